@@ -39,7 +39,6 @@ using namespace pagecontrols;
 
 namespace {
 
-constexpr int kPageAngular = 5;
 
 void enableIf(QAction* a, bool on) {
     if (a) a->setEnabled(on);
@@ -61,7 +60,7 @@ private:
 
 // The angle the bottom axis shows, by the pop-up menu's choice.
 QString BottomAxisTitle(const TMainForm& f) {
-    return isChecked(f.Numerpunktu2) ? Msg("stNrPunktu") : Msg("stKat") + QStringLiteral(" [deg]");
+    return isChecked(f.Commands().Numerpunktu2) ? Msg("stNrPunktu") : Msg("stKat") + QStringLiteral(" [deg]");
 }
 
 // Half the first step in arc seconds: the reflector's set-up turn before the first point.
@@ -81,7 +80,7 @@ QWidget* AngularPage::Build() {
     WykresPK = chart(page, "WykresPK");
     WykresPK->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WykresPK, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { shell_.PopupMenuPK->popup(WykresPK->mapToGlobal(pos)); });
+            [this](const QPoint& pos) { shell_.Commands().PopupMenuPK->popup(WykresPK->mapToGlobal(pos)); });
     top->addWidget(WykresPK, 3);
     auto* side = new QVBoxLayout;
     GaugePodzKat = gauge(page, "GaugePodzKat");
@@ -138,15 +137,15 @@ void AngularPage::Connect() {
     connect(BStartPK, &QPushButton::clicked, this, &AngularPage::BStartPKClick);
     connect(ButtonZaliczeniePK, &QPushButton::clicked, this, &AngularPage::ButtonZaliczeniePKClick);
     connect(ButtonMainMenuPK, &QPushButton::clicked, this, &AngularPage::ButtonMainMenuPKClick);
-    auto onTrigger = [this](const char* name, void (AngularPage::*handler)()) {
-        if (QAction* a = shell_.MenuCommand(QString::fromLatin1(name))) connect(a, &QAction::triggered, this, handler);
+    auto onTrigger = [this](QAction* MainMenuCommands::*command, void (AngularPage::*handler)()) {
+        connect(shell_.Commands().*command, &QAction::triggered, this, handler);
     };
-    onTrigger("ReczneZaliczeniePunktuPK", &AngularPage::ReczneZaliczeniePunktuPKClick);
-    onTrigger("UstawSilnik1", &AngularPage::UstawSilnik1Click);
-    onTrigger("MenuItemKatCalkowity", &AngularPage::MenuItemKatCalkowityClick);
-    onTrigger("MenuItemTabelkaOdchylekPK", &AngularPage::MenuItemTabelkaOdchylekPKClick);
-    if (shell_.Numerpunktu2) connect(shell_.Numerpunktu2, &QAction::triggered, this, &AngularPage::Numerpunktu2Click);
-    if (shell_.Kat1) connect(shell_.Kat1, &QAction::triggered, this, &AngularPage::Kat1Click);
+    onTrigger(&MainMenuCommands::ReczneZaliczeniePunktuPK, &AngularPage::ReczneZaliczeniePunktuPKClick);
+    onTrigger(&MainMenuCommands::UstawSilnik1, &AngularPage::UstawSilnik1Click);
+    onTrigger(&MainMenuCommands::MenuItemKatCalkowity, &AngularPage::MenuItemKatCalkowityClick);
+    onTrigger(&MainMenuCommands::MenuItemTabelkaOdchylekPK, &AngularPage::MenuItemTabelkaOdchylekPKClick);
+    if (shell_.Commands().Numerpunktu2) connect(shell_.Commands().Numerpunktu2, &QAction::triggered, this, &AngularPage::Numerpunktu2Click);
+    if (shell_.Commands().Kat1) connect(shell_.Commands().Kat1, &QAction::triggered, this, &AngularPage::Kat1Click);
     WykresPK->installEventFilter(new ResizeWatcher(WykresPK, [this] { WykresPKResize(); }));
 }
 
@@ -156,15 +155,15 @@ void AngularPage::BitBtnPodzKatoweClick() {
     modes::HideAngularPanels(f.ModeHost());
     BStartPK->setText(QStringLiteral("&Start"));
     f.setWindowTitle(f.ModeCaptions[kModeAngular]);
-    ButtonZaliczeniePK->setVisible(isChecked(f.MenuCommand(QStringLiteral("ReczneZaliczeniePunktuPK"))));
+    ButtonZaliczeniePK->setVisible(isChecked(f.Commands().ReczneZaliczeniePunktuPK));
 
     f.SetChartAxisTitle(WykresPK, TMainForm::ChartAxis::Left, Msg("stBlad") + QStringLiteral(" [ sec ]"));
     f.SetChartAxisTitle(WykresPK, TMainForm::ChartAxis::Bottom, BottomAxisTitle(f));
-    TMainForm::SetPointNumberAxis(WykresPK, isChecked(f.Numerpunktu2));
+    TMainForm::SetPointNumberAxis(WykresPK, isChecked(f.Commands().Numerpunktu2));
 
-    f.ShowMenuItemsByTag(TagSet({10, 11, 15, 23, 26, 27, 38, 39, 40, 41}), true);
-    f.ShowMenuItemsByTag(TagSet({6, 9, 13, 17, 18, 19, 20, 21, 28, 29, 30, 31, 37, 43, 44}), false);
-    enableIf(f.MenuCommand(QStringLiteral("PunktyPozycjonowania1")), true);
+    f.ShowMenuItemsByTag(TagSet({MenuTag::PunktyPozycjonowania1, MenuTag::Pomiar1, MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::MenuItemWidok, MenuTag::UstawSilnik1, MenuTag::MenuItemKatCalkowity, MenuTag::MenuItemTabelkaOdchylekPK, MenuTag::ReczneZaliczeniePunktuPK}), true);
+    f.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::Dlugoscpodstawki, MenuTag::NoCommand17, MenuTag::ReczneZaliczeniePunktu, MenuTag::PointSource, MenuTag::StopPoKazdymCyklu1, MenuTag::PomiarProstoliniowosc, MenuTag::TabelaKompensacji1, MenuTag::MenuItemWartosczadana, MenuTag::MenuItemTabelkaOdchylek, MenuTag::WszyskieCykle1, MenuTag::Prostopadlosc, MenuTag::KorekcjaWartosciZadanej, MenuTag::Widok3D1}), false);
+    enableIf(f.Commands().PunktyPozycjonowania1, true);
     // Emptied first: the reset clears the title too.
     f.Points().ResetChartAndGrid(f.Points().Plots().WykresPK);
     f.SetChartTitle(WykresPK, Msg("stWykresPozPK"));
@@ -174,7 +173,7 @@ void AngularPage::BitBtnPodzKatoweClick() {
 
     if (InterfaceError) {
         BStartPK->setEnabled(false);
-        enableIf(f.MenuCommand(QStringLiteral("Start1")), false);
+        enableIf(f.Commands().Start1, false);
     } else {
         f.SendHeadCommand('s');  // motor power on
         if (f.TypeCalls().HeadReady()) {
@@ -182,12 +181,12 @@ void AngularPage::BitBtnPodzKatoweClick() {
         } else {
             // The signal monitor starts the page's reading once the head is ready.
             BStartPK->setEnabled(false);
-            enableIf(f.MenuCommand(QStringLiteral("Start1")), false);
+            enableIf(f.Commands().Start1, false);
             f.TypeCalls().StartSignalMonitor();
         }
         f.TypeCalls().RestartMeteoReading();
     }
-    f.NotebookMainForm->setCurrentIndex(kPageAngular);
+    f.ShowPage(MainPage::PodzialyKatowe);
 }
 
 void AngularPage::BStartPKClick() {
@@ -209,8 +208,8 @@ void AngularPage::BStartPKClick() {
 
     if (MeasurementRunning) {
         if (MessageDlg(Msg("stKoniecPomiaru"), TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes) return;
-        enableIf(f.MenuCommand(QStringLiteral("Start1")), true);
-        enableIf(f.MenuCommand(QStringLiteral("Stop1")), false);
+        enableIf(f.Commands().Start1, true);
+        enableIf(f.Commands().Stop1, false);
         ButtonZaliczeniePK->setEnabled(false);
         BStartPK->setText(QStringLiteral("&Start"));
         MeasurementRunning = false;
@@ -230,8 +229,8 @@ void AngularPage::BStartPKClick() {
     }
     f.ApplyAcceptanceSettings();
     ShowAngularParameters();
-    enableIf(f.MenuCommand(QStringLiteral("Start1")), false);
-    enableIf(f.MenuCommand(QStringLiteral("Stop1")), true);
+    enableIf(f.Commands().Start1, false);
+    enableIf(f.Commands().Stop1, true);
     ButtonZaliczeniePK->setEnabled(true);
     modes::ResetHeadFlags(f.ModeHost());
 
@@ -260,7 +259,7 @@ void AngularPage::ButtonMainMenuPKClick() { shell_.StraightnessControl().LeaveMe
 void AngularPage::ButtonZaliczeniePKClick() { shell_.Acceptance().state.manualAcceptRequest = true; }
 
 void AngularPage::ReczneZaliczeniePunktuPKClick() {
-    QAction* a = shell_.MenuCommand(QStringLiteral("ReczneZaliczeniePunktuPK"));
+    QAction* a = shell_.Commands().ReczneZaliczeniePunktuPK;
     if (!a) return;
     if (MeasurementRunning) {
         a->setChecked(!a->isChecked());  // undo the menu's own toggle
@@ -278,31 +277,31 @@ void AngularPage::UstawSilnik1Click() {
 }
 
 void AngularPage::MenuItemKatCalkowityClick() {
-    PanelWZadanaPK->setVisible(isChecked(shell_.MenuCommand(QStringLiteral("MenuItemKatCalkowity"))));
+    PanelWZadanaPK->setVisible(isChecked(shell_.Commands().MenuItemKatCalkowity));
 }
 
 void AngularPage::MenuItemTabelkaOdchylekPKClick() {
-    ShowDeviationTable(isChecked(shell_.MenuCommand(QStringLiteral("MenuItemTabelkaOdchylekPK"))));
+    ShowDeviationTable(isChecked(shell_.Commands().MenuItemTabelkaOdchylekPK));
 }
 
 void AngularPage::ShowDeviationTable(bool on) { GridOdchylkaPK->setVisible(on); }
 
 void AngularPage::Numerpunktu2Click() {
-    shell_.Numerpunktu2->setChecked(true);
-    if (shell_.Kat1) shell_.Kat1->setChecked(false);
+    shell_.Commands().Numerpunktu2->setChecked(true);
+    if (shell_.Commands().Kat1) shell_.Commands().Kat1->setChecked(false);
     RedrawAngularChart();
 }
 
 void AngularPage::Kat1Click() {
-    shell_.Kat1->setChecked(true);
-    if (shell_.Numerpunktu2) shell_.Numerpunktu2->setChecked(false);
+    shell_.Commands().Kat1->setChecked(true);
+    if (shell_.Commands().Numerpunktu2) shell_.Commands().Numerpunktu2->setChecked(false);
     RedrawAngularChart();
 }
 
 void AngularPage::RedrawAngularChart() {
     if (MeasurementRunning) return;
     shell_.SetChartAxisTitle(WykresPK, TMainForm::ChartAxis::Bottom, BottomAxisTitle(shell_));
-    TMainForm::SetPointNumberAxis(WykresPK, isChecked(shell_.Numerpunktu2));
+    TMainForm::SetPointNumberAxis(WykresPK, isChecked(shell_.Commands().Numerpunktu2));
     shell_.Points().PlotPositionPK();
 }
 
@@ -336,7 +335,7 @@ void AngularPage::ShowAngularParameters() {
                             ? (*f.AngularTargetPoints)[f.AngularTargetPoints->Count() - 1].Dystans
                             : 0.0;
     panelText(1, Msg("stKat") + QStringLiteral(" - ") + foundations::systemLocale().toString(last, 'f', 1) + QStringLiteral(" °"));
-    QAction* manual = f.MenuCommand(QStringLiteral("ReczneZaliczeniePunktuPK"));
+    QAction* manual = f.Commands().ReczneZaliczeniePunktuPK;
     panelText(2, isChecked(manual) ? manual->text().remove(u'&') : Msg("stZalAuto"));
 }
 
@@ -353,12 +352,12 @@ void AngularPage::ShowLoadedRun() {
 void AngularPage::FinishAngularMeasurement() {
     DataSaved = false;
     ShowLoadedRun();
-    enableIf(shell_.MenuCommand(QStringLiteral("Start1")), true);
-    enableIf(shell_.MenuCommand(QStringLiteral("Stop1")), false);
+    enableIf(shell_.Commands().Start1, true);
+    enableIf(shell_.Commands().Stop1, false);
     MeasurementRunning = false;
     LabelInfoPK->setVisible(false);
     modes::HideAngularPanels(shell_.ModeHost());
-    shell_.EnableMenuItemsByTag(TagSet({2, 3, 4, 5, 28, 42}), true);
+    shell_.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), true);
 }
 
 void AngularPage::ShowAngle(double division, double total) {

@@ -31,15 +31,13 @@ using namespace pagecontrols;
 
 namespace {
 
-constexpr int kPageStraightness = 3;  // where a line is measured
-constexpr int kPageFlatness = 8;
 
 const TTagSet& FlatnessShown() {
-    static const TTagSet s = TagSet({13, 15, 23, 26});
+    static const TTagSet s = TagSet({MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1});
     return s;
 }
 const TTagSet& FlatnessHidden() {
-    static const TTagSet s = TagSet({9, 10, 27, 28, 37, 38, 41, 44});
+    static const TTagSet s = TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1});
     return s;
 }
 
@@ -147,7 +145,7 @@ void FlatnessPage::Connect() {
     connect(ButtonMapaPlaskosciStart, &QPushButton::clicked, this, &FlatnessPage::ButtonMapaPlaskosciStartClick);
     connect(NowaMapa, &QPushButton::clicked, this, &FlatnessPage::NowaMapaClick);
     connect(Button27, &QPushButton::clicked, this, &FlatnessPage::Button27Click);
-    if (QAction* a = shell_.MenuCommand(QStringLiteral("NastepnaOs1")))
+    if (QAction* a = shell_.Commands().NastepnaOs1)
         connect(a, &QAction::triggered, this, &FlatnessPage::NastepnaOs1Click);
     connect(ScrollBarRotation, &QScrollBar::valueChanged, this, &FlatnessPage::ScrollBarRotationScroll);
     connect(ScrollBarElevation, &QScrollBar::valueChanged, this, &FlatnessPage::ScrollBarElevationScroll);
@@ -165,7 +163,7 @@ void FlatnessPage::TranslateCaptions() {
 
 void FlatnessPage::BitBtnMapaPlaskosciClick() {
     TMainForm& f = shell_;
-    f.NotebookMainForm->setCurrentIndex(kPageFlatness);
+    f.ShowPage(MainPage::MapaPlaskosci);
     f.MeasurementMode = kModeFlatness;
     f.ShowMenuItemsByTag(FlatnessShown(), true);
     f.ShowMenuItemsByTag(FlatnessHidden(), false);
@@ -185,9 +183,9 @@ void FlatnessPage::ButtonMapaPlaskosciStartClick() {
     f.BitBtnProstolinowoscClick();
     f.MeasurementMode = kModeFlatness;
     f.SetChartTitle(f.Positioning().Chart(), FlatnessLineTitle(line, f.FlatnessMethod, f.FlatnessHLines));
-    if (QAction* a = f.MenuCommand(QStringLiteral("NastepnaOs1"))) a->setVisible(true);
-    f.NotebookMainForm->setCurrentIndex(kPageStraightness);
-    f.ShowMenuItemsByTag(TagSet({33, 34, 35, 36}), false);
+    if (QAction* a = f.Commands().NastepnaOs1) a->setVisible(true);
+    f.ShowPage(MainPage::Pozycjonowanie);
+    f.ShowMenuItemsByTag(TagSet({MenuTag::File01, MenuTag::File11, MenuTag::File21, MenuTag::File31}), false);
 }
 
 void FlatnessPage::NowaMapaClick() {
@@ -208,7 +206,7 @@ void FlatnessPage::NastepnaOs1Click() {
     f.StraightnessControl().FlatnessLine = uint8_t(line);
     f.Points().ResetChartAndGrid(f.Points().Plots().wykres);
     f.SetChartTitle(f.Positioning().Chart(), FlatnessLineTitle(line, f.FlatnessMethod, f.FlatnessHLines));
-    f.ShowMenuItemsByTag(TagSet({33, 34, 35, 36}), false);
+    f.ShowMenuItemsByTag(TagSet({MenuTag::File01, MenuTag::File11, MenuTag::File21, MenuTag::File31}), false);
 }
 
 void FlatnessPage::Button27Click() { shell_.StraightnessControl().LeaveFlatnessPage(); }

@@ -185,7 +185,7 @@ void ReturnToMainMenuFromVelocity(IModeHost& h) {
     h.SendCommandByte('R');
     if (h.SerialLink()) h.SetLinkWatchdogEnabled(false);
     // save, save as, print, preview, export
-    h.EnableMenuItemsByTag({2, 3, 4, 5, 42}, false);
+    h.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1}), false);
 }
 
 QString MainMenuCaption() {

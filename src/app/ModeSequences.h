@@ -3,6 +3,7 @@
 // order, the start and stop of reading, the way back to the main menu, and the live readout
 // page's switches. Plain code over IModeHost, so a test checks every byte against a recording
 // host; the main window implements the host over its fields, controls and the real link.
+#include "app/MainMenuCommands.h"
 #include "instrument/CommandLink.h"
 #include "instrument/LinkPort.h"
 
@@ -99,7 +100,7 @@ public:
     virtual void ShowReadoutPage(int page);         // NotebookWyswietlacz: 0 readout, 1 message
     virtual void SetWindowCaption(const QString& caption);
     virtual void HideTopLevelMenus();
-    virtual void EnableMenuItemsByTag(const std::vector<int>&, bool) = 0;
+    virtual void EnableMenuItemsByTag(const TTagSet&, bool) = 0;
     // The controls each start routine prepares before its bytes (panels, gauges, buttons).
     virtual void PrepareStartControls(StartRoutine r);
     // After the linear sequence: manual acceptance button or the automatic waiting controls.

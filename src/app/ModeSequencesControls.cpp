@@ -100,25 +100,25 @@ void ShowPositioningPanels(IModeHost& h) {
     show(h, C::PanelWarMierzona, true);
     show(h, C::PanelWarZadana, checked(h, C::MenuItemWartosczadana));
     show(h, C::GridOdchylka, checked(h, C::MenuItemTabelkaOdchylek));
-    h.EnableMenuItemsByTag({29, 30}, true);
+    h.EnableMenuItemsByTag(TagSet({MenuTag::MenuItemWartosczadana, MenuTag::MenuItemTabelkaOdchylek}), true);
 }
 
 void HidePositioningPanels(IModeHost& h) {
     for (ModeControl n : {C::PanelWarMierzona, C::PanelWarZadana, C::GridOdchylka}) show(h, n, false);
-    h.EnableMenuItemsByTag({29, 30}, false);
+    h.EnableMenuItemsByTag(TagSet({MenuTag::MenuItemWartosczadana, MenuTag::MenuItemTabelkaOdchylek}), false);
 }
 
 void ShowAngularPanels(IModeHost& h) {
     zeroDisplay(h, C::DispKatCalkowity);
     show(h, C::PanelWMierzonaPK, true);
     show(h, C::PanelWZadanaPK, checked(h, C::MenuItemKatCalkowity));
-    h.EnableMenuItemsByTag({39}, true);
+    h.EnableMenuItemsByTag(TagSet({MenuTag::MenuItemKatCalkowity}), true);
 }
 
 void HideAngularPanels(IModeHost& h) {
     show(h, C::PanelWMierzonaPK, false);
     show(h, C::PanelWZadanaPK, false);
-    h.EnableMenuItemsByTag({39}, false);
+    h.EnableMenuItemsByTag(TagSet({MenuTag::MenuItemKatCalkowity}), false);
 }
 
 void IModeHost::PrepareStartControls(StartRoutine r) {

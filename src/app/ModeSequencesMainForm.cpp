@@ -48,12 +48,12 @@ QObject* MainFormModeHost::Control(modes::ModeControl c) const {
     switch (c) {
     case C::NotebookMainForm: return f_.NotebookMainForm;
     // menu commands: the menu's own table
-    case C::MenuItemWartosczadana: return f_.MenuCommand(QStringLiteral("MenuItemWartosczadana"));
-    case C::MenuItemTabelkaOdchylek: return f_.MenuCommand(QStringLiteral("MenuItemTabelkaOdchylek"));
-    case C::MenuItemKatCalkowity: return f_.MenuCommand(QStringLiteral("MenuItemKatCalkowity"));
-    case C::Start1: return f_.MenuCommand(QStringLiteral("Start1"));
-    case C::ReczneZaliczeniePunktu: return f_.MenuCommand(QStringLiteral("ReczneZaliczeniePunktu"));
-    case C::Automatyczny1: return f_.MenuCommand(QStringLiteral("Automatyczny1"));
+    case C::MenuItemWartosczadana: return f_.Commands().MenuItemWartosczadana;
+    case C::MenuItemTabelkaOdchylek: return f_.Commands().MenuItemTabelkaOdchylek;
+    case C::MenuItemKatCalkowity: return f_.Commands().MenuItemKatCalkowity;
+    case C::Start1: return f_.Commands().Start1;
+    case C::ReczneZaliczeniePunktu: return f_.Commands().ReczneZaliczeniePunktu;
+    case C::Automatyczny1: return f_.Commands().Automatyczny1;
     default: break;
     }
     for (QObject* o : {f_.Readout().ModeControlOf(c), f_.Positioning().ModeControlOf(c), f_.Velocity().ModeControlOf(c), f_.Angular().ModeControlOf(c),
@@ -86,12 +86,7 @@ void MainFormModeHost::SetLinkWatchdogEnabled(bool on) {
     calls_.SetLinkWatchdogEnabled(on);
 }
 
-void MainFormModeHost::EnableMenuItemsByTag(const std::vector<int>& tags, bool on) {
-    TTagSet set;
-    for (int t : tags)
-        if (t >= 0 && t < int(set.size())) set.set(size_t(t));
-    f_.EnableMenuItemsByTag(set, on);
-}
+void MainFormModeHost::EnableMenuItemsByTag(const TTagSet& tags, bool on) { f_.EnableMenuItemsByTag(tags, on); }
 
 void MainFormModeHost::ShowSetupPicture() {
     calls_.ShowSetupPicture();
@@ -142,9 +137,7 @@ void ShowSignalGauge(QProgressBar* g, int value) {
 
 namespace {
 
-void enableCommand(TMainForm& f, const char* name, bool on) {
-    if (QAction* a = f.MenuCommand(QString::fromLatin1(name))) a->setEnabled(on);
-}
+void enableCommand(TMainForm& f, QAction* MainMenuCommands::*command, bool on) { (f.Commands().*command)->setEnabled(on); }
 
 void velocityRunOff(TMainForm& f) {
     VelocityRunning = false;
@@ -206,8 +199,8 @@ void MainFormKomunikatySink::RestartMeasurementPage(uint8_t mode) {
 
 void MainFormKomunikatySink::ReturnToMainMenu(uint8_t mode) {
     if (mode == kModeVelocity) {
-        enableCommand(f_, "Start1", true);
-        enableCommand(f_, "Stop1", false);
+        enableCommand(f_, &MainMenuCommands::Start1, true);
+        enableCommand(f_, &MainMenuCommands::Stop1, false);
         velocityRunOff(f_);
         modes::ReturnToMainMenuFromVelocity(host_);
     } else if (mode >= 6 && mode <= 9) {

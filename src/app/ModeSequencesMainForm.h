@@ -72,7 +72,7 @@ public:
     void RestartMeteoReading() override;
     void ClearFifo() override;
     void SetLinkWatchdogEnabled(bool on) override;
-    void EnableMenuItemsByTag(const std::vector<int>& tags, bool on) override;
+    void EnableMenuItemsByTag(const TTagSet& tags, bool on) override;
     void ShowSetupPicture() override;
 
     // --- signal monitor ---

@@ -392,12 +392,12 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
         const TPunktItem* pt = nullptr;
         if (r.cycle >= 0 && r.cycle < cycles.Count() && r.point >= 0 && r.point < cycles[r.cycle].Punkt.Count())
             pt = &cycles[r.cycle].Punkt[r.point];
-        return DeviationCellText(pt, r.point, col, form->Numerpunktu1 && form->Numerpunktu1->isChecked(), true);
+        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked(), true);
     });
     b->gridPK = std::make_unique<TableDeviationGrid>(f.Angular().DeviationGrid(), [form](const GridCellRef& r, int col) {
         const TPunkt& pts = *form->AngularPoints;
         const TPunktItem* pt = r.point >= 0 && r.point < pts.Count() ? &pts[r.point] : nullptr;
-        return DeviationCellText(pt, r.point, col, form->Numerpunktu2 && form->Numerpunktu2->isChecked(), false);
+        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked(), false);
     });
     p.GridOdchylka = b->grid.get();
     p.GridOdchylkaPK = b->gridPK.get();
@@ -413,11 +413,11 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
         o.cycleCount = form->CycleCount;
         o.baseLength = form->BaseLength;
         o.posAndStr = form->PosAndStr;
-        o.pointNumberAxis = form->Numerpunktu1 && form->Numerpunktu1->isChecked();
-        o.pointNumberAxisPK = form->Numerpunktu2 && form->Numerpunktu2->isChecked();
-        QAction* list = form->MenuCommand(QStringLiteral("PunktyZListy"));
+        o.pointNumberAxis = form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked();
+        o.pointNumberAxisPK = form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked();
+        QAction* list = form->Commands().PunktyZListy;
         o.pointsFromList = list ? list->isChecked() : form->PointsFromList;
-        QAction* confirm = form->MenuCommand(QStringLiteral("KorekcjaWartosciZadanej"));
+        QAction* confirm = form->Commands().KorekcjaWartosciZadanej;
         o.confirmTarget = confirm ? confirm->isChecked() : form->TargetValueCorrection;
         return o;
     };

@@ -9,8 +9,8 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 
-const std::vector<int>& PositioningDataTags() {
-    static const std::vector<int> tags{2, 3, 4, 5, 28, 42};
+const TTagSet& PositioningDataTags() {
+    static const TTagSet tags = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1});
     return tags;
 }
 

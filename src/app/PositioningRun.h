@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "app/MainMenuCommands.h"
 #include "app/Settings.h"
 #include "evaluation/MeasurementHeader.h"
 #include "foundations/PomiarCol.h"
@@ -13,7 +14,7 @@
 
 // The commands that need data to act on: save, save as, print, preview, compensation table,
 // export.
-const std::vector<int>& PositioningDataTags();
+const TTagSet& PositioningDataTags();
 
 // The prompt while a linear cycle waits for the axis back at the start point (mm; shown in
 // inches with length unit 1).
@@ -42,7 +43,7 @@ public:
     virtual void SetSetupControlsEnabled(bool) = 0;
     virtual void ShowButtonPage(int /*NotebookButton page*/) = 0;
     virtual void SetTableEnabled(bool) = 0;  // TabelaPomiarow
-    virtual void EnableMenuItemsByTag(const std::vector<int>&, bool) = 0;
+    virtual void EnableMenuItemsByTag(const TTagSet&, bool) = 0;
     virtual void SetStopEnabled(bool) = 0;  // Stop1
     virtual void SetStart1Enabled(bool) = 0; // Start1
     virtual void SetAcceptButtonEnabled(bool) = 0;  // ButtonZaliczeniepunktu

@@ -32,21 +32,14 @@ void UpdateRecentFilesMenu(QAction* const commands[TRecentFileList::kEntries], c
     }
 }
 
-void FillRecentFilesMenu(QMenu* menu, const TRecentFileList& list, std::function<void(const QString&)> onChoose) {
-    QAction* commands[TRecentFileList::kEntries] = {};
+void FillRecentFilesMenu(QAction* const commands[TRecentFileList::kEntries], const TRecentFileList& list,
+                         std::function<void(const QString&)> onChoose) {
     for (int n = 0; n < TRecentFileList::kEntries; ++n) {
-        const QString name = QString::fromLatin1(kRecentFileCommandNames[n]);
-        for (QAction* a : menu->actions())
-            if (a->objectName() == name) commands[n] = a;
-        if (!commands[n]) {
-            commands[n] = menu->addAction(QString());
-            commands[n]->setObjectName(name);
-            commands[n]->setData(33 + n);  // Tag
-        }
-        // One connection per menu fill: the previous one goes, so a choice is reported once.
-        QObject::disconnect(commands[n], &QAction::triggered, nullptr, nullptr);
         QAction* a = commands[n];
-        QObject::connect(a, &QAction::triggered, menu, [a, onChoose] {
+        if (!a) continue;
+        // One connection per menu fill: the previous one goes, so a choice is reported once.
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(a, &QAction::triggered, a, [a, onChoose] {
             if (onChoose) onChoose(RecentFileFromCaption(a->text()));
         });
     }

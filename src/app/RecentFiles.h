@@ -29,13 +29,10 @@ QString RecentFileCaption(int n, const QString& entry);
 // The file name back from such a caption: the first three characters removed.
 QString RecentFileFromCaption(const QString& caption);
 
-// Object names of the four recent-file commands of the "Plik1" menu (Tags 33 to 36).
-inline const char* const kRecentFileCommandNames[TRecentFileList::kEntries] = {"File01", "File11", "File21", "File31"};
-
 // Shows the commands for the non-empty entries with their captions and hides the others.
 void UpdateRecentFilesMenu(QAction* const commands[TRecentFileList::kEntries], const TRecentFileList& list);
 
-// Finds (or creates, after the last command of Menu) the four commands "File01" .. "File31" of
-// Menu, updates them from List and connects each, once, to OnChoose with the clicked command's
-// caption turned back into a file name.
-void FillRecentFilesMenu(QMenu* menu, const TRecentFileList& list, std::function<void(const QString&)> onChoose);
+// Updates the four recent-file commands ("File01" .. "File31") from List and connects each, once,
+// to OnChoose with the clicked command's caption turned back into a file name.
+void FillRecentFilesMenu(QAction* const commands[TRecentFileList::kEntries], const TRecentFileList& list,
+                         std::function<void(const QString&)> onChoose);

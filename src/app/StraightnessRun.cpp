@@ -21,9 +21,9 @@ constexpr uint8_t kTwoAxisOff = 'Y';
 constexpr int kStraightnessMode = 2;
 constexpr int kFlatnessMode = 3;
 
-const std::vector<int> kStraightnessDataTags{2, 3, 4, 5, 42, 44};
-const std::vector<int> kModeDataTags{2, 3, 4, 5, 28, 42, 44};
-const std::vector<int> kFlatnessDataTags{2, 3, 4, 5, 42};
+const TTagSet kStraightnessDataTags = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1, MenuTag::Widok3D1});
+const TTagSet kModeDataTags = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1, MenuTag::Widok3D1});
+const TTagSet kFlatnessDataTags = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1});
 
 bool SerialLink() { return instrument::SerialLinkChosen(); }
 
@@ -255,7 +255,7 @@ void StraightnessRun::StopMeasurementUi() {
     view_.ShowModeCaption();
     view_.UpdateRecentFlatnessMenu();
     view_.SendCommandByte(kReset);
-    view_.ShowMenuItemsByTag({37}, false);
+    view_.ShowMenuItemsByTag(TagSet({MenuTag::Prostopadlosc}), false);
 }
 
 void StraightnessRun::LeaveFlatnessPage() {

@@ -57,8 +57,8 @@ public:
     virtual void PlotStraightness() = 0;
     virtual void BuildFlatnessMap() = 0;
     virtual void EnableNewMap() = 0;  // NowaMapa
-    virtual void EnableMenuItemsByTag(const std::vector<int>&, bool) = 0;
-    virtual void ShowMenuItemsByTag(const std::vector<int>&, bool) = 0;
+    virtual void EnableMenuItemsByTag(const TTagSet&, bool) = 0;
+    virtual void ShowMenuItemsByTag(const TTagSet&, bool) = 0;
     virtual TMeasurementHeader MeasurementHeader() = 0;
     virtual void ReportError(const QString&) = 0;
     virtual void ShowMessage(const QString&) = 0;

@@ -68,8 +68,6 @@ constexpr int kHelpCalibration = 133;
 // Decimals of the live readout with 10 nm resolution (index 8 is not used).
 constexpr std::array<uint8_t, 10> kDisplayPrecision10nm = {6, 3, 5, 2, 7, 4, 5, 4, 0, 2};
 constexpr int kFlatnessLineSlots = 16;
-constexpr int kPagePositioning = 3;  // positioning and straightness
-constexpr int kPageAngular = 5;
 
 QString fixedText(double v, int precision, int decimals) {
     return foundations::formatFixed(v, precision, decimals, foundations::systemDecimalSeparator());
@@ -131,7 +129,7 @@ QString TMainForm::CalibrationFilePath() const { return ProgramDir + QString::fr
 void TMainForm::FormCreate() {
     FirstSheetNumber = 1;
     SheetCount = 0;
-    BuildLanguageMenu(Jezyk1);
+    BuildLanguageMenu(commands_.Jezyk1);
 
     CreateLinkObjects();
     PositioningCycles = std::make_unique<TCykl>();
@@ -163,7 +161,7 @@ void TMainForm::FormCreate() {
     ShowStartupDamage();
     Label127->setText(QStringLiteral("Program - ") + ProgramDir);
 
-    NotebookMainForm->setCurrentIndex(0);
+    ShowPage(MainPage::Wstep);
     TextLineMode = false;
     SkipSamples = 0;
 
@@ -240,8 +238,8 @@ void TMainForm::SetGridHeadings() {
         if (QTableWidgetItem* item = g->item(0, 1))
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(axisCommand)));
     };
-    head(Positioning().DeviationGrid(), {PointColumnCaption, "Xa", "Xr"}, Numerpunktu1);
-    head(AngularView->DeviationGrid(), {PointColumnCaption, "Dc", "Ds"}, Numerpunktu2);
+    head(Positioning().DeviationGrid(), {PointColumnCaption, "Xa", "Xr"}, commands_.Numerpunktu1);
+    head(AngularView->DeviationGrid(), {PointColumnCaption, "Dc", "Ds"}, commands_.Numerpunktu2);
 }
 
 void TMainForm::FormDestroy() {
@@ -329,8 +327,8 @@ void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString&
     LLambda->setText(fixedText(LaserWavelength * 1e9, 15, 6));
     LWolaston->setText(fixedText(41.42, 5, 2));
     // What the open page builds from its state is built again: the summary, the results.
-    const int page = NotebookMainForm->currentIndex();
-    if (page == kPagePositioning || page == kPageAngular) {
+    const MainPage page = ShownPage();
+    if (page == MainPage::Pozycjonowanie || page == MainPage::PodzialyKatowe) {
         RefreshParameterSummary();
         if (MeasurementMode == kModePositioning) FillPositioningResults();
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/HelpWindow.h"
+#include "app/MainMenuCommands.h"
 #include "app/LinkState.h"
 #include "app/LinkThreads.h"
 #include "app/PageControls.h"
@@ -100,10 +101,6 @@ class PointStore;
 }
 enum class LanguageChange;
 
-// A set of main-menu Tags, one bit per Tag value 0..255.
-using TTagSet = std::bitset<256>;
-TTagSet TagSet(std::initializer_list<int> tags);
-
 // One Tagged command of the main menu; `parent` is the top-level command it sits under, empty
 // for a top-level command itself.
 struct MenuTagEntry {
@@ -111,6 +108,8 @@ struct MenuTagEntry {
     const char* name;
     const char* caption;
     const char* parent;
+    QAction* MainMenuCommands::*command;
+    QAction* MainMenuCommands::*parentCommand;  // null for a top-level command
 };
 // Every Tagged command, in menu order (top-level commands first in their own order).
 const std::vector<MenuTagEntry>& MainMenuTagTable();
@@ -175,9 +174,8 @@ public:
     // --- main menu (Unit_glowny_menu.cpp) ---
     void EnableMenuItemsByTag(const TTagSet& tags, bool flag);
     void ShowMenuItemsByTag(const TTagSet& tags, bool flag);
-    // A menu command (or a top-level command's action) by its component name; null when none.
-    QAction* MenuCommand(const QString& name) const;
-    QMenu* MenuOf(const QString& topLevelName) const;
+    // The menu commands and the charts' pop-up commands.
+    const MainMenuCommands& Commands() const { return commands_; }
     static int TagOf(const QAction* action);
 
     // --- owned objects ---
@@ -211,21 +209,6 @@ public:
     // Where the calibration file is looked for (ProgramDir + "Kalibracja.dat").
     QString CalibrationFilePath() const;
 
-    // --- main menu ---
-    QMenu* Jezyk1 = nullptr;
-    QMenu* PopupMenuWykres = nullptr;  // pop-up menu of the positioning chart
-    QAction* MenuOsX = nullptr;        // its "Oś &X": Numerpunktu1 and Dystans1
-    QAction* Numerpunktu1 = nullptr;
-    QAction* Dystans1 = nullptr;
-    QMenu* PopupMenuPK = nullptr;  // pop-up menu of the angular chart
-    QAction* Numerpunktu2 = nullptr;
-    QAction* Kat1 = nullptr;
-    QAction* OY1 = nullptr;  // "Oś &Y" of both pop-up menus
-    QMenu* PopupMenuPredkosc = nullptr;  // pop-up menu of the velocity chart
-    QAction* Skalaosiprdkoci1 = nullptr;
-    QAction* Skalaosiczasu1 = nullptr;
-    QAction* Generujtras1 = nullptr;      // file menu
-    QAction* Dopuszczalnebdy1 = nullptr;  // edit menu
     // The compensation table's format, system, axis and base point, as last chosen.
     evaluation::CompTableChoice CompTableChoice;
 
@@ -233,6 +216,10 @@ public:
     QStackedWidget* NotebookMainForm = nullptr;
     QStackedWidget* NotebookFlagi = nullptr;
     QStackedWidget* NotebookUstawienia = nullptr;
+
+    // The notebook's page shown (the start picture until the notebook is built), and showing one.
+    MainPage ShownPage() const;
+    void ShowPage(MainPage page);
 
     // The start picture and the main menu page.
     StartPage& Start() { return *StartView; }
@@ -517,10 +504,7 @@ public:
     void Skalaosiczasu1Click();
     // "Kreślone parametry" of the positioning chart's pop-up and ButtonKresParametry of the
     // results: the choice of plotted characteristics.
-    QAction* Parametry1 = nullptr;
     void Parametry1Click();
-    // "&Kopiuj do schowka" of the positioning, velocity and angular charts.
-    QAction* Kopiujdoschowka1 = nullptr;
     void Kopiujdoschowka1Click();
     // A click on an axis of wykres: only the value axis is scaled.
     void wykresClickAxis(platform::TChartAxis* axis);
@@ -807,6 +791,7 @@ private:
 
     // Unit_glowny_menu.cpp
     void BuildMainMenu();
+    MainMenuCommands commands_;
     void showPositioningCycleWithBacklash(int cycle);
     // Unit_glowny_pages.cpp
     void BuildPages();

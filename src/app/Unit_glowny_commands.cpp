@@ -64,84 +64,84 @@ std::optional<QString> chooseImportFile(TMainForm& f, int mode, const QString& e
 void TMainForm::ConnectMenuCommands() {
     // The view menu: a ticked command shows its panel of the positioning page (the page that
     // straightness shares keeps them hidden; the page's entry shows them by the ticks).
-    if (QAction* a = MenuCommand(QStringLiteral("MenuItemWartosczadana")))
+    if (QAction* a = Commands().MenuItemWartosczadana)
         connect(a, &QAction::toggled, this, [this](bool on) {
             if (Positioning().TargetPanel() && MeasurementMode == kModePositioning) Positioning().TargetPanel()->setVisible(on);
         });
-    if (QAction* a = MenuCommand(QStringLiteral("MenuItemTabelkaOdchylek")))
+    if (QAction* a = Commands().MenuItemTabelkaOdchylek)
         connect(a, &QAction::toggled, this, [this](bool on) {
             if (Positioning().DeviationGrid() && MeasurementMode == kModePositioning) Positioning().DeviationGrid()->setVisible(on);
         });
 
     // Commands of the file and edit menus without a Tag: always offered where their menu is.
-    if (QMenu* file = MenuOf(QStringLiteral("Plik1"))) {
-        QAction* before = MenuCommand(QStringLiteral("Drukuj1"));
-        Generujtras1 = new QAction(QStringLiteral("Generuj trasę"), file);
-        Generujtras1->setObjectName(QStringLiteral("Generujtras1"));
-        file->insertAction(before, Generujtras1);
+    if (QMenu* file = Commands().Plik1->menu()) {
+        QAction* before = Commands().Drukuj1;
+        commands_.Generujtras1 = new QAction(QStringLiteral("Generuj trasę"), file);
+        commands_.Generujtras1->setObjectName(QStringLiteral("Generujtras1"));
+        file->insertAction(before, commands_.Generujtras1);
     }
-    if (QMenu* edit = MenuOf(QStringLiteral("Edycja1"))) {
-        Dopuszczalnebdy1 = new QAction(QStringLiteral("Dopuszczalne błędy"), edit);
-        Dopuszczalnebdy1->setObjectName(QStringLiteral("Dopuszczalnebdy1"));
-        edit->insertAction(MenuCommand(QStringLiteral("TabelaPomiarow")), Dopuszczalnebdy1);
+    if (QMenu* edit = Commands().Edycja1->menu()) {
+        commands_.Dopuszczalnebdy1 = new QAction(QStringLiteral("Dopuszczalne błędy"), edit);
+        commands_.Dopuszczalnebdy1->setObjectName(QStringLiteral("Dopuszczalnebdy1"));
+        edit->insertAction(Commands().TabelaPomiarow, commands_.Dopuszczalnebdy1);
     }
     // The deviation tables draw their own cells.
     InstallDeviationGridDrawing(Positioning().DeviationGrid(), DeviationGridWidth, Label133);
     InstallDeviationGridDrawing(Angular().DeviationGrid(), DeviationGridWidth, Label133);
     // The choice of plotted characteristics, from the chart's pop-up and the results page.
-    Parametry1 = new QAction(QStringLiteral("Kreślone parametry"), this);
-    Parametry1->setObjectName(QStringLiteral("Parametry1"));
-    PopupMenuWykres->addAction(Parametry1);
-    connect(Parametry1, &QAction::triggered, this, &TMainForm::Parametry1Click);
+    commands_.Parametry1 = new QAction(QStringLiteral("Kreślone parametry"), this);
+    commands_.Parametry1->setObjectName(QStringLiteral("Parametry1"));
+    commands_.PopupMenuWykres->addAction(commands_.Parametry1);
+    connect(commands_.Parametry1, &QAction::triggered, this, &TMainForm::Parametry1Click);
     // Axis scaling of the charts' pop-up menus.
-    OY1 = new QAction(QStringLiteral("Oś &Y"), this);
-    OY1->setObjectName(QStringLiteral("OY1"));
-    PopupMenuWykres->addSeparator();
-    PopupMenuWykres->addAction(OY1);
-    PopupMenuPK->addSeparator();
-    PopupMenuPK->addAction(OY1);
-    PopupMenuPredkosc = new QMenu(this);
-    PopupMenuPredkosc->setObjectName(QStringLiteral("PopupMenuPredkosc"));
-    Skalaosiprdkoci1 = PopupMenuPredkosc->addAction(QStringLiteral("Skala osi prędkości"));
-    Skalaosiprdkoci1->setObjectName(QStringLiteral("Skalaosiprdkoci1"));
-    Skalaosiczasu1 = PopupMenuPredkosc->addAction(QStringLiteral("Skala osi czasu"));
-    Skalaosiczasu1->setObjectName(QStringLiteral("Skalaosiczasu1"));
+    commands_.OY1 = new QAction(QStringLiteral("Oś &Y"), this);
+    commands_.OY1->setObjectName(QStringLiteral("OY1"));
+    commands_.PopupMenuWykres->addSeparator();
+    commands_.PopupMenuWykres->addAction(commands_.OY1);
+    commands_.PopupMenuPK->addSeparator();
+    commands_.PopupMenuPK->addAction(commands_.OY1);
+    commands_.PopupMenuPredkosc = new QMenu(this);
+    commands_.PopupMenuPredkosc->setObjectName(QStringLiteral("PopupMenuPredkosc"));
+    commands_.Skalaosiprdkoci1 = commands_.PopupMenuPredkosc->addAction(QStringLiteral("Skala osi prędkości"));
+    commands_.Skalaosiprdkoci1->setObjectName(QStringLiteral("Skalaosiprdkoci1"));
+    commands_.Skalaosiczasu1 = commands_.PopupMenuPredkosc->addAction(QStringLiteral("Skala osi czasu"));
+    commands_.Skalaosiczasu1->setObjectName(QStringLiteral("Skalaosiczasu1"));
     // "&Kopiuj do schowka" in the pop-ups of the three charts that have one.
-    Kopiujdoschowka1 = new QAction(QStringLiteral("&Kopiuj do schowka"), this);
-    Kopiujdoschowka1->setObjectName(QStringLiteral("Kopiujdoschowka1"));
-    for (QMenu* popup : {PopupMenuWykres, PopupMenuPK, PopupMenuPredkosc}) {
+    commands_.Kopiujdoschowka1 = new QAction(QStringLiteral("&Kopiuj do schowka"), this);
+    commands_.Kopiujdoschowka1->setObjectName(QStringLiteral("Kopiujdoschowka1"));
+    for (QMenu* popup : {commands_.PopupMenuWykres, commands_.PopupMenuPK, commands_.PopupMenuPredkosc}) {
         popup->addSeparator();
-        popup->addAction(Kopiujdoschowka1);
+        popup->addAction(commands_.Kopiujdoschowka1);
     }
-    connect(Kopiujdoschowka1, &QAction::triggered, this, &TMainForm::Kopiujdoschowka1Click);
+    connect(commands_.Kopiujdoschowka1, &QAction::triggered, this, &TMainForm::Kopiujdoschowka1Click);
     if (Positioning().Chart())
         connect(Positioning().Chart(), &platform::TChart::axisClicked, this,
                 [this](platform::TChartAxis* axis, Qt::MouseButton) { wykresClickAxis(axis); });
     if (platform::TChart* chart = Velocity().Chart()) {
         chart->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(chart, &QWidget::customContextMenuRequested, this, [this, chart](const QPoint& pos) {
-            PopupMenuPredkosc->popup(chart->mapToGlobal(pos));
+            commands_.PopupMenuPredkosc->popup(chart->mapToGlobal(pos));
         });
     }
 
-    auto onTrigger = [this](const char* name, void (TMainForm::*handler)()) {
-        if (QAction* a = MenuCommand(QString::fromLatin1(name))) connect(a, &QAction::triggered, this, handler);
+    auto onTrigger = [this](QAction* MainMenuCommands::*command, void (TMainForm::*handler)()) {
+        if (QAction* a = (commands_.*command)) connect(a, &QAction::triggered, this, handler);
     };
     // The service panel's link buttons.
     if (RSButton_Polacz) connect(RSButton_Polacz, &QPushButton::clicked, this, &TMainForm::RSButton_PolaczClick);
     if (RSButton_Rozlacz) connect(RSButton_Rozlacz, &QPushButton::clicked, this, &TMainForm::RSButton_RozlaczClick);
-    onTrigger("TabelaKompensacji1", &TMainForm::TabelaKompensacji1Click);
-    onTrigger("ImportDanych", &TMainForm::ImportDanychClick);
-    onTrigger("TabelaPomiarow", &TMainForm::TabelaPomiarowClick);
-    onTrigger("Widok3D1", &TMainForm::Widok3D1Click);
-    onTrigger("Dlugoscpodstawki", &TMainForm::DlugoscpodstawkiClick);
-    onTrigger("Oprogramie1", &TMainForm::Oprogramie1Click);
-    onTrigger("Spistreciiindex1", &TMainForm::Spistreciiindex1Click);
-    connect(Generujtras1, &QAction::triggered, this, &TMainForm::Generujtras1Click);
-    connect(Dopuszczalnebdy1, &QAction::triggered, this, &TMainForm::Dopuszczalnebdy1Click);
-    connect(OY1, &QAction::triggered, this, &TMainForm::OY1Click);
-    connect(Skalaosiprdkoci1, &QAction::triggered, this, &TMainForm::Skalaosiprdkoci1Click);
-    connect(Skalaosiczasu1, &QAction::triggered, this, &TMainForm::Skalaosiczasu1Click);
+    onTrigger(&MainMenuCommands::TabelaKompensacji1, &TMainForm::TabelaKompensacji1Click);
+    onTrigger(&MainMenuCommands::ImportDanych, &TMainForm::ImportDanychClick);
+    onTrigger(&MainMenuCommands::TabelaPomiarow, &TMainForm::TabelaPomiarowClick);
+    onTrigger(&MainMenuCommands::Widok3D1, &TMainForm::Widok3D1Click);
+    onTrigger(&MainMenuCommands::Dlugoscpodstawki, &TMainForm::DlugoscpodstawkiClick);
+    onTrigger(&MainMenuCommands::Oprogramie1, &TMainForm::Oprogramie1Click);
+    onTrigger(&MainMenuCommands::Spistreciiindex1, &TMainForm::Spistreciiindex1Click);
+    connect(commands_.Generujtras1, &QAction::triggered, this, &TMainForm::Generujtras1Click);
+    connect(commands_.Dopuszczalnebdy1, &QAction::triggered, this, &TMainForm::Dopuszczalnebdy1Click);
+    connect(commands_.OY1, &QAction::triggered, this, &TMainForm::OY1Click);
+    connect(commands_.Skalaosiprdkoci1, &QAction::triggered, this, &TMainForm::Skalaosiprdkoci1Click);
+    connect(commands_.Skalaosiczasu1, &QAction::triggered, this, &TMainForm::Skalaosiczasu1Click);
 }
 
 void TMainForm::TabelaKompensacji1Click() {
@@ -206,7 +206,7 @@ void TMainForm::ImportDanychClick() {
         modes::HidePositioningPanels(ModeHost());
         DataSaved = true;
         if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(1);
-        if (QAction* a = MenuCommand(QStringLiteral("TabelaPomiarow"))) a->setEnabled(true);
+        if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(true);
         break;
     }
     case kModeStraightness: {
@@ -246,7 +246,7 @@ void TMainForm::ImportDanychClick() {
     }
     default: return;  // nothing imported, nothing to offer
     }
-    EnableMenuItemsByTag(TagSet({3, 4, 5, 28}), true);
+    EnableMenuItemsByTag(TagSet({MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1}), true);
 }
 
 void TMainForm::Widok3D1Click() { ShowStraightness3D(*StraightnessPoints, StatisticsMethod, this); }

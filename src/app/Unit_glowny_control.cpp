@@ -49,7 +49,6 @@
 
 namespace {
 
-constexpr int kPageStraightness = 3;
 
 void showIf(QWidget* w, bool on) {
     if (w) w->setVisible(on);
@@ -90,21 +89,21 @@ bool TMainForm::SaveOrDiscardChanges(int mode) {
 
 void TMainForm::ConnectRunControl() {
     // Commands that decide their tick themselves: the automatic toggle is undone first.
-    auto ownTick = [this](const char* name, void (TMainForm::*handler)()) {
-        if (QAction* a = MenuCommand(QString::fromLatin1(name)))
+    auto ownTick = [this](QAction* MainMenuCommands::*command, void (TMainForm::*handler)()) {
+        if (QAction* a = (commands_.*command))
             connect(a, &QAction::triggered, this, [this, a, handler](bool checked) {
                 a->setChecked(!checked);
                 (this->*handler)();
             });
     };
-    ownTick("ReczneZaliczeniePunktu", &TMainForm::ReczneZaliczeniePunktuClick);
-    ownTick("Automatyczny1", &TMainForm::Automatyczny1Click);
-    if (QAction* a = MenuCommand(QStringLiteral("PunktyPozycjonowania1")))
+    ownTick(&MainMenuCommands::ReczneZaliczeniePunktu, &TMainForm::ReczneZaliczeniePunktuClick);
+    ownTick(&MainMenuCommands::Automatyczny1, &TMainForm::Automatyczny1Click);
+    if (QAction* a = Commands().PunktyPozycjonowania1)
         connect(a, &QAction::triggered, this, &TMainForm::PunktyPozycjonowania1Click);
-    if (QAction* a = MenuCommand(QStringLiteral("Danemaszyny1")))
+    if (QAction* a = Commands().Danemaszyny1)
         connect(a, &QAction::triggered, this, &TMainForm::Danemaszyny1Click);
-    connect(Numerpunktu1, &QAction::triggered, this, [this] { Positioning().Numerpunktu1Click(); });
-    connect(Dystans1, &QAction::triggered, this, [this] { Positioning().Dystans1Click(); });
+    connect(commands_.Numerpunktu1, &QAction::triggered, this, [this] { Positioning().Numerpunktu1Click(); });
+    connect(commands_.Dystans1, &QAction::triggered, this, [this] { Positioning().Dystans1Click(); });
 
     connect(ScrollBar13, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar13Change);
     connect(ScrollBar12, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar12Change);
@@ -166,7 +165,7 @@ void TMainForm::ReczneZaliczeniePunktuClick() {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    QAction* a = MenuCommand(QStringLiteral("ReczneZaliczeniePunktu"));
+    QAction* a = Commands().ReczneZaliczeniePunktu;
     if (!a) return;
     a->setChecked(!a->isChecked());
     HandControl = a->isChecked();
@@ -176,7 +175,7 @@ void TMainForm::ReczneZaliczeniePunktuClick() {
 
 void TMainForm::Automatyczny1Click() {
     if (MeasurementRunning) return;
-    QAction* a = MenuCommand(QStringLiteral("Automatyczny1"));
+    QAction* a = Commands().Automatyczny1;
     if (!a) return;
     a->setChecked(!a->isChecked());
     Automatic = a->isChecked();
@@ -208,7 +207,7 @@ void TMainForm::BitBtnProstolinowoscClick() {
     }
     SetChartLegendVisible(Positioning().Chart(), false);
     Positioning().ButtonPages()->setCurrentIndex(0);
-    if (QAction* a = MenuCommand(QStringLiteral("TabelaPomiarow"))) a->setEnabled(false);
+    if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(false);
     showIf(Positioning().BacklashLabel(), false);
     showIf(Positioning().StraightnessYErrorLabel(), false);
     Positioning().StraightnessUnitLabel()->setText(StraightnessMethod == 0 ? QStringLiteral("sek") : QStringLiteral("µm"));
@@ -224,8 +223,8 @@ void TMainForm::BitBtnProstolinowoscClick() {
     SetChartBackground(Positioning().Chart(), QString());
 
     setWindowTitle(ModeCaptions[kModeStraightness]);
-    ShowMenuItemsByTag(TagSet({13, 15, 21, 23, 26, 37, 44}), true);
-    ShowMenuItemsByTag(TagSet({9, 10, 27, 28, 32, 38, 41}), false);
+    ShowMenuItemsByTag(TagSet({MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::PomiarProstoliniowosc, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::Prostopadlosc, MenuTag::Widok3D1}), true);
+    ShowMenuItemsByTag(TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::NastepnaOs1, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK}), false);
     TypeCalls().ShowRecentFiles(kModeStraightness);
 
     if (InterfaceError) {
@@ -236,7 +235,7 @@ void TMainForm::BitBtnProstolinowoscClick() {
         StartPageReading(false);
     }
 
-    NotebookMainForm->setCurrentIndex(kPageStraightness);
+    ShowPage(MainPage::Pozycjonowanie);
     // The two charts share PanelWykresyProsto equally: shown, the vertical plane takes half.
     Positioning().YChart()->setVisible(StraightnessMethod == 2);
 }

@@ -32,8 +32,8 @@ void TMainForm::ConnectPageEntry() {
 }
 
 void TMainForm::ConnectPointSourceCommands() {
-    QAction* fromList = MenuCommand(QStringLiteral("PunktyZListy"));
-    QAction* automatic = MenuCommand(QStringLiteral("Puntyautomatycznie1"));
+    QAction* fromList = Commands().PunktyZListy;
+    QAction* automatic = Commands().Puntyautomatycznie1;
     if (!fromList) return;
     // The tick of "Punkty z listy" is the one truth: the setting follows it, whoever changes it,
     // and the automatic points command shows the other choice.
@@ -54,9 +54,9 @@ void TMainForm::Puntyautomatycznie1Click() {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    if (QAction* fromList = MenuCommand(QStringLiteral("PunktyZListy"))) fromList->setChecked(false);
-    if (QAction* automatic = MenuCommand(QStringLiteral("Puntyautomatycznie1"))) automatic->setChecked(true);
+    if (QAction* fromList = Commands().PunktyZListy) fromList->setChecked(false);
+    if (QAction* automatic = Commands().Puntyautomatycznie1) automatic->setChecked(true);
     PointsFromList = false;
-    if (QAction* points = MenuCommand(QStringLiteral("PunktyPozycjonowania1"))) points->setEnabled(false);
+    if (QAction* points = Commands().PunktyPozycjonowania1) points->setEnabled(false);
     TypeCalls().RefreshParameterSummary();
 }

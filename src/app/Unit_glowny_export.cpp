@@ -36,7 +36,7 @@
 #include "foundations/MeasurementModes.h"
 
 void TMainForm::ConnectExport() {
-    if (QAction* a = MenuCommand(QStringLiteral("Eksport1"))) connect(a, &QAction::triggered, this, &TMainForm::Eksport1Click);
+    if (QAction* a = Commands().Eksport1) connect(a, &QAction::triggered, this, &TMainForm::Eksport1Click);
     if (Positioning().MeasuredDisplay() && Positioning().MeasuredDisplay()->parentWidget() && Positioning().MeasuredDisplay()->parentWidget()->layout()) {
         UpDown1 = new QSpinBox(Positioning().MeasuredDisplay()->parentWidget());
         UpDown1->setObjectName(QStringLiteral("UpDown1"));

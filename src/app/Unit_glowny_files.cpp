@@ -40,11 +40,11 @@ constexpr double kMmToInch = 0.03937007874015748;
 // Commands a loaded file offers (save as, print, preview, export), and what a failed one takes
 // away besides (compensation table, two-axis review).
 const TTagSet& FileOpenedTags() {
-    static const TTagSet s = TagSet({3, 4, 5, 42});
+    static const TTagSet s = TagSet({MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1});
     return s;
 }
 const TTagSet& FileFailedTags() {
-    static const TTagSet s = TagSet({3, 4, 5, 28, 42, 44});
+    static const TTagSet s = TagSet({MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1, MenuTag::Widok3D1});
     return s;
 }
 
@@ -152,7 +152,7 @@ bool TMainForm::SaveMeasurement(int mode, bool askHeader) {
     FileParts& fp = Files();
     fp.prepare(mode);
     if (!fp.doc.SaveMeasurement(askHeader)) return false;
-    EnableMenuItemsByTag(TagSet({2}), false);
+    EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1}), false);
     setWindowTitle(fp.doc.Caption);
     return true;
 }
@@ -208,24 +208,24 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         }
         if (TRealSpinEdit* edit = PunktStartowy)
             edit->SetValue(LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint);
-        if (QAction* a = MenuCommand(QStringLiteral("Parametry1"))) a->setEnabled(false);
+        if (QAction* a = Commands().Parametry1) a->setEnabled(false);
         SetChartLegendVisible(Positioning().Chart(), false);
         showIf(Positioning().ResultsPanel(), false);
         SetChartAxesAutomatic();
         PositioningControl().DeleteEnabled = true;
         if (Positioning().DeleteCycleButton()) Positioning().DeleteCycleButton()->setEnabled(true);
         if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(1);
-        if (QAction* a = MenuCommand(QStringLiteral("TabelaPomiarow"))) a->setEnabled(true);
+        if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(true);
         TypeCalls().RefreshParameterSummary();
         TypeCalls().HidePositioningPanels();
-        EnableMenuItemsByTag(TagSet({28}), true);
+        EnableMenuItemsByTag(TagSet({MenuTag::TabelaKompensacji1}), true);
         break;
     }
     case mfVelocity: store.PlotVelocity(); break;
     case mfStraightness:
         SetChartAxesAutomatic();
         PlotStraightnessPoints();
-        EnableMenuItemsByTag(TagSet({44}), true);
+        EnableMenuItemsByTag(TagSet({MenuTag::Widok3D1}), true);
         break;
     case mfFlatness:
         Flatness().UpdateLineMask();
@@ -265,8 +265,9 @@ void TMainForm::AddRecentFile(int mode, const QString& fileName) {
 
 void TMainForm::UpdateRecentFilesMenu(int mode) {
     if (!HasMeasurementFile(mode)) return;
-    if (QMenu* menu = MenuOf(QStringLiteral("Plik1")))
-        FillRecentFilesMenu(menu, RecentFiles(mode), [this](const QString& name) { File01Click(name); });
+    QAction* const recent[TRecentFileList::kEntries] = {commands_.File01, commands_.File11, commands_.File21,
+                                                        commands_.File31};
+    FillRecentFilesMenu(recent, RecentFiles(mode), [this](const QString& name) { File01Click(name); });
 }
 
 void TMainForm::File01Click(const QString& fileName) {

@@ -48,7 +48,7 @@ private:
 class TMainForm::MainFrameSink : public instrument::SerialFrameSink {
 public:
     explicit MainFrameSink(TMainForm& f) : f_(f) {}
-    bool ServicePageShown() override { return f_.NotebookMainForm->currentIndex() == 6; }
+    bool ServicePageShown() override { return f_.ShownPage() == MainPage::Serwis; }
     bool ServiceTraceOn() override { return f_.CheckBox3->isChecked(); }
     bool ZeemanTestOn() override { return f_.Service().ZeemanTestOn(); }
     void ShowFlagBits() override { f_.Service().ShowFlagBits(); }

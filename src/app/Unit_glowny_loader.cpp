@@ -50,14 +50,14 @@ void TMainForm::SetProgress(int percent) {
     percent = std::clamp(percent, 0, 100);
     // The service panel's bar always; the start picture's while it shows.
     Service().SetProgress(percent);
-    if (NotebookMainForm && NotebookMainForm->currentIndex() == 0) StartView->SetProgress(percent);
+    if (ShownPage() == MainPage::Wstep) StartView->SetProgress(percent);
 }
 
 void TMainForm::ShowCommandError() {
     Service().ShowCommandError();
 }
 
-bool TMainForm::ServicePageShown() { return NotebookMainForm && NotebookMainForm->currentIndex() == 6; }
+bool TMainForm::ServicePageShown() { return ShownPage() == MainPage::Serwis; }
 
 bool TMainForm::SerialPortOpen() { return RSButton_Polacz && !RSButton_Polacz->isEnabled(); }
 
@@ -82,7 +82,7 @@ void TMainForm::ReportLoadEnd(bool failed) {
 void TMainForm::LoaderEnded(const instrument::LoadResult& result) {
     // The link status window reports the end and leaves the start picture for the main menu.
     LoadProgramSink::LoaderEnded(result);
-    if (NotebookMainForm && NotebookMainForm->currentIndex() == 1) modes::UpdateCaption(ModeHost());
+    if (ShownPage() == MainPage::MenuGlowne) modes::UpdateCaption(ModeHost());
     ShowQueuedStartupMessages();
 }
 

@@ -19,58 +19,59 @@ const char* const kCheckable[] = {
 }  // namespace
 
 const std::vector<MenuTagEntry>& MainMenuTagTable() {
+    using C = MainMenuCommands;
     static const std::vector<MenuTagEntry> table = {
         // top-level commands, in menu bar order
-        {26, "Plik1", "&Plik", ""},
-        {15, "Edycja1", "&Edycja", ""},
-        {11, "Pomiar1", "P&omiar", ""},
-        {21, "PomiarProstoliniowosc", "P&omiar", ""},
-        {27, "MenuItemWidok", "&Widok", ""},
-        {23, "Pomoc1", "Pomo&c", ""},
+        {26, "Plik1", "&Plik", "", &C::Plik1, nullptr},
+        {15, "Edycja1", "&Edycja", "", &C::Edycja1, nullptr},
+        {11, "Pomiar1", "P&omiar", "", &C::Pomiar1, nullptr},
+        {21, "PomiarProstoliniowosc", "P&omiar", "", &C::PomiarProstoliniowosc, nullptr},
+        {27, "MenuItemWidok", "&Widok", "", &C::MenuItemWidok, nullptr},
+        {23, "Pomoc1", "Pomo&c", "", &C::Pomoc1, nullptr},
         // Plik
-        {1, "Otworz1", "&Otwórz", "Plik1"},
-        {2, "Zapisz1", "&Zapisz", "Plik1"},
-        {3, "Zapiszjako1", "Zapisz jako", "Plik1"},
-        {6, "ImportDanych", "&Import", "Plik1"},
-        {42, "Eksport1", "&Eksport", "Plik1"},
-        {28, "TabelaKompensacji1", "&Tabela kompensacji", "Plik1"},
-        {4, "Drukuj1", "&Drukuj", "Plik1"},
-        {5, "Podgladwydruku1", "Podgląd wydruku", "Plik1"},
-        {33, "File01", "&1", "Plik1"},
-        {34, "File11", "&2", "Plik1"},
-        {35, "File21", "&3", "Plik1"},
-        {36, "File31", "&4", "Plik1"},
-        {7, "Koniec1", "&Koniec", "Plik1"},
+        {1, "Otworz1", "&Otwórz", "Plik1", &C::Otworz1, &C::Plik1},
+        {2, "Zapisz1", "&Zapisz", "Plik1", &C::Zapisz1, &C::Plik1},
+        {3, "Zapiszjako1", "Zapisz jako", "Plik1", &C::Zapiszjako1, &C::Plik1},
+        {6, "ImportDanych", "&Import", "Plik1", &C::ImportDanych, &C::Plik1},
+        {42, "Eksport1", "&Eksport", "Plik1", &C::Eksport1, &C::Plik1},
+        {28, "TabelaKompensacji1", "&Tabela kompensacji", "Plik1", &C::TabelaKompensacji1, &C::Plik1},
+        {4, "Drukuj1", "&Drukuj", "Plik1", &C::Drukuj1, &C::Plik1},
+        {5, "Podgladwydruku1", "Podgląd wydruku", "Plik1", &C::Podgladwydruku1, &C::Plik1},
+        {33, "File01", "&1", "Plik1", &C::File01, &C::Plik1},
+        {34, "File11", "&2", "Plik1", &C::File11, &C::Plik1},
+        {35, "File21", "&3", "Plik1", &C::File21, &C::Plik1},
+        {36, "File31", "&4", "Plik1", &C::File31, &C::Plik1},
+        {7, "Koniec1", "&Koniec", "Plik1", &C::Koniec1, &C::Plik1},
         // Edycja
-        {8, "Danemaszyny1", "Dane maszyny", "Edycja1"},
-        {9, "TabelaPomiarow", "Tabela Pomiarów", "Edycja1"},
-        {10, "PunktyPozycjonowania1", "Punkty Pozycjonowania", "Edycja1"},
-        {19, "Puntyautomatycznie1", "Punkty generowane automatycznie", "Edycja1"},
-        {19, "PunktyZListy", "Punkty z listy", "Edycja1"},
-        {13, "Dlugoscpodstawki", "Długość podstawki", "Edycja1"},
-        {14, "Konfiguracja1", "&Konfiguracja", "Edycja1"},
+        {8, "Danemaszyny1", "Dane maszyny", "Edycja1", &C::Danemaszyny1, &C::Edycja1},
+        {9, "TabelaPomiarow", "Tabela Pomiarów", "Edycja1", &C::TabelaPomiarow, &C::Edycja1},
+        {10, "PunktyPozycjonowania1", "Punkty Pozycjonowania", "Edycja1", &C::PunktyPozycjonowania1, &C::Edycja1},
+        {19, "Puntyautomatycznie1", "Punkty generowane automatycznie", "Edycja1", &C::Puntyautomatycznie1, &C::Edycja1},
+        {19, "PunktyZListy", "Punkty z listy", "Edycja1", &C::PunktyZListy, &C::Edycja1},
+        {13, "Dlugoscpodstawki", "Długość podstawki", "Edycja1", &C::Dlugoscpodstawki, &C::Edycja1},
+        {14, "Konfiguracja1", "&Konfiguracja", "Edycja1", &C::Konfiguracja1, &C::Edycja1},
         // Pomiar (positioning, velocity, angular)
-        {16, "Start1", "Start", "Pomiar1"},
-        {12, "Stop1", "Stop", "Pomiar1"},
-        {18, "ReczneZaliczeniePunktu", "Ręczne zaliczenie punktu", "Pomiar1"},
-        {41, "ReczneZaliczeniePunktuPK", "Ręczne zaliczenie punktu", "Pomiar1"},
-        {20, "StopPoKazdymCyklu1", "Stop po każdym cyklu", "Pomiar1"},
-        {43, "KorekcjaWartosciZadanej", "Korekcja wartości zadanej", "Pomiar1"},
-        {38, "UstawSilnik1", "Ustaw odbłyśnik", "Pomiar1"},
+        {16, "Start1", "Start", "Pomiar1", &C::Start1, &C::Pomiar1},
+        {12, "Stop1", "Stop", "Pomiar1", &C::Stop1, &C::Pomiar1},
+        {18, "ReczneZaliczeniePunktu", "Ręczne zaliczenie punktu", "Pomiar1", &C::ReczneZaliczeniePunktu, &C::Pomiar1},
+        {41, "ReczneZaliczeniePunktuPK", "Ręczne zaliczenie punktu", "Pomiar1", &C::ReczneZaliczeniePunktuPK, &C::Pomiar1},
+        {20, "StopPoKazdymCyklu1", "Stop po każdym cyklu", "Pomiar1", &C::StopPoKazdymCyklu1, &C::Pomiar1},
+        {43, "KorekcjaWartosciZadanej", "Korekcja wartości zadanej", "Pomiar1", &C::KorekcjaWartosciZadanej, &C::Pomiar1},
+        {38, "UstawSilnik1", "Ustaw odbłyśnik", "Pomiar1", &C::UstawSilnik1, &C::Pomiar1},
         // Pomiar (straightness and flatness lines)
-        {22, "Automatyczny1", "&Automatyczny", "PomiarProstoliniowosc"},
-        {32, "NastepnaOs1", "&Następna oś", "PomiarProstoliniowosc"},
-        {37, "Prostopadlosc", "Prostopadłość", "PomiarProstoliniowosc"},
-        {44, "Widok3D1", "Widok 3D", "PomiarProstoliniowosc"},
+        {22, "Automatyczny1", "&Automatyczny", "PomiarProstoliniowosc", &C::Automatyczny1, &C::PomiarProstoliniowosc},
+        {32, "NastepnaOs1", "&Następna oś", "PomiarProstoliniowosc", &C::NastepnaOs1, &C::PomiarProstoliniowosc},
+        {37, "Prostopadlosc", "Prostopadłość", "PomiarProstoliniowosc", &C::Prostopadlosc, &C::PomiarProstoliniowosc},
+        {44, "Widok3D1", "Widok 3D", "PomiarProstoliniowosc", &C::Widok3D1, &C::PomiarProstoliniowosc},
         // Widok
-        {29, "MenuItemWartosczadana", "&Wartość zadana", "MenuItemWidok"},
-        {30, "MenuItemTabelkaOdchylek", "&Tabelka odchyłek", "MenuItemWidok"},
-        {31, "WszyskieCykle1", "Wszystkie &cykle", "MenuItemWidok"},
-        {39, "MenuItemKatCalkowity", "&Kąt całkowity", "MenuItemWidok"},
-        {40, "MenuItemTabelkaOdchylekPK", "&Tabelka odchyłek", "MenuItemWidok"},
+        {29, "MenuItemWartosczadana", "&Wartość zadana", "MenuItemWidok", &C::MenuItemWartosczadana, &C::MenuItemWidok},
+        {30, "MenuItemTabelkaOdchylek", "&Tabelka odchyłek", "MenuItemWidok", &C::MenuItemTabelkaOdchylek, &C::MenuItemWidok},
+        {31, "WszyskieCykle1", "Wszystkie &cykle", "MenuItemWidok", &C::WszyskieCykle1, &C::MenuItemWidok},
+        {39, "MenuItemKatCalkowity", "&Kąt całkowity", "MenuItemWidok", &C::MenuItemKatCalkowity, &C::MenuItemWidok},
+        {40, "MenuItemTabelkaOdchylekPK", "&Tabelka odchyłek", "MenuItemWidok", &C::MenuItemTabelkaOdchylekPK, &C::MenuItemWidok},
         // Pomoc
-        {24, "Spistreciiindex1", "&Spis treści i index", "Pomoc1"},
-        {25, "Oprogramie1", "&O programie", "Pomoc1"},
+        {24, "Spistreciiindex1", "&Spis treści i index", "Pomoc1", &C::Spistreciiindex1, &C::Pomoc1},
+        {25, "Oprogramie1", "&O programie", "Pomoc1", &C::Oprogramie1, &C::Pomoc1},
     };
     return table;
 }
@@ -85,85 +86,70 @@ void TMainForm::BuildMainMenu() {
         m->menuAction()->setObjectName(name);
         m->menuAction()->setProperty("Tag", tag);
         m->menuAction()->setVisible(false);  // each page shows the menus it uses
-        return m;
+        return m->menuAction();
     };
     for (const MenuTagEntry& e : MainMenuTagTable()) {
-        if (*e.parent) {
-            QMenu* m = MenuOf(QString::fromLatin1(e.parent));
-            const QString name = QString::fromLatin1(e.name);
-            // Group separators inside the file menu.
-            if (name == u"ImportDanych" || name == u"Drukuj1" || name == u"File01" || name == u"Koniec1")
-                m->addSeparator();
-            if (name == u"Koniec1") {
-                Jezyk1 = m->addMenu(QStringLiteral("&Język"));
-                Jezyk1->menuAction()->setObjectName("Jezyk1");
-                m->addSeparator();
-            }
-            QAction* a = m->addAction(QString::fromUtf8(e.caption));
-            a->setObjectName(name);
-            a->setProperty("Tag", e.tag);
-            for (const char* c : kCheckable)
-                if (name == QLatin1String(c)) a->setCheckable(true);
-            if (name.startsWith(u"File") && name.size() == 6) a->setVisible(false);  // recent files: none yet
-        } else {
-            topLevel(QString::fromLatin1(e.name), QString::fromUtf8(e.caption), e.tag);
+        const QString name = QString::fromLatin1(e.name);
+        if (!e.parentCommand) {
+            commands_.*e.command = topLevel(name, QString::fromUtf8(e.caption), e.tag);
+            continue;
         }
+        QMenu* m = (commands_.*e.parentCommand)->menu();
+        // Group separators inside the file menu.
+        if (e.command == &MainMenuCommands::ImportDanych || e.command == &MainMenuCommands::Drukuj1 ||
+            e.command == &MainMenuCommands::File01 || e.command == &MainMenuCommands::Koniec1)
+            m->addSeparator();
+        if (e.command == &MainMenuCommands::Koniec1) {
+            commands_.Jezyk1 = m->addMenu(QStringLiteral("&Język"));
+            commands_.Jezyk1->menuAction()->setObjectName("Jezyk1");
+            m->addSeparator();
+        }
+        QAction* a = m->addAction(QString::fromUtf8(e.caption));
+        a->setObjectName(name);
+        a->setProperty("Tag", e.tag);
+        for (const char* c : kCheckable)
+            if (name == QLatin1String(c)) a->setCheckable(true);
+        commands_.*e.command = a;
     }
+    for (QAction* recent : {commands_.File01, commands_.File11, commands_.File21, commands_.File31})
+        recent->setVisible(false);  // recent files: none yet
     // The service menus carry no Tag: only the service panel shows them.
-    topLevel("Opcje1", QStringLiteral("Opcje"), 0);
-    topLevel("Funkcje1", QStringLiteral("Funkcje"), 0);
+    commands_.Opcje1 = topLevel("Opcje1", QStringLiteral("Opcje"), 0);
+    commands_.Funkcje1 = topLevel("Funkcje1", QStringLiteral("Funkcje"), 0);
 
-    connect(MenuCommand("Koniec1"), &QAction::triggered, this, &TMainForm::DisconnectAndClose);
+    connect(Commands().Koniec1, &QAction::triggered, this, &TMainForm::DisconnectAndClose);
 
     // Pop-up menus of the positioning and angular charts (their first items mark the bottom axis).
-    PopupMenuWykres = new QMenu(this);
-    PopupMenuWykres->setObjectName("PopupMenuWykres");
+    commands_.PopupMenuWykres = new QMenu(this);
+    commands_.PopupMenuWykres->setObjectName("PopupMenuWykres");
     // The positioning chart's x-axis choice is one command ("Oś &X"), off while a run lasts.
-    QMenu* xAxis = PopupMenuWykres->addMenu(QStringLiteral("Oś &X"));
+    QMenu* xAxis = commands_.PopupMenuWykres->addMenu(QStringLiteral("Oś &X"));
     xAxis->setObjectName("MenuOsX");  // the language file sets its title, which its command shows
-    MenuOsX = xAxis->menuAction();
-    MenuOsX->setObjectName("MenuOsX");
-    Numerpunktu1 = xAxis->addAction(QStringLiteral("Numer punktu"));
-    Numerpunktu1->setObjectName("Numerpunktu1");
-    Dystans1 = xAxis->addAction(QStringLiteral("Dystans"));
-    Dystans1->setObjectName("Dystans1");
-    PopupMenuPK = new QMenu(this);
-    PopupMenuPK->setObjectName("PopupMenuPK");
-    Numerpunktu2 = PopupMenuPK->addAction(QStringLiteral("Numer punktu"));
-    Numerpunktu2->setObjectName("Numerpunktu2");
-    Kat1 = PopupMenuPK->addAction(QStringLiteral("&Kąt"));
-    Kat1->setObjectName("Kat1");
-    for (QAction* a : {Numerpunktu1, Dystans1, Numerpunktu2, Kat1}) a->setCheckable(true);
-    Numerpunktu1->setChecked(true);
-    Numerpunktu2->setChecked(true);
+    commands_.MenuOsX = xAxis->menuAction();
+    commands_.MenuOsX->setObjectName("MenuOsX");
+    commands_.Numerpunktu1 = xAxis->addAction(QStringLiteral("Numer punktu"));
+    commands_.Numerpunktu1->setObjectName("Numerpunktu1");
+    commands_.Dystans1 = xAxis->addAction(QStringLiteral("Dystans"));
+    commands_.Dystans1->setObjectName("Dystans1");
+    commands_.PopupMenuPK = new QMenu(this);
+    commands_.PopupMenuPK->setObjectName("PopupMenuPK");
+    commands_.Numerpunktu2 = commands_.PopupMenuPK->addAction(QStringLiteral("Numer punktu"));
+    commands_.Numerpunktu2->setObjectName("Numerpunktu2");
+    commands_.Kat1 = commands_.PopupMenuPK->addAction(QStringLiteral("&Kąt"));
+    commands_.Kat1->setObjectName("Kat1");
+    for (QAction* a : {commands_.Numerpunktu1, commands_.Dystans1, commands_.Numerpunktu2, commands_.Kat1}) a->setCheckable(true);
+    commands_.Numerpunktu1->setChecked(true);
+    commands_.Numerpunktu2->setChecked(true);
 }
 
-QMenu* TMainForm::MenuOf(const QString& name) const {
-    for (QAction* a : menuBar()->actions())
-        if (a->objectName() == name) return a->menu();
-    return nullptr;
-}
-
-QAction* TMainForm::MenuCommand(const QString& name) const {
-    for (QAction* top : menuBar()->actions()) {
-        if (top->objectName() == name) return top;
-        if (!top->menu()) continue;
-        for (QAction* a : top->menu()->actions()) {
-            if (a->objectName() == name) return a;
-            // a submenu (the language menu) is a command with an action of its own
-        }
+QAction* MainMenuCommands::RecentFile(int i) const {
+    switch (i) {
+    case 0: return File01;
+    case 1: return File11;
+    case 2: return File21;
+    case 3: return File31;
+    default: return nullptr;
     }
-    // The charts' pop-up commands are commands of the window too.
-    for (const QMenu* popup : {PopupMenuWykres, PopupMenuPK, PopupMenuPredkosc}) {
-        if (!popup) continue;
-        for (QAction* a : popup->actions()) {
-            if (a->objectName() == name) return a;
-            if (const QMenu* sub = a->menu())
-                for (QAction* s : sub->actions())
-                    if (s->objectName() == name) return s;
-        }
-    }
-    return nullptr;
 }
 
 void TMainForm::EnableMenuItemsByTag(const TTagSet& tags, bool flag) {

@@ -79,7 +79,7 @@ void TMainForm::SettleSerialLink(const SavedSerialLink& saved, bool keepFound) {
 }
 
 void TMainForm::ConnectOptions() {
-    if (QAction* a = MenuCommand(QStringLiteral("Konfiguracja1")))
+    if (QAction* a = Commands().Konfiguracja1)
         connect(a, &QAction::triggered, this, [this] { BitBtnKonfiguracjaClick(false); });
     connect(BaudRateRG, &TRadioGroup::changed, this, &TMainForm::BaudRateRGClick);
 }

@@ -48,6 +48,12 @@
 
 using namespace pagecontrols;
 
+MainPage TMainForm::ShownPage() const {
+    return NotebookMainForm ? MainPage(NotebookMainForm->currentIndex()) : MainPage::Wstep;
+}
+
+void TMainForm::ShowPage(MainPage page) { NotebookMainForm->setCurrentIndex(int(page)); }
+
 std::array<QProgressBar*, 7> TMainForm::SignalGauges() const {
     return {ReadoutPage->ReadoutGauge(), PositioningView->PositioningGauge(), PositioningView->StraightnessGauge(), ReadoutPage->MonitorGauge(), VelocityView->SignalGauge(), AngularView->SignalGauge(), VibrationView->SignalGauge()};
 }
@@ -116,7 +122,7 @@ public:
     void ChartMenuRequested(const QPoint& globalPos) override {
         // Its commands switch the positioning x axis: a straightness line does not offer them.
         if (w_.MeasurementMode == kModeStraightness || w_.MeasurementMode == kModeFlatness) return;
-        w_.PopupMenuWykres->popup(globalPos);
+        w_.Commands().PopupMenuWykres->popup(globalPos);
     }
     PositioningRun& Run() override { return w_.PositioningControl(); }
     void StartOrStop() override { w_.Start1Click(); }
@@ -127,14 +133,14 @@ public:
     void ToggleResolution() override { w_.BRozdzielClick(); }
     void FillResults() override { w_.FillPositioningResults(); }
     void TickXAxisChoice(bool byDistance) override {
-        w_.Numerpunktu1->setChecked(!byDistance);
-        w_.Dystans1->setChecked(byDistance);
+        w_.Commands().Numerpunktu1->setChecked(!byDistance);
+        w_.Commands().Dystans1->setChecked(byDistance);
     }
     void RedrawResults() override { w_.TypeCalls().RedrawPositioningResults(); }
     void RedrawCurrentCycle() override { w_.Points().ShowPositioningCycle(w_.Acceptance().state.currentCycle); }
     int CycleCount() override { return w_.PositioningCycles->Count(); }
     bool AutomaticAccept() override {
-        const QAction* a = w_.MenuCommand(QStringLiteral("Automatyczny1"));
+        const QAction* a = w_.Commands().Automatyczny1;
         return a && a->isChecked();
     }
     int AcceptedPointCount() override { return w_.Acceptance().state.acceptedPointCount; }

@@ -175,8 +175,8 @@ public:
 };
 
 void TMainForm::ConnectPrinting() {
-    connect(MenuCommand("Drukuj1"), &QAction::triggered, this, &TMainForm::Drukuj1Click);
-    connect(MenuCommand("Podgladwydruku1"), &QAction::triggered, this, &TMainForm::Podgladwydruku1Click);
+    connect(Commands().Drukuj1, &QAction::triggered, this, &TMainForm::Drukuj1Click);
+    connect(Commands().Podgladwydruku1, &QAction::triggered, this, &TMainForm::Podgladwydruku1Click);
 }
 
 void TMainForm::Drukuj1Click() {

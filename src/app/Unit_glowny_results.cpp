@@ -175,7 +175,7 @@ void TMainForm::EvaluatePositioning(bool recompute) {
 
     platform::TChart* c = asChart(Positioning().Chart());
     if (!c) return;
-    const bool byNumber = Numerpunktu1 && Numerpunktu1->isChecked();
+    const bool byNumber = commands_.Numerpunktu1 && commands_.Numerpunktu1->isChecked();
     // Copied again: the question above lets events run.
     evaluation::PositioningChartSeries(evaluation::PositioningReadings(*PositioningCycles), *ForwardStats,
                                        *BackwardStats, byNumber, LengthUnit, PositioningSeriesBuffers);

@@ -4,10 +4,9 @@
 #include "app/LiveReadoutPage.h"
 #include "platform/HelpFiles.h"
 
-TTagSet TagSet(std::initializer_list<int> tags) {
+TTagSet TagSet(std::initializer_list<MenuTag> tags) {
     TTagSet s;
-    for (int t : tags)
-        if (t >= 0 && t < 256) s.set(size_t(t));
+    for (MenuTag t : tags) s.set(size_t(t));
     return s;
 }
 

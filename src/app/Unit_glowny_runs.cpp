@@ -49,13 +49,6 @@ namespace {
 
 constexpr double kMmToInch = 0.03937007874015748;
 
-TTagSet TagsOf(const std::vector<int>& tags) {
-    TTagSet s;
-    for (int t : tags)
-        if (t >= 0 && t < 256) s.set(static_cast<size_t>(t));
-    return s;
-}
-
 void showIf(QWidget* w, bool on) {
     if (w) w->setVisible(on);
 }
@@ -66,15 +59,9 @@ void enableIf(QAction* a, bool on) {
     if (a) a->setEnabled(on);
 }
 
-// A menu command by its name.
-void enableCommand(TMainForm& f, const char* name, bool on) {
-    if (QAction* a = f.MenuCommand(QString::fromLatin1(name))) a->setEnabled(on);
-}
+void enableCommand(TMainForm& f, QAction* MainMenuCommands::*command, bool on) { (f.Commands().*command)->setEnabled(on); }
 
-bool commandChecked(TMainForm& f, const char* name) {
-    if (QAction* a = f.MenuCommand(QString::fromLatin1(name))) return a->isChecked();
-    return false;
-}
+bool commandChecked(TMainForm& f, QAction* MainMenuCommands::*command) { return (f.Commands().*command)->isChecked(); }
 
 void showPrompt(QLabel* l, const QString& text) {
     if (!l) return;
@@ -171,18 +158,18 @@ struct TMainForm::RunParts {
         }
         void ResetHeadFlags() override { modes::ResetHeadFlags(f_.Runs().host); }
         void SetSetupControlsEnabled(bool on) override {
-            enableIf(f_.MenuOsX, on);
+            enableIf(f_.Commands().MenuOsX, on);
             enableIf(f_.PunktStartowy, on);
         }
         void ShowButtonPage(int p) override {
             if (f_.Positioning().ButtonPages()) f_.Positioning().ButtonPages()->setCurrentIndex(p);
         }
-        void SetTableEnabled(bool on) override { enableCommand(f_, "TabelaPomiarow", on); }
-        void EnableMenuItemsByTag(const std::vector<int>& tags, bool on) override {
-            f_.EnableMenuItemsByTag(TagsOf(tags), on);
+        void SetTableEnabled(bool on) override { enableCommand(f_, &MainMenuCommands::TabelaPomiarow, on); }
+        void EnableMenuItemsByTag(const TTagSet& tags, bool on) override {
+            f_.EnableMenuItemsByTag(tags, on);
         }
-        void SetStopEnabled(bool on) override { enableCommand(f_, "Stop1", on); }
-        void SetStart1Enabled(bool on) override { enableCommand(f_, "Start1", on); }
+        void SetStopEnabled(bool on) override { enableCommand(f_, &MainMenuCommands::Stop1, on); }
+        void SetStart1Enabled(bool on) override { enableCommand(f_, &MainMenuCommands::Start1, on); }
         void SetAcceptButtonEnabled(bool on) override { enableIf(f_.Positioning().AcceptPointButton(), on); }
         void HideAcceptLabels() override {
             showIf(f_.Positioning().AcceptedLabel(), false);
@@ -207,7 +194,7 @@ struct TMainForm::RunParts {
         }
         void ShowResults() override { f_.ShowPositioningResults(); }
         void ReturnToReviewControls() override {
-            enableCommand(f_, "Parametry1", false);
+            enableCommand(f_, &MainMenuCommands::Parametry1, false);
             SetChartLegendVisible(f_.Positioning().Chart(), false);
             showIf(f_.Positioning().BacklashLabel(), true);
             showIf(f_.Positioning().ResultsPanel(), false);
@@ -266,7 +253,7 @@ struct TMainForm::RunParts {
         void FillHeaderEnvironment() override {
             f_.TypeCalls().FillHeaderEnvironment();
         }
-        bool AutomaticAccept() override { return commandChecked(f_, "Automatyczny1"); }
+        bool AutomaticAccept() override { return commandChecked(f_, &MainMenuCommands::Automatyczny1); }
         int WaitingTime() override { return f_.Positioning().WaitTimeBar() ? f_.Positioning().WaitTimeBar()->value() : 70; }
         void SetProgress(int lo, int hi, int pos) override {
             if (!f_.Positioning().WaitProgress()) return;
@@ -290,13 +277,13 @@ struct TMainForm::RunParts {
             modes::RestartCounting(f_.Runs().host);
             RawCount = 0;
         }
-        void SetMenuOsXEnabled(bool on) override { enableIf(f_.MenuOsX, on); }
+        void SetMenuOsXEnabled(bool on) override { enableIf(f_.Commands().MenuOsX, on); }
         void SetStartPointEnabled(bool on) override { enableIf(f_.PunktStartowy, on); }
         void SetAcceptTimerEnabled(bool on) override { f_.Positioning().SetAcceptTimerEnabled(on); }
         void SetMoveTimerEnabled(bool on) override { f_.Positioning().SetMoveTimerEnabled(on); }
-        void SetStart1Enabled(bool on) override { enableCommand(f_, "Start1", on); }
-        void SetStop1Enabled(bool on) override { enableCommand(f_, "Stop1", on); }
-        void SetBaseLengthEnabled(bool on) override { enableCommand(f_, "Dlugoscpodstawki", on); }
+        void SetStart1Enabled(bool on) override { enableCommand(f_, &MainMenuCommands::Start1, on); }
+        void SetStop1Enabled(bool on) override { enableCommand(f_, &MainMenuCommands::Stop1, on); }
+        void SetBaseLengthEnabled(bool on) override { enableCommand(f_, &MainMenuCommands::Dlugoscpodstawki, on); }
         void SetStartCaption(const QString& c) override {
             if (f_.Positioning().StartButton()) f_.Positioning().StartButton()->setText(c);
         }
@@ -307,11 +294,11 @@ struct TMainForm::RunParts {
         TMeasurementHeader MeasurementHeader() override { return f_.MeasurementHeader(); }
         void BuildFlatnessMap() override { f_.Flatness().BuildFlatnessMap(); }
         void EnableNewMap() override { f_.Flatness().EnableNewMap(true); }
-        void EnableMenuItemsByTag(const std::vector<int>& tags, bool on) override {
-            f_.EnableMenuItemsByTag(TagsOf(tags), on);
+        void EnableMenuItemsByTag(const TTagSet& tags, bool on) override {
+            f_.EnableMenuItemsByTag(tags, on);
         }
-        void ShowMenuItemsByTag(const std::vector<int>& tags, bool on) override {
-            f_.ShowMenuItemsByTag(TagsOf(tags), on);
+        void ShowMenuItemsByTag(const TTagSet& tags, bool on) override {
+            f_.ShowMenuItemsByTag(tags, on);
         }
         void ReportError(const QString& m) override { MessageDlg(m, TMsgDlgType::mtError, mbOK); }
         void ShowMessage(const QString& m) override { ::ShowMessage(m); }
@@ -329,7 +316,7 @@ struct TMainForm::RunParts {
             f_.TypeCalls().ShowRecentFiles(kModeFlatness);
         }
         void HideStraightnessMenuItem() override {
-            if (QAction* a = f_.MenuCommand(QStringLiteral("PomiarProstoliniowosc"))) a->setVisible(false);
+            if (QAction* a = f_.Commands().PomiarProstoliniowosc) a->setVisible(false);
         }
         void SetBackButtonCaption(const QString& c) override {
             if (f_.Positioning().MainMenuButton()) f_.Positioning().MainMenuButton()->setText(c);
@@ -390,17 +377,17 @@ void TMainForm::ApplyAcceptanceSettings() {
     a.uniDirectional = UniDirectional;
     a.straightnessPointCount = StraightnessPointCount;
     a.pointsFromList = PointsFromList;
-    a.manualAccept = commandChecked(*this, "ReczneZaliczeniePunktu");
-    a.manualAcceptPK = commandChecked(*this, "ReczneZaliczeniePunktuPK");
-    a.stopAfterEachCycle = commandChecked(*this, "StopPoKazdymCyklu1");
-    a.autoEndLine = commandChecked(*this, "Automatyczny1");
+    a.manualAccept = commands_.ReczneZaliczeniePunktu->isChecked();
+    a.manualAcceptPK = commands_.ReczneZaliczeniePunktuPK->isChecked();
+    a.stopAfterEachCycle = commands_.StopPoKazdymCyklu1->isChecked();
+    a.autoEndLine = commands_.Automatyczny1->isChecked();
     a.moveThreshold = ScrollBar13 ? ScrollBar13->value() : MoveDetectThreshold;
     a.rotationDirection = RotationDirection;
     a.startPoint = StartPoint;
 }
 
 void TMainForm::ConnectRunPages() {
-    if (QAction* a = MenuCommand(QStringLiteral("Start1")))
+    if (QAction* a = Commands().Start1)
         connect(a, &QAction::triggered, this, &TMainForm::Start1Click);
 }
 

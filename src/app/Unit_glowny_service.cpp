@@ -21,7 +21,6 @@
 #include "app/dialogs/Unit_Kalibracja.h"
 
 namespace {
-constexpr int kPageService = 6;
 }
 
 class TMainForm::ServiceCalls final : public ServicePanelHost {
@@ -74,7 +73,7 @@ protected:
         const bool start = focus && f_.isAncestorOf(focus) ? w == focus : w == &f_;
         if (!start) return false;
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Escape && f_.NotebookMainForm->currentIndex() == kPageService) {
+        if (k->key() == Qt::Key_Escape && f_.ShownPage() == MainPage::Serwis) {
             f_.LeaveServicePanel();
             return true;
         }
@@ -96,8 +95,8 @@ ServicePanelHost& TMainForm::ServiceHost() {
 QWidget* TMainForm::BuildServicePage() { return ServiceView->Build(*this); }
 
 void TMainForm::ConnectServicePanel() {
-    QMenu* options = MenuOf(QStringLiteral("Opcje1"));
-    QMenu* functions = MenuOf(QStringLiteral("Funkcje1"));
+    QMenu* options = Commands().Opcje1->menu();
+    QMenu* functions = Commands().Funkcje1->menu();
     auto add = [](QMenu* m, const char* name, const char* caption, bool checkable) {
         QAction* a = m->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));

@@ -115,8 +115,7 @@ void TMainForm::RefreshParameterSummary() {
     ShowMeasurementParameters();
     // The earlier cycles follow "Wszyskie cykle" from the page's first drawing on.
     if (MeasurementMode == kModePositioning) {
-        const QAction* all = MenuCommand(QStringLiteral("WszyskieCykle1"));
-        showEarlierCycles(*this, all ? all->isChecked() : AllCycles);
+        showEarlierCycles(*this, commands_.WszyskieCykle1->isChecked());
     }
 }
 
@@ -131,14 +130,14 @@ void TMainForm::ConnectParameterSummary() {
     Positioning().Chart()->AddSeries(LiniaZera);
     connect(Positioning().Chart(), &platform::TChart::beforeDrawAxes, this, &TMainForm::wykresBeforeDrawAxes);
 
-    if (QAction* a = MenuCommand(QStringLiteral("WszyskieCykle1"))) {
+    if (QAction* a = Commands().WszyskieCykle1) {
         // The command decides its tick itself: the automatic toggle is undone first.
         connect(a, &QAction::triggered, this, [this, a](bool checked) {
             a->setChecked(!checked);
             WszyskieCykle1Click();
         });
     }
-    if (QAction* a = MenuCommand(QStringLiteral("Prostopadlosc")))
+    if (QAction* a = Commands().Prostopadlosc)
         connect(a, &QAction::triggered, this, &TMainForm::ProstopadloscClick);
 
     // The three start point edits, each in a row "Punkt startowy:" [value] [unit].
@@ -173,15 +172,14 @@ void TMainForm::ConnectParameterSummary() {
 void TMainForm::ShowMeasurementParameters() {
     summary::SummaryInput in;
     in.measurementMode = MeasurementMode;
-    auto command = [this](const char* name, bool& checked, QString& caption) {
-        if (QAction* a = MenuCommand(QString::fromLatin1(name))) {
-            checked = a->isChecked();
-            caption = a->text();
-        }
+    auto command = [this](QAction* MainMenuCommands::*command, bool& checked, QString& caption) {
+        const QAction* a = commands_.*command;
+        checked = a->isChecked();
+        caption = a->text();
     };
-    command("ReczneZaliczeniePunktu", in.handAccept, in.handAcceptCaption);
-    command("PunktyZListy", in.pointsFromList, in.pointsFromListCaption);
-    command("StopPoKazdymCyklu1", in.stopAfterCycle, in.stopAfterCycleCaption);
+    command(&MainMenuCommands::ReczneZaliczeniePunktu, in.handAccept, in.handAcceptCaption);
+    command(&MainMenuCommands::PunktyZListy, in.pointsFromList, in.pointsFromListCaption);
+    command(&MainMenuCommands::StopPoKazdymCyklu1, in.stopAfterCycle, in.stopAfterCycleCaption);
     if (TargetPoints && TargetPoints->Count() > 0) in.lastTarget = (*TargetPoints)[TargetPoints->Count() - 1].Dystans;
     in.positioningMethod = PositioningMethod;
     in.cycleCount = CycleCount;
@@ -211,7 +209,7 @@ void TMainForm::wykresBeforeDrawAxes() {
 }
 
 void TMainForm::WszyskieCykle1Click() {
-    QAction* a = MenuCommand(QStringLiteral("WszyskieCykle1"));
+    QAction* a = Commands().WszyskieCykle1;
     if (!a) return;
     a->setChecked(!a->isChecked());
     AllCycles = a->isChecked();

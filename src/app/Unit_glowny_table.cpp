@@ -12,28 +12,26 @@
 #include "foundations/MessageDlg.h"
 
 namespace {
-constexpr int kPagePositioning = 3;
-constexpr int kPageTable = 7;
 }  // namespace
 
 void TMainForm::TabelaPomiarowClick() {
-    if (QAction* a = MenuCommand(QStringLiteral("Start1"))) a->setEnabled(false);
+    if (QAction* a = Commands().Start1) a->setEnabled(false);
     const int cycle = PositioningControl().CurrentCycle();  // 32-bit: every cycle can be listed
     static const TPunkt none;
     const TPunkt& points = cycle >= 1 && cycle <= PositioningCycles->Count() ? (*PositioningCycles)[cycle - 1].Punkt : none;
     TableView->Fill(points, MeasurementTableHeadings(PointColumnCaption, DistanceColumnCaption));
-    NotebookMainForm->setCurrentIndex(kPageTable);
+    ShowPage(MainPage::TabelaPomiarow);
 }
 
 void TMainForm::ReturnFromTable() {
-    if (QAction* a = MenuCommand(QStringLiteral("Start1"))) a->setEnabled(Positioning().StartButton() && Positioning().StartButton()->isEnabled());
-    NotebookMainForm->setCurrentIndex(kPagePositioning);
+    if (QAction* a = Commands().Start1) a->setEnabled(Positioning().StartButton() && Positioning().StartButton()->isEnabled());
+    ShowPage(MainPage::Pozycjonowanie);
 }
 
 void TMainForm::LoadDefaultPointLists() {
     const DefaultListsLoaded r = ::LoadDefaultPointLists(*TargetPoints, *AngularTargetPoints, ProgramDir);
     if (r.positioning)
-        if (QAction* a = MenuCommand(QStringLiteral("PunktyPozycjonowania1"))) a->setEnabled(true);
+        if (QAction* a = Commands().PunktyPozycjonowania1) a->setEnabled(true);
     // A damaged list is copied aside before anything writes the name again; one that cannot be
     // copied is left alone.
     auto damaged = [this](bool isDamaged, const QString& path, bool& keep) {
@@ -52,7 +50,7 @@ void TMainForm::SaveDefaultPointLists() {
     const DefaultListsSaved r = ::SaveDefaultPointLists(keepDamagedPositioningList_ ? none : *TargetPoints,
                                                         keepDamagedAngularList_ ? none : *AngularTargetPoints, ProgramDir);
     if (TargetPoints->Count() == 0)
-        if (QAction* a = MenuCommand(QStringLiteral("PunktyZListy"))) a->setChecked(false);
+        if (QAction* a = Commands().PunktyZListy) a->setChecked(false);
     // The program is closing: a list that could not be written is said once, not lost silently.
     if (!r.errors.isEmpty()) MessageDlg(r.errors.join(u'\n'), TMsgDlgType::mtError, mbOK);
 }

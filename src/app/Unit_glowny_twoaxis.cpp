@@ -161,7 +161,7 @@ void TMainForm::BPowrotDoPozClick() {
     SetChartAxisTitle(Positioning().Chart(), ChartAxis::Left, TranslateString(QStringLiteral("stBlad"), QString::fromUtf8("Błąd")) +
                                                    QStringLiteral(" [ µm ]"));
     const QString distance = TranslateString(QStringLiteral("stOdleglosc"), QString::fromUtf8("Odległość"));
-    if (Numerpunktu1->isChecked())
+    if (commands_.Numerpunktu1->isChecked())
         SetChartAxisTitle(Positioning().Chart(), ChartAxis::Bottom, TranslateString(QStringLiteral("stNrPunktu"), QStringLiteral("Numer punktu")));
     else if (LengthUnit == 0)
         SetChartAxisTitle(Positioning().Chart(), ChartAxis::Bottom, distance + QStringLiteral(" [ mm ]"));

@@ -37,15 +37,13 @@
 
 namespace {
 
-constexpr int kPageStraightness = 3;  // positioning and straightness
-constexpr int kPageService = 6;
 
 const TTagSet& PositioningShown() {
-    static const TTagSet s = TagSet({9, 10, 11, 15, 17, 18, 19, 20, 23, 26, 27, 28, 29, 30, 31, 43});
+    static const TTagSet s = TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::Pomiar1, MenuTag::Edycja1, MenuTag::NoCommand17, MenuTag::ReczneZaliczeniePunktu, MenuTag::PointSource, MenuTag::StopPoKazdymCyklu1, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::MenuItemWartosczadana, MenuTag::MenuItemTabelkaOdchylek, MenuTag::WszyskieCykle1, MenuTag::KorekcjaWartosciZadanej});
     return s;
 }
 const TTagSet& PositioningHidden() {
-    static const TTagSet s = TagSet({13, 21, 37, 38, 39, 40, 41, 44});
+    static const TTagSet s = TagSet({MenuTag::Dlugoscpodstawki, MenuTag::PomiarProstoliniowosc, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::MenuItemKatCalkowity, MenuTag::MenuItemTabelkaOdchylekPK, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1});
     return s;
 }
 
@@ -147,18 +145,18 @@ QString MissingBackgroundText(int positioningMethod) {
 }
 
 void TMainForm::ConnectTypePages() {
-    if (QAction* a = MenuCommand("Otworz1")) connect(a, &QAction::triggered, this, &TMainForm::Otworz1Click);
-    for (const char* name : {"Zapisz1", "Zapiszjako1"})
-        if (QAction* a = MenuCommand(name)) connect(a, &QAction::triggered, this, &TMainForm::Zapisz1Click);
-    if (QAction* a = MenuCommand("Stop1")) connect(a, &QAction::triggered, this, &TMainForm::Stop1Click);
-    if (QAction* a = MenuCommand("PunktyZListy")) {
+    if (QAction* a = Commands().Otworz1) connect(a, &QAction::triggered, this, &TMainForm::Otworz1Click);
+    for (QAction* a : {commands_.Zapisz1, commands_.Zapiszjako1})
+        connect(a, &QAction::triggered, this, &TMainForm::Zapisz1Click);
+    if (QAction* a = Commands().Stop1) connect(a, &QAction::triggered, this, &TMainForm::Stop1Click);
+    if (QAction* a = Commands().PunktyZListy) {
         // The command decides its tick itself: undo the automatic toggle first.
         connect(a, &QAction::triggered, this, [this, a](bool checked) {
             a->setChecked(!checked);
             PunktyZListyClick();
         });
     }
-    if (QAction* a = MenuCommand("StopPoKazdymCyklu1")) {
+    if (QAction* a = Commands().StopPoKazdymCyklu1) {
         connect(a, &QAction::triggered, this, [this, a](bool checked) {
             a->setChecked(!checked);
             StopPoKazdymCyklu1Click();
@@ -168,7 +166,7 @@ void TMainForm::ConnectTypePages() {
 
 void TMainForm::DisableLinearStart() {
     if (Positioning().StartButton()) Positioning().StartButton()->setEnabled(false);
-    enableIf(MenuCommand("Start1"), false);
+    enableIf(Commands().Start1, false);
     if (MeasurementMode == kModeStraightness || MeasurementMode == kModeFlatness) {
         for (QWidget* w : std::initializer_list<QWidget*>{Positioning().AcceptPointButton(), Positioning().WaitProgress(), Positioning().WaitTimeBar(), Positioning().WaitTimeLabel()})
             showIf(w, false);
@@ -191,7 +189,7 @@ void TMainForm::BitBtnpozycjonowanieClick() {
     // Emptied first: the reset clears the title too.
     Points().ResetChartAndGrid(Points().Plots().wykres);
     SetChartAxisTitle(Positioning().Chart(), ChartAxis::Left, Msg("stBlad") + QStringLiteral(" [ µm ]"));
-    const bool byNumber = Numerpunktu1 && Numerpunktu1->isChecked();
+    const bool byNumber = commands_.Numerpunktu1 && commands_.Numerpunktu1->isChecked();
     SetChartAxisTitle(Positioning().Chart(), ChartAxis::Bottom,
                       byNumber ? Msg("stNrPunktu")
                                : Msg("stOdleglosc") + (LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]")));
@@ -201,7 +199,7 @@ void TMainForm::BitBtnpozycjonowanieClick() {
                               QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
 
     if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(0);
-    enableIf(MenuCommand("TabelaPomiarow"), false);
+    enableIf(Commands().TabelaPomiarow, false);
     for (QWidget* w : std::initializer_list<QWidget*>{Positioning().BacklashLabel(), Positioning().StraightnessYErrorLabel(), Positioning().WaitProgress(), Positioning().WaitTimeBar(), Positioning().WaitTimeLabel()})
         showIf(w, false);
 
@@ -210,15 +208,15 @@ void TMainForm::BitBtnpozycjonowanieClick() {
     setWindowTitle(ModeCaptions[kModePositioning]);
     ShowMenuItemsByTag(PositioningShown(), true);
     ShowMenuItemsByTag(PositioningHidden(), false);
-    QAction* fromList = MenuCommand("PunktyZListy");
-    enableIf(MenuCommand("PunktyPozycjonowania1"), fromList && fromList->isChecked());
+    QAction* fromList = Commands().PunktyZListy;
+    enableIf(Commands().PunktyPozycjonowania1, fromList && fromList->isChecked());
     TypeCalls().ShowRecentFiles(kModePositioning);
     TypeCalls().RefreshParameterSummary();
     PositioningCycles->Clear();
     DeviationGridWidth = 0;
     // Nothing measured or loaded yet: nothing to save, print or export, no run to stop.
-    EnableMenuItemsByTag(TagSet({2, 3, 4, 5, 28, 42}), false);
-    enableIf(MenuCommand("Stop1"), false);
+    EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), false);
+    enableIf(Commands().Stop1, false);
 
     if (InterfaceError) {
         TypeCalls().HidePositioningPanels();
@@ -226,7 +224,7 @@ void TMainForm::BitBtnpozycjonowanieClick() {
     } else {
         StartPageReading(false);
     }
-    NotebookMainForm->setCurrentIndex(kPageStraightness);
+    ShowPage(MainPage::Pozycjonowanie);
 }
 
 void TMainForm::StartPageReading(bool velocity) {
@@ -254,7 +252,7 @@ void TMainForm::Otworz1Click() {
             open(1);
         return;
     }
-    if (MeasurementMode == kModeFlatness && NotebookMainForm->currentIndex() == kPageStraightness) {
+    if (MeasurementMode == kModeFlatness && ShownPage() == MainPage::Pozycjonowanie) {
         // A flatness line is measured on the straightness page: the file is a straightness line.
         MeasurementMode = kModeStraightness;
         if (MeasurementRunning)
@@ -279,7 +277,7 @@ void TMainForm::Zapisz1Click() {
             save(1);
         return;
     }
-    if (MeasurementMode == kModeFlatness && NotebookMainForm->currentIndex() == kPageStraightness) {
+    if (MeasurementMode == kModeFlatness && ShownPage() == MainPage::Pozycjonowanie) {
         MeasurementMode = kModeStraightness;
         if (MeasurementRunning)
             ShowMessage(Msg("stTrwaPomiar"));
@@ -298,15 +296,15 @@ void TMainForm::PunktyZListyClick() {
     if (MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
     } else if (TypeCalls().EditTargetPoints()) {
-        if (QAction* a = MenuCommand("PunktyZListy")) a->setChecked(true);
+        if (QAction* a = Commands().PunktyZListy) a->setChecked(true);
         PointsFromList = true;
-        enableIf(MenuCommand("PunktyPozycjonowania1"), true);
+        enableIf(Commands().PunktyPozycjonowania1, true);
     }
     TypeCalls().RefreshParameterSummary();
 }
 
 void TMainForm::StopPoKazdymCyklu1Click() {
-    if (QAction* a = MenuCommand("StopPoKazdymCyklu1")) {
+    if (QAction* a = Commands().StopPoKazdymCyklu1) {
         a->setChecked(!a->isChecked());
         StopAfterCycle = a->isChecked();
     }
@@ -321,12 +319,12 @@ bool TMainForm::ShowPositioningResults() {
     }
     TypeCalls().HidePositioningPanels();
     showIf(Positioning().ResultsPanel(), true);
-    enableIf(MenuCommand("Parametry1"), true);
+    enableIf(Commands().Parametry1, true);
     SetChartLegendVisible(Positioning().Chart(), true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (Positioning().BacklashLabel()) Positioning().BacklashLabel()->clear();
     if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(2);
-    enableIf(MenuCommand("TabelaPomiarow"), false);
+    enableIf(Commands().TabelaPomiarow, false);
     TypeCalls().EvaluatePositioningRun();
     SetChartTitle(Positioning().Chart(), Msg("stWykresRap"));
     QApplication::restoreOverrideCursor();
@@ -390,20 +388,18 @@ void TMainForm::SendValueToExcel(uint8_t digits, double value) {
 }
 
 void TMainForm::EnterServicePanel() {
-    if (NotebookMainForm->currentIndex() == kPageService) return;
+    if (ShownPage() == MainPage::Serwis) return;
     SavedServicePage = NotebookMainForm->currentIndex();
     SavedServiceCaption = windowTitle();
-    NotebookMainForm->setCurrentIndex(kPageService);
+    ShowPage(MainPage::Serwis);
     setWindowTitle(Msg("stCap") + QStringLiteral(" - ") +
                    TranslateString(QStringLiteral("stCapSerwis"), QStringLiteral("Panel serwisowy")));
-    for (const char* m : {"Opcje1", "Funkcje1"})
-        if (QMenu* menu = MenuOf(m)) menu->menuAction()->setVisible(true);
+    for (QAction* menu : {commands_.Opcje1, commands_.Funkcje1}) menu->setVisible(true);
     Service().RefreshFlagView();
     Service().Entered();
     if (instrument::SerialLinkChosen()) instrument::LinkState().ReceiveState = 1;
 }
 
 void TMainForm::HideServiceMenus() {
-    for (const char* m : {"Opcje1", "Funkcje1"})
-        if (QMenu* menu = MenuOf(m)) menu->menuAction()->setVisible(false);
+    for (QAction* menu : {commands_.Opcje1, commands_.Funkcje1}) menu->setVisible(false);
 }

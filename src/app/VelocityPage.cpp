@@ -32,19 +32,18 @@ using namespace pagecontrols;
 
 namespace {
 
-constexpr int kPageVelocity = 4;
 
 const TTagSet& VelocityShown() {
-    static const TTagSet s = TagSet({11, 15, 23, 26});
+    static const TTagSet s = TagSet({MenuTag::Pomiar1, MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1});
     return s;
 }
 const TTagSet& VelocityHidden() {
-    static const TTagSet s = TagSet({6, 9, 10, 13, 17, 18, 19, 20, 21, 27, 28, 37, 38, 41, 43, 44});
+    static const TTagSet s = TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::Dlugoscpodstawki, MenuTag::NoCommand17, MenuTag::ReczneZaliczeniePunktu, MenuTag::PointSource, MenuTag::StopPoKazdymCyklu1, MenuTag::PomiarProstoliniowosc, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::KorekcjaWartosciZadanej, MenuTag::Widok3D1});
     return s;
 }
 // Commands that stay off while a velocity run lasts: save, save as, print, preview, export.
 const TTagSet& VelocityRunLocked() {
-    static const TTagSet s = TagSet({2, 3, 4, 5, 42});
+    static const TTagSet s = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1});
     return s;
 }
 
@@ -137,7 +136,7 @@ void VelocityPage::BitBtnpredkoscClick() {
     } else {
         shell_.StartPageReading(true);
     }
-    shell_.NotebookMainForm->setCurrentIndex(kPageVelocity);
+    shell_.ShowPage(MainPage::Predkosc);
 }
 
 void VelocityPage::ButtonStartVClick() {
@@ -145,9 +144,9 @@ void VelocityPage::ButtonStartVClick() {
     VelocityDataSaved = true;
     shell_.EnableMenuItemsByTag(VelocityRunLocked(), false);
     if (VelocityRunning) {
-        enableIf(shell_.MenuCommand("Start1"), true);
-        enableIf(shell_.MenuCommand("Stop1"), false);
-        enableIf(shell_.MenuCommand("Konfiguracja1"), true);
+        enableIf(shell_.Commands().Start1, true);
+        enableIf(shell_.Commands().Stop1, false);
+        enableIf(shell_.Commands().Konfiguracja1, true);
         VelocityDataSaved = false;
         VelocityRunning = false;
         ButtonStartV->setText(QStringLiteral("&Start"));
@@ -157,9 +156,9 @@ void VelocityPage::ButtonStartVClick() {
         shell_.Points().ShowMeanVelocity();
         return;
     }
-    enableIf(shell_.MenuCommand("Start1"), false);
-    enableIf(shell_.MenuCommand("Stop1"), true);
-    enableIf(shell_.MenuCommand("Konfiguracja1"), false);
+    enableIf(shell_.Commands().Start1, false);
+    enableIf(shell_.Commands().Stop1, true);
+    enableIf(shell_.Commands().Konfiguracja1, false);
     shell_.TypeCalls().FillHeaderEnvironment();
     shell_.MeasurementMode = kModeVelocity;
     shell_.Readout().ShowRunPanel(true);
@@ -188,7 +187,7 @@ void VelocityPage::Button2Click() {
 
 void VelocityPage::DisableVelocityStart() {
     ButtonStartV->setEnabled(false);
-    enableIf(shell_.MenuCommand("Start1"), false);
+    enableIf(shell_.Commands().Start1, false);
 }
 
 void VelocityPage::DisableStartButton() { ButtonStartV->setEnabled(false); }

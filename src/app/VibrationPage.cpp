@@ -35,11 +35,9 @@ using namespace pagecontrols;
 
 namespace {
 
-constexpr int kPageVibration = 9;
-constexpr int kPageMainMenu = 1;
 
 // The commands a vibration acquisition disables and its end enables again.
-TTagSet VibrationCommandTags() { return TagSet({2, 3, 4, 5, 42}); }
+TTagSet VibrationCommandTags() { return TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1}); }
 
 }  // namespace
 
@@ -185,8 +183,8 @@ void VibrationPage::SetMainWindowEnabled(bool on) {
 
 void VibrationPage::BitBtnFFTClick() {
     shell_.MeasurementMode = kModeVibration;
-    shell_.ShowMenuItemsByTag(TagSet({15, 23, 26}), true);
-    shell_.ShowMenuItemsByTag(TagSet({6, 9, 10, 13, 27, 28, 37, 38, 41, 44}), false);
+    shell_.ShowMenuItemsByTag(TagSet({MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1}), true);
+    shell_.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::Dlugoscpodstawki, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1}), false);
 
     FFTCzas->BottomAxis().SetTitle(Msg("stCzas") + QStringLiteral(" [s]"));
     WykresFFT->BottomAxis().SetTitle(Msg("stCzest") + QStringLiteral(" [Hz]"));
@@ -210,7 +208,7 @@ void VibrationPage::BitBtnFFTClick() {
             shell_.TypeCalls().StartSignalMonitor();
         shell_.TypeCalls().RestartMeteoReading();
     }
-    shell_.NotebookMainForm->setCurrentIndex(kPageVibration);
+    shell_.ShowPage(MainPage::AnalizaFFT);
 }
 
 void VibrationPage::FFTPomClick() {
@@ -239,7 +237,7 @@ void VibrationPage::FFTGMenuClick() {
     shell_.SendHeadCommand('R');
     shell_.EnableMenuItemsByTag(VibrationCommandTags(), false);
     modes::UpdateCaption(shell_.EntryHost());
-    shell_.NotebookMainForm->setCurrentIndex(kPageMainMenu);
+    shell_.ShowPage(MainPage::MenuGlowne);
 }
 
 void VibrationPage::RGFFTCzasClick() {

@@ -93,7 +93,7 @@ TEST_F(AngularEndToEndTest, EnteringThePagePowersTheMotorAndStartsTheAngularRead
     TMainForm* f = form();
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[4]);
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Start");
-    EXPECT_TRUE(f->MenuCommand("UstawSilnik1")->isVisible());
+    EXPECT_TRUE(f->Commands().UstawSilnik1->isVisible());
     // The status bar names the direction, the last target angle and the acceptance.
     f->AngularTargetPoints->Clear();
     for (double a : {0.0, 30.0, 45.5}) f->AngularTargetPoints->Add().Dystans = a;
@@ -113,7 +113,7 @@ TEST_F(AngularEndToEndTest, NoInterfaceLeavesTheStartDisabledAndSendsNothing) {
     Control<QPushButton>(form(), "BitBtnPodzKatowe")->click();
     for (int i = 0; i < 20; ++i) pumpUntil([] { return false; }, 5);
     EXPECT_FALSE(Control<QPushButton>(form(), "BStartPK")->isEnabled());
-    EXPECT_FALSE(form()->MenuCommand("Start1")->isEnabled());
+    EXPECT_FALSE(form()->Commands().Start1->isEnabled());
     EXPECT_TRUE(head.receivedCommands().empty());
     InterfaceError = false;
 }
@@ -201,10 +201,10 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Pomiar");
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->property("Tag").toInt(), 1);
     EXPECT_FALSE(DataSaved);
-    EXPECT_TRUE(f->MenuCommand("Start1")->isEnabled());
-    EXPECT_FALSE(f->MenuCommand("Stop1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Start1->isEnabled());
+    EXPECT_FALSE(f->Commands().Stop1->isEnabled());
     EXPECT_FALSE(info->isVisibleTo(f));
-    for (const char* name : {"Zapisz1", "Zapiszjako1"}) EXPECT_TRUE(f->MenuCommand(name)->isEnabled()) << name;
+    for (const char* name : {"Zapisz1", "Zapiszjako1"}) EXPECT_TRUE(MenuCommand(*f, name)->isEnabled()) << name;
     auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "WykresPK"));
     ASSERT_NE(chart, nullptr);
     int plotted = 0;
@@ -213,8 +213,8 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylkaPK")->rowCount(), int(targets.size()) + 1);
 
     // The chart by angle: the bottom axis names the angle and the points stand at the targets.
-    f->Kat1->trigger();
-    EXPECT_FALSE(f->Numerpunktu2->isChecked());
+    f->Commands().Kat1->trigger();
+    EXPECT_FALSE(f->Commands().Numerpunktu2->isChecked());
     EXPECT_EQ(chart->BottomAxis().Title(), Msg("stKat") + " [deg]");
     for (int s = 0; s < chart->SeriesCount(); ++s)
         if (chart->Series(s)->Count() == int(targets.size()))
@@ -232,13 +232,13 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     // Saved, then opened again into an emptied run.
     const QString file = QDir(data).filePath("podzial" + MeasurementFileExtension(4));
     saveAnswer = file;
-    f->MenuCommand("Zapisz1")->trigger();
+    f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(DataSaved);
     const TPunkt saved = *f->AngularPoints;
     f->AngularPoints->Clear();
     openAnswer = file;
-    f->MenuCommand("Otworz1")->trigger();
+    f->Commands().Otworz1->trigger();
     ASSERT_EQ(f->AngularPoints->Count(), saved.Count());
     for (int k = 0; k < saved.Count(); ++k) {
         EXPECT_NEAR((*f->AngularPoints)[k].Xa, saved[k].Xa, 1e-3) << k;
@@ -270,18 +270,18 @@ TEST_F(AngularEndToEndTest, StopAsksAndNoKeepsTheRunGoing) {
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Stop");
 
     stopAnswer = mrYes;
-    f->MenuCommand("Stop1")->trigger();
+    f->Commands().Stop1->trigger();
     EXPECT_FALSE(MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Start");
     EXPECT_FALSE(f->findChild<QLabel*>("LabelInfoPK")->isVisibleTo(f));
-    EXPECT_TRUE(f->MenuCommand("Start1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Start1->isEnabled());
 }
 
 TEST_F(AngularEndToEndTest, ManualAcceptanceShowsItsButtonAndIsLockedDuringARun) {
     startWithHead();
     TMainForm* f = form();
     enterPage();
-    QAction* manual = f->MenuCommand("ReczneZaliczeniePunktuPK");
+    QAction* manual = f->Commands().ReczneZaliczeniePunktuPK;
     manual->setChecked(false);
     manual->trigger();
     ASSERT_TRUE(manual->isChecked());

@@ -48,7 +48,7 @@ TEST_F(ChartCommandsTest, CopyPutsPngAndSvgOnTheClipboardAndKeepsTheScreenColour
     QApplication::clipboard()->clear();
 
     f.MeasurementMode = kModeVelocity;
-    f.Kopiujdoschowka1->trigger();
+    f.Commands().Kopiujdoschowka1->trigger();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasFormat("image/png"));
@@ -63,11 +63,11 @@ TEST_F(ChartCommandsTest, CopyPutsPngAndSvgOnTheClipboardAndKeepsTheScreenColour
     EXPECT_EQ(chart.Title().color, face);
 
     // The command is in the pop-ups of the three charts; other modes copy nothing.
-    for (QMenu* m : {f.PopupMenuWykres, f.PopupMenuPK, f.PopupMenuPredkosc})
-        EXPECT_TRUE(m->actions().contains(f.Kopiujdoschowka1));
+    for (QMenu* m : {f.Commands().PopupMenuWykres, f.Commands().PopupMenuPK, f.Commands().PopupMenuPredkosc})
+        EXPECT_TRUE(m->actions().contains(f.Commands().Kopiujdoschowka1));
     QApplication::clipboard()->clear();
     f.MeasurementMode = kModeFlatness;
-    f.Kopiujdoschowka1->trigger();
+    f.Commands().Kopiujdoschowka1->trigger();
     const QMimeData* none = QApplication::clipboard()->mimeData();
     EXPECT_TRUE(!none || !none->hasFormat("image/png"));
 }

@@ -58,9 +58,9 @@ TEST_F(DeviationTablesTest, CellsShowTheDeviationsAndTheTargetOrNumber) {
     start();
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
-    f.MenuCommand("MenuItemTabelkaOdchylek")->setChecked(true);
+    f.Commands().MenuItemTabelkaOdchylek->setChecked(true);
     Control<QTableWidget>(&f, "GridOdchylka")->setVisible(true);
-    f.Dystans1->trigger();  // the first column shows the target
+    f.Commands().Dystans1->trigger();  // the first column shows the target
     showCycle();
     QTableWidget& g = *Control<QTableWidget>(&f, "GridOdchylka");
     ASSERT_GE(g.rowCount(), 3);
@@ -71,15 +71,15 @@ TEST_F(DeviationTablesTest, CellsShowTheDeviationsAndTheTargetOrNumber) {
     showCycle();
     EXPECT_EQ(g.item(1, 0)->text(), "5,9");
     LengthUnit = 0;
-    f.Numerpunktu1->trigger();
+    f.Commands().Numerpunktu1->trigger();
     showCycle();
     EXPECT_EQ(g.item(1, 0)->text(), "0");
     EXPECT_EQ(g.item(2, 0)->text(), "1");
 
     // Hidden with its view command and shown again: the content stays.
-    f.MenuCommand("MenuItemTabelkaOdchylek")->setChecked(false);
+    f.Commands().MenuItemTabelkaOdchylek->setChecked(false);
     EXPECT_TRUE(g.isHidden());
-    f.MenuCommand("MenuItemTabelkaOdchylek")->setChecked(true);
+    f.Commands().MenuItemTabelkaOdchylek->setChecked(true);
     EXPECT_FALSE(g.isHidden());
     EXPECT_EQ(g.item(1, 1)->text(), "-3,1");
 }
@@ -137,7 +137,7 @@ TEST_F(DeviationTablesTest, HeadingsStayWhileTheRowsScroll) {
     f.resize(1024, 768);
     f.show();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
-    f.MenuCommand("MenuItemTabelkaOdchylek")->setChecked(true);
+    f.Commands().MenuItemTabelkaOdchylek->setChecked(true);
     Control<QTableWidget>(&f, "GridOdchylka")->setVisible(true);
     f.PositioningCycles->Clear();
     TPunkt& p = f.PositioningCycles->Add().Punkt;
@@ -161,14 +161,14 @@ TEST_F(DeviationTablesTest, ViewCommandsOfThePage) {
     start();
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
-    f.MenuCommand("MenuItemWartosczadana")->setChecked(false);
+    f.Commands().MenuItemWartosczadana->setChecked(false);
     EXPECT_TRUE(Control<QFrame>(&f, "PanelWarZadana")->isHidden());
-    f.MenuCommand("MenuItemWartosczadana")->setChecked(true);
+    f.Commands().MenuItemWartosczadana->setChecked(true);
     EXPECT_FALSE(Control<QFrame>(&f, "PanelWarZadana")->isHidden());
 
     // "Kreślone parametry" from the chart's pop-up and from the results page.
     int shown = 0;
-    for (auto trigger : {std::function<void()>([&] { f.Parametry1->trigger(); }),
+    for (auto trigger : {std::function<void()>([&] { f.Commands().Parametry1->trigger(); }),
                          std::function<void()>([&] { Control<QPushButton>(&f, "ButtonKresParametry")->click(); })}) {
         testsupport::whenModalShown<TFCoRysowac>([&](TFCoRysowac& d) {
             ++shown;
@@ -177,7 +177,7 @@ TEST_F(DeviationTablesTest, ViewCommandsOfThePage) {
         trigger();
     }
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(f.MenuCommand("Parametry1"), f.Parametry1);
+    EXPECT_EQ(MenuCommand(f, "Parametry1"), f.Commands().Parametry1);
 }
 
 }  // namespace

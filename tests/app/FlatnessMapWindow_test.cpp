@@ -49,7 +49,7 @@ protected:
         messages.clear();
     }
     void trigger(const char* command) {
-        QAction* a = f->MenuCommand(QString::fromLatin1(command));
+        QAction* a = MenuCommand(*f, QString::fromLatin1(command));
         ASSERT_NE(a, nullptr) << command;
         a->trigger();
     }

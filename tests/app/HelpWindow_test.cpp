@@ -285,7 +285,7 @@ protected:
 
 TEST_F(HelpInMainWindowTest, MenuPictureAndMaterialOpenTheirPages) {
     start();
-    form()->MenuCommand("Spistreciiindex1")->trigger();
+    form()->Commands().Spistreciiindex1->trigger();
     EXPECT_EQ(TakeHelpPage(), "index.html");
 
     QTest::mouseClick(Control<QLabel>(form(), "FotoPomiaru"), Qt::LeftButton);

@@ -71,7 +71,7 @@ protected:
     // Plik > Język: "[default]" (the system's language, here Polish) or "English".
     void chooseFromMenu(const char* itemName) {
         QAction* item = nullptr;
-        for (QAction* a : form()->Jezyk1->actions())
+        for (QAction* a : form()->Commands().Jezyk1->actions())
             if (a->objectName() == QLatin1String(itemName)) item = a;
         ASSERT_NE(item, nullptr) << itemName;
         item->trigger();
@@ -170,7 +170,7 @@ TEST_F(LanguageSwitchTest, OpenPageFollowsAMenuSwitchAtOnce) {
 
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f->NotebookMainForm->currentIndex(), 3);
-    f->Numerpunktu1->setChecked(false);
+    f->Commands().Numerpunktu1->setChecked(false);
     FillRun(*f->PositioningCycles);
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);  // ISO 230-2
     ASSERT_TRUE(f->ShowPositioningResults());

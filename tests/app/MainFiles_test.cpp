@@ -95,7 +95,7 @@ protected:
         f->NotebookMainForm->setCurrentIndex(pages[mode]);
     }
     void trigger(const char* command) {
-        QAction* a = f->MenuCommand(QString::fromLatin1(command));
+        QAction* a = MenuCommand(*f, QString::fromLatin1(command));
         ASSERT_NE(a, nullptr) << command;
         a->trigger();
     }
@@ -139,7 +139,7 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     EXPECT_TRUE(DataSaved);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - run1.dt2");
     EXPECT_EQ(f->RecentPositioning.Entry(0), file);
-    EXPECT_FALSE(f->MenuCommand("Zapisz1")->isEnabled());
+    EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());
 
     // Another run in the window, then the saved one opened again.
     *f->PositioningCycles = cycles(3, 7);
@@ -156,7 +156,7 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     EXPECT_EQ(StartPoint, 10.0);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 1);  // the review page
     EXPECT_TRUE(Control<QPushButton>(f, "ButtonPozUsun")->isEnabled());
-    EXPECT_TRUE(f->MenuCommand("Zapiszjako1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Zapiszjako1->isEnabled());
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - run1.dt2");
     EXPECT_EQ(messagesOfType(TMsgDlgType::mtError), 0);
 }
@@ -233,7 +233,7 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_FALSE(DataSaved);
     EXPECT_EQ(f->windowTitle(), title);
-    EXPECT_TRUE(f->MenuCommand("Zapisz1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
 
     // A file that cannot be written: its message, then the dialog again (cancelled here).
     saveAnswer = path("no-such-folder/run.dt2");
@@ -306,7 +306,7 @@ TEST_F(MainFilesTest, DamagedFileTakesTheFailurePath) {
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0]);
     EXPECT_FALSE(Control<QPushButton>(f, "ButtonPozUsun")->isEnabled());
     for (const char* c : {"Zapiszjako1", "Drukuj1", "Eksport1", "TabelaKompensacji1"})
-        EXPECT_FALSE(f->MenuCommand(c)->isEnabled()) << c;
+        EXPECT_FALSE(MenuCommand(*f, c)->isEnabled()) << c;
     EXPECT_EQ(f->RecentPositioning.Entry(0), QString());
 
     // A failed angular file keeps the angular data.
@@ -328,11 +328,11 @@ TEST_F(MainFilesTest, RecentFilesListTheSavedFileAndOpenIt) {
     saveAnswer = path("r.dt2");
     trigger("Zapisz1");
 
-    QAction* first = f->MenuCommand("File01");
+    QAction* first = f->Commands().File01;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->text(), "&1 " + path("r.dt2"));
-    EXPECT_FALSE(f->MenuCommand("File11")->isVisible());
+    EXPECT_FALSE(f->Commands().File11->isVisible());
 
     f->PositioningCycles->Clear();
     first->trigger();
@@ -436,7 +436,7 @@ TEST_F(MainFilesTest, PositioningWithSecondAxisAlsoWritesTheMeanLine) {
     EXPECT_TRUE(same(mean, points({{0, 2, 3}, {10, 4, 5}, {20, 6, 7}})));
     EXPECT_EQ(f->RecentStraightness.Entry(0), line);
     EXPECT_EQ(f->RecentPositioning.Entry(0), path("xy.dt2"));
-    EXPECT_EQ(f->MenuCommand("File01")->text(), "&1 " + path("xy.dt2"));  // the menu keeps the run's list
+    EXPECT_EQ(f->Commands().File01->text(), "&1 " + path("xy.dt2"));  // the menu keeps the run's list
 }
 
 TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
@@ -464,5 +464,5 @@ TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
     EXPECT_DOUBLE_EQ((*f->TargetPoints)[0].Dystans, 25.4);
     EXPECT_DOUBLE_EQ((*f->TargetPoints)[4].Dystans, 127.0);
     EXPECT_DOUBLE_EQ(StartPoint, 50.8);
-    EXPECT_TRUE(f->MenuCommand("PunktyZListy")->isChecked());
+    EXPECT_TRUE(f->Commands().PunktyZListy->isChecked());
 }

@@ -3,6 +3,7 @@
 // file of the test's own; message boxes are answered and recorded instead of shown.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStackedWidget>
@@ -32,6 +33,13 @@ T* Control(const QObject* window, const char* name) {
     T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     EXPECT_NE(w, nullptr) << name;
     return w;
+}
+
+// A menu or pop-up command of the window by its component name, for tables of names in tests.
+inline QAction* MenuCommand(const QObject& window, const QString& name) {
+    QAction* a = window.findChild<QAction*>(name);
+    EXPECT_NE(a, nullptr) << name.toStdString();
+    return a;
 }
 
 // The flatness page's line choice answered by a test's function instead of the axis form; an

@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 0)->text(), "Punkt");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 2)->text(), "Xr");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylkaPK")->item(0, 1)->text(), "Dc");
-    EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 1)->data(Qt::UserRole).value<QObject*>(), f->Numerpunktu1);
+    EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 1)->data(Qt::UserRole).value<QObject*>(), f->Commands().Numerpunktu1);
     EXPECT_EQ(f->LWolaston->text(), "41,42");
 }
 
@@ -147,12 +147,12 @@ TEST_F(MainWindowTest, EveryTaggedCommandIsPresentWithItsTag) {
     TMainForm* f = form();
     int tagged = 0;
     for (const MenuTagEntry& e : MainMenuTagTable()) {
-        QAction* a = f->MenuCommand(e.name);
+        QAction* a = MenuCommand(*f, e.name);
         ASSERT_NE(a, nullptr) << e.name;
         EXPECT_EQ(TMainForm::TagOf(a), e.tag) << e.name;
         EXPECT_EQ(a->text(), QString::fromUtf8(e.caption)) << e.name;
         if (*e.parent) {
-            EXPECT_EQ(f->MenuOf(e.parent)->actions().contains(a), true) << e.name;
+            EXPECT_EQ(MenuCommand(*f, e.parent)->menu()->actions().contains(a), true) << e.name;
         } else {
             EXPECT_FALSE(a->isVisible()) << e.name << ": top-level commands start hidden";
         }
@@ -163,26 +163,26 @@ TEST_F(MainWindowTest, EveryTaggedCommandIsPresentWithItsTag) {
     for (const MenuTagEntry& e : MainMenuTagTable()) ++seen[e.tag];
     for (int t = 1; t <= 44; ++t) EXPECT_EQ(seen[t], t == 17 ? 0 : t == 19 ? 2 : 1) << "Tag " << t;
     for (const char* service : {"Opcje1", "Funkcje1"}) {
-        ASSERT_NE(f->MenuCommand(service), nullptr);
-        EXPECT_EQ(TMainForm::TagOf(f->MenuCommand(service)), 0);
+        ASSERT_NE(MenuCommand(*f, service), nullptr);
+        EXPECT_EQ(TMainForm::TagOf(MenuCommand(*f, service)), 0);
     }
 }
 
 TEST_F(MainWindowTest, ShowAndEnableByTagReachOneLevel) {
     start();
     TMainForm* f = form();
-    auto visible = [f](const char* n) { return f->MenuCommand(n)->isVisible(); };
-    auto enabled = [f](const char* n) { return f->MenuCommand(n)->isEnabled(); };
+    auto visible = [f](const char* n) { return MenuCommand(*f, n)->isVisible(); };
+    auto enabled = [f](const char* n) { return MenuCommand(*f, n)->isEnabled(); };
 
     // A set holding 11 shows the top-level "P&omiar" and nothing else.
-    f->ShowMenuItemsByTag(TagSet({11}), true);
+    f->ShowMenuItemsByTag(TagSet({MenuTag::Pomiar1}), true);
     EXPECT_TRUE(visible("Pomiar1"));
     EXPECT_FALSE(visible("PomiarProstoliniowosc"));
     EXPECT_FALSE(visible("Plik1"));
 
     // Entering positioning: its shown and hidden sets.
-    f->ShowMenuItemsByTag(TagSet({9, 10, 11, 15, 17, 18, 19, 20, 23, 26, 27, 28, 29, 30, 31, 43}), true);
-    f->ShowMenuItemsByTag(TagSet({13, 21, 37, 38, 39, 40, 41, 44}), false);
+    f->ShowMenuItemsByTag(TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::Pomiar1, MenuTag::Edycja1, MenuTag::NoCommand17, MenuTag::ReczneZaliczeniePunktu, MenuTag::PointSource, MenuTag::StopPoKazdymCyklu1, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::MenuItemWartosczadana, MenuTag::MenuItemTabelkaOdchylek, MenuTag::WszyskieCykle1, MenuTag::KorekcjaWartosciZadanej}), true);
+    f->ShowMenuItemsByTag(TagSet({MenuTag::Dlugoscpodstawki, MenuTag::PomiarProstoliniowosc, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::MenuItemKatCalkowity, MenuTag::MenuItemTabelkaOdchylekPK, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1}), false);
     for (const char* n : {"Plik1", "Edycja1", "Pomiar1", "MenuItemWidok", "Pomoc1", "TabelaPomiarow",
                           "PunktyPozycjonowania1", "Puntyautomatycznie1", "PunktyZListy", "ReczneZaliczeniePunktu",
                           "TabelaKompensacji1", "KorekcjaWartosciZadanej"})
@@ -192,20 +192,20 @@ TEST_F(MainWindowTest, ShowAndEnableByTagReachOneLevel) {
         EXPECT_FALSE(visible(n)) << n;
 
     // Leaving velocity: save, save as, print, preview and export off; the top level untouched.
-    f->EnableMenuItemsByTag(TagSet({2, 3, 4, 5, 42}), false);
+    f->EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1}), false);
     for (const char* n : {"Zapisz1", "Zapiszjako1", "Drukuj1", "Podgladwydruku1", "Eksport1"}) EXPECT_FALSE(enabled(n)) << n;
     EXPECT_TRUE(enabled("Otworz1"));
-    f->EnableMenuItemsByTag(TagSet({26, 11}), false);
+    f->EnableMenuItemsByTag(TagSet({MenuTag::Plik1, MenuTag::Pomiar1}), false);
     EXPECT_TRUE(enabled("Plik1"));
     EXPECT_TRUE(enabled("Pomiar1"));
-    f->EnableMenuItemsByTag(TagSet({2, 3, 4, 5, 42}), true);
+    f->EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1}), true);
     EXPECT_TRUE(enabled("Zapisz1"));
 
     // The language submenu below Plik is one level deeper than the routines reach.
-    QMenu* languages = f->Jezyk1;
+    QMenu* languages = f->Commands().Jezyk1;
     ASSERT_NE(languages, nullptr);
     for (QAction* a : languages->actions()) a->setProperty("Tag", 26);
-    f->ShowMenuItemsByTag(TagSet({26}), false);
+    f->ShowMenuItemsByTag(TagSet({MenuTag::Plik1}), false);
     for (QAction* a : languages->actions()) EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(visible("Plik1"));
 }
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, LanguageChangeRebuildsCaptionsAndFilters) {
     EXPECT_EQ(f->ModeCaptions[0], "Veldrasta - " + BuiltInMessage("StCapPoz"));
     EXPECT_EQ(f->ModeFilters[0], "Pliki pozycjonowania (*%s)|*%s|Wszystkie pliki (*.*)|*.*");
     QAction* english = nullptr;
-    for (QAction* a : f->Jezyk1->actions())
+    for (QAction* a : f->Commands().Jezyk1->actions())
         if (a->objectName() == "EN1") english = a;
     ASSERT_NE(english, nullptr);
     english->trigger();
@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, LanguageChangeRebuildsCaptionsAndFilters) {
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 0)->text(), "Point");
     EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), "Resolution 100 nm");
     EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "WykresPredkosci")), "Velocity chart");
-    EXPECT_EQ(f->MenuCommand("Otworz1")->text(), "&Open");
+    EXPECT_EQ(f->Commands().Otworz1->text(), "&Open");
     EXPECT_EQ(Control<QPushButton>(f, "BitBtnKoniec")->text(), "&Exit");
 }
 
@@ -390,7 +390,7 @@ TEST_F(MainWindowTest, SettingsReachTheControlsAndGoBackAtTheEnd) {
     EXPECT_EQ(f->ScrollBar4->value(), 30);
     EXPECT_EQ(f->PSLabel46->text(), "Próg - Głowica wył./Wygrzewanie ( 30 ).");
     EXPECT_EQ(Control<QComboBox>(f, "ComboBoxNorma")->currentIndex(), 2);
-    EXPECT_TRUE(f->MenuCommand("ReczneZaliczeniePunktu")->isChecked());
+    EXPECT_TRUE(f->Commands().ReczneZaliczeniePunktu->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(f, "CBTemp")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(f, "CBWilg")->isChecked());
     EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), Msg("stRozdzielczosc") + " 100 nm");

@@ -50,13 +50,13 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     fillCycles(1, 11);
     f.PositioningControl().CurrentCycle() = 1;
-    f.MenuCommand("Start1")->setEnabled(true);
+    f.Commands().Start1->setEnabled(true);
     Control<QPushButton>(&f, "ButtonPozStart")->setEnabled(false);
-    f.MenuCommand("TabelaPomiarow")->setEnabled(true);
-    f.MenuCommand("TabelaPomiarow")->trigger();
+    f.Commands().TabelaPomiarow->setEnabled(true);
+    f.Commands().TabelaPomiarow->trigger();
 
     EXPECT_EQ(f.NotebookMainForm->currentIndex(), 7);
-    EXPECT_FALSE(f.MenuCommand("Start1")->isEnabled());
+    EXPECT_FALSE(f.Commands().Start1->isEnabled());
     auto* grid = Control<QTableWidget>(&f, "CyklGrid");
     ASSERT_EQ(grid->rowCount(), 12);
     EXPECT_EQ(grid->item(0, 0)->text(), f.PointColumnCaption);
@@ -72,11 +72,11 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     // "&Wykres": back to the chart, the menu's Start as the page's start button is.
     Control<QPushButton>(&f, "ButtonTabelaBledu1")->click();
     EXPECT_EQ(f.NotebookMainForm->currentIndex(), 3);
-    EXPECT_FALSE(f.MenuCommand("Start1")->isEnabled());
+    EXPECT_FALSE(f.Commands().Start1->isEnabled());
     Control<QPushButton>(&f, "ButtonPozStart")->setEnabled(true);
-    f.MenuCommand("TabelaPomiarow")->trigger();
+    f.Commands().TabelaPomiarow->trigger();
     Control<QPushButton>(&f, "ButtonTabelaBledu1")->click();
-    EXPECT_TRUE(f.MenuCommand("Start1")->isEnabled());
+    EXPECT_TRUE(f.Commands().Start1->isEnabled());
     grid->resize(900, 330);
     grid->show();
     QCoreApplication::processEvents();
@@ -89,8 +89,8 @@ TEST_F(MeasurementTableTest, CyclesAbove255AreListed) {
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     fillCycles(300, 3);
     f.PositioningControl().CurrentCycle() = 300;
-    f.MenuCommand("TabelaPomiarow")->setEnabled(true);
-    f.MenuCommand("TabelaPomiarow")->trigger();
+    f.Commands().TabelaPomiarow->setEnabled(true);
+    f.Commands().TabelaPomiarow->trigger();
     auto* grid = Control<QTableWidget>(&f, "CyklGrid");
     ASSERT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(grid->item(1, 2)->text(), "149,500");  // 0.5 × 299 of cycle 300
@@ -147,8 +147,8 @@ TEST_F(MeasurementTableTest, ImportOfEachTypeStartsInItsDataFolder) {
         });
         f.MeasurementMode = c.mode;
         DataSaved = FlatnessDataSaved = true;
-        f.MenuCommand("ImportDanych")->setEnabled(true);
-        f.MenuCommand("ImportDanych")->trigger();
+        f.Commands().ImportDanych->setEnabled(true);
+        f.Commands().ImportDanych->trigger();
         EXPECT_EQ(initial, c.folder);
         EXPECT_NE(initial, "c:\\");
     }
@@ -158,7 +158,7 @@ TEST_F(MeasurementTableTest, ImportOfEachTypeStartsInItsDataFolder) {
     EXPECT_EQ((*f.StraightnessPoints)[2].Xa, 3.0);
     EXPECT_EQ((*f.FlatnessLines)[7].Punkt[0].Xa, 7.0);
     EXPECT_FALSE(FlatnessDataSaved);
-    EXPECT_TRUE(f.MenuCommand("TabelaKompensacji1")->isEnabled());
+    EXPECT_TRUE(f.Commands().TabelaKompensacji1->isEnabled());
 }
 
 TEST_F(MeasurementTableTest, ImportOverUnsavedDataAsksFirstAndCancelKeepsIt) {
@@ -176,8 +176,8 @@ TEST_F(MeasurementTableTest, ImportOverUnsavedDataAsksFirstAndCancelKeepsIt) {
         messages.push_back(r);
         return int(mrCancel);
     });
-    f.MenuCommand("ImportDanych")->setEnabled(true);
-    f.MenuCommand("ImportDanych")->trigger();
+    f.Commands().ImportDanych->setEnabled(true);
+    f.Commands().ImportDanych->trigger();
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ((*f.PositioningCycles)[0].Punkt.Count(), 4);
     EXPECT_FALSE(DataSaved);
@@ -200,18 +200,18 @@ TEST_F(MeasurementTableTest, DefaultPointListsAreWrittenAtTheEndAndReadAtStart) 
     ASSERT_EQ(f.TargetPoints->Count(), 3);
     EXPECT_EQ((*f.TargetPoints)[2].Dystans, 125.5);
     ASSERT_EQ(f.AngularTargetPoints->Count(), 1);
-    EXPECT_TRUE(f.MenuCommand("PunktyPozycjonowania1")->isEnabled());
+    EXPECT_TRUE(f.Commands().PunktyPozycjonowania1->isEnabled());
 }
 
 TEST_F(MeasurementTableTest, NoTargetsWriteNoListAndTurnListPointsOff) {
     start();
     form()->TargetPoints->Clear();
-    form()->MenuCommand("PunktyZListy")->setChecked(true);
+    form()->Commands().PunktyZListy->setChecked(true);
     app::EndProgram(program);
     EXPECT_FALSE(QFile::exists(DefaultPositioningListPath(dir.path() + '/')));
     EXPECT_FALSE(QFile::exists(DefaultAngularListPath(dir.path() + '/')));
     start();
-    EXPECT_FALSE(form()->MenuCommand("PunktyZListy")->isChecked());
+    EXPECT_FALSE(form()->Commands().PunktyZListy->isChecked());
     EXPECT_EQ(form()->TargetPoints->Count(), 0);
 }
 

@@ -72,15 +72,15 @@ TEST_F(MenuCommandsTest, EachDialogCommandOpensItsDialog) {
         QAction* command;
         const char* dialog;
     } cases[] = {
-        {f.MenuCommand("TabelaKompensacji1"), "TFWybFormat"},
-        {f.Generujtras1, "TForm_Gcodes"},
-        {f.MenuCommand("Widok3D1"), "TFKorCos"},
-        {f.Dopuszczalnebdy1, "TFBDMaszyny"},
-        {f.MenuCommand("Dlugoscpodstawki"), "TFPodstawka"},
-        {f.MenuCommand("Oprogramie1"), "Tinformacje"},
-        {f.OY1, "TFSkalowanieOsi"},
-        {f.Skalaosiprdkoci1, "TFSkalowanieOsi"},
-        {f.Skalaosiczasu1, "TFSkalowanieOsi"},
+        {f.Commands().TabelaKompensacji1, "TFWybFormat"},
+        {f.Commands().Generujtras1, "TForm_Gcodes"},
+        {f.Commands().Widok3D1, "TFKorCos"},
+        {f.Commands().Dopuszczalnebdy1, "TFBDMaszyny"},
+        {f.Commands().Dlugoscpodstawki, "TFPodstawka"},
+        {f.Commands().Oprogramie1, "Tinformacje"},
+        {f.Commands().OY1, "TFSkalowanieOsi"},
+        {f.Commands().Skalaosiprdkoci1, "TFSkalowanieOsi"},
+        {f.Commands().Skalaosiczasu1, "TFSkalowanieOsi"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -88,12 +88,12 @@ TEST_F(MenuCommandsTest, EachDialogCommandOpensItsDialog) {
         EXPECT_EQ(dialogOf(c.command), QString::fromLatin1(c.dialog));
     }
     // The new commands sit in their menus.
-    EXPECT_EQ(f.MenuCommand("Generujtras1"), f.Generujtras1);
-    EXPECT_EQ(f.MenuCommand("Dopuszczalnebdy1"), f.Dopuszczalnebdy1);
-    EXPECT_TRUE(f.PopupMenuWykres->actions().contains(f.OY1));
-    EXPECT_TRUE(f.PopupMenuPK->actions().contains(f.OY1));
+    EXPECT_EQ(f.Commands().Generujtras1, f.Commands().Generujtras1);
+    EXPECT_EQ(f.Commands().Dopuszczalnebdy1, f.Commands().Dopuszczalnebdy1);
+    EXPECT_TRUE(f.Commands().PopupMenuWykres->actions().contains(f.Commands().OY1));
+    EXPECT_TRUE(f.Commands().PopupMenuPK->actions().contains(f.Commands().OY1));
 
-    f.MenuCommand("Spistreciiindex1")->trigger();
+    f.Commands().Spistreciiindex1->trigger();
     EXPECT_EQ(testsupport::TakeHelpPage(), "index.html");
 }
 
@@ -101,7 +101,7 @@ TEST_F(MenuCommandsTest, CompensationTableIsWrittenInTheChosenFormat) {
     start();
     TMainForm& f = *form();
     fillRun();
-    QAction* command = f.MenuCommand("TabelaKompensacji1");
+    QAction* command = f.Commands().TabelaKompensacji1;
     command->setEnabled(true);
     const QString file = dir.filePath("axis.txt");
     bool asked = false;
@@ -154,16 +154,16 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
         ++asked;
         return int(mrNo);
     });
-    f.MenuCommand("ImportDanych")->setEnabled(true);
-    f.MenuCommand("ImportDanych")->trigger();
+    f.Commands().ImportDanych->setEnabled(true);
+    f.Commands().ImportDanych->trigger();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(f.PositioningCycles->Count(), 2);
     EXPECT_EQ((*f.PositioningCycles)[0].Punkt.Count(), 3);
     EXPECT_EQ(f.MeasurementHeader().Axis, "Y");
     EXPECT_TRUE(DataSaved);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);  // the review
-    EXPECT_TRUE(f.MenuCommand("TabelaPomiarow")->isEnabled());
-    EXPECT_TRUE(f.MenuCommand("TabelaKompensacji1")->isEnabled());
+    EXPECT_TRUE(f.Commands().TabelaPomiarow->isEnabled());
+    EXPECT_TRUE(f.Commands().TabelaKompensacji1->isEnabled());
 }
 
 TEST_F(MenuCommandsTest, BaseLengthCommandStoresTheAnswer) {
@@ -175,8 +175,8 @@ TEST_F(MenuCommandsTest, BaseLengthCommandStoresTheAnswer) {
         d.SpinEdit1->SetValue(150.0);
         d.BitBtn1Click();
     });
-    f.MenuCommand("Dlugoscpodstawki")->setEnabled(true);
-    f.MenuCommand("Dlugoscpodstawki")->trigger();
+    f.Commands().Dlugoscpodstawki->setEnabled(true);
+    f.Commands().Dlugoscpodstawki->trigger();
     EXPECT_DOUBLE_EQ(f.BaseLength, 150.0);
 }
 

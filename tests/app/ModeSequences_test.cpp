@@ -66,9 +66,10 @@ public:
     void SetLinkWatchdogEnabled(bool on) override { log.push_back(on ? "watchdog on" : "watchdog off"); }
     void ShowMainPage(int p) override { log.push_back("page " + std::to_string(p)); }
     void ShowReadoutPage(int p) override { log.push_back("readout page " + std::to_string(p)); }
-    void EnableMenuItemsByTag(const std::vector<int>& tags, bool on) override {
+    void EnableMenuItemsByTag(const TTagSet& tags, bool on) override {
         std::string s = on ? "enable" : "disable";
-        for (int t : tags) s += " " + std::to_string(t);
+        for (size_t t = 0; t < tags.size(); ++t)
+            if (tags.test(t)) s += " " + std::to_string(t);
         log.push_back(s);
     }
     void ApplyReadoutView(const ReadoutView& v) override { views.push_back(v); }

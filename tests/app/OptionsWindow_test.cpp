@@ -61,7 +61,7 @@ protected:
         if (fromButton) {
             Control<QPushButton>(form(), "BitBtnKonfiguracja")->click();
         } else {
-            QAction* a = form()->MenuCommand("Konfiguracja1");
+            QAction* a = form()->Commands().Konfiguracja1;
             ASSERT_NE(a, nullptr);
             ASSERT_TRUE(a->isEnabled());
             a->trigger();
@@ -289,7 +289,7 @@ TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {
     f->TargetPoints->Clear();
     for (int k = 0; k < 5; ++k) f->TargetPoints->Add().Dystans = 10.0 * k;
     f->PointsFromList = true;
-    f->MenuCommand("PunktyZListy")->setChecked(true);
+    f->Commands().PunktyZListy->setChecked(true);
     ASSERT_TRUE(pumpUntil([&] { return Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
     ASSERT_TRUE(MeasurementRunning.load());

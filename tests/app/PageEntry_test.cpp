@@ -272,8 +272,8 @@ TEST_F(PageEntryTest, ShutdownWhileThePageWaitsForTheLaser) {
 TEST_F(MainWindowTest, PointListTickAndSettingAreOne) {
     start();
     TMainForm* w = form();
-    QAction* fromList = w->MenuCommand("PunktyZListy");
-    QAction* automatic = w->MenuCommand("Puntyautomatycznie1");
+    QAction* fromList = w->Commands().PunktyZListy;
+    QAction* automatic = w->Commands().Puntyautomatycznie1;
     ASSERT_NE(fromList, nullptr);
     ASSERT_NE(automatic, nullptr);
     fromList->setChecked(true);
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, PointListTickAndSettingAreOne) {
     EXPECT_FALSE(fromList->isChecked());
     EXPECT_TRUE(automatic->isChecked());
     EXPECT_FALSE(w->PointsFromList);
-    EXPECT_FALSE(w->MenuCommand("PunktyPozycjonowania1")->isEnabled());
+    EXPECT_FALSE(w->Commands().PunktyPozycjonowania1->isEnabled());
     automatic->trigger();  // already chosen: stays chosen
     EXPECT_TRUE(automatic->isChecked());
 }

@@ -80,7 +80,7 @@ protected:
         TWyborOsi::setExecuteHook([](TWyborOsi&) { return int(QDialog::Rejected); });
     }
     void trigger(const char* command) {
-        QAction* a = f->MenuCommand(QString::fromLatin1(command));
+        QAction* a = MenuCommand(*f, QString::fromLatin1(command));
         ASSERT_NE(a, nullptr) << command;
         a->trigger();
     }
@@ -98,7 +98,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     f->UniDirectional = true;
     f->CycleCount = 3;
     LengthUnit = 1;
-    f->MenuCommand("PunktyZListy")->setChecked(true);
+    f->Commands().PunktyZListy->setChecked(true);
     *f->TargetPoints = targets({0, 250, 500});
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
@@ -145,13 +145,13 @@ TEST_F(ParameterSummaryWindow, ChangedOptionsShowAtOnce) {
     EXPECT_EQ(panels()[2], QString::fromUtf8("Liczba pomiarów punktu: 4"));
     EXPECT_EQ(panels()[3], "Pielgrzym");
 
-    const bool manual = f->MenuCommand("ReczneZaliczeniePunktu")->isChecked();
+    const bool manual = f->Commands().ReczneZaliczeniePunktu->isChecked();
     trigger("ReczneZaliczeniePunktu");
     EXPECT_EQ(panels()[0], manual ? QString("Zaliczanie automatyczne") : QString::fromUtf8("Ręczne zaliczenie punktu"));
-    const bool stop = f->MenuCommand("StopPoKazdymCyklu1")->isChecked();
+    const bool stop = f->Commands().StopPoKazdymCyklu1->isChecked();
     trigger("StopPoKazdymCyklu1");
     EXPECT_EQ(panels()[4], stop ? QString() : QString::fromUtf8("Stop po każdym cyklu"));
-    f->MenuCommand("PunktyZListy")->setChecked(true);
+    f->Commands().PunktyZListy->setChecked(true);
     trigger("Puntyautomatycznie1");
     EXPECT_EQ(panels()[1], "Punkty automatycznie");
 
@@ -200,14 +200,14 @@ TEST_F(ParameterSummaryWindow, ZeroLineMarksZeroOnlyInsideTheValueRange) {
 
 TEST_F(ParameterSummaryWindow, AllCyclesShowsTheEarlierCyclesExactlyWhileChecked) {
     startWindow();
-    f->MenuCommand("WszyskieCykle1")->setChecked(true);
+    f->Commands().WszyskieCykle1->setChecked(true);
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     platform::TChartSeries* forward = Control<platform::TChart>(f, "wykres")->SeriesByName("PoprzednieWPrzod");
     platform::TChartSeries* backward = Control<platform::TChart>(f, "wykres")->SeriesByName("PoprzednieWTyl");
     ASSERT_TRUE(forward && backward);
     EXPECT_TRUE(forward->Active() && backward->Active());
     trigger("WszyskieCykle1");
-    EXPECT_FALSE(f->MenuCommand("WszyskieCykle1")->isChecked());
+    EXPECT_FALSE(f->Commands().WszyskieCykle1->isChecked());
     EXPECT_FALSE(f->AllCycles);
     EXPECT_FALSE(forward->Active() || backward->Active());
     // Entering the page again keeps the choice.
@@ -248,14 +248,14 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     EXPECT_EQ(messages[0].text, Msg("stTrwaPomiar"));
 
     // Chosen: the new line on an empty chart; the page, the mode and the reading stay.
-    f->MenuCommand("File01")->setVisible(true);
+    f->Commands().File01->setVisible(true);
     trigger("NastepnaOs1");
     EXPECT_EQ(run.FlatnessLine, 5);
     EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " 5");
     EXPECT_EQ(probe->Count(), 0);
     EXPECT_EQ(f->MeasurementMode, 3);
     EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
-    EXPECT_FALSE(f->MenuCommand("File01")->isVisible());
+    EXPECT_FALSE(f->Commands().File01->isVisible());
 
     // The grid layout names its lines H and V.
     f->FlatnessMethod = 1;
@@ -397,7 +397,7 @@ TEST_F(ParameterSummaryWindow, PerpendicularityOpensItsFormOnTheStraightnessFold
 // (VKM30_SCREENSHOTS names a folder for the picture).
 TEST_F(ParameterSummaryWindow, PositioningPageShowsItsSummary) {
     startWindow();
-    f->MenuCommand("PunktyZListy")->setChecked(true);
+    f->Commands().PunktyZListy->setChecked(true);
     *f->TargetPoints = targets({0, 100, 200, 300, 400, 500});
     f->CycleCount = 3;
     f->UniDirectional = false;

@@ -77,7 +77,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     ASSERT_TRUE(QDir().mkpath(data));
     f->PositioningDir = data;
     f->PositioningMethod = 0;
-    f->Numerpunktu1->setChecked(false);
+    f->Commands().Numerpunktu1->setChecked(false);
     LengthUnit = 0;
     // The head stands ready at -5 mm; entering the page starts its reading (at once, or through
     // the signal monitor once the head's status has been seen).
@@ -88,7 +88,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
     StartPoint = 0.0;
     f->PointsFromList = true;
-    f->MenuCommand("PunktyZListy")->setChecked(true);
+    f->Commands().PunktyZListy->setChecked(true);
     f->TargetPoints->Clear();
     for (int k = 0; k < kTargets; ++k) f->TargetPoints->Add().Dystans = target(k);
     f->CycleCount = kCycles;
@@ -105,11 +105,11 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     Control<QPushButton>(f, "ButtonPozStart")->click();
     ASSERT_TRUE(MeasurementRunning.load());
     // The chart's x-axis choice ("Oś X" with "Numer punktu" and "Dystans") is off during the run.
-    ASSERT_NE(f->MenuOsX, nullptr);
-    EXPECT_TRUE(f->PopupMenuWykres->actions().contains(f->MenuOsX));
-    EXPECT_TRUE(f->MenuOsX->menu()->actions().contains(f->Numerpunktu1));
-    EXPECT_TRUE(f->MenuOsX->menu()->actions().contains(f->Dystans1));
-    EXPECT_FALSE(f->MenuOsX->isEnabled());
+    ASSERT_NE(f->Commands().MenuOsX, nullptr);
+    EXPECT_TRUE(f->Commands().PopupMenuWykres->actions().contains(f->Commands().MenuOsX));
+    EXPECT_TRUE(f->Commands().MenuOsX->menu()->actions().contains(f->Commands().Numerpunktu1));
+    EXPECT_TRUE(f->Commands().MenuOsX->menu()->actions().contains(f->Commands().Dystans1));
+    EXPECT_FALSE(f->Commands().MenuOsX->isEnabled());
     const instrument::AcceptanceState& st = f->Acceptance().state;
 
     auto standAt = [&](double mm, const std::function<bool()>& accepted) {
@@ -147,7 +147,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         }
     }
     EXPECT_FALSE(MeasurementRunning.load());
-    EXPECT_TRUE(f->MenuOsX->isEnabled());
+    EXPECT_TRUE(f->Commands().MenuOsX->isEnabled());
 
     // The run holds what the head read at each target.
     TCykl expected;
@@ -203,7 +203,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         f->MeasurementHeader().Axis = QStringLiteral("X");
         f->MeasurementHeader().Pressure = QStringLiteral("--");
         f->MeasurementHeader().AirTemperature = QStringLiteral("21,5 \u00b0C");
-        f->MenuCommand("Podgladwydruku1")->trigger();
+        f->Commands().Podgladwydruku1->trigger();
         reports::TfrmPreview* preview = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<reports::TfrmPreview*>(w); p && p->isVisible()) preview = p;
@@ -243,7 +243,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         const QChar sep = foundations::systemDecimalSeparator();
         f->TemperatureUnit = 1;
         LengthUnit = 1;
-        f->MenuCommand("Podgladwydruku1")->trigger();
+        f->Commands().Podgladwydruku1->trigger();
         preview = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<reports::TfrmPreview*>(w); p && p->isVisible()) preview = p;
@@ -276,13 +276,13 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     // Saved through the save command, then opened again into an emptied window.
     const QString file = QDir(data).filePath("run.dt2");
     saveAnswer = file;
-    f->MenuCommand("Zapisz1")->trigger();
+    f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(DataSaved);
     f->PositioningCycles->Clear();
     Control<THeaderListbox>(f, "ListboxWyniki")->ClearItems();
     openAnswer = file;
-    f->MenuCommand("Otworz1")->trigger();
+    f->Commands().Otworz1->trigger();
     ASSERT_EQ(f->PositioningCycles->Count(), kCycles);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 1);  // the review page
     Control<QPushButton>(f, "ButtonPozRaport")->click();

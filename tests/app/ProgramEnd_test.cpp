@@ -44,7 +44,7 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"FileEnd", [](TMainForm& f) { f.MenuCommand("Koniec1")->trigger(); }},
+    {"FileEnd", [](TMainForm& f) { f.Commands().Koniec1->trigger(); }},
     {"WindowClosed", [](TMainForm& f) { f.close(); }},
     {"MainMenuEnd",
      [](TMainForm& f) {
@@ -98,7 +98,7 @@ TEST_F(ProgramEndTest, RefusedClosingKeepsTheLink) {
     readOnPositioningPage();
     TMainForm* f = form();
     MeasurementRunning = true;  // closing during a run is refused
-    f->MenuCommand("Koniec1")->trigger();
+    f->Commands().Koniec1->trigger();
     MeasurementRunning = false;
     EXPECT_EQ(messageCount(Msg("stZakoncz")), 1);
     EXPECT_TRUE(f->CommPortDriver1->Connected());

@@ -160,7 +160,7 @@ TEST_F(ReadingPathTest, LinearRunOfTwoCyclesAcceptsEveryTarget) {
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
     StartPoint = 0.0;
     f->PointsFromList = true;
-    f->MenuCommand("PunktyZListy")->setChecked(true);
+    f->Commands().PunktyZListy->setChecked(true);
     f->TargetPoints->Clear();
     for (double t : {0.0, 10.0, 20.0}) f->TargetPoints->Add().Dystans = t;
     f->CycleCount = 2;

@@ -45,7 +45,7 @@ protected:
         f = form();
         chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
         ASSERT_NE(chart, nullptr);
-        f->Numerpunktu1->setChecked(false);
+        f->Commands().Numerpunktu1->setChecked(false);
         LengthUnit = 0;
         f->MeasurementMode = 0;
         f->NotebookMainForm->setCurrentIndex(3);
@@ -218,14 +218,14 @@ TEST_F(ResultsTest, XAxisSwitchKeepsTheTitleAndCountsPointsInWholeNumbers) {
     ASSERT_TRUE(f->ShowPositioningResults());
     const QStringList title = chart->Title().text;
     ASSERT_FALSE(title.isEmpty());
-    f->Dystans1->trigger();
+    f->Commands().Dystans1->trigger();
     EXPECT_EQ(chart->Title().text, title);
     EXPECT_EQ(chart->SeriesByName("SredniaWPrzod")->Count(), 6);
-    f->Numerpunktu1->trigger();
+    f->Commands().Numerpunktu1->trigger();
     EXPECT_EQ(chart->Title().text, title);
     // Six points on a wide axis: every tick a whole point number.
     for (double v : chart->BottomAxis().TickValues(900, 20)) EXPECT_EQ(v, std::round(v)) << v;
-    f->Dystans1->trigger();
+    f->Commands().Dystans1->trigger();
     EXPECT_FALSE(chart->BottomAxis().WholeNumberTicks());
 }
 

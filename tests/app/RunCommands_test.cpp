@@ -150,7 +150,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     // acceptance.
     f.MeasurementMode = 2;
     f.NotebookMainForm->setCurrentIndex(3);
-    ASSERT_TRUE(f.MenuCommand("Automatyczny1")->isChecked());
+    ASSERT_TRUE(f.Commands().Automatyczny1->isChecked());
     Control<QScrollBar>(&f, "ScrollBar16")->setValue(10);
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     ASSERT_TRUE(MeasurementRunning);
@@ -187,13 +187,13 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     EXPECT_FALSE(acceptWait->isActive());
     EXPECT_EQ(AcceptWaitTicks, 0);
 
-    EXPECT_FALSE(f.MenuCommand("Start1")->isEnabled());
-    EXPECT_TRUE(f.MenuCommand("Stop1")->isEnabled());
+    EXPECT_FALSE(f.Commands().Start1->isEnabled());
+    EXPECT_TRUE(f.Commands().Stop1->isEnabled());
 
     // Stop: both timers off, the bar back to the waiting time, the menu's Start offered again.
     Control<QPushButton>(&f, "ButtonPozStart")->click();
-    EXPECT_TRUE(f.MenuCommand("Start1")->isEnabled());
-    EXPECT_FALSE(f.MenuCommand("Stop1")->isEnabled());
+    EXPECT_TRUE(f.Commands().Start1->isEnabled());
+    EXPECT_FALSE(f.Commands().Stop1->isEnabled());
     EXPECT_FALSE(MeasurementRunning);
     EXPECT_FALSE(acceptWait->isActive());
     EXPECT_FALSE(moveHint->isActive());
@@ -204,7 +204,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
 TEST_F(RunCommandsWindow, ManualAcceptSwitchIsRefusedWhileRunning) {
     start();
     TMainForm& f = *form();
-    QAction* manual = f.MenuCommand("ReczneZaliczeniePunktu");
+    QAction* manual = f.Commands().ReczneZaliczeniePunktu;
     ASSERT_NE(manual, nullptr);
     ASSERT_FALSE(manual->isChecked());
     MeasurementRunning = true;
@@ -223,7 +223,7 @@ TEST_F(RunCommandsWindow, ManualAcceptSwitchIsRefusedWhileRunning) {
     EXPECT_TRUE(Control<QPushButton>(&f, "ButtonZaliczeniepunktu")->isHidden());
 
     // The automatic line end switches the waiting-time controls, never during a run.
-    QAction* automatic = f.MenuCommand("Automatyczny1");
+    QAction* automatic = f.Commands().Automatyczny1;
     const bool was = automatic->isChecked();
     MeasurementRunning = true;
     automatic->trigger();
@@ -259,8 +259,8 @@ TEST_F(RunCommandsWindow, FlatnessLineStartTakesTheChosenLine) {
     EXPECT_EQ(f.NotebookMainForm->currentIndex(), 3);
     EXPECT_TRUE(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")).endsWith(QStringLiteral(" V2")));
     EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stMapaOs") + " V2");
-    EXPECT_TRUE(f.MenuCommand("NastepnaOs1")->isVisible());
-    EXPECT_FALSE(f.MenuCommand("File01")->isVisible());
+    EXPECT_TRUE(f.Commands().NastepnaOs1->isVisible());
+    EXPECT_FALSE(f.Commands().File01->isVisible());
 
     // A choice of the first line not yet measured.
     SetFlatnessLineChoice(f, [&f](int current) {
@@ -366,9 +366,9 @@ TEST_F(RunCommandsWindow, StraightnessPageEntryByMethod) {
         EXPECT_TRUE(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")).startsWith(c.title)) << int(c.method);
         EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(&f, "WykresOsY")), Msg("stPomiarProsto") + " - " + Msg("stOsPionowa") + " |");
         EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "WykresOsY"), TMainForm::ChartAxis::Bottom), Msg("stOdleglosc") + " [ cm ]");
-        EXPECT_FALSE(f.MenuCommand("TabelaPomiarow")->isEnabled());
-        EXPECT_TRUE(f.MenuCommand("Automatyczny1")->isVisible());
-        EXPECT_FALSE(f.MenuCommand("PunktyPozycjonowania1")->isVisible());
+        EXPECT_FALSE(f.Commands().TabelaPomiarow->isEnabled());
+        EXPECT_TRUE(f.Commands().Automatyczny1->isVisible());
+        EXPECT_FALSE(f.Commands().PunktyPozycjonowania1->isVisible());
     }
 }
 
@@ -378,29 +378,29 @@ TEST_F(RunCommandsWindow, ChartXAxisChoiceRetitlesAndRedraws) {
     int evaluations = 0;
     TypeCallsStandIn stand(f);
     stand.redrawPositioningResults = [&] { ++evaluations; };
-    f.Dystans1->trigger();
-    EXPECT_TRUE(f.Dystans1->isChecked());
-    EXPECT_FALSE(f.Numerpunktu1->isChecked());
+    f.Commands().Dystans1->trigger();
+    EXPECT_TRUE(f.Commands().Dystans1->isChecked());
+    EXPECT_FALSE(f.Commands().Numerpunktu1->isChecked());
     EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stOdleglosc") + " [ mm ]");
     EXPECT_EQ(evaluations, 0) << "not on the results page";
 
     // On the results page the run is drawn again; by distance only when there are cycles.
     Control<QStackedWidget>(&f, "NotebookButton")->setCurrentIndex(2);
-    f.Dystans1->trigger();
+    f.Commands().Dystans1->trigger();
     EXPECT_EQ(evaluations, 0);
     f.PositioningCycles->Add();
-    f.Dystans1->trigger();
+    f.Commands().Dystans1->trigger();
     EXPECT_EQ(evaluations, 1);
-    f.Numerpunktu1->trigger();
+    f.Commands().Numerpunktu1->trigger();
     EXPECT_EQ(evaluations, 2);
-    EXPECT_TRUE(f.Numerpunktu1->isChecked());
-    EXPECT_FALSE(f.Dystans1->isChecked());
+    EXPECT_TRUE(f.Commands().Numerpunktu1->isChecked());
+    EXPECT_FALSE(f.Commands().Dystans1->isChecked());
     EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stNrPunktu"));
 
     // During a run only the check moves.
     MeasurementRunning = true;
-    f.Dystans1->trigger();
-    EXPECT_TRUE(f.Dystans1->isChecked());
+    f.Commands().Dystans1->trigger();
+    EXPECT_TRUE(f.Commands().Dystans1->isChecked());
     EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stNrPunktu"));
     EXPECT_EQ(evaluations, 2);
     MeasurementRunning = false;
@@ -419,7 +419,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     TMainForm& f = *form();
     f.FlatnessDir = dir.path();
     f.FlatnessMethod = 0;
-    if (f.MenuCommand("Automatyczny1")->isChecked()) f.Automatyczny1Click();
+    if (f.Commands().Automatyczny1->isChecked()) f.Automatyczny1Click();
     Control<QPushButton>(&f, "BitBtnMapaPlaskosci")->click();
     ASSERT_EQ(f.NotebookMainForm->currentIndex(), 8);
     SetFlatnessLineChoice(f, [](int) { return 2; });

@@ -78,13 +78,13 @@ protected:
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
         StartPoint = 0.0;
         f->PointsFromList = fromList;
-        f->MenuCommand("PunktyZListy")->setChecked(fromList);
+        f->Commands().PunktyZListy->setChecked(fromList);
         f->TargetPoints->Clear();
         if (fromList)
             for (double t : {0.0, 10.0, 20.0}) f->TargetPoints->Add().Dystans = t;
         f->CycleCount = cycles;
         // The cycle ends when the axis is back at the start, not after its last point.
-        f->MenuCommand("StopPoKazdymCyklu1")->setChecked(false);
+        f->Commands().StopPoKazdymCyklu1->setChecked(false);
         f->PointNumber = 3;
         f->ErrorWindow = 20;
         f->Vibration = 2;
@@ -113,13 +113,13 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
     TMainForm* f = form();
     ASSERT_TRUE(restUntil(0.0, 1, [&] { return state().pointIndex == 1; }));
     ASSERT_TRUE(restUntil(10.0, 3, [&] { return state().pointIndex == 2; }));
-    f->MenuCommand("Stop1")->trigger();
+    f->Commands().Stop1->trigger();
     ASSERT_FALSE(MeasurementRunning.load());
     head.stopStreaming();
     auto* pages = Control<QStackedWidget>(f, "NotebookButton");
     EXPECT_EQ(pages->currentIndex(), 3);
     EXPECT_FALSE(DataSaved);
-    EXPECT_TRUE(f->MenuCommand("Zapisz1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(f, "ZakonczeniePozPrzegladaj")->isEnabled());
 
     // "Koniec" and closing the window ask; Cancel keeps the points and the window.
@@ -146,7 +146,7 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
         if (save) return path;
         return std::nullopt;
     });
-    f->MenuCommand("Zapisz1")->trigger();
+    f->Commands().Zapisz1->trigger();
     EXPECT_TRUE(DataSaved);
     MeasurementData back;
     ASSERT_FALSE(LoadMeasurementFile(back, path, mfPositioning).has_value());
@@ -230,8 +230,8 @@ protected:
             if (save) return std::nullopt;
             return path;
         });
-        form()->MenuCommand("ImportDanych")->setEnabled(true);
-        form()->MenuCommand("ImportDanych")->trigger();
+        form()->Commands().ImportDanych->setEnabled(true);
+        form()->Commands().ImportDanych->trigger();
     }
 };
 
@@ -240,7 +240,7 @@ TEST_F(EmptyPageAndImportTest, NothingToSavePrintOrStopOnAFreshPositioningPage) 
     TMainForm* f = form();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     for (const char* name : {"Zapisz1", "Zapiszjako1", "Drukuj1", "Podgladwydruku1", "TabelaKompensacji1", "Eksport1", "Stop1"})
-        EXPECT_FALSE(f->MenuCommand(name)->isEnabled()) << name;
+        EXPECT_FALSE(MenuCommand(*f, name)->isEnabled()) << name;
     // A Stop that reaches the window anyway asks nothing and stays on the start page.
     messages.clear();
     f->Stop1Click();
@@ -339,8 +339,8 @@ TEST_F(EmptyPageAndImportTest, AnImportAfterAnOpenedFileIsTitledByItselfAndSaved
         return int(r.type == TMsgDlgType::mtConfirmation ? mrNo : mrOk);
     });
     for (const char* command : {"Zapisz1", "Zapiszjako1"}) {
-        f->MenuCommand(command)->setEnabled(true);
-        f->MenuCommand(command)->trigger();
+        MenuCommand(*f, command)->setEnabled(true);
+        MenuCommand(*f, command)->trigger();
     }
     ASSERT_EQ(asked.size(), 2u);
     for (const FileDialogSettings& s : asked) EXPECT_NE(QFileInfo(s.FileName).fileName(), QStringLiteral("earlier.dt2"));

@@ -199,8 +199,8 @@ TEST_P(ScreenSizes, TheMeasurementTableShowsEveryHeadingAndValueWhole) {
     FillRun(*f->PositioningCycles);
     (*f->PositioningCycles)[0].Punkt[10].Dystans = 12345.678;  // a long run's widest value
     f->PositioningControl().CurrentCycle() = 1;
-    f->MenuCommand("TabelaPomiarow")->setEnabled(true);
-    f->MenuCommand("TabelaPomiarow")->trigger();
+    f->Commands().TabelaPomiarow->setEnabled(true);
+    f->Commands().TabelaPomiarow->trigger();
     QCoreApplication::processEvents();
     auto* grid = Control<QTableWidget>(f, "CyklGrid");
     ASSERT_TRUE(grid->isVisible());

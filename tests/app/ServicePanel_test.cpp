@@ -155,15 +155,15 @@ TEST_F(ServicePanelWindow, KeySequenceOpensThePanelOnTheMainWindowAndOnTheLinkSt
     EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
     typeOn(f, "3");
     ASSERT_EQ(f->NotebookMainForm->currentIndex(), 6);
-    EXPECT_TRUE(f->MenuOf("Opcje1")->menuAction()->isVisible());
-    EXPECT_TRUE(f->MenuOf("Funkcje1")->menuAction()->isVisible());
+    EXPECT_TRUE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
+    EXPECT_TRUE(f->Commands().Funkcje1->menu()->menuAction()->isVisible());
     EXPECT_TRUE(f->Service().BlinkTimer()->isActive());
 
     // Esc leaves to the page before, the service menus and the blinking go.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(f, &esc);
     EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
-    EXPECT_FALSE(f->MenuOf("Opcje1")->menuAction()->isVisible());
+    EXPECT_FALSE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
     EXPECT_FALSE(f->Service().BlinkTimer()->isActive());
 
     // On the window a wrong key empties the buffer and is not counted itself, so the sequence
@@ -202,7 +202,7 @@ TEST_F(ServicePanelWindow, CalibrationFormOpensByItsSequenceItsMenuAndTheButton)
     closeWhenShown();
     typeOn(f, "51938027");
     closeWhenShown();
-    f->MenuCommand("kalibracja1")->trigger();
+    MenuCommand(*f, "kalibracja1")->trigger();
     closeWhenShown();
     openPanel();
     buttonOf("Button3")->click();
@@ -378,12 +378,12 @@ TEST_F(ServicePanelWindow, CardFlagLabelsFollowThePortWithTheLoopAndBlink) {
         EXPECT_EQ(labelText(QByteArray("PSLabel" + QByteArray::number(30 - bit)).constData()), want[size_t(bit)]) << bit;
     EXPECT_EQ(labelText("PSLabel29"), "0   L");  // READY missing
     // With the loop on, the timer keeps them up to date.
-    f->MenuCommand("petlaprzyodczycieFLAG")->trigger();
+    MenuCommand(*f, "petlaprzyodczycieFLAG")->trigger();
     buttonOf("PSOdczytFLAG")->click();
     EXPECT_TRUE(f->Service().FlagTimer()->isActive());
     card.setStatus(0xFE);
     EXPECT_TRUE(pumpUntil([&] { return labelText("PSLabel29") == "1   H"; }, 2000));
-    f->MenuCommand("petlaprzyodczycieFLAG")->trigger();
+    MenuCommand(*f, "petlaprzyodczycieFLAG")->trigger();
     EXPECT_FALSE(f->Service().FlagTimer()->isActive());
 
     // The asserted fault blinks red in turns; READY present does not.
@@ -420,11 +420,11 @@ TEST_F(ServicePanelWindow, ZeemanTestPutsTheCountsInTheServiceList) {
     TMainForm* f = form();
     openPanel();
     head.clearReceived();
-    f->MenuCommand("ZeemanTestON")->trigger();
+    MenuCommand(*f, "ZeemanTestON")->trigger();
     ASSERT_TRUE(head.waitForCommands(2));
     EXPECT_EQ(head.receivedCommands(), (Bytes{'R', 'I'}));
-    EXPECT_TRUE(f->MenuCommand("ZeemanTestON")->isChecked());
-    EXPECT_FALSE(f->MenuCommand("ZeemanTestOFF")->isChecked());
+    EXPECT_TRUE(MenuCommand(*f, "ZeemanTestON")->isChecked());
+    EXPECT_FALSE(MenuCommand(*f, "ZeemanTestOFF")->isChecked());
     ReadingStopped = false;
     SignalMonitorStopped = false;
     f->PSListBox1->clear();
@@ -435,10 +435,10 @@ TEST_F(ServicePanelWindow, ZeemanTestPutsTheCountsInTheServiceList) {
     EXPECT_EQ(Control<TDisplay>(f, "DispX")->Value(), 10 - OffsetX);
     EXPECT_EQ(Control<TDisplay>(f, "DispDeltaY")->Value(), 40);
     head.clearReceived();
-    f->MenuCommand("ZeemanTestOFF")->trigger();
+    MenuCommand(*f, "ZeemanTestOFF")->trigger();
     ASSERT_TRUE(head.waitForCommands(1));
     EXPECT_EQ(head.receivedCommands(), (Bytes{'J'}));
-    EXPECT_FALSE(f->MenuCommand("ZeemanTestON")->isChecked());
+    EXPECT_FALSE(MenuCommand(*f, "ZeemanTestON")->isChecked());
     shot("service_panel_serial.png");
 }
 

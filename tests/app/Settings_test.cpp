@@ -391,21 +391,16 @@ TEST(RecentFilesMenu, ShowsNonEmptyEntriesAndReportsTheChoice) {
     QMenu plik;
     plik.setObjectName("Plik1");
     plik.addAction("Otwórz")->setObjectName("Otworz1");
+    QAction* cmds[4];
+    for (int n = 0; n < 4; ++n) cmds[n] = plik.addAction(QString());
     TRecentFileList list;
     list.SetEntries({"/m/a b.dt2", "", "/m/c.dt2", ""});
     QString chosen;
     int calls = 0;
     auto cb = [&](const QString& f) { chosen = f; ++calls; };
-    FillRecentFilesMenu(&plik, list, cb);
-    FillRecentFilesMenu(&plik, list, cb);  // refilling neither duplicates commands nor calls
+    FillRecentFilesMenu(cmds, list, cb);
+    FillRecentFilesMenu(cmds, list, cb);  // refilling neither duplicates commands nor calls
     ASSERT_EQ(plik.actions().size(), 5);
-    QAction* cmds[4];
-    for (int n = 0; n < 4; ++n) {
-        cmds[n] = nullptr;
-        for (QAction* a : plik.actions())
-            if (a->objectName() == kRecentFileCommandNames[n]) cmds[n] = a;
-        ASSERT_NE(cmds[n], nullptr);
-    }
     EXPECT_TRUE(cmds[0]->isVisible());
     EXPECT_EQ(cmds[0]->text(), "&1 /m/a b.dt2");
     EXPECT_FALSE(cmds[1]->isVisible());

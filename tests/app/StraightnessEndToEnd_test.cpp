@@ -55,8 +55,8 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     f->StatisticsMethod = 0;
     f->BaseLength = 100.0;      // points 10 cm apart
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    if (f->MenuCommand("Automatyczny1")->isChecked()) f->Automatyczny1Click();
-    ASSERT_FALSE(f->MenuCommand("Automatyczny1")->isChecked());
+    if (f->Commands().Automatyczny1->isChecked()) f->Automatyczny1Click();
+    ASSERT_FALSE(f->Commands().Automatyczny1->isChecked());
 
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
     f->NotebookMainForm->setCurrentIndex(1);
@@ -132,7 +132,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     // The vertical plane is drawn on its own chart, not over the horizontal one.
     EXPECT_EQ(chart->SeriesByName("ProstoOsY"), nullptr);
     EXPECT_NE(static_cast<platform::TChart*>(Control<platform::TChart>(f, "WykresOsY"))->SeriesByName("ProstoOsY"), nullptr);
-    EXPECT_TRUE(f->MenuCommand("Zapisz1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
 
     // The picture an inspector looks at after the run, in the inspector's locale.
     const QLocale locale;
@@ -149,7 +149,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
         EXPECT_TRUE(save);
         return file;
     });
-    f->MenuCommand("Zapisz1")->trigger();
+    f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(DataSaved);
 

@@ -85,7 +85,7 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
 
     // Back to positioning with the point numbers on the axis, whatever the unit.
     LengthUnit = 1;
-    f.Numerpunktu1->setChecked(true);
+    f.Commands().Numerpunktu1->setChecked(true);
     f.BPowrotDoPoz->click();
     EXPECT_TRUE(Control<platform::TChart>(&f, "WykresOsY")->isHidden());
     EXPECT_EQ(f.ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), "Numer punktu");

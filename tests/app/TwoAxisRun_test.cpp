@@ -50,7 +50,7 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
     StartPoint = 0.0;
     f->PointsFromList = true;
-    f->MenuCommand("PunktyZListy")->setChecked(true);
+    f->Commands().PunktyZListy->setChecked(true);
     f->TargetPoints->Clear();
     for (int k = 0; k < kTargets; ++k) f->TargetPoints->Add().Dystans = 10.0 * k;
     f->CycleCount = kCycles;

@@ -26,7 +26,7 @@ namespace {
 void expectTags(TMainForm* f, std::initializer_list<int> tags, bool shown, const char* page) {
     for (const MenuTagEntry& e : MainMenuTagTable()) {
         if (std::find(tags.begin(), tags.end(), e.tag) == tags.end()) continue;
-        QAction* a = f->MenuCommand(QString::fromLatin1(e.name));
+        QAction* a = MenuCommand(*f, QString::fromLatin1(e.name));
         ASSERT_NE(nullptr, a) << e.name;
         EXPECT_EQ(shown, a->isVisible()) << page << ": " << e.name << " Tag " << e.tag;
     }
@@ -92,7 +92,7 @@ protected:
 TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     startWindow();
     LengthUnit = 1;
-    f->Numerpunktu1->setChecked(false);
+    f->Commands().Numerpunktu1->setChecked(false);
     f->PositioningCycles->Add();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(3, f->NotebookMainForm->currentIndex());
@@ -135,7 +135,7 @@ TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(Control<QPushButton>(f, "ButtonPozStart")->isEnabled());
-    EXPECT_FALSE(f->MenuCommand("Start1")->isEnabled());
+    EXPECT_FALSE(f->Commands().Start1->isEnabled());
 }
 
 TEST_F(TypePagesTest, BackgroundPictureByMethodOrNone) {
@@ -179,7 +179,7 @@ TEST_F(TypePagesTest, OpenAndSaveRefusedWhileRunning) {
         EXPECT_EQ(c.open, calls) << c.mode << " page " << c.page;
         EXPECT_EQ(c.mode, f->MeasurementMode);
         calls.clear();
-        f->MenuCommand("Zapiszjako1")->trigger();
+        f->Commands().Zapiszjako1->trigger();
         EXPECT_EQ(c.save, calls) << c.mode << " page " << c.page;
         const std::vector<QString> refusals(c.refused ? 2 : 0, Msg("stTrwaPomiar"));
         EXPECT_EQ(refusals, messageTexts());
@@ -198,9 +198,9 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     EXPECT_EQ(0, VelocitySampleCount);
     EXPECT_EQ(0, f->VelocitySamples->Count());
     EXPECT_EQ(QStringLiteral("&Stop"), Control<QPushButton>(f, "ButtonStartV")->text());
-    EXPECT_FALSE(f->MenuCommand("Zapisz1")->isEnabled());
-    EXPECT_TRUE(f->MenuCommand("Stop1")->isEnabled());
-    EXPECT_FALSE(f->MenuCommand("Konfiguracja1")->isEnabled());
+    EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());
+    EXPECT_TRUE(f->Commands().Stop1->isEnabled());
+    EXPECT_FALSE(f->Commands().Konfiguracja1->isEnabled());
     EXPECT_TRUE(VelocityDataSaved);  // nothing to save while the run lasts
 
     // Readings arrive; the back button is refused while the run lasts.
@@ -209,11 +209,11 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     EXPECT_EQ(std::vector<QString>{Msg("stZakoncz")}, messageTexts());
 
     // "Stop" on the velocity page is the velocity button.
-    f->MenuCommand("Stop1")->trigger();
+    f->Commands().Stop1->trigger();
     EXPECT_FALSE(VelocityRunning);
     EXPECT_FALSE(VelocityDataSaved);
     EXPECT_EQ(QStringLiteral("&Start"), Control<QPushButton>(f, "ButtonStartV")->text());
-    EXPECT_TRUE(f->MenuCommand("Zapisz1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
     EXPECT_EQ(3, f->VelocitySamples->Count());
     EXPECT_DOUBLE_EQ(20.0, Control<TDisplay>(f, "DispPredkoscSr")->Value());
 
@@ -270,7 +270,7 @@ TEST_F(TypePagesTest, ResultsGate) {
 
 TEST_F(TypePagesTest, PointListCommandAndServicePanel) {
     startWindow();
-    QAction* fromList = f->MenuCommand("PunktyZListy");
+    QAction* fromList = f->Commands().PunktyZListy;
     fromList->setChecked(false);
     MeasurementRunning = true;
     fromList->trigger();
@@ -283,17 +283,17 @@ TEST_F(TypePagesTest, PointListCommandAndServicePanel) {
     editorOk = true;
     fromList->trigger();
     EXPECT_TRUE(fromList->isChecked());
-    EXPECT_TRUE(f->MenuCommand("PunktyPozycjonowania1")->isEnabled());
+    EXPECT_TRUE(f->Commands().PunktyPozycjonowania1->isEnabled());
 
     f->NotebookMainForm->setCurrentIndex(4);
     f->EnterServicePanel();
     f->EnterServicePanel();  // already there: the page to return to is kept
     EXPECT_EQ(6, f->NotebookMainForm->currentIndex());
     EXPECT_EQ(4, f->SavedServicePage);
-    EXPECT_TRUE(f->MenuOf("Opcje1")->menuAction()->isVisible());
-    EXPECT_TRUE(f->MenuOf("Funkcje1")->menuAction()->isVisible());
+    EXPECT_TRUE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
+    EXPECT_TRUE(f->Commands().Funkcje1->menu()->menuAction()->isVisible());
     f->HideServiceMenus();
-    EXPECT_FALSE(f->MenuOf("Opcje1")->menuAction()->isVisible());
+    EXPECT_FALSE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
 }
 
 TEST_F(TypePagesTest, SetupPictureFromBundleOrOneWarning) {
@@ -349,9 +349,9 @@ TEST_F(TypePagesTest, GridCellsFollowTheirPointsByIndex) {
     startWindow();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     // The deviation table is on, as the reading's start shows it (the stand-in start does not).
-    f->MenuCommand("MenuItemTabelkaOdchylek")->setChecked(true);
+    f->Commands().MenuItemTabelkaOdchylek->setChecked(true);
     f->TypeCalls().ShowPositioningPanels();
-    f->Numerpunktu1->setChecked(false);
+    f->Commands().Numerpunktu1->setChecked(false);
     LengthUnit = 0;
     f->PositioningCycles->Assign(cyclesOf({2, 2}));
     (*f->PositioningCycles)[1].Punkt[1].Xa = -3.14159;
@@ -377,7 +377,7 @@ TEST_F(TypePagesTest, PagesWithPlottedDataRender) {
     f->resize(1280, 800);
     f->show();
     LengthUnit = 0;
-    f->Numerpunktu1->setChecked(false);
+    f->Commands().Numerpunktu1->setChecked(false);
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     TCykl run;
     for (int c = 0; c < 3; ++c) {

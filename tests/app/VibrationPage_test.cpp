@@ -85,7 +85,7 @@ protected:
         DataSaved = true;
     }
     void exportByMenu() {
-        QAction* a = f->MenuCommand(QStringLiteral("Eksport1"));
+        QAction* a = f->Commands().Eksport1;
         ASSERT_NE(a, nullptr);
         a->setEnabled(true);
         a->trigger();
@@ -193,10 +193,10 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
     EXPECT_EQ(f->MeasurementMode, 5);
     EXPECT_EQ(f->NotebookMainForm->currentIndex(), 9);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[5]);
-    for (const char* shown : {"Plik1", "Edycja1", "Pomoc1"}) EXPECT_TRUE(f->MenuCommand(shown)->isVisible()) << shown;
+    for (const char* shown : {"Plik1", "Edycja1", "Pomoc1"}) EXPECT_TRUE(MenuCommand(*f, shown)->isVisible()) << shown;
     for (const char* hidden : {"ImportDanych", "TabelaPomiarow", "Dlugoscpodstawki", "MenuItemWidok",
                                "TabelaKompensacji1", "ReczneZaliczeniePunktuPK"})
-        EXPECT_FALSE(f->MenuCommand(hidden)->isVisible()) << hidden;
+        EXPECT_FALSE(MenuCommand(*f, hidden)->isVisible()) << hidden;
     EXPECT_EQ(Control<platform::TChart>(f, "FFTCzas")->BottomAxis().Title(), Msg("stCzas") + " [s]");
     EXPECT_EQ(Control<platform::TChart>(f, "WykresFFT")->BottomAxis().Title(), Msg("stCzest") + " [Hz]");
     EXPECT_EQ(f->FftSamples().size(), kFftSampleBytes);
@@ -355,7 +355,7 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
     EXPECT_EQ(f->FftSamples(), sineBody());
     EXPECT_FALSE(DataSaved);
     EXPECT_FALSE(MeasurementRunning.load());
-    EXPECT_TRUE(f->MenuCommand("Eksport1")->isEnabled());
+    EXPECT_TRUE(f->Commands().Eksport1->isEnabled());
     const Bytes sent = head.receivedCommands();
     for (uint8_t c : {uint8_t('z'), uint8_t('|'), uint8_t('}')})
         EXPECT_NE(std::find(sent.begin(), sent.end(), c), sent.end()) << char(c);

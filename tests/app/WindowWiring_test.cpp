@@ -41,7 +41,7 @@ protected:
         f.PositioningMethod = 0;
         f.NotebookMainForm->setCurrentIndex(3);
         f.PointsFromList = fromList;
-        f.MenuCommand("PunktyZListy")->setChecked(fromList);
+        f.Commands().PunktyZListy->setChecked(fromList);
         f.PointNumber = 3;
         f.ErrorWindow = 20;
         f.Vibration = 2;
@@ -144,8 +144,8 @@ TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
     Komunikaty->Button1Click();
     EXPECT_FALSE(MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Start"));
-    EXPECT_TRUE(f.MenuCommand("Start1")->isEnabled());
-    EXPECT_FALSE(f.MenuCommand("Stop1")->isEnabled());
+    EXPECT_TRUE(f.Commands().Start1->isEnabled());
+    EXPECT_FALSE(f.Commands().Stop1->isEnabled());
     Komunikaty->hide();
 }
 
@@ -210,8 +210,8 @@ TEST_F(WindowWiringTest, ViewMenuShowsAndHidesThePositioningPanels) {
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f.MeasurementMode, kModePositioning);
-    QAction* target = f.MenuCommand("MenuItemWartosczadana");
-    QAction* table = f.MenuCommand("MenuItemTabelkaOdchylek");
+    QAction* target = f.Commands().MenuItemWartosczadana;
+    QAction* table = f.Commands().MenuItemTabelkaOdchylek;
     ASSERT_TRUE(target->isChecked() && table->isChecked());
     modes::ShowPositioningPanels(f.ModeHost());  // as the run's pages show them
     ASSERT_TRUE(target->isEnabled());

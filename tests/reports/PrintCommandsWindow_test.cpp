@@ -63,7 +63,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     Control<QLabel>(f, "LabBladProsY")->setText(QStringLiteral("Błąd w pionie"));
     QString item;
     answerChoice(1, true, &item);
-    f->MenuCommand("Podgladwydruku1")->trigger();
+    f->Commands().Podgladwydruku1->trigger();
     auto m = previewed();
     ASSERT_TRUE(m);
     EXPECT_EQ(item, "Oś pionowa");
@@ -71,14 +71,14 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     EXPECT_EQ(m->pages[0].First("QROs")->text, "Y");
     EXPECT_EQ(chartSeries(*m), Control<platform::TChart>(f, "WykresOsY")->SeriesCount());
     answerChoice(0, false);  // cancelled: nothing
-    f->MenuCommand("Podgladwydruku1")->trigger();
+    f->Commands().Podgladwydruku1->trigger();
     EXPECT_FALSE(previewed());
     EXPECT_EQ(f->StraightnessMethod, 2);
 
     // The flatness map on its page, no title.
     f->MeasurementMode = 3;
     f->NotebookMainForm->setCurrentIndex(8);
-    f->MenuCommand("Podgladwydruku1")->trigger();
+    f->Commands().Podgladwydruku1->trigger();
     m = previewed();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->pages[0].First("QRLuzZwrotny")->text, "");
@@ -87,7 +87,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     // The vibration run: the spectrum on choice 1.
     f->MeasurementMode = 5;
     answerChoice(1, true, &item);
-    f->MenuCommand("Podgladwydruku1")->trigger();
+    f->Commands().Podgladwydruku1->trigger();
     m = previewed();
     ASSERT_TRUE(m);
     EXPECT_EQ(item, "Wykres częstotliwościowy");
@@ -102,7 +102,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
         TCyklItem& cycle = f->PositioningCycles->Add();
         for (int k = 0; k < 3; ++k) cycle.Punkt.Add().Dystans = 10.0 * k;
     }
-    f->MenuCommand("Podgladwydruku1")->trigger();
+    f->Commands().Podgladwydruku1->trigger();
     m = previewed();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->title, "Tabela pomiarów");
@@ -121,7 +121,7 @@ TEST_F(PrintCommandsTest, PrintAsksForTheMachineAndACancelledSetUpPrintsNothing)
         setupShown = true;
         d.reject();
     });
-    f->MenuCommand("Drukuj1")->trigger();  // the question is answered No by the fixture
+    f->Commands().Drukuj1->trigger();  // the question is answered No by the fixture
     EXPECT_EQ(messageCount(Msg("stBrakInfo")), 1);
     EXPECT_TRUE(setupShown);
     EXPECT_FALSE(previewed());

@@ -24,7 +24,7 @@ public:
     void SetSetupControlsEnabled(bool) override {}
     void ShowButtonPage(int) override {}
     void SetTableEnabled(bool) override {}
-    void EnableMenuItemsByTag(const std::vector<int>&, bool) override {}
+    void EnableMenuItemsByTag(const TTagSet&, bool) override {}
     void SetStopEnabled(bool) override {}
     void SetStart1Enabled(bool) override {}
     void SetAcceptButtonEnabled(bool) override {}
@@ -76,8 +76,8 @@ public:
     void PlotStraightness() override {}
     void BuildFlatnessMap() override {}
     void EnableNewMap() override {}
-    void EnableMenuItemsByTag(const std::vector<int>&, bool) override {}
-    void ShowMenuItemsByTag(const std::vector<int>&, bool) override {}
+    void EnableMenuItemsByTag(const TTagSet&, bool) override {}
+    void ShowMenuItemsByTag(const TTagSet&, bool) override {}
     TMeasurementHeader MeasurementHeader() override { return {}; }
     void ReportError(const QString&) override {}
     void ShowMessage(const QString&) override {}
@@ -99,7 +99,7 @@ public:
     void StartSignalMonitor() override {}
     void RestartMeteoReading() override {}
     void ClearFifo() override {}
-    void EnableMenuItemsByTag(const std::vector<int>&, bool) override {}
+    void EnableMenuItemsByTag(const TTagSet&, bool) override {}
     void ShowSetupPicture() override {}
 };
 
