@@ -154,7 +154,4 @@ struct MainMenuCommands {
     // Commands added by the dialogs' area: the G-code generator and the permissible errors.
     QAction* Generujtras1 = nullptr;
     QAction* Dopuszczalnebdy1 = nullptr;
-
-    // The four recent-file commands, in order.
-    QAction* RecentFile(int i) const;
 };

@@ -142,16 +142,6 @@ void TMainForm::BuildMainMenu() {
     commands_.Numerpunktu2->setChecked(true);
 }
 
-QAction* MainMenuCommands::RecentFile(int i) const {
-    switch (i) {
-    case 0: return File01;
-    case 1: return File11;
-    case 2: return File21;
-    case 3: return File31;
-    default: return nullptr;
-    }
-}
-
 void TMainForm::EnableMenuItemsByTag(const TTagSet& tags, bool flag) {
     // One level below the top-level commands; the top-level commands stay as they are.
     for (QAction* top : menuBar()->actions()) {
