@@ -125,7 +125,14 @@ public:
     // The page's controls the mode sequences act on; null for one it does not own.
     QObject* ModeControlOf(modes::ModeControl c) const;
 
-    // The page's controls the window still drives.
+    // --- the run views and what the runs show (PositioningPage_runs.cpp) ---
+
+    // --- results, summary, start point, two-axis review, files and printing
+    // (PositioningPage_results.cpp) ---
+
+    // --- what other pages ask of this page through the window ---
+
+    // The page's controls the window still drives (going: the calls above take their place).
     platform::TChart* Chart() const { return wykres; }  // the positioning or straightness chart
     platform::TChart* YChart() const { return WykresOsY; }  // the second axis of a two-axis straightness run
     QWidget* ChartsPanel() const { return PanelWykresyProsto; }  // the panel holding both charts
