@@ -36,7 +36,7 @@ uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.DisplayLengthUni
 uint8_t& MainFormModeHost::DisplayVelocityUnitField() { return f_.DisplayVelocityUnit; }
 
 bool MainFormModeHost::ResolutionButtonVisible() const {
-    return f_.Positioning().ResolutionButton() && !f_.Positioning().ResolutionButton()->isHidden();
+    return f_.Positioning().ResolutionSwitchShown();
 }
 
 bool MainFormModeHost::Resolution10() const { return f_.Resolution10; }
@@ -173,7 +173,7 @@ void MainFormKomunikatySink::ClearMotorRunning() {
 void MainFormKomunikatySink::RestartMeasurementPage(uint8_t mode) {
     switch (mode) {
     case 0:
-        if (f_.Positioning().EndNextButton()) f_.Positioning().EndNextButton()->setEnabled(false);
+        f_.Positioning().DisableNextCycle();
         break;
     case 1:
         velocityRunOff(f_);
@@ -181,7 +181,7 @@ void MainFormKomunikatySink::RestartMeasurementPage(uint8_t mode) {
     case 2:
     case 3:
         MeasurementRunning = false;
-        if (f_.Positioning().StartButton()) f_.Positioning().StartButton()->setText("&Start");
+        f_.Positioning().ShowRunStopped();
         break;
     case 4:
         MeasurementRunning = false;
@@ -236,8 +236,8 @@ void MainFormKomunikatySink::ShowTypeGaugeLevel(int level) {
 }
 
 void MainFormKomunikatySink::SetStatusText(const QString& text) {
-    QStatusBar* bar = f_.Positioning().StatusBar() ? f_.Positioning().StatusBar() : f_.statusBar();
-    if (bar) bar->showMessage(text);
+    if (f_.Positioning().ShowStatusMessage(text)) return;
+    if (QStatusBar* bar = f_.statusBar()) bar->showMessage(text);
 }
 
 void MainFormKomunikatySink::ShowErrorMessage(const QString& text) {

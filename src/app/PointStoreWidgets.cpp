@@ -140,9 +140,9 @@ private:
 
 class ChartAdapter : public evaluation::IPlotChart {
 public:
-    ChartAdapter(TMainForm& form, QWidget* chart) : form_(form), chart_(chart) {}
+    explicit ChartAdapter(QWidget* chart) : chart_(chart) {}
+    QWidget* Widget() const { return chart_; }
     void SetTitle(const QString& t) override {
-        form_.SetChartTitle(chart_, t);
 #ifdef VKM30_HAVE_CHART
         if (auto* c = asChart(chart_)) c->SetTitleText(t.isEmpty() ? QStringList{} : QStringList{t});
 #endif
@@ -174,11 +174,8 @@ public:
     std::vector<evaluation::IArrowSeries*> ownArrows;
 
 private:
-    TMainForm& form_;
     QPointer<QWidget> chart_;
 };
-
-enum class Kind { Line, LineWithMarkers, Points, Fast };
 
 }  // namespace
 
@@ -284,122 +281,121 @@ void SetChartZoomAllowed(QWidget* chart, bool allow, bool undoZoom) {
 #endif
 }
 
+PointStorePlotMaker::PointStorePlotMaker(PointStoreBinding& binding, evaluation::PointStorePlots& p,
+                                         TableDeviationGrid::TextOf positioningGridText)
+    : plots(p), binding_(binding), positioningGridText_(std::move(positioningGridText)) {}
+
+evaluation::IPlotChart* PointStorePlotMaker::Chart(QWidget* w) {
+    auto c = std::make_unique<ChartAdapter>(w);
+    ChartAdapter* raw = c.get();
+    binding_.charts.push_back(std::move(c));
+    return raw;
+}
+
+evaluation::IPlotSeries* PointStorePlotMaker::Series(evaluation::IPlotChart* chart, const char* name, Kind kind,
+                                                     uint32_t colour, const QString& title) {
+    // Every chart handed here was made by Chart().
+    auto* owner = static_cast<ChartAdapter*>(chart);
+    QWidget* w = owner->Widget();
+    std::unique_ptr<SeriesAdapter> s;
+#ifdef VKM30_HAVE_CHART
+    if (auto* c = asChart(w)) {
+        platform::TChartSeries* found = c->SeriesByName(QString::fromLatin1(name));
+        if (!found) {
+            if (kind == Kind::Points) {
+                auto* pts = c->AddNewSeries<platform::TPointSeries>(QString::fromLatin1(name));
+                pts->Pointer().style = platform::TPointerStyle::Circle;
+                pts->Pointer().horizSize = pts->Pointer().vertSize = 2;
+                found = pts;
+            } else if (kind == Kind::Fast) {
+                found = c->AddNewSeries<platform::TFastLineSeries>(QString::fromLatin1(name));
+            } else {
+                auto* line = c->AddNewSeries<platform::TLineSeries>(QString::fromLatin1(name));
+                line->LinePen().width = 2;
+                line->Pointer().visible = kind == Kind::LineWithMarkers;
+                line->Pointer().horizSize = line->Pointer().vertSize = 3;
+                found = line;
+            }
+            found->SetSeriesColorWin(colour);
+            if (title.isEmpty())
+                found->SetShowInLegend(false);
+            else
+                found->SetTitle(title);
+        }
+        s = std::make_unique<SeriesAdapter>(found);
+    }
+#endif
+    (void)w, (void)name, (void)kind, (void)colour, (void)title;
+    if (!s) s = std::make_unique<SeriesAdapter>();
+    SeriesAdapter* raw = s.get();
+    owner->own.push_back(raw);
+    binding_.series.push_back(std::move(s));
+    return raw;
+}
+
+evaluation::IArrowSeries* PointStorePlotMaker::Arrow(evaluation::IPlotChart* chart, const char* name, uint32_t colour) {
+    auto* owner = static_cast<ChartAdapter*>(chart);
+    QWidget* w = owner->Widget();
+    std::unique_ptr<ArrowAdapter> a;
+#ifdef VKM30_HAVE_CHART
+    if (auto* c = asChart(w)) {
+        auto* found = qobject_cast<platform::TArrowSeries*>(c->SeriesByName(QString::fromLatin1(name)));
+        if (!found) {
+            found = c->AddNewSeries<platform::TArrowSeries>(QString::fromLatin1(name));
+            found->SetSeriesColorWin(colour);
+            found->SetShowInLegend(false);
+        }
+        a = std::make_unique<ArrowAdapter>(found);
+    }
+#endif
+    (void)w, (void)name, (void)colour;
+    if (!a) a = std::make_unique<ArrowAdapter>();
+    ArrowAdapter* raw = a.get();
+    owner->ownArrows.push_back(raw);
+    binding_.arrows.push_back(std::move(a));
+    return raw;
+}
+
+evaluation::IDeviationGrid* PointStorePlotMaker::PositioningGrid(QTableWidget* table) {
+    binding_.grid = std::make_unique<TableDeviationGrid>(table, positioningGridText_);
+    return binding_.grid.get();
+}
+
 std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
     auto b = std::make_shared<PointStoreBinding>();
     evaluation::PointStorePlots p;
-
-    auto chart = [&](QWidget* w) {
-        auto c = std::make_unique<ChartAdapter>(f, w);
-        ChartAdapter* raw = c.get();
-        b->charts.push_back(std::move(c));
-        return raw;
-    };
-    // A series of the chart by its name, made there (with its colour, title and markers) when
-    // the chart has none.
-    auto series = [&](ChartAdapter* owner, QWidget* w, const char* name, Kind kind, uint32_t colour,
-                      const QString& title = QString()) {
-        std::unique_ptr<SeriesAdapter> s;
-#ifdef VKM30_HAVE_CHART
-        if (auto* c = asChart(w)) {
-            platform::TChartSeries* found = c->SeriesByName(QString::fromLatin1(name));
-            if (!found) {
-                if (kind == Kind::Points) {
-                    auto* pts = c->AddNewSeries<platform::TPointSeries>(QString::fromLatin1(name));
-                    pts->Pointer().style = platform::TPointerStyle::Circle;
-                    pts->Pointer().horizSize = pts->Pointer().vertSize = 2;
-                    found = pts;
-                } else if (kind == Kind::Fast) {
-                    found = c->AddNewSeries<platform::TFastLineSeries>(QString::fromLatin1(name));
-                } else {
-                    auto* line = c->AddNewSeries<platform::TLineSeries>(QString::fromLatin1(name));
-                    line->LinePen().width = 2;
-                    line->Pointer().visible = kind == Kind::LineWithMarkers;
-                    line->Pointer().horizSize = line->Pointer().vertSize = 3;
-                    found = line;
-                }
-                found->SetSeriesColorWin(colour);
-                if (title.isEmpty())
-                    found->SetShowInLegend(false);
-                else
-                    found->SetTitle(title);
-            }
-            s = std::make_unique<SeriesAdapter>(found);
-        }
-#endif
-        (void)w, (void)name, (void)kind, (void)colour, (void)title;
-        if (!s) s = std::make_unique<SeriesAdapter>();
-        SeriesAdapter* raw = s.get();
-        owner->own.push_back(raw);
-        b->series.push_back(std::move(s));
-        return raw;
-    };
-    auto arrow = [&](ChartAdapter* owner, QWidget* w, const char* name, uint32_t colour) {
-        std::unique_ptr<ArrowAdapter> a;
-#ifdef VKM30_HAVE_CHART
-        if (auto* c = asChart(w)) {
-            auto* found = qobject_cast<platform::TArrowSeries*>(c->SeriesByName(QString::fromLatin1(name)));
-            if (!found) {
-                found = c->AddNewSeries<platform::TArrowSeries>(QString::fromLatin1(name));
-                found->SetSeriesColorWin(colour);
-                found->SetShowInLegend(false);
-            }
-            a = std::make_unique<ArrowAdapter>(found);
-        }
-#endif
-        (void)w, (void)name, (void)colour;
-        if (!a) a = std::make_unique<ArrowAdapter>();
-        ArrowAdapter* raw = a.get();
-        owner->ownArrows.push_back(raw);
-        b->arrows.push_back(std::move(a));
-        return raw;
-    };
-
-    // Colours as Windows values 0x00BBGGRR: forward blue, backward red, earlier cycles lighter.
-    constexpr uint32_t blue = 0xFF0000, red = 0x0000FF, lightBlue = 0xFFC080, lightRed = 0x8080FF,
-                       green = 0x008000, black = 0x000000, olive = 0x008080;
-    ChartAdapter* w = chart(f.Positioning().Chart());
-    p.wykres = w;
-    p.PoprzednieWPrzod = series(w, f.Positioning().Chart(), "PoprzednieWPrzod", Kind::Points, lightBlue);
-    p.PoprzednieWTyl = series(w, f.Positioning().Chart(), "PoprzednieWTyl", Kind::Points, lightRed);
-    p.PomiaryWPrzod = series(w, f.Positioning().Chart(), "PomiaryWPrzod", Kind::Points, lightBlue);
-    p.PomiaryWTyl = series(w, f.Positioning().Chart(), "PomiaryWTyl", Kind::Points, lightRed);
-    p.DoPrzodu = series(w, f.Positioning().Chart(), "DoPrzodu", Kind::LineWithMarkers, blue,
-                        TranslateString(QStringLiteral("stDoPrzodu"), QStringLiteral("W przód")));
-    p.DoTylu = series(w, f.Positioning().Chart(), "DoTylu", Kind::LineWithMarkers, red,
-                      TranslateString(QStringLiteral("stDoTylu"), QStringLiteral("W tył")));
-    // The vertical plane of a straightness line has its own chart.
-    ChartAdapter* y = chart(f.Positioning().YChart());
-    p.ProstoOsY = series(y, f.Positioning().YChart(), "ProstoOsY", Kind::LineWithMarkers, red);
-    p.PomiaryOsY = series(y, f.Positioning().YChart(), "PomiaryOsY", Kind::Points, olive);
-    p.ArrowBlue = arrow(w, f.Positioning().Chart(), "ArrowBlue", blue);
-    p.ArrowRed = arrow(w, f.Positioning().Chart(), "ArrowRed", red);
-    ChartAdapter* v = chart(f.Velocity().Chart());
-    p.WykresPredkosci = v;
-    p.Series2 = series(v, f.Velocity().Chart(), "Series2", Kind::Fast, blue, Msg(QStringLiteral("stPredkosc")));
-    p.Series6 = series(v, f.Velocity().Chart(), "Series6", Kind::Line, green,
-                       TranslateString(QStringLiteral("stPredkoscSrednia"), QStringLiteral("Prędkość średnia")));
-    QWidget* pkWidget = f.Angular().Chart();
-    ChartAdapter* pk = chart(pkWidget);
-    p.WykresPK = pk;
-    p.SeriesBLCzastkowy = series(pk, pkWidget, "SeriesBLCzastkowy", Kind::LineWithMarkers, blue,
-                                 TranslateString(QStringLiteral("stBladCzastkowy"), QStringLiteral("Błąd cząstkowy")));
-    p.SeriesBlSumaryczny = series(pk, pkWidget, "SeriesBlSumaryczny", Kind::LineWithMarkers, black,
-                                  TranslateString(QStringLiteral("stBladSumaryczny"), QStringLiteral("Błąd sumaryczny")));
+    using Kind = PointStorePlotMaker::Kind;
 
     TMainForm* form = &f;
-    b->grid = std::make_unique<TableDeviationGrid>(f.Positioning().DeviationGrid(), [form](const GridCellRef& r, int col) {
+    PointStorePlotMaker make(*b, p, [form](const GridCellRef& r, int col) {
         const TCykl& cycles = *form->PositioningCycles;
         const TPunktItem* pt = nullptr;
         if (r.cycle >= 0 && r.cycle < cycles.Count() && r.point >= 0 && r.point < cycles[r.cycle].Punkt.Count())
             pt = &cycles[r.cycle].Punkt[r.point];
         return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked(), true);
     });
+    // The positioning page's chart, second-axis chart and deviation table.
+    f.Positioning().BindPointStore(make);
+
+    // Colours as Windows values 0x00BBGGRR.
+    constexpr uint32_t blue = 0xFF0000, green = 0x008000, black = 0x000000;
+    evaluation::IPlotChart* v = make.Chart(f.Velocity().Chart());
+    p.WykresPredkosci = v;
+    p.Series2 = make.Series(v, "Series2", Kind::Fast, blue, Msg(QStringLiteral("stPredkosc")));
+    p.Series6 = make.Series(v, "Series6", Kind::Line, green,
+                            TranslateString(QStringLiteral("stPredkoscSrednia"), QStringLiteral("Prędkość średnia")));
+    evaluation::IPlotChart* pk = make.Chart(f.Angular().Chart());
+    p.WykresPK = pk;
+    p.SeriesBLCzastkowy = make.Series(pk, "SeriesBLCzastkowy", Kind::LineWithMarkers, blue,
+                                      TranslateString(QStringLiteral("stBladCzastkowy"), QStringLiteral("Błąd cząstkowy")));
+    p.SeriesBlSumaryczny = make.Series(pk, "SeriesBlSumaryczny", Kind::LineWithMarkers, black,
+                                       TranslateString(QStringLiteral("stBladSumaryczny"), QStringLiteral("Błąd sumaryczny")));
+
     b->gridPK = std::make_unique<TableDeviationGrid>(f.Angular().DeviationGrid(), [form](const GridCellRef& r, int col) {
         const TPunkt& pts = *form->AngularPoints;
         const TPunktItem* pt = r.point >= 0 && r.point < pts.Count() ? &pts[r.point] : nullptr;
         return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked(), false);
     });
-    p.GridOdchylka = b->grid.get();
     p.GridOdchylkaPK = b->gridPK.get();
 
     evaluation::PointStoreData d{f.StraightnessPoints.get(), f.PositioningCycles.get(), f.CyclesY.get(),

@@ -60,3 +60,26 @@ struct PointStoreBinding {
     std::unique_ptr<evaluation::PointStore> store;
 };
 std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& form);
+
+// Makes the point store's adapters over a page's charts and deviation table, owned by the
+// binding; a page that shows the store's plots names its charts and series through it into
+// `plots`.
+class PointStorePlotMaker {
+public:
+    enum class Kind { Line, LineWithMarkers, Points, Fast };
+    PointStorePlotMaker(PointStoreBinding& binding, evaluation::PointStorePlots& plots,
+                        TableDeviationGrid::TextOf positioningGridText);
+    evaluation::PointStorePlots& plots;
+    evaluation::IPlotChart* Chart(QWidget* chart);
+    // A series of `chart` (made by Chart) by its name, made there (with its colour, title and
+    // markers) when the chart has none; an untitled series stays out of the legend.
+    evaluation::IPlotSeries* Series(evaluation::IPlotChart* chart, const char* name, Kind kind, uint32_t colour,
+                                    const QString& title = QString());
+    evaluation::IArrowSeries* Arrow(evaluation::IPlotChart* chart, const char* name, uint32_t colour);
+    // The positioning cycles' deviation table over `table` (the binding's `grid`).
+    evaluation::IDeviationGrid* PositioningGrid(QTableWidget* table);
+
+private:
+    PointStoreBinding& binding_;
+    TableDeviationGrid::TextOf positioningGridText_;
+};

@@ -13,6 +13,10 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <optional>
+
+#include "app/MainMenuCommands.h"
+#include "evaluation/MeasurementHeader.h"
 
 class QComboBox;
 class QFrame;
@@ -26,6 +30,9 @@ class QTableWidget;
 class QTimer;
 class QWidget;
 class PositioningRun;
+class PositioningRunView;
+class StraightnessRunView;
+class PointStorePlotMaker;
 struct WarmUpControls;
 namespace modes {
 enum class ModeControl;
@@ -70,6 +77,51 @@ public:
     // Automatic acceptance is chosen ("&Automatyczny"); points accepted on the current line.
     virtual bool AutomaticAccept() = 0;
     virtual int AcceptedPointCount() = 0;
+
+    // What the run views ask of the rest of the window (PositioningPage_runs.cpp).
+    // The menu commands, and the commands of a set of Tags enabled or shown.
+    virtual const MainMenuCommands& Commands() = 0;
+    virtual void EnableMenuItemsByTag(const TTagSet& tags, bool on) = 0;
+    virtual void ShowMenuItemsByTag(const TTagSet& tags, bool on) = 0;
+    // The point store: the positioning chart and table emptied, the cycles drawn, one cycle
+    // (1-based) shown, the straightness points evaluated and drawn.
+    virtual void ResetPositioningChart() = 0;
+    virtual void PlotPositioningCycles() = 0;
+    virtual void ShowPositioningCycle(int cycle) = 0;
+    virtual void PlotStraightness() = 0;
+    // The chart's background picture of the cycle pattern (a missing picture is said).
+    virtual void ShowPositioningBackground() = 0;
+    // The reversal error of the current cycle; none when it has none or the settings hide it.
+    virtual std::optional<QString> BacklashCaption() = 0;
+    // Through the mode sequences: counting from zero (the raw count too), the head's flags, the
+    // reading stopped, the caption, the readout panels of a positioning run shown or hidden.
+    virtual void RestartCounting() = 0;
+    virtual void ResetHeadFlags() = 0;
+    virtual void StopReading() = 0;
+    virtual void UpdateCaption() = 0;
+    virtual void ShowPositioningPanels() = 0;
+    virtual void HidePositioningPanels() = 0;
+    // The end of a positioning run: the panels again (with a head), the mode's caption.
+    virtual void ShowPositioningOnEnd() = 0;
+    virtual void ShowModeCaption() = 0;
+    // The window's start point edit (PunktStartowy).
+    virtual void SetStartPointEnabled(bool on) = 0;
+    // 2 Cancel, 6 Yes, 7 No; saving the current mode's measurement (false: cancelled or failed).
+    virtual int AskSaveChanges() = 0;
+    virtual bool SaveMeasurement() = 0;
+    virtual TMeasurementHeader MeasurementHeader() = 0;
+    virtual void FillHeaderEnvironment() = 0;
+    // The ".dt2" file a cycle is inserted from; empty when the dialog was cancelled.
+    virtual QString ChooseInsertFile() = 0;
+    // The link: a command byte to the head, the interface's data-error flag, the watchdog.
+    virtual void SendHeadCommand(uint8_t byte) = 0;
+    virtual bool DataErrorActive() = 0;
+    virtual void SetLinkWatchdogEnabled(bool on) = 0;
+    // The flatness page: the map built from the lines, "&Nowa Mapa" offered, the recent files.
+    virtual void BuildFlatnessMap() = 0;
+    virtual void EnableNewMap() = 0;
+    virtual void ShowRecentFlatnessFiles() = 0;
+    virtual void ShowMainPage(int page) = 0;
 };
 
 class PositioningPage final : public QObject {
@@ -126,6 +178,66 @@ public:
     QObject* ModeControlOf(modes::ModeControl c) const;
 
     // --- the run views and what the runs show (PositioningPage_runs.cpp) ---
+    // The views the positioning and straightness runs show through: the page's controls, and
+    // the rest of the window through PositioningPageCalls.
+    PositioningRunView& RunView();
+    StraightnessRunView& StraightnessView();
+    // The acceptance engine's signs: the reading is in the target window, the point is
+    // accepted, the target (mm, shown in inches with length unit 1).
+    void ShowInWindow(bool on);
+    void ShowAccepted(bool on);
+    void ShowTarget(double mm);
+    // A straightness line's prompt above the chart's middle, the one below hidden; the prompt
+    // above hidden (the axis is back at the start).
+    void ShowStraightnessInfo(const QString& text);
+    void HideUpperPrompt();
+    // The reading: the measured position, the position along a straightness line and its
+    // unit, the two-axis detector's X and Y.
+    void ShowMeasuredPosition(double v);
+    void ShowStraightnessValue(double v);
+    void ShowStraightnessUnit(const QString& unit);
+    void ShowDetector(double x, double y);
+    // Manual acceptance chosen: its button shows.
+    void ShowAcceptButton(bool on);
+    // Automatic acceptance on a straightness line: the waiting time shows instead of the button.
+    void ShowAutomaticAcceptance(bool automatic);
+    // The page entered for a positioning run (x axis by point number or by distance) or for a
+    // straightness line of StraightnessMethod `method`; the chart was emptied just before.
+    void ShowPositioningEntry(bool byPointNumber);
+    void ShowStraightnessEntry(int method);
+    // Without a head the straightness readouts stay hidden.
+    void HideStraightnessReadouts();
+    // The second axis's chart of a two-axis straightness line shows below the first.
+    void ShowSecondAxisChart(bool on);
+    // No start without a ready head; on a straightness line the acceptance controls go too.
+    void DisableStart(bool straightnessLine);
+    // The reversal error hidden, with the second axis's straightness error or alone.
+    void HideValueLabels();
+    void HideBacklashLine();
+    // The run's results: the panel and the legend shown, the reversal line emptied, the
+    // results button page; after the evaluation the results title.
+    void ShowResultsLayout();
+    void ShowResultsTitle();
+    // The positioning chart's background picture; none for an empty path.
+    void ShowChartBackground(const QString& path);
+    // Both value axes of the chart scale automatically.
+    void SetChartAxesAutomatic();
+    // Whether the resolution switch shows (the mode sequences keep the resolution then).
+    bool ResolutionSwitchShown() const;
+    // The link status window stopped the run: no next cycle; the start offered again.
+    void DisableNextCycle();
+    void ShowRunStopped();
+    // A line on the page's status bar; false while the page is not built.
+    bool ShowStatusMessage(const QString& text);
+    // The point store's parts on this page: the chart with its series and arrows, the second
+    // axis's chart and the deviation table.
+    void BindPointStore(PointStorePlotMaker& make);
+
+private:
+    class RunViews;
+    RunViews* runViews_ = nullptr;  // a child of the page, made on first use
+
+public:
 
     // --- results, summary, start point, two-axis review, files and printing
     // (PositioningPage_results.cpp) ---

@@ -442,6 +442,8 @@ public:
     void StoreFlatnessLine();
     // Both value axes of wykres scale automatically (after a file is loaded, two-axis review).
     void SetChartAxesAutomatic();
+    // The ".dt2" file a positioning cycle is inserted from; empty when the dialog was cancelled.
+    QString ChooseInsertFile();
 
     // --- live reading (Unit_glowny_reading.cpp) ---
     // The host of the mode sequences (the one the runs use).

@@ -49,12 +49,6 @@
 
 namespace {
 
-
-void showIf(QWidget* w, bool on) {
-    if (w) w->setVisible(on);
-}
-
-
 // The window's command path as a link, for the service panel's table of buttons.
 class WindowLink : public ICommandLink {
 public:
@@ -169,7 +163,7 @@ void TMainForm::ReczneZaliczeniePunktuClick() {
     if (!a) return;
     a->setChecked(!a->isChecked());
     HandControl = a->isChecked();
-    showIf(Positioning().AcceptPointButton(), a->isChecked());
+    Positioning().ShowAcceptButton(a->isChecked());
     TypeCalls().RefreshParameterSummary();
 }
 
@@ -179,8 +173,7 @@ void TMainForm::Automatyczny1Click() {
     if (!a) return;
     a->setChecked(!a->isChecked());
     Automatic = a->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{Positioning().WaitProgress(), Positioning().WaitTimeBar(), Positioning().WaitTimeLabel()}) showIf(w, Automatic);
-    showIf(Positioning().AcceptPointButton(), !Automatic);
+    Positioning().ShowAutomaticAcceptance(Automatic);
 }
 
 // --- the straightness page and the flatness lines ---
@@ -188,39 +181,11 @@ void TMainForm::Automatyczny1Click() {
 void TMainForm::BitBtnProstolinowoscClick() {
     MeasurementMode = kModeStraightness;
     TypeCalls().HidePositioningPanels();
-    showIf(Positioning().ResultsPanel(), false);
     TypeCalls().RefreshParameterSummary();
-    Positioning().StartButton()->setText(QStringLiteral("&Start"));
-
     // Emptied first: emptying takes the titles too.
     Points().ResetChartAndGrid(Points().Plots().wykres);
-    if (auto* second = qobject_cast<platform::TChart*>(Positioning().YChart())) {
-        second->ClearAllSeries();
-        second->SetTitleText(QString());
-    }
-    const QString deviation = Msg("stBladProsto") + QStringLiteral(" [ µm ]");
-    const QString distance =
-        Msg("stOdleglosc") + (LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ cm ]"));
-    for (QWidget* chart : {static_cast<QWidget*>(Positioning().Chart()), static_cast<QWidget*>(Positioning().YChart())}) {
-        SetChartAxisTitle(chart, ChartAxis::Left, deviation);
-        SetChartAxisTitle(chart, ChartAxis::Bottom, distance);
-    }
-    SetChartLegendVisible(Positioning().Chart(), false);
-    Positioning().ButtonPages()->setCurrentIndex(0);
+    Positioning().ShowStraightnessEntry(StraightnessMethod);
     if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(false);
-    showIf(Positioning().BacklashLabel(), false);
-    showIf(Positioning().StraightnessYErrorLabel(), false);
-    Positioning().StraightnessUnitLabel()->setText(StraightnessMethod == 0 ? QStringLiteral("sek") : QStringLiteral("µm"));
-    // With the two-axis detector the reading is the position along the axis, in mm.
-    Positioning().StraightnessUnitLabel()->setVisible(StraightnessMethod != 2);
-    Positioning().ScrollBar16Change();
-
-    SetChartTitle(Positioning().YChart(), Msg("stPomiarProsto") + QStringLiteral(" - ") + Msg("stOsPionowa") + QStringLiteral(" |"));
-    SetChartTitle(Positioning().Chart(), StraightnessMethod == 2
-                              ? Msg("stPomiarProsto") + QStringLiteral(" - ") + Msg("stOsPozioma") + QStringLiteral(" <-->")
-                              : Msg("stPomiarProsto") + QStringLiteral(" - ") +
-                                    QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-    SetChartBackground(Positioning().Chart(), QString());
 
     setWindowTitle(ModeCaptions[kModeStraightness]);
     ShowMenuItemsByTag(TagSet({MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::PomiarProstoliniowosc, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::Prostopadlosc, MenuTag::Widok3D1}), true);
@@ -228,16 +193,14 @@ void TMainForm::BitBtnProstolinowoscClick() {
     TypeCalls().ShowRecentFiles(kModeStraightness);
 
     if (InterfaceError) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Positioning().StraightnessGauge(), Positioning().StraightnessPanel(), Positioning().StraightnessYPanel(), Positioning().PositionPanel()})
-            showIf(w, false);
+        Positioning().HideStraightnessReadouts();
         DisableLinearStart();
     } else {
         StartPageReading(false);
     }
 
     ShowPage(MainPage::Pozycjonowanie);
-    // The two charts share PanelWykresyProsto equally: shown, the vertical plane takes half.
-    Positioning().YChart()->setVisible(StraightnessMethod == 2);
+    Positioning().ShowSecondAxisChart(StraightnessMethod == 2);
 }
 
 // --- scroll bars and the chart's x axis ---

@@ -31,7 +31,12 @@
 #include "app/PositioningPage.h"
 #include "app/PositioningRun.h"
 #include "app/StraightnessRun.h"
+#include "app/ModeSequences.h"
+#include "app/ModeSequencesMainForm.h"
 #include "evaluation/PointStore.h"
+#include "evaluation/PositioningStats.h"
+#include "foundations/SharedGlobals.h"
+#include "instrument/LinkPort.h"
 #include "instrument/PointAcceptance.h"
 #include "app/StartPage.h"
 #include "app/VelocityPage.h"
@@ -144,6 +149,50 @@ public:
         return a && a->isChecked();
     }
     int AcceptedPointCount() override { return w_.Acceptance().state.acceptedPointCount; }
+
+    // The run views' calls.
+    const MainMenuCommands& Commands() override { return w_.Commands(); }
+    void EnableMenuItemsByTag(const TTagSet& tags, bool on) override { w_.EnableMenuItemsByTag(tags, on); }
+    void ShowMenuItemsByTag(const TTagSet& tags, bool on) override { w_.ShowMenuItemsByTag(tags, on); }
+    void ResetPositioningChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().wykres); }
+    void PlotPositioningCycles() override { w_.Points().PlotPositioningCycles(); }
+    void ShowPositioningCycle(int cycle) override { w_.Points().ShowPositioningCycle(cycle); }
+    void PlotStraightness() override { w_.PlotStraightnessPoints(); }
+    void ShowPositioningBackground() override { w_.ShowPositioningBackground(); }
+    std::optional<QString> BacklashCaption() override {
+        if (!w_.ShowBacklash) return std::nullopt;
+        return evaluation::BacklashCaption(*w_.PositioningCycles, w_.Acceptance().state.currentCycle);
+    }
+    void RestartCounting() override {
+        modes::RestartCounting(w_.ModeHost());
+        RawCount = 0;
+    }
+    void ResetHeadFlags() override { modes::ResetHeadFlags(w_.ModeHost()); }
+    void StopReading() override { modes::StopReading(w_.ModeHost()); }
+    void UpdateCaption() override { modes::UpdateCaption(w_.ModeHost()); }
+    void ShowPositioningPanels() override { w_.TypeCalls().ShowPositioningPanels(); }
+    void HidePositioningPanels() override { w_.TypeCalls().HidePositioningPanels(); }
+    void ShowPositioningOnEnd() override { w_.ShowPositioningOnEnd(); }
+    void ShowModeCaption() override {
+        if (w_.MeasurementMode < w_.ModeCaptions.size()) w_.setWindowTitle(w_.ModeCaptions[w_.MeasurementMode]);
+    }
+    void SetStartPointEnabled(bool on) override {
+        if (w_.PunktStartowy) w_.PunktStartowy->setEnabled(on);
+    }
+    int AskSaveChanges() override { return w_.TypeCalls().AskSaveChanges(); }
+    bool SaveMeasurement() override { return w_.TypeCalls().SaveMeasurement(w_.MeasurementMode); }
+    TMeasurementHeader MeasurementHeader() override { return w_.MeasurementHeader(); }
+    void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
+    QString ChooseInsertFile() override { return w_.ChooseInsertFile(); }
+    void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+    bool DataErrorActive() override { return ::DataErrorActive(); }
+    void SetLinkWatchdogEnabled(bool on) override { w_.SetLinkWatchdogEnabled(on); }
+    void BuildFlatnessMap() override { w_.Flatness().BuildFlatnessMap(); }
+    void EnableNewMap() override { w_.Flatness().EnableNewMap(true); }
+    void ShowRecentFlatnessFiles() override { w_.TypeCalls().ShowRecentFiles(kModeFlatness); }
+    void ShowMainPage(int page) override {
+        if (w_.NotebookMainForm) w_.NotebookMainForm->setCurrentIndex(page);
+    }
 
 private:
     TMainForm& w_;

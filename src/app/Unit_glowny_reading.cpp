@@ -41,10 +41,6 @@
 
 namespace {
 
-void showOn(TDisplay* d, double v) {
-    if (d) d->SetValue(v);
-}
-
 void addLimited(QListWidget* l, const QString& line, int maxLines) {
     if (!l) return;
     l->addItem(line);
@@ -238,18 +234,13 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     void AddServiceCount(int32_t raw) override { addLimited(f.PSListBox1, QString::number(raw), 15); }
     void ShowEffectiveWavelength(double nm) override { f.Environment().ShowEffectiveWavelength(nm); }
     void ShowReadout(double v) override { f.Readout().ShowReading(v); }
-    void ShowMeasuredPosition(double v) override { showOn(f.Positioning().MeasuredDisplay(), v); }
+    void ShowMeasuredPosition(double v) override { f.Positioning().ShowMeasuredPosition(v); }
     void ShowVelocity(double v) override { f.Velocity().ShowVelocity(v); }
     // Stored and plotted only while a velocity run lasts (the store checks it).
     void AddVelocitySample() override { f.Points().AddVelocitySample(CurrentValue); }
-    void ShowStraightnessValue(double v) override { showOn(f.Positioning().PositionDisplay(), v); }
-    void ShowStraightnessUnit(const QString& u) override {
-        if (f.Positioning().PositionUnitLabel()) f.Positioning().PositionUnitLabel()->setText(u);
-    }
-    void ShowDetector(double x, double y) override {
-        showOn(f.Positioning().StraightnessDisplay(), x);
-        showOn(f.Positioning().StraightnessYDisplay(), y);
-    }
+    void ShowStraightnessValue(double v) override { f.Positioning().ShowStraightnessValue(v); }
+    void ShowStraightnessUnit(const QString& u) override { f.Positioning().ShowStraightnessUnit(u); }
+    void ShowDetector(double x, double y) override { f.Positioning().ShowDetector(x, y); }
     void ShowAngle(double division, double total) override {
         f.Angular().ShowAngle(division, total);
     }

@@ -47,9 +47,6 @@ const TTagSet& PositioningHidden() {
     return s;
 }
 
-void showIf(QWidget* w, bool on) {
-    if (w) w->setVisible(on);
-}
 void enableIf(QAction* a, bool on) {
     if (a) a->setEnabled(on);
 }
@@ -165,43 +162,23 @@ void TMainForm::ConnectTypePages() {
 }
 
 void TMainForm::DisableLinearStart() {
-    if (Positioning().StartButton()) Positioning().StartButton()->setEnabled(false);
+    Positioning().DisableStart(MeasurementMode == kModeStraightness || MeasurementMode == kModeFlatness);
     enableIf(Commands().Start1, false);
-    if (MeasurementMode == kModeStraightness || MeasurementMode == kModeFlatness) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Positioning().AcceptPointButton(), Positioning().WaitProgress(), Positioning().WaitTimeBar(), Positioning().WaitTimeLabel()})
-            showIf(w, false);
-    }
 }
 
 void TMainForm::ShowPositioningOnEnd() {
     if (!InterfaceError) TypeCalls().ShowPositioningPanels();
-    showIf(Positioning().BacklashLabel(), false);
-    showIf(Positioning().StraightnessYErrorLabel(), false);
+    Positioning().HideValueLabels();
 }
 
 void TMainForm::BitBtnpozycjonowanieClick() {
     DisplayLengthUnit = LengthUnit == 1 ? 4 : 0;
     MeasurementMode = kModePositioning;
-    for (QWidget* w : std::initializer_list<QWidget*>{Positioning().YChart(), Positioning().ResultsPanel(), Positioning().StraightnessPanel()}) showIf(w, false);
     TypeCalls().HidePositioningPanels();
-    if (Positioning().StartButton()) Positioning().StartButton()->setText(QStringLiteral("&Start"));
-
     // Emptied first: the reset clears the title too.
     Points().ResetChartAndGrid(Points().Plots().wykres);
-    SetChartAxisTitle(Positioning().Chart(), ChartAxis::Left, Msg("stBlad") + QStringLiteral(" [ µm ]"));
-    const bool byNumber = commands_.Numerpunktu1 && commands_.Numerpunktu1->isChecked();
-    SetChartAxisTitle(Positioning().Chart(), ChartAxis::Bottom,
-                      byNumber ? Msg("stNrPunktu")
-                               : Msg("stOdleglosc") + (LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]")));
-    SetPointNumberAxis(Positioning().Chart(), byNumber);
-    SetChartLegendVisible(Positioning().Chart(), false);
-    SetChartTitle(Positioning().Chart(), Msg("stWykresPoz") + QStringLiteral(" - ") +
-                              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-
-    if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(0);
+    Positioning().ShowPositioningEntry(commands_.Numerpunktu1 && commands_.Numerpunktu1->isChecked());
     enableIf(Commands().TabelaPomiarow, false);
-    for (QWidget* w : std::initializer_list<QWidget*>{Positioning().BacklashLabel(), Positioning().StraightnessYErrorLabel(), Positioning().WaitProgress(), Positioning().WaitTimeBar(), Positioning().WaitTimeLabel()})
-        showIf(w, false);
 
     ShowPositioningBackground();
 
@@ -312,21 +289,18 @@ void TMainForm::StopPoKazdymCyklu1Click() {
 }
 
 bool TMainForm::ShowPositioningResults() {
-    showIf(Positioning().BacklashLabel(), false);
+    Positioning().HideBacklashLine();
     if (!PositioningRunUsable(*PositioningCycles)) {
         ShowMessage(Msg("stZaMaloCykli"));
         return false;
     }
     TypeCalls().HidePositioningPanels();
-    showIf(Positioning().ResultsPanel(), true);
+    Positioning().ShowResultsLayout();
     enableIf(Commands().Parametry1, true);
-    SetChartLegendVisible(Positioning().Chart(), true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Positioning().BacklashLabel()) Positioning().BacklashLabel()->clear();
-    if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(2);
     enableIf(Commands().TabelaPomiarow, false);
     TypeCalls().EvaluatePositioningRun();
-    SetChartTitle(Positioning().Chart(), Msg("stWykresRap"));
+    Positioning().ShowResultsTitle();
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -363,7 +337,7 @@ bool TMainForm::ShowSetupPicture() {
 
 void TMainForm::ShowPositioningBackground() {
     const QString path = PositioningBackgroundFile(ProgramDir, PositioningMethod);
-    SetChartBackground(Positioning().Chart(), path);
+    Positioning().ShowChartBackground(path);
     if (path.isEmpty()) SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(PositioningMethod));
 }
 
