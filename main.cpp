@@ -1,3 +1,3 @@
-#include "app/ProgramStart.h"
+#include "app/shell/ProgramStart.h"
 
 int main(int argc, char** argv) { return app::RunProgram(argc, argv); }

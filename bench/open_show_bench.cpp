@@ -20,10 +20,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/PositioningPage.h"
-#include "app/ProgramStart.h"
-#include "app/Stol.h"
-#include "app/Unit_glowny.h"
+#include "app/pages/PositioningPage.h"
+#include "app/shell/ProgramStart.h"
+#include "app/dialogs/Stol.h"
+#include "app/shell/Unit_glowny.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PositioningStats.h"
 #include "foundations/LocaleTable.h"

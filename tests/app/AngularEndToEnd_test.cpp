@@ -16,9 +16,9 @@
 #include <functional>
 
 #include "foundations/LocaleTable.h"
-#include "app/AngularPage.h"
+#include "app/pages/AngularPage.h"
 #include "HeadWindowFixture.h"
-#include "app/PunktyPoz.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/MotorDrive.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/AskSave.h"
+#include "app/dialogs/AskSave.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QMimeData>
 
 #include "MainWindowFixture.h"
-#include "app/SkalowanieOsi.h"
-#include "app/VelocityPage.h"
+#include "app/dialogs/SkalowanieOsi.h"
+#include "app/pages/VelocityPage.h"
 #include "evaluation/PointStore.h"
 #include "foundations/Display.h"
 #include "foundations/MeasurementModes.h"

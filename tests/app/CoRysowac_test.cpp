@@ -8,8 +8,8 @@
 #include <set>
 
 #include "MainWindowFixture.h"
-#include "app/CoRysowac.h"
-#include "app/DialogParts.h"
+#include "app/dialogs/CoRysowac.h"
+#include "app/dialogs/DialogParts.h"
 #include "evaluation/PositioningStats.h"
 #include "platform/Chart.h"
 #include "platform/ChartSeries.h"

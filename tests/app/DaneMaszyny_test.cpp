@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/Unit_DaneMaszyny.h"
+#include "app/dialogs/Unit_DaneMaszyny.h"
 #include "instrument/AirCorrection.h"
 
 namespace {

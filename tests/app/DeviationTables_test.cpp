@@ -12,10 +12,10 @@
 #include <QTableWidget>
 
 #include "MainWindowFixture.h"
-#include "app/CoRysowac.h"
-#include "app/DeviationGrids.h"
-#include "app/DialogParts.h"
-#include "app/PunktyPoz.h"
+#include "app/dialogs/CoRysowac.h"
+#include "app/pages/DeviationGrids.h"
+#include "app/dialogs/DialogParts.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "evaluation/PointStore.h"
 #include "foundations/MeasurementModes.h"
 #include "support/ModalDialog.h"

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-#include "app/FlatnessPage.h"
+#include "app/pages/FlatnessPage.h"
 #include "MainWindowFixture.h"
-#include "app/PunktyPoz.h"
-#include "app/StraightnessRun.h"
-#include "app/TableLines.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/runs/StraightnessRun.h"
+#include "app/dialogs/TableLines.h"
 #include "evaluation/FlatnessMap.h"
 #include "platform/Chart.h"
 #include "platform/Chart3DSeries.h"

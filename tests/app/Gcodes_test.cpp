@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "app/Form_Gcodes.h"
-#include "app/Gcodes.h"
-#include "app/PunktyPoz.h"
+#include "app/dialogs/Form_Gcodes.h"
+#include "app/rules/Gcodes.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "foundations/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/PointAcceptance.h"

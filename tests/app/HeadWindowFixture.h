@@ -2,7 +2,7 @@
 // The real main window with the simulated head on a pseudo-terminal as COM1 at 57600 b/s, the
 // default wavelength and no air or thermal correction.
 #include "MainWindowFixture.h"
-#include "app/Settings.h"
+#include "app/rules/Settings.h"
 #include "instrument/ComDrv32.h"
 #include "foundations/SharedGlobals.h"
 #include "platform/Registry.h"

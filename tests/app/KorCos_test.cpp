@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/UKorCos.h"
+#include "app/dialogs/UKorCos.h"
 #include "evaluation/StraightnessPoints.h"
 #include "foundations/Display.h"
 #include "platform/Chart.h"

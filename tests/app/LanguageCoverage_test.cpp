@@ -23,7 +23,7 @@
 
 #include "EveryForm.h"
 #include "MainWindowFixture.h"
-#include "app/UDataModule.h"
+#include "app/rules/UDataModule.h"
 #include "foundations/HeadList.h"
 #include "foundations/IniFile.h"
 #include "foundations/RadioGroup.h"

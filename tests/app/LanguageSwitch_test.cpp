@@ -15,9 +15,9 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
-#include "app/HelpWindow.h"
-#include "app/PunktyPoz.h"
-#include "app/opcje.h"
+#include "app/dialogs/HelpWindow.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/dialogs/opcje.h"
 #include "foundations/Display.h"
 #include "foundations/HeadList.h"
 #include "foundations/NumberFormat.h"

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "HeadWindowFixture.h"
-#include "app/LinkThreads.h"
-#include "app/ModeSequences.h"
-#include "app/ModeSequencesMainForm.h"
+#include "app/shell/LinkThreads.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/Display.h"
 #include "foundations/ProgramMessages.h"

@@ -1,7 +1,7 @@
 // The main menu's link state line for each state of the link.
 #include <gtest/gtest.h>
 
-#include "app/LinkState.h"
+#include "app/rules/LinkState.h"
 
 namespace {
 

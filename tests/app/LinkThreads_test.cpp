@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/LinkThreads.h"
+#include "app/shell/LinkThreads.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "instrument/ThreadHandOff.h"

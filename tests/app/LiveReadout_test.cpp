@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "MainWindowFixture.h"
-#include "app/Settings.h"
+#include "app/rules/Settings.h"
 #include "foundations/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/UOdczyt.h"

@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "app/UDBMaszyny.h"
-#include "app/UDataModule.h"
+#include "app/dialogs/UDBMaszyny.h"
+#include "app/rules/UDataModule.h"
 #include "platform/AppPaths.h"
 #include "support/ReadOnlyPath.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "MainWindowFixture.h"
-#include "app/PunktyPoz.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/RealSpinEdit.h"
 #include "app/dialogs/Unit_Komunikaty.h"

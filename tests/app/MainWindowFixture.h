@@ -15,10 +15,10 @@
 #include <ostream>
 #include <vector>
 
-#include "app/FlatnessPage.h"
-#include "app/ProgramStart.h"
-#include "app/Stol.h"
-#include "app/Unit_glowny.h"
+#include "app/pages/FlatnessPage.h"
+#include "app/shell/ProgramStart.h"
+#include "app/dialogs/Stol.h"
+#include "app/shell/Unit_glowny.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/MessageDlg.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
-#include "app/Settings.h"
+#include "app/rules/Settings.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/ComDrv32.h"
 #include "instrument/LinkPort.h"

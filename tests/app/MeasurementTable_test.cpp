@@ -8,11 +8,11 @@
 #include <QTableWidget>
 
 #include "MainWindowFixture.h"
-#include "app/DialogParts.h"
-#include "app/PunktyPoz.h"
-#include "app/InfoForm.h"
-#include "app/MeasurementTable.h"
-#include "app/PositioningRun.h"
+#include "app/dialogs/DialogParts.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/dialogs/InfoForm.h"
+#include "app/rules/MeasurementTable.h"
+#include "app/runs/PositioningRun.h"
 #include "foundations/MeasurementModes.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <QStackedWidget>
 
 #include "MainWindowFixture.h"
-#include "app/DialogParts.h"
-#include "app/Podstawka.h"
-#include "app/PunktyPoz.h"
-#include "app/WybFormat.h"
+#include "app/dialogs/DialogParts.h"
+#include "app/dialogs/Podstawka.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/dialogs/WybFormat.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/RealSpinEdit.h"
 #include "support/HelpProbe.h"

@@ -1,4 +1,4 @@
-#include "app/ModeSequencesMainForm.h"
+#include "app/shell/ModeSequencesMainForm.h"
 
 #include "MainWindowFixture.h"
 #include "instrument/ThreadGeneration.h"

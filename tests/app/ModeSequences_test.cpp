@@ -1,4 +1,4 @@
-#include "app/ModeSequences.h"
+#include "app/runs/ModeSequences.h"
 
 #include "foundations/SharedGlobals.h"
 #include "instrument/ThreadGeneration.h"

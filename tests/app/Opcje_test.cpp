@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogParts.h"
-#include "app/Settings.h"
-#include "app/opcje.h"
+#include "app/dialogs/DialogParts.h"
+#include "app/rules/Settings.h"
+#include "app/dialogs/opcje.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/MessageDlg.h"
 #include "foundations/RadioGroup.h"

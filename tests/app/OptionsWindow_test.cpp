@@ -17,10 +17,10 @@
 #include <string>
 
 #include "HeadWindowFixture.h"
-#include "app/AlignmentTarget.h"
-#include "app/ModeSequences.h"
-#include "app/ModeSequencesMainForm.h"
-#include "app/opcje.h"
+#include "app/rules/AlignmentTarget.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
+#include "app/dialogs/opcje.h"
 #include "foundations/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/RadioGroup.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "HeadWindowFixture.h"
-#include "app/ModeSequencesMainForm.h"
+#include "app/shell/ModeSequencesMainForm.h"
 #include "foundations/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/AirCorrection.h"

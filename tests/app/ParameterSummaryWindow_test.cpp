@@ -9,13 +9,13 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
-#include "app/FlatnessPage.h"
+#include "app/pages/FlatnessPage.h"
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
 #include "support/ModalDialog.h"
-#include "app/PunktyPoz.h"
-#include "app/StraightnessRun.h"
-#include "app/UProstopa.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/runs/StraightnessRun.h"
+#include "app/dialogs/UProstopa.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/RadioGroup.h"
 #include "foundations/RealSpinEdit.h"

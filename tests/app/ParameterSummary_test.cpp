@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/ParameterSummary.h"
+#include "app/rules/ParameterSummary.h"
 #include "foundations/FR_Utils.h"
 
 // Readable QString values in failure messages.

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "HeadWindowFixture.h"
-#include "app/PunktyPoz.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PositioningStats.h"
 #include "evaluation/ResultsByStandard.h"

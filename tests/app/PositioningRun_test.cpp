@@ -1,4 +1,4 @@
-#include "app/PositioningRun.h"
+#include "app/runs/PositioningRun.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "HeadWindowFixture.h"
-#include "app/ModeSequences.h"
-#include "app/ModeSequencesMainForm.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
 #include "foundations/ProgramMessages.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "instrument/UOdczyt.h"

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/PunktyPoz.h"
-#include "app/UProstopa.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/dialogs/UProstopa.h"
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/PunktyPoz.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "evaluation/PointLists.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"

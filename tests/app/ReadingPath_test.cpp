@@ -12,8 +12,8 @@
 #include <QToolButton>
 
 #include "HeadWindowFixture.h"
-#include "app/ModeSequences.h"
-#include "app/ModeSequencesMainForm.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/Display.h"
 #include "instrument/PointAcceptance.h"
@@ -22,7 +22,7 @@
 #include "instrument/ComDrv32.h"
 #include "instrument/UOdczyt.h"
 #include "app/dialogs/Unit_Komunikaty.h"
-#include "app/Settings.h"
+#include "app/rules/Settings.h"
 #include "platform/Registry.h"
 #include "support/SimHead.h"
 

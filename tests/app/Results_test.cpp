@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "MainWindowFixture.h"
-#include "app/UDataModule.h"
+#include "app/rules/UDataModule.h"
 #include "evaluation/PositioningStats.h"
 #include "foundations/HeadList.h"
 #include "platform/Chart.h"

@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <string>
 
-#include "app/PositioningPage.h"
-#include "app/FlatnessPage.h"
+#include "app/pages/PositioningPage.h"
+#include "app/pages/FlatnessPage.h"
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
-#include "app/RunCommands.h"
-#include "app/StraightnessRun.h"
+#include "app/runs/RunCommands.h"
+#include "app/runs/StraightnessRun.h"
 #include "evaluation/MeasurementHeader.h"
 #include "evaluation/PointStore.h"
 #include "foundations/ProgramMessages.h"

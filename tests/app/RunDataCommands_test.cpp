@@ -12,9 +12,9 @@
 #include <cmath>
 
 #include "HeadWindowFixture.h"
-#include "app/PositioningPage.h"
-#include "app/PositioningRun.h"
-#include "app/PunktyPoz.h"
+#include "app/pages/PositioningPage.h"
+#include "app/runs/PositioningRun.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointStore.h"
 #include "evaluation/TextImport.h"

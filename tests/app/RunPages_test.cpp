@@ -5,8 +5,8 @@
 #include <QStackedWidget>
 
 #include "MainWindowFixture.h"
-#include "app/PositioningRun.h"
-#include "app/StraightnessRun.h"
+#include "app/runs/PositioningRun.h"
+#include "app/runs/StraightnessRun.h"
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/PointAcceptance.h"

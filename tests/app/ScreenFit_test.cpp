@@ -15,8 +15,8 @@
 #include <QTableWidget>
 
 #include "MainWindowFixture.h"
-#include "app/AngularPage.h"
-#include "app/PositioningRun.h"
+#include "app/pages/AngularPage.h"
+#include "app/runs/PositioningRun.h"
 #include "foundations/HeadList.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/AirCorrection.h"

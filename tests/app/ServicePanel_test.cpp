@@ -19,8 +19,8 @@
 
 #include "instrument/MeteoConversion.h"
 #include "HeadWindowFixture.h"
-#include "app/ServicePage.h"
-#include "app/ServicePanel.h"
+#include "app/pages/ServicePage.h"
+#include "app/rules/ServicePanel.h"
 #include "foundations/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/RadioGroup.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "app/rules/Settings.h"
 #include "foundations/SharedGlobals.h"
 #include "platform/Registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
-#include "app/WarmUpControls.h"
+#include "app/shell/WarmUpControls.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "platform/Sync.h"
 #include "instrument/LinkPort.h"

@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "app/multinst.h"
+#include "app/shell/multinst.h"
 
 namespace {
 

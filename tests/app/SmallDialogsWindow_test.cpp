@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
-#include "app/InfoForm.h"
-#include "app/PositioningRun.h"
-#include "app/ZrWsDlg.h"
+#include "app/dialogs/InfoForm.h"
+#include "app/runs/PositioningRun.h"
+#include "app/dialogs/ZrWsDlg.h"
 #include "support/ModalDialog.h"
 
 using testsupport::whenModalShown;

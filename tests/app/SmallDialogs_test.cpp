@@ -16,14 +16,14 @@
 #include <functional>
 #include <vector>
 
-#include "app/DialogParts.h"
-#include "app/InfoForm.h"
-#include "app/Informacje.h"
-#include "app/LinearyzujWykres.h"
-#include "app/Podstawka.h"
-#include "app/SkalowanieOsi.h"
-#include "app/WyborKatalogu.h"
-#include "app/ZrWsDlg.h"
+#include "app/dialogs/DialogParts.h"
+#include "app/dialogs/InfoForm.h"
+#include "app/dialogs/Informacje.h"
+#include "app/dialogs/LinearyzujWykres.h"
+#include "app/dialogs/Podstawka.h"
+#include "app/dialogs/SkalowanieOsi.h"
+#include "app/dialogs/WyborKatalogu.h"
+#include "app/dialogs/ZrWsDlg.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/MessageDlg.h"
 #include "foundations/RealSpinEdit.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
-#include "app/SpreadsheetLink.h"
+#include "app/pages/SpreadsheetLink.h"
 
 namespace {
 

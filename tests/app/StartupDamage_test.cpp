@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "MainWindowFixture.h"
-#include "app/MeasurementTable.h"
-#include "app/Settings.h"
-#include "app/StartupChecks.h"
+#include "app/rules/MeasurementTable.h"
+#include "app/rules/Settings.h"
+#include "app/rules/StartupChecks.h"
 #include "evaluation/PointLists.h"
 #include "foundations/FR_Utils.h"
 #include "platform/Registry.h"

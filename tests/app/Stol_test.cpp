@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
-#include "app/Stol.h"
-#include "app/StraightnessRun.h"
-#include "app/TableLines.h"
+#include "app/dialogs/Stol.h"
+#include "app/runs/StraightnessRun.h"
+#include "app/dialogs/TableLines.h"
 #include "foundations/MessageDlg.h"
 #include "foundations/RadioGroup.h"
 #include "support/HelpProbe.h"

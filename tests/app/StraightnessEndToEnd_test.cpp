@@ -11,10 +11,10 @@
 #include <QToolButton>
 
 #include "HeadWindowFixture.h"
-#include "app/ModeSequences.h"
-#include "app/ModeSequencesMainForm.h"
-#include "app/PunktyPoz.h"
-#include "app/Settings.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/rules/Settings.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/StraightnessEval.h"
 #include "foundations/ProgramMessages.h"

@@ -1,4 +1,4 @@
-#include "app/StraightnessRun.h"
+#include "app/runs/StraightnessRun.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
-#include "app/PositioningRun.h"
-#include "app/TwoAxisReview.h"
+#include "app/runs/PositioningRun.h"
+#include "app/runs/TwoAxisReview.h"
 #include "platform/Chart.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "HeadWindowFixture.h"
-#include "app/PositioningRun.h"
+#include "app/runs/PositioningRun.h"
 #include "foundations/Display.h"
 #include "instrument/PointAcceptance.h"
 

@@ -3,8 +3,8 @@
 // function runs that function, every other call goes on to the window's own.
 #include <functional>
 
-#include "app/Unit_glowny.h"
-#include "app/Unit_glowny_types.h"
+#include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_types.h"
 
 class TypeCallsStandIn final : public TypePageCalls {
 public:

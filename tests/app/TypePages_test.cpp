@@ -12,7 +12,7 @@
 
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
-#include "app/PointStoreWidgets.h"
+#include "app/shell/PointStoreWidgets.h"
 #include "evaluation/PointStore.h"
 #include "foundations/Display.h"
 #include "foundations/NumberFormat.h"

@@ -1,5 +1,5 @@
 // Known answers of the unit rules: each row a case to check by hand.
-#include "app/UnitConversions.h"
+#include "app/rules/UnitConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "HeadWindowFixture.h"
-#include "app/PunktyPoz.h"
-#include "app/UWybDrukFFT.h"
-#include "app/VibrationPage.h"
-#include "app/VibrationRules.h"
+#include "app/dialogs/PunktyPoz.h"
+#include "app/dialogs/UWybDrukFFT.h"
+#include "app/pages/VibrationPage.h"
+#include "app/rules/VibrationRules.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/TextExports.h"
 #include "evaluation/VibrationSpectrum.h"

@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 #include "HeadWindowFixture.h"
-#include "app/ModeSequences.h"
-#include "app/ModeSequencesMainForm.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
 #include "foundations/Display.h"
 #include "foundations/RealSpinEdit.h"
 #include "instrument/UOdczyt.h"

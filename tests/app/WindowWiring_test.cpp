@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
-#include "app/ModeSequences.h"
-#include "app/ModeSequencesMainForm.h"
-#include "app/PunktyPoz.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
+#include "app/dialogs/PunktyPoz.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/Display.h"
 #include "foundations/MeasurementModes.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/WybFormat.h"
+#include "app/dialogs/WybFormat.h"
 #include "support/ModalDialog.h"
 
 using namespace evaluation;

@@ -6,7 +6,7 @@
 #include <QDir>
 
 #include "FuzzSupport.h"
-#include "app/Settings.h"
+#include "app/rules/Settings.h"
 #include "foundations/IniFile.h"
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/Settings.h"
+#include "app/rules/Settings.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointLists.h"
 #include "instrument/KalibracjaFile.h"

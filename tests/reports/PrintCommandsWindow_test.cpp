@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 
 #include "app/MainWindowFixture.h"
-#include "app/UWybDrukFFT.h"
+#include "app/dialogs/UWybDrukFFT.h"
 #include "evaluation/MeasurementHeader.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/RadioGroup.h"

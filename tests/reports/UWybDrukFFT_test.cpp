@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/UWybDrukFFT.h"
+#include "app/dialogs/UWybDrukFFT.h"
 #include "foundations/RadioGroup.h"
 #include "support/ModalDialog.h"
 #include "reports/ReportsFixture.h"

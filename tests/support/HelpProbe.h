@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTextBrowser>
 
-#include "app/HelpWindow.h"
+#include "app/dialogs/HelpWindow.h"
 
 namespace testsupport {
 

@@ -2,9 +2,9 @@
 // Test doubles of the main window's side of the runs and of the mode sequences: every call a
 // test does not care about is answered and otherwise ignored. Tests derive from them and record
 // what they check.
-#include "app/ModeSequences.h"
-#include "app/PositioningRun.h"
-#include "app/StraightnessRun.h"
+#include "app/runs/ModeSequences.h"
+#include "app/runs/PositioningRun.h"
+#include "app/runs/StraightnessRun.h"
 #include "evaluation/PointStore.h"
 
 namespace testsupport {

@@ -1,0 +1,211 @@
+// The runs of the positioning page (positioning, straightness and flatness lines): the shared
+// start button, the end-of-run and review pages, the acceptance engine's run hooks, and the ways
+// back from the measuring pages. The logic is PositioningRun and StraightnessRun; their views
+// are the positioning page's (PositioningPage_runs.cpp), this file wires them to the window.
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+
+#include "app/pages/PositioningPage.h"
+#include "app/runs/ModeSequences.h"
+#include "app/shell/ModeSequencesMainForm.h"
+#include "app/shell/PointStoreSink.h"
+#include "app/shell/PointStoreWidgets.h"
+#include "app/runs/PositioningRun.h"
+#include "app/runs/StraightnessRun.h"
+#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/AngularPage.h"
+#include "app/pages/FlatnessPage.h"
+#include "app/shell/Unit_glowny.h"
+#include "app/pages/VelocityPage.h"
+#include "evaluation/MeasurementFiles.h"
+#include "evaluation/PointStore.h"
+#include "evaluation/PositioningStats.h"
+#include "foundations/Display.h"
+#include "foundations/RealSpinEdit.h"
+#include "foundations/FR_Utils.h"
+#include "foundations/MessageDlg.h"
+#include "foundations/ProgramMessages.h"
+#include "foundations/SharedGlobals.h"
+#include "instrument/LinkPort.h"
+#include "instrument/MotorDrive.h"
+#include "instrument/PointAcceptance.h"
+#include "platform/Chart.h"
+#include "foundations/MeasurementModes.h"
+
+namespace {
+
+// The open dialog's filter from a "description|pattern|..." list with the extension filled in.
+QString DialogFilter(QString filter, const QString& extension) {
+    filter.replace(QStringLiteral("%s"), extension);
+    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
+    QStringList descriptions;
+    for (int i = 0; i < parts.size(); i += 2) descriptions << parts[i];
+    return descriptions.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+struct TMainForm::RunParts {
+    // The acceptance engine's calls into the window.
+    class Sink : public PointStoreAcceptanceSink {
+    public:
+        Sink(TMainForm& f, evaluation::PointStore& store) : PointStoreAcceptanceSink(store), f_(f) {}
+        void MessageBeep() override { QApplication::beep(); }
+        void ShowInWindow(bool on) override { f_.Positioning().ShowInWindow(on); }
+        void ShowAccepted(bool on) override { f_.Positioning().ShowAccepted(on); }
+        void ShowTarget(double mm) override { f_.Positioning().ShowTarget(mm); }
+        void SpeedButtonZnakClick() override { f_.Readout().SpeedButtonZnakClick(); }
+        void TurnBack(int cyclePointIndex, int gridRows) override {
+            store_.TurnBack(cyclePointIndex, f_.Acceptance().state.currentCycle, gridRows);
+            if (f_.LiniaZera && f_.LiniaZera->Count() > 0) f_.LiniaZera->Delete(f_.LiniaZera->Count() - 1);
+        }
+        int PositioningCycleCount() override { return f_.PositioningCycles->Count(); }
+        void SaveBackupCopy() override { f_.SaveBackupCopy(); }
+        void ShowReturnToStart(double startMm) override {
+            f_.Positioning().ShowUpperPrompt(ReturnToStartPrompt(startMm, LengthUnit));
+        }
+        void HideReturnToStart() override { f_.Positioning().HideUpperPrompt(); }
+        void StartPositioningCycle() override { f_.StartPositioningCycle(); }
+        void FinishPositioningMeasurement() override { f_.FinishPositioningMeasurement(); }
+        void EndMeasurementRun() override { f_.EndMeasurementRun(); }
+        void RestartCounting() override { modes::RestartCounting(f_.Runs().host); }
+        bool MotorToTarget(int direction, double target, double v) override {
+            return instrument::MotorToTarget(uint8_t(direction), target, v);
+        }
+        void ShowAngularInfo(const QString& text) override { f_.Angular().ShowAngularInfo(text); }
+        void FinishAngularMeasurement() override { f_.Angular().FinishAngularMeasurement(); }
+        void ShowStraightnessInfo(const QString& text) override { f_.Positioning().ShowStraightnessInfo(text); }
+        // A point was accepted: whatever accepted it, the wait for the next point starts only
+        // when the prompt to move on has been shown, so a running wait is ended here.
+        void StartStraightnessTimer() override { f_.Positioning().StartMoveHint(); }
+
+    private:
+        TMainForm& f_;
+    };
+
+    explicit RunParts(TMainForm& f)
+        : host(f, f.ModeCalls()), sink(f, f.Points()),
+          engine(sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, HeadAcceptRequest),
+          positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Positioning().RunView()),
+          straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
+                       f.Points().StraightnessSampleCount, f.Positioning().StraightnessView()) {}
+
+    // Counting, reading stop and caption through the mode sequences.
+    MainFormModeHost host;
+    Sink sink;
+    instrument::PointAcceptance engine;
+    // The runs show through the positioning page's views.
+    PositioningRun positioning;
+    StraightnessRun straightness;
+};
+
+TMainForm::RunParts& TMainForm::Runs() {
+    if (!RunPartsHolder) RunPartsHolder = std::make_shared<RunParts>(*this);
+    return *RunPartsHolder;
+}
+
+instrument::PointAcceptance& TMainForm::Acceptance() { return Runs().engine; }
+MainFormModeHost& TMainForm::ModeHost() { return Runs().host; }
+PositioningRun& TMainForm::PositioningControl() { return Runs().positioning; }
+StraightnessRun& TMainForm::StraightnessControl() { return Runs().straightness; }
+
+namespace {
+// The end page's and review page's buttons follow the run's state.
+void SyncRunButtons(TMainForm& f) {
+    if (f.RunPartsHolder) f.Positioning().ShowRunButtons(f.PositioningControl());
+}
+}  // namespace
+
+void TMainForm::ApplyAcceptanceSettings() {
+    instrument::AcceptanceSettings& a = Acceptance().settings;
+    a.errorWindow = ErrorWindow;
+    a.vibration = Vibration;
+    a.pointNumber = static_cast<uint32_t>(std::max<int32_t>(1, PointNumber));
+    a.pointDistance = PointDistance;
+    a.cycleCount = CycleCount;
+    a.errorWindowPK = ErrorWindowPK;
+    a.vibrationPK = VibrationPK;
+    a.pointNumberPK = static_cast<uint32_t>(std::max<int32_t>(1, PointNumberPK));
+    a.uniDirectional = UniDirectional;
+    a.straightnessPointCount = StraightnessPointCount;
+    a.pointsFromList = PointsFromList;
+    a.manualAccept = commands_.ReczneZaliczeniePunktu->isChecked();
+    a.manualAcceptPK = commands_.ReczneZaliczeniePunktuPK->isChecked();
+    a.stopAfterEachCycle = commands_.StopPoKazdymCyklu1->isChecked();
+    a.autoEndLine = commands_.Automatyczny1->isChecked();
+    a.moveThreshold = ScrollBar13 ? ScrollBar13->value() : MoveDetectThreshold;
+    a.rotationDirection = RotationDirection;
+    a.startPoint = StartPoint;
+}
+
+void TMainForm::ConnectRunPages() {
+    if (QAction* a = Commands().Start1)
+        connect(a, &QAction::triggered, this, &TMainForm::Start1Click);
+}
+
+void TMainForm::Start1Click() {
+    modes::ResetHeadFlags(Runs().host);
+    if (MeasurementMode == kModeVelocity) {
+        Velocity().ButtonStartVClick();
+        return;
+    }
+    if (MeasurementMode == kModeAngular) {
+        Angular().BStartPKClick();
+        return;
+    }
+    if (!MeasurementRunning) ApplyAcceptanceSettings();
+    StraightnessControl().StartStraightnessRun();
+    SyncRunButtons(*this);
+}
+
+void TMainForm::RestartPositioningRun() {
+    ApplyAcceptanceSettings();
+    PositioningControl().RestartPositioningRun();
+    SyncRunButtons(*this);
+}
+
+void TMainForm::StartPositioningCycle() {
+    ApplyAcceptanceSettings();
+    PositioningControl().StartPositioningCycle();
+    SyncRunButtons(*this);
+}
+
+void TMainForm::SaveBackupCopy() {
+    PositioningControl().SaveBackupCopy();
+    SyncRunButtons(*this);
+}
+
+void TMainForm::FinishPositioningMeasurement() {
+    PositioningControl().FinishPositioningMeasurement();
+    SyncRunButtons(*this);
+}
+
+void TMainForm::EnableControlsAfterMeasurement() {
+    PositioningControl().EnableControlsAfterMeasurement();
+    SyncRunButtons(*this);
+}
+
+void TMainForm::EndMeasurementRun() {
+    StraightnessControl().EndMeasurementRun();
+    SyncRunButtons(*this);
+}
+
+void TMainForm::StoreFlatnessLine() { StraightnessControl().StoreFlatnessLine(); }
+
+void TMainForm::SetChartAxesAutomatic() { Positioning().SetChartAxesAutomatic(); }
+
+QString TMainForm::ChooseInsertFile() {
+    return QFileDialog::getOpenFileName(this, QString(), PositioningDir,
+                                        DialogFilter(ModeFilters[kModePositioning], MeasurementFileExtension(kModePositioning)));
+}
