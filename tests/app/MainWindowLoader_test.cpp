@@ -96,7 +96,7 @@ protected:
         }
         return ended;
     }
-    QString status() const { return form()->PSStatusBar1->findChild<QLabel*>("PSStatusBar1Panel0")->text(); }
+    QString status() const { return Control<QLabel>(form(), "PSStatusBar1Panel0")->text(); }
     QString mainMenuCaption() const { return u("Veldrasta - Menu Główne"); }
 
     testsupport::SimHead head;
@@ -116,7 +116,7 @@ TEST_F(InterfaceStartup, WithoutAHeadTheMainMenuOpensWithTheInterfaceError) {
     EXPECT_EQ(std::count_if(creationMessages.begin(), creationMessages.end(),
                             [](const MessageDlgRequest& r) { return r.text == Msg("stNieMoznaOtworzyc"); }),
               1);
-    EXPECT_FALSE(items(f->PSListBox2).contains(u("Program załadowany")));
+    EXPECT_FALSE(items(Control<QListWidget>(f, "PSListBox2")).contains(u("Program załadowany")));
     EXPECT_EQ(status(), u("Błąd nr 004. Niemożliwe połączenie. Sprawdź ustawienia portu!"));
     EXPECT_EQ(Control<QLabel>(f, "LabStanLacza")->text(), u("Brak połączenia: nie można otworzyć portu COM1"));
     // Shown again later, the window starts nothing more.
@@ -138,7 +138,7 @@ TEST_F(InterfaceStartup, HeadWithItsProgramRunningIsFoundAndNothingIsLoaded) {
     EXPECT_FALSE(InterfaceError.load());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(head.receivedCommands(), (Bytes{0x88}));
-    EXPECT_TRUE(items(f->PSListBox2).contains(u("Program załadowany")));
+    EXPECT_TRUE(items(Control<QListWidget>(f, "PSListBox2")).contains(u("Program załadowany")));
     EXPECT_EQ(f->windowTitle(), mainMenuCaption());
     EXPECT_EQ(Control<QLabel>(f, "LabStanLacza")->text(), u("Połączono z głowicą: COM1, 57600 b/s"));
 }
@@ -173,7 +173,7 @@ TEST_F(InterfaceStartup, SerialLoadFindsTheHeadAtTheAlternativeSpeedAndKeepsIt) 
     EXPECT_EQ(head.lineSpeed(), 57600);
     EXPECT_FALSE(InterfaceError.load());
     EXPECT_TRUE(messages.empty());
-    const QStringList lines = items(f->PSListBox2);
+    const QStringList lines = items(Control<QListWidget>(f, "PSListBox2"));
     EXPECT_TRUE(lines.contains(u("VKM30 head")));
     EXPECT_TRUE(lines.contains(u("BIOS 2.1")));
     EXPECT_EQ(f->windowTitle(), mainMenuCaption());
@@ -217,7 +217,7 @@ TEST_F(InterfaceStartup, SilentHeadEndsWithTheLostConnectionMessage) {
     EXPECT_GT(progressAtMessage, 0);
     EXPECT_EQ(messageCount(Msg("stPolWyl")), 1);
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(items(form()->PSListBox2).contains(u("Program załadowany")));
+    EXPECT_FALSE(items(Control<QListWidget>(form(), "PSListBox2")).contains(u("Program załadowany")));
     EXPECT_EQ(form()->BaudRateIndex, 6);
     EXPECT_EQ(Control<QLabel>(form(), "LabStanLacza")->text(), u("Brak głowicy na porcie COM1 (9600 b/s)"));
 }
@@ -264,7 +264,7 @@ TEST_F(MainWindowLoader, MissingCardFirmwareShowsItsFailureAndLeavesAnInterfaceE
     EXPECT_TRUE(errorBoxShown(failure));
     EXPECT_TRUE(InterfaceError.load());
     EXPECT_EQ(LoadProgramMessage, failure);
-    EXPECT_EQ(items(f->PSListBox2), (QStringList{u("Bios sprawdzony"), u("Wysyłanie programu.")}));
+    EXPECT_EQ(items(Control<QListWidget>(f, "PSListBox2")), (QStringList{u("Bios sprawdzony"), u("Wysyłanie programu.")}));
     // Nothing of the file was sent after the handshake.
     EXPECT_EQ(card.commands(), (std::vector<uint8_t>{0x88, 'T', 'P'}));
 }
@@ -274,7 +274,7 @@ TEST_F(MainWindowLoader, SerialLoadWithoutAnOpenPortIsAnInterfaceError) {
     TMainForm* f = form();
     f->ConfigureLink(instrument::LinkKind::Serial, nullptr);
     InterfaceError = false;
-    f->RSButton_Polacz->setEnabled(true);  // the port is not open
+    Control<QPushButton>(f, "RSButton_Polacz")->setEnabled(true);  // the port is not open
 
     f->StartProgramLoad();
     ASSERT_TRUE(f->Threads().Loader()->WaitForEnd(std::chrono::seconds(10)));

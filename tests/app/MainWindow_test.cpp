@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_DOUBLE_EQ(ExpansionCoefficient, 1.17e-5);
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->currentIndex(), 3);
     EXPECT_EQ(Control<QLabel>(f, "Label32")->text(), Msg("stBrakInterfejs"));
-    EXPECT_EQ(f->NotebookFlagi->currentIndex(), 1);
+    EXPECT_EQ(Control<QStackedWidget>(f, "NotebookFlagi")->currentIndex(), 1);
 
     // Gauges take the registry bounds; the deviation grids their headings.
     for (QProgressBar* g : f->SignalGauges()) {
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 2)->text(), "Xr");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylkaPK")->item(0, 1)->text(), "Dc");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 1)->data(Qt::UserRole).value<QObject*>(), f->Commands().Numerpunktu1);
-    EXPECT_EQ(f->LWolaston->text(), "41,42");
+    EXPECT_EQ(Control<QLabel>(f, "LWolaston")->text(), "41,42");
 }
 
 // Every page, the service panel too, fits the smallest screen the program serves: the window's
@@ -132,14 +132,14 @@ TEST_F(MainWindowTest, CardLinkMakesTheSemaphore) {
     EXPECT_EQ(InterfaceMode, 0);
     EXPECT_NE(CardSemaphore, nullptr);
     EXPECT_EQ(Control<QLabel>(form(), "Label32")->text(), Msg("stBarkKarty"));
-    EXPECT_EQ(form()->NotebookFlagi->currentIndex(), 0);
-    EXPECT_EQ(form()->PSTransmisja2->ItemIndex(), 0);
-    EXPECT_FALSE(form()->ComPortUstawienia->isEnabled());
+    EXPECT_EQ(Control<QStackedWidget>(form(), "NotebookFlagi")->currentIndex(), 0);
+    EXPECT_EQ(Control<TRadioGroup>(form(), "PSTransmisja2")->ItemIndex(), 0);
+    EXPECT_FALSE(Control<TRadioGroup>(form(), "ComPortUstawienia")->isEnabled());
     // Choosing the serial link switches the flags page and offers the port.
-    form()->PSTransmisja2->SetItemIndex(1);
+    Control<TRadioGroup>(form(), "PSTransmisja2")->SetItemIndex(1);
     EXPECT_EQ(InterfaceMode, 1);
-    EXPECT_EQ(form()->NotebookFlagi->currentIndex(), 1);
-    EXPECT_TRUE(form()->ComPortUstawienia->isEnabled());
+    EXPECT_EQ(Control<QStackedWidget>(form(), "NotebookFlagi")->currentIndex(), 1);
+    EXPECT_TRUE(Control<TRadioGroup>(form(), "ComPortUstawienia")->isEnabled());
 }
 
 TEST_F(MainWindowTest, EveryTaggedCommandIsPresentWithItsTag) {
@@ -271,8 +271,8 @@ TEST_F(MainWindowTest, MissingCalibrationFileWarnsAndTurnsSensorsOff) {
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
-    EXPECT_EQ(f->LNazwaLas->text(), "Belgia");
-    EXPECT_EQ(f->LLambda->text(), "632,991253");
+    EXPECT_EQ(Control<QLabel>(f, "LNazwaLas")->text(), "Belgia");
+    EXPECT_EQ(Control<QLabel>(f, "LLambda")->text(), "632,991253");
     EXPECT_DOUBLE_EQ(LaserWavelength, 6.329912526e-7);
 }
 
@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, SensorTableAloneGivesLaserDefaultsWithoutMessage) {
         EXPECT_TRUE(b->isChecked());
         EXPECT_TRUE(b->isEnabled());
     }
-    EXPECT_EQ(f->LNazwaLas->text(), "Belgia");
+    EXPECT_EQ(Control<QLabel>(f, "LNazwaLas")->text(), "Belgia");
 }
 
 TEST(MainWindowRules, AdjustToScreen) {
@@ -346,11 +346,11 @@ TEST_F(MainWindowTest, ServiceHintsFollowTheScrollBars) {
     start();
     TMainForm* f = form();
     // Moving a bar shows its own caption; the start-up refresh has the spaced form.
-    EXPECT_EQ(f->PSLabel46->text(), "Próg - Głowica wył./Wygrzewanie ( 20 ).");
-    f->ScrollBar4->setValue(17);
-    f->ScrollBar5->setValue(40);
-    EXPECT_EQ(f->PSLabel46->text(), "Próg - Głowica wył./Wygrzewanie (17).");
-    EXPECT_EQ(f->PSLabel57->text(), "Odchylka nie większa niż 0,40 mm");
+    EXPECT_EQ(Control<QLabel>(f, "PSLabel46")->text(), "Próg - Głowica wył./Wygrzewanie ( 20 ).");
+    Control<QScrollBar>(f, "ScrollBar4")->setValue(17);
+    Control<QScrollBar>(f, "ScrollBar5")->setValue(40);
+    EXPECT_EQ(Control<QLabel>(f, "PSLabel46")->text(), "Próg - Głowica wył./Wygrzewanie (17).");
+    EXPECT_EQ(Control<QLabel>(f, "PSLabel57")->text(), "Odchylka nie większa niż 0,40 mm");
 }
 
 // A signal monitor sampling when the window closes: destruction tells it to stop and lets it
@@ -387,15 +387,15 @@ TEST_F(MainWindowTest, SettingsReachTheControlsAndGoBackAtTheEnd) {
     writeProgramFile("Kalibracja.dat", table());
     start();
     TMainForm* f = form();
-    EXPECT_EQ(f->ScrollBar4->value(), 30);
-    EXPECT_EQ(f->PSLabel46->text(), "Próg - Głowica wył./Wygrzewanie ( 30 ).");
+    EXPECT_EQ(Control<QScrollBar>(f, "ScrollBar4")->value(), 30);
+    EXPECT_EQ(Control<QLabel>(f, "PSLabel46")->text(), "Próg - Głowica wył./Wygrzewanie ( 30 ).");
     EXPECT_EQ(Control<QComboBox>(f, "ComboBoxNorma")->currentIndex(), 2);
     EXPECT_TRUE(f->Commands().ReczneZaliczeniePunktu->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(f, "CBTemp")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(f, "CBWilg")->isChecked());
     EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), Msg("stRozdzielczosc") + " 100 nm");
 
-    f->ScrollBar5->setValue(77);
+    Control<QScrollBar>(f, "ScrollBar5")->setValue(77);
     Control<QCheckBox>(f, "CBWilg")->setChecked(false);
     app::EndProgram(program);
     EXPECT_EQ(reg.readString(QString(kSettingsKey) + "\\Point Parameter", "Max Error").value_or(""), "77");
@@ -442,7 +442,7 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
 
     // Reading the settings again from the service panel corrects without a word.
     reg.writeString(points, "Point number", "0");
-    f->Button19Click();
+    Control<QPushButton>(f, "Button19")->click();
     EXPECT_EQ(f->PointNumber, 2);
     EXPECT_EQ(settingsMessages(), 1);
 
@@ -474,7 +474,7 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     f->ReportCardPortsMissing(cause);
     QCoreApplication::processEvents();
     EXPECT_EQ(messageCount(text), 1);
-    EXPECT_EQ(f->PSStatusBar1->Panel(0)->text(), text);
+    EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(), text);
     EXPECT_EQ(Control<QLabel>(f, "LabStanLacza")->text(), text);
     SendCommandByte('R');
     EXPECT_TRUE(InterfaceError.load());
@@ -518,7 +518,7 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
     EXPECT_FALSE(f->MeteoThreadChoices().averagingOn.load());
     averaging->button(0)->click();
     EXPECT_TRUE(f->MeteoThreadChoices().averagingOn.load());
-    f->ScrollBar12->setValue(33);
+    Control<QScrollBar>(f, "ScrollBar12")->setValue(33);
     EXPECT_EQ(f->MeteoThreadChoices().changeThreshold.load(), 33);
     averaging->button(1)->click();
 
@@ -586,8 +586,8 @@ TEST_F(MainWindowTest, SerialPortThatCannotOpenIsReportedAndTheWindowOpens) {
     ASSERT_TRUE(finishStartup());
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 1);
     EXPECT_FALSE(f->SerialLinkOpen());
-    EXPECT_TRUE(f->RSButton_Polacz->isEnabled());
-    EXPECT_EQ(f->PSStatusBar1->findChild<QLabel*>("PSStatusBar1Panel0")->text(),
+    EXPECT_TRUE(Control<QPushButton>(f, "RSButton_Polacz")->isEnabled());
+    EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(),
               "Błąd nr 004. Niemożliwe połączenie. Sprawdź ustawienia portu!");
 }
 
@@ -602,7 +602,7 @@ TEST_F(MainWindowTest, SerialLinkWithAHead) {
     TMainForm* f = form();
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 0);
     ASSERT_TRUE(f->SerialLinkOpen());
-    EXPECT_EQ(f->PSStatusBar1->findChild<QLabel*>("PSStatusBar1Panel0")->text(), "Połączony");
+    EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(), "Połączony");
     EXPECT_EQ(head.lineSpeed(), 57600);
 
     // While a reading runs the bytes are frames.

@@ -105,11 +105,11 @@ TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheL
     }
 
     f->NotebookMainForm->setCurrentIndex(6);
-    f->PSListBox3->clear();
+    Control<QListWidget>(f, "PSListBox3")->clear();
     for (int i = 0; i < 25; ++i) OdczytSygPomiarowego::ProcessSignal(host, i, false);
-    ASSERT_EQ(f->PSListBox3->count(), 23);
-    EXPECT_EQ(f->PSListBox3->item(0)->text(), "*2");
-    EXPECT_EQ(f->PSListBox3->item(22)->text(), "*24");
-    f->PSListBox3->clear();
+    ASSERT_EQ(Control<QListWidget>(f, "PSListBox3")->count(), 23);
+    EXPECT_EQ(Control<QListWidget>(f, "PSListBox3")->item(0)->text(), "*2");
+    EXPECT_EQ(Control<QListWidget>(f, "PSListBox3")->item(22)->text(), "*24");
+    Control<QListWidget>(f, "PSListBox3")->clear();
     WaitingForLaser = false;
 }

@@ -20,6 +20,7 @@
 #include "app/rules/AlignmentTarget.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
+#include "app/pages/ServicePage.h"
 #include "app/dialogs/opcje.h"
 #include "foundations/Display.h"
 #include "foundations/ProgramMessages.h"
@@ -142,7 +143,7 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
     writeProgramFile("Vkm30.EN", "[MainForm]\nBitBtnKoniec.Caption=&Exit\n");
     start();
     TMainForm* f = form();
-    f->ComPortUstawienia->SetItemIndex(1);
+    Control<TRadioGroup>(f, "ComPortUstawienia")->SetItemIndex(1);
     f->CycleCount = 3;
     const int connectedPort = int(f->CommPortDriver1->ComPort());
     bool portEnabled = false;
@@ -157,7 +158,7 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
     });
     EXPECT_TRUE(portEnabled);
     EXPECT_EQ(messageCount(QString::fromUtf8("Nie wykryto Vkm30\n\rSprawdź poprawność połączeń")), 1);
-    EXPECT_EQ(f->ComPortUstawienia->ItemIndex(), 1);
+    EXPECT_EQ(Control<TRadioGroup>(f, "ComPortUstawienia")->ItemIndex(), 1);
     EXPECT_EQ(int(f->CommPortDriver1->ComPort()), connectedPort);
     EXPECT_EQ(f->CycleCount, 3);
     EXPECT_EQ(LengthUnit, 0);
@@ -198,11 +199,11 @@ TEST_F(OptionsWindowTest, OkAppliesLanguageAndTicksAndKeepsTheOpenPort) {
     EXPECT_FALSE(Control<QCheckBox>(f, "CBWilg")->isChecked());
     EXPECT_TRUE(Control<QSpinBox>(f, "SEWilgotnosc")->isVisibleTo(Control<QFrame>(f, "PanelMeteo")));
     EXPECT_FALSE(Control<QLabel>(f, "Label23")->isVisibleTo(Control<QFrame>(f, "PanelMeteo")));
-    EXPECT_EQ(f->ComPortUstawienia->ItemIndex(), 6);
+    EXPECT_EQ(Control<TRadioGroup>(f, "ComPortUstawienia")->ItemIndex(), 6);
     EXPECT_EQ(int(f->CommPortDriver1->ComPort()), connectedPort);
     EXPECT_TRUE(f->SerialLinkOpen());
     // The connect command applies the choice before it opens the port.
-    f->RSButton_PolaczClick();
+    f->Service().RSButton_PolaczClick();
     EXPECT_EQ(int(f->CommPortDriver1->ComPort()), 6);
 }
 
@@ -378,10 +379,10 @@ TEST_F(OptionsWindowTest, AlignmentViewFollowsTheTwoAxisDetector) {
 TEST_F(OptionsWindowTest, SpeedChoiceSetsThePortsSpeed) {
     startWithHead();
     TMainForm* f = form();
-    EXPECT_EQ(f->BaudRateRG->ItemIndex(), int(br57600) - 1);
-    f->BaudRateRG->SetItemIndex(0);
+    EXPECT_EQ(Control<TRadioGroup>(f, "BaudRateRG")->ItemIndex(), int(br57600) - 1);
+    Control<TRadioGroup>(f, "BaudRateRG")->SetItemIndex(0);
     EXPECT_EQ(f->CommPortDriver1->ComPortSpeed(), br300);
-    f->BaudRateRG->SetItemIndex(11);
+    Control<TRadioGroup>(f, "BaudRateRG")->SetItemIndex(11);
     EXPECT_EQ(f->CommPortDriver1->ComPortSpeed(), br115200);
 }
 

@@ -309,42 +309,42 @@ TEST_F(RunCommandsWindow, DraggingTheMapTurnsItAndItsBars) {
 TEST_F(RunCommandsWindow, ServiceSwitchesAndScrollBars) {
     start();
     TMainForm& f = *form();
-    f.ScrollBar10->setValue(200);
+    Control<QScrollBar>(&f, "ScrollBar10")->setValue(200);
     EXPECT_EQ(f.SignalGaugeMax, 200);
-    EXPECT_EQ(f.Label131->text(), "200");
+    EXPECT_EQ(Control<QLabel>(&f, "Label131")->text(), "200");
     EXPECT_EQ(Control<QProgressBar>(&f, "GaugeProsto")->maximum(), 200);
-    f.ScrollBar11->setValue(90);
+    Control<QScrollBar>(&f, "ScrollBar11")->setValue(90);
     EXPECT_EQ(f.SignalGaugeMin, 90);
-    EXPECT_EQ(f.Label132->text(), "90");
-    f.ScrollBar12->setValue(7);
-    EXPECT_EQ(f.Label133->text(), QStringLiteral("Uśrednianie jeśli skoki < 7"));
+    EXPECT_EQ(Control<QLabel>(&f, "Label132")->text(), "90");
+    Control<QScrollBar>(&f, "ScrollBar12")->setValue(7);
+    EXPECT_EQ(Control<QLabel>(&f, "Label133")->text(), QStringLiteral("Uśrednianie jeśli skoki < 7"));
     Control<QScrollBar>(&f, "ScrollBar16")->setValue(25);
     EXPECT_EQ(Control<QProgressBar>(&f, "ProgressBar2")->value(), 25);
     EXPECT_EQ(Control<QLabel>(&f, "Label139")->text(), WaitingTimeCaption(25));
 
-    EXPECT_EQ(f.NotebookUstawienia->currentIndex(), 0);
+    EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookUstawienia")->currentIndex(), 0);
     for (int want : {1, 2, 0}) {
-        f.Button22->click();
-        EXPECT_EQ(f.NotebookUstawienia->currentIndex(), want);
+        Control<QPushButton>(&f, "Button22")->click();
+        EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookUstawienia")->currentIndex(), want);
     }
     MeteoStopped = false;
-    f.PSButton39->click();
+    Control<QPushButton>(&f, "PSButton39")->click();
     EXPECT_TRUE(MeteoStopped);
 
-    f.PSListBox2->addItem("old");
-    f.ResetProgramu->click();
-    ASSERT_EQ(f.PSListBox2->count(), 1);
-    EXPECT_EQ(f.PSListBox2->item(0)->text(), "Reset");
+    Control<QListWidget>(&f, "PSListBox2")->addItem("old");
+    Control<QPushButton>(&f, "ResetProgramu")->click();
+    ASSERT_EQ(Control<QListWidget>(&f, "PSListBox2")->count(), 1);
+    EXPECT_EQ(Control<QListWidget>(&f, "PSListBox2")->item(0)->text(), "Reset");
 
     // The settings buttons write the scroll bars and read them back.
-    f.ScrollBar13->setValue(120);
-    f.Button18->click();
-    f.ScrollBar13->setValue(50);
-    f.Button19->click();
-    EXPECT_EQ(f.ScrollBar13->value(), 120);
+    Control<QScrollBar>(&f, "ScrollBar13")->setValue(120);
+    Control<QPushButton>(&f, "Button18")->click();
+    Control<QScrollBar>(&f, "ScrollBar13")->setValue(50);
+    Control<QPushButton>(&f, "Button19")->click();
+    EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar13")->value(), 120);
     f.ApplyAcceptanceSettings();
     EXPECT_EQ(f.Acceptance().settings.moveThreshold, 120);
-    f.ScrollBar13->setValue(60);
+    Control<QScrollBar>(&f, "ScrollBar13")->setValue(60);
     EXPECT_EQ(f.Acceptance().settings.moveThreshold, 60);
 }
 
@@ -508,8 +508,8 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     ReadingStopped = false;
     SignalMonitorStopped = false;
     ReplyText = "old";
-    f.PSListBox2->addItem("old");
-    f.ResetSprzetowy->click();
+    Control<QListWidget>(&f, "PSListBox2")->addItem("old");
+    Control<QPushButton>(&f, "ResetSprzetowy")->click();
     f.CommPortDriver1 = windowPort;
 
     const auto calls = sim->modemCalls();
@@ -525,7 +525,7 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
     EXPECT_EQ(PendingReply, 1);
     EXPECT_TRUE(ReplyText.isEmpty());
-    EXPECT_EQ(f.PSListBox2->count(), 0);
+    EXPECT_EQ(Control<QListWidget>(&f, "PSListBox2")->count(), 0);
 }
 
 }  // namespace

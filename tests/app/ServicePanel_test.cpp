@@ -111,7 +111,7 @@ protected:
         if (form()) form()->ConfigureLink();  // the window's own link again
         HeadWindowTest::TearDown();
     }
-    QString status() const { return form()->PSStatusBar1->findChild<QLabel*>("PSStatusBar1Panel0")->text(); }
+    QString status() const { return Control<QLabel>(form(), "PSStatusBar1Panel0")->text(); }
     void setStatus(const QString& s) { form()->SetLinkStatusText(s); }
     QPushButton* buttonOf(const char* name) { return Control<QPushButton>(form(), name); }
     QString labelText(const char* name) { return Control<QLabel>(form(), name)->text(); }
@@ -132,7 +132,7 @@ protected:
         ASSERT_EQ(form()->NotebookMainForm->currentIndex(), 6);
     }
     void useCard() {
-        form()->PSTransmisja2->SetItemIndex(0);  // the flag page of the card
+        Control<TRadioGroup>(form(), "PSTransmisja2")->SetItemIndex(0);  // the flag page of the card
         form()->ConfigureLink(instrument::LinkKind::Card, &card);
     }
     void shot(const char* name) {
@@ -345,11 +345,11 @@ TEST_F(ServicePanelWindow, OdczytOffEndsTheReadingAtTheNextFrame) {
 TEST_F(ServicePanelWindow, SerialFlagLabelsFollowTheHeadsStatusByte) {
     startWithHead();
     TMainForm* f = form();
-    f->PSTransmisja2->SetItemIndex(1);
+    Control<TRadioGroup>(f, "PSTransmisja2")->SetItemIndex(1);
     ReadingStopped = false;  // frames go to the frame state machine
     SignalMonitorStopped = false;
     openPanel();
-    EXPECT_EQ(f->NotebookFlagi->currentIndex(), 1);
+    EXPECT_EQ(Control<QStackedWidget>(f, "NotebookFlagi")->currentIndex(), 1);
     const auto title = [&] { return Control<QLabel>(f, "Label1RS")->palette().color(QPalette::WindowText); };
     for (uint8_t st : {uint8_t(0x3D), uint8_t(0xC2)}) {
         FrameSpec fr;
@@ -370,7 +370,7 @@ TEST_F(ServicePanelWindow, CardFlagLabelsFollowThePortWithTheLoopAndBlink) {
     TMainForm* f = form();
     useCard();
     openPanel();
-    EXPECT_EQ(f->NotebookFlagi->currentIndex(), 0);
+    EXPECT_EQ(Control<QStackedWidget>(f, "NotebookFlagi")->currentIndex(), 0);
     card.setStatus(0xA0);  // command free, level good; ready missing, faults asserted
     buttonOf("PSOdczytFLAG")->click();  // once
     const auto want = service::FlagTexts(card.status(), service::CardFlagBits());
@@ -427,10 +427,10 @@ TEST_F(ServicePanelWindow, ZeemanTestPutsTheCountsInTheServiceList) {
     EXPECT_FALSE(MenuCommand(*f, "ZeemanTestOFF")->isChecked());
     ReadingStopped = false;
     SignalMonitorStopped = false;
-    f->PSListBox1->clear();
+    Control<QListWidget>(f, "PSListBox1")->clear();
     head.sendFrame(FrameSpec::ready(-1234).withXy({10, -20, 30, 40}, 7, 8));
-    EXPECT_TRUE(pumpUntil([&] { return f->PSListBox1->count() == 1; }));
-    EXPECT_EQ(f->PSListBox1->item(0)->text(), "-1234");
+    EXPECT_TRUE(pumpUntil([&] { return Control<QListWidget>(f, "PSListBox1")->count() == 1; }));
+    EXPECT_EQ(Control<QListWidget>(f, "PSListBox1")->item(0)->text(), "-1234");
     EXPECT_TRUE(pumpUntil([&] { return Control<TDisplay>(f, "DispPowY")->Value() == 8; }));
     EXPECT_EQ(Control<TDisplay>(f, "DispX")->Value(), 10 - OffsetX);
     EXPECT_EQ(Control<TDisplay>(f, "DispDeltaY")->Value(), 40);
@@ -462,7 +462,7 @@ TEST_F(ServicePanelWindow, ManualFirmwareLoadOverTheHead) {
     t.probePolls = 20;
     f->ProgramLoadTimings = t;
     openPanel();
-    f->PSListBox2->addItem("old");
+    Control<QListWidget>(f, "PSListBox2")->addItem("old");
 
     // Refused while a measurement runs.
     MeasurementRunning = true;
@@ -472,7 +472,7 @@ TEST_F(ServicePanelWindow, ManualFirmwareLoadOverTheHead) {
     MeasurementRunning = false;
 
     buttonOf("PSButton23")->click();
-    EXPECT_EQ(f->PSListBox2->count(), 0);
+    EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->count(), 0);
     EXPECT_EQ(status(), u("Trwa Ładowanie"));
     ASSERT_NE(f->Threads().Loader(), nullptr);
     buttonOf("PSButton23")->click();  // one loader at a time
@@ -563,7 +563,7 @@ TEST_F(ServicePanelWindow, SerialBiosResetCollectsTheStartupText) {
     TMainForm* f = form();
     idle();
     openPanel();
-    f->PSListBox2->addItem("old");
+    Control<QListWidget>(f, "PSListBox2")->addItem("old");
     head.setAutoReply([](uint8_t c) {
         if (c != 'P') return Bytes{};
         std::string text = "BIOS VKM30\r\nRAM OK\r\n";
@@ -573,10 +573,10 @@ TEST_F(ServicePanelWindow, SerialBiosResetCollectsTheStartupText) {
     buttonOf("ResetProgBiosu")->click();
     ASSERT_TRUE(head.waitForCommands(1));
     EXPECT_EQ(head.receivedCommands(), (Bytes{'P'}));
-    EXPECT_TRUE(pumpUntil([&] { return f->PSListBox2->count() == 2; }));
-    ASSERT_EQ(f->PSListBox2->count(), 2);
-    EXPECT_EQ(f->PSListBox2->item(0)->text(), "BIOS VKM30");
-    EXPECT_EQ(f->PSListBox2->item(1)->text(), "RAM OK");
+    EXPECT_TRUE(pumpUntil([&] { return Control<QListWidget>(f, "PSListBox2")->count() == 2; }));
+    ASSERT_EQ(Control<QListWidget>(f, "PSListBox2")->count(), 2);
+    EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->item(0)->text(), "BIOS VKM30");
+    EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->item(1)->text(), "RAM OK");
     EXPECT_TRUE(TextLineMode);  // still counting towards the 226 characters
     EXPECT_EQ(PendingReply, 1);
 }

@@ -11,21 +11,27 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/pages/PageControls.h"
 #include "app/runs/RunCommands.h"
 #include "app/rules/ServicePanel.h"
-#include "app/shell/Unit_glowny.h"
+#include "app/rules/Settings.h"
 #include "foundations/Display.h"
 #include "foundations/FR_Utils.h"
+#include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/RadioGroup.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/ComDrv32.h"
+#include "instrument/CommandLink.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkPort.h"
 #include "instrument/RawConversion.h"
 #include "instrument/SerialFrameParser.h"
@@ -50,11 +56,26 @@ QString textOf(const char* key, const char* polish) {
     return TranslateString(QString::fromLatin1(key), QString::fromUtf8(polish));
 }
 
+// The motor and clock buttons send their bytes through the panel's host.
+class HostLink final : public ICommandLink {
+public:
+    explicit HostLink(ServicePanelHost& host) : host_(host) {}
+    void SendCommandByte(uint8_t b) override { host_.SendCommand(b); }
+
+private:
+    ServicePanelHost& host_;
+};
+
+void addLimited(QListWidget* l, const QString& line, int maxLines) {
+    l->addItem(line);
+    while (l->count() > maxLines) delete l->takeItem(0);
+}
+
 }  // namespace
 
 ServicePage::ServicePage(ServicePanelHost& host, QObject* parent) : QObject(parent), host_(host) {}
 
-QWidget* ServicePage::Build(TMainForm& f) {
+QWidget* ServicePage::Build() {
     auto cmd = [this](QWidget* parent, const char* name, const char* caption, void (ServicePage::*handler)()) {
         QPushButton* b = button(parent, name, QString::fromUtf8(caption));
         QObject::connect(b, &QPushButton::clicked, this, handler);
@@ -73,46 +94,45 @@ QWidget* ServicePage::Build(TMainForm& f) {
     auto* laser = named(new QGroupBox(QStringLiteral("Laser"), page), "GroupBoxLaser");
     auto* ll = new QGridLayout(laser);
     ll->addWidget(label(laser, "LabNazwaLasOpis", QStringLiteral("Laser:")), 0, 0);
-    f.LNazwaLas = label(laser, "LNazwaLas", QString());
-    ll->addWidget(f.LNazwaLas, 0, 1);
+    LNazwaLas = label(laser, "LNazwaLas", QString());
+    ll->addWidget(LNazwaLas, 0, 1);
     ll->addWidget(label(laser, "LabLambdaOpis", QStringLiteral("Długość fali [nm]:")), 1, 0);
-    f.LLambda = label(laser, "LLambda", QString());
-    ll->addWidget(f.LLambda, 1, 1);
+    LLambda = label(laser, "LLambda", QString());
+    ll->addWidget(LLambda, 1, 1);
     ll->addWidget(label(laser, "LabWolastonOpis", QStringLiteral("Wollaston:")), 2, 0);
-    f.LWolaston = label(laser, "LWolaston", QString());
-    ll->addWidget(f.LWolaston, 2, 1);
+    LWolaston = label(laser, "LWolaston", QString());
+    ll->addWidget(LWolaston, 2, 1);
     c1->addWidget(laser);
 
-    f.PSTransmisja2 = named(
+    PSTransmisja2 = named(
         new TRadioGroup(QStringLiteral("Transmisja"), {QStringLiteral("FIFO"), QStringLiteral("RS232")}, page),
         "PSTransmisja2");
-    f.PSTransmisja2->SetColumns(2);
-    c1->addWidget(f.PSTransmisja2);
+    PSTransmisja2->SetColumns(2);
+    c1->addWidget(PSTransmisja2);
     QStringList ports;
     for (int i = 1; i <= 10; ++i) ports << QStringLiteral("COM%1").arg(i);
-    f.ComPortUstawienia = named(new TRadioGroup(QStringLiteral("Port"), ports, page), "ComPortUstawienia");
-    f.ComPortUstawienia->SetColumns(5);
-    c1->addWidget(f.ComPortUstawienia);
-    f.BaudRateRG = named(new TRadioGroup(QStringLiteral(" Speed b/s "),
+    ComPortUstawienia = named(new TRadioGroup(QStringLiteral("Port"), ports, page), "ComPortUstawienia");
+    ComPortUstawienia->SetColumns(5);
+    c1->addWidget(ComPortUstawienia);
+    BaudRateRG = named(new TRadioGroup(QStringLiteral(" Speed b/s "),
                                          {QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("1200"),
                                           QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
                                           QStringLiteral("14400"), QStringLiteral("19200"), QStringLiteral("38400"),
                                           QStringLiteral("56000"), QStringLiteral("57600"), QStringLiteral("115200")},
                                          page),
                          "BaudRateRG");
-    f.BaudRateRG->SetColumns(4);
-    c1->addWidget(f.BaudRateRG);
+    BaudRateRG->SetColumns(4);
+    c1->addWidget(BaudRateRG);
     auto* linkRow = new QHBoxLayout;
-    f.RSButton_Polacz = button(page, "RSButton_Polacz", QStringLiteral("Połącz"));
-    f.RSButton_Rozlacz = button(page, "RSButton_Rozlacz", QStringLiteral("Rozłącz"));
-    f.RSButton_Rozlacz->setEnabled(false);
-    linkRow->addWidget(f.RSButton_Polacz);
-    linkRow->addWidget(f.RSButton_Rozlacz);
+    RSButton_Polacz = button(page, "RSButton_Polacz", QStringLiteral("Połącz"));
+    RSButton_Rozlacz = button(page, "RSButton_Rozlacz", QStringLiteral("Rozłącz"));
+    RSButton_Rozlacz->setEnabled(false);
+    linkRow->addWidget(RSButton_Polacz);
+    linkRow->addWidget(RSButton_Rozlacz);
     c1->addLayout(linkRow);
 
     // The flag pages: name and value of each bit, bit 7 at the top as on the interface.
     NotebookFlagi = named(new QStackedWidget(page), "NotebookFlagi");
-    f.NotebookFlagi = NotebookFlagi;
     auto flagPage = [&](const char* pageName, const char* titleName, const char* title, const char* valuePrefix,
                         const char* namePrefix, const std::array<service::FlagBit, 8>& bits,
                         std::array<QLabel*, 8>& values, std::array<QLabel*, 8>& names) {
@@ -235,7 +255,6 @@ QWidget* ServicePage::Build(TMainForm& f) {
     PSProgressBar1->setValue(0);
     lg->addWidget(PSProgressBar1, 1, 0, 1, 2);
     PSListBox2 = named(new QListWidget(loader), "PSListBox2");
-    f.PSListBox2 = PSListBox2;
     PSListBox2->setMinimumHeight(48);
     lg->addWidget(PSListBox2, 2, 0, 1, 2);
     c2->addWidget(loader, 1);
@@ -247,25 +266,25 @@ QWidget* ServicePage::Build(TMainForm& f) {
     // --- column 3: the settings pages, the counts and levels, the serial trace ---
     auto* c4 = new QVBoxLayout;
     c4->setSpacing(3);
-    f.NotebookUstawienia = named(new QStackedWidget(page), "NotebookUstawienia");
+    NotebookUstawienia = named(new QStackedWidget(page), "NotebookUstawienia");
     auto* thresholds = new QWidget;
     auto* tl = new QGridLayout(thresholds);
-    f.ScrollBar4 = named(new QScrollBar(Qt::Horizontal, thresholds), "ScrollBar4");
-    f.ScrollBar4->setRange(1, 40);
-    f.ScrollBar4->setValue(10);
-    f.PSLabel46 = label(thresholds, "PSLabel46", QString());
-    f.ScrollBar5 = named(new QScrollBar(Qt::Horizontal, thresholds), "ScrollBar5");
-    f.ScrollBar5->setRange(40, 100);
-    f.ScrollBar5->setValue(50);
-    f.PSLabel57 = label(thresholds, "PSLabel57", QString());
-    tl->addWidget(f.PSLabel46, 0, 0);
-    tl->addWidget(f.ScrollBar4, 1, 0);
-    tl->addWidget(f.PSLabel57, 2, 0);
-    tl->addWidget(f.ScrollBar5, 3, 0);
+    ScrollBar4 = named(new QScrollBar(Qt::Horizontal, thresholds), "ScrollBar4");
+    ScrollBar4->setRange(1, 40);
+    ScrollBar4->setValue(10);
+    PSLabel46 = label(thresholds, "PSLabel46", QString());
+    ScrollBar5 = named(new QScrollBar(Qt::Horizontal, thresholds), "ScrollBar5");
+    ScrollBar5->setRange(40, 100);
+    ScrollBar5->setValue(50);
+    PSLabel57 = label(thresholds, "PSLabel57", QString());
+    tl->addWidget(PSLabel46, 0, 0);
+    tl->addWidget(ScrollBar4, 1, 0);
+    tl->addWidget(PSLabel57, 2, 0);
+    tl->addWidget(ScrollBar5, 3, 0);
     tl->setRowStretch(4, 1);
-    QObject::connect(f.ScrollBar4, &QScrollBar::valueChanged, &f, &TMainForm::ScrollBar4Change);
-    QObject::connect(f.ScrollBar5, &QScrollBar::valueChanged, &f, &TMainForm::ScrollBar5Change);
-    f.NotebookUstawienia->addWidget(thresholds);
+    QObject::connect(ScrollBar4, &QScrollBar::valueChanged, this, &ServicePage::ScrollBar4Change);
+    QObject::connect(ScrollBar5, &QScrollBar::valueChanged, this, &ServicePage::ScrollBar5Change);
+    NotebookUstawienia->addWidget(thresholds);
 
     // Page 1: movement detection, environment averaging and the signal gauge limits.
     auto* settings = new QWidget;
@@ -276,42 +295,42 @@ QWidget* ServicePage::Build(TMainForm& f) {
         b->setValue(pos);
         return b;
     };
-    f.PsLabel02 = label(settings, "PsLabel02", QString());
-    f.ScrollBar13 = bar(settings, "ScrollBar13", 10, 200, 40);
-    f.Label133 = label(settings, "Label133", QString());
-    f.ScrollBar12 = bar(settings, "ScrollBar12", 0, 50, 20);
-    f.Label131 = label(settings, "Label131", QString());
-    f.ScrollBar10 = bar(settings, "ScrollBar10", 0, 255, 126);
-    f.Label132 = label(settings, "Label132", QString());
-    f.ScrollBar11 = bar(settings, "ScrollBar11", 0, 125, 125);
-    sg->addWidget(f.PsLabel02, 0, 0, 1, 2);
-    sg->addWidget(f.ScrollBar13, 1, 0, 1, 2);
-    sg->addWidget(f.Label133, 2, 0, 1, 2);
-    sg->addWidget(f.ScrollBar12, 3, 0, 1, 2);
-    f.RadioGroupUsrednianieMeteo = named(
+    PsLabel02 = label(settings, "PsLabel02", QString());
+    ScrollBar13 = bar(settings, "ScrollBar13", 10, 200, 40);
+    Label133 = label(settings, "Label133", QString());
+    ScrollBar12 = bar(settings, "ScrollBar12", 0, 50, 20);
+    Label131 = label(settings, "Label131", QString());
+    ScrollBar10 = bar(settings, "ScrollBar10", 0, 255, 126);
+    Label132 = label(settings, "Label132", QString());
+    ScrollBar11 = bar(settings, "ScrollBar11", 0, 125, 125);
+    sg->addWidget(PsLabel02, 0, 0, 1, 2);
+    sg->addWidget(ScrollBar13, 1, 0, 1, 2);
+    sg->addWidget(Label133, 2, 0, 1, 2);
+    sg->addWidget(ScrollBar12, 3, 0, 1, 2);
+    RadioGroupUsrednianieMeteo = named(
         new TRadioGroup(QString::fromUtf8("Uśrednianie meteo"), {QStringLiteral("Tak"), QStringLiteral("Nie")}, settings),
         "RadioGroupUsrednianieMeteo");
-    f.RadioGroupUsrednianieMeteo->SetColumns(2);
-    f.RadioGroupUsrednianieMeteo->SetItemIndex(0);
+    RadioGroupUsrednianieMeteo->SetColumns(2);
+    RadioGroupUsrednianieMeteo->SetItemIndex(0);
     // Right below the averaging threshold it goes with.
-    sg->addWidget(f.RadioGroupUsrednianieMeteo, 4, 0, 1, 2);
+    sg->addWidget(RadioGroupUsrednianieMeteo, 4, 0, 1, 2);
     sg->addWidget(label(settings, "LabMaxLevel", QStringLiteral("Max level")), 5, 0);
-    sg->addWidget(f.Label131, 5, 1);
-    sg->addWidget(f.ScrollBar10, 6, 0, 1, 2);
+    sg->addWidget(Label131, 5, 1);
+    sg->addWidget(ScrollBar10, 6, 0, 1, 2);
     sg->addWidget(label(settings, "LabMinLevel", QStringLiteral("Min level")), 7, 0);
-    sg->addWidget(f.Label132, 7, 1);
-    sg->addWidget(f.ScrollBar11, 8, 0, 1, 2);
+    sg->addWidget(Label132, 7, 1);
+    sg->addWidget(ScrollBar11, 8, 0, 1, 2);
     // The warnings and the head's two-axis detector (the first page has no room to spare on a
     // small screen).
-    f.CheckBox4 = named(new QCheckBox(QString::fromUtf8("Ostrzeganie o zbyt dużej odchyłki"), settings), "CheckBox4");
-    f.CheckBoxIgnorujZaDuzaPredkosc = named(
+    CheckBox4 = named(new QCheckBox(QString::fromUtf8("Ostrzeganie o zbyt dużej odchyłki"), settings), "CheckBox4");
+    CheckBoxIgnorujZaDuzaPredkosc = named(
         new QCheckBox(QString::fromUtf8("Ignoruj zbyt dużą prędkość"), settings), "CheckBoxIgnorujZaDuzaPredkosc");
-    f.cbSystemXY = named(new QCheckBox(QStringLiteral("System z pomiarem XY"), settings), "cbSystemXY");
-    sg->addWidget(f.CheckBox4, 9, 0, 1, 2);
-    sg->addWidget(f.CheckBoxIgnorujZaDuzaPredkosc, 10, 0, 1, 2);
-    sg->addWidget(f.cbSystemXY, 11, 0, 1, 2);
+    cbSystemXY = named(new QCheckBox(QStringLiteral("System z pomiarem XY"), settings), "cbSystemXY");
+    sg->addWidget(CheckBox4, 9, 0, 1, 2);
+    sg->addWidget(CheckBoxIgnorujZaDuzaPredkosc, 10, 0, 1, 2);
+    sg->addWidget(cbSystemXY, 11, 0, 1, 2);
     sg->setRowStretch(12, 1);
-    f.NotebookUstawienia->addWidget(settings);
+    NotebookUstawienia->addWidget(settings);
 
     // Page 2: the motor, the interface clock, the resets and the environment reading's end.
     auto* motorPage = new QWidget;
@@ -323,7 +342,10 @@ QWidget* ServicePage::Build(TMainForm& f) {
     int motorButtons = 0;
     for (const runcontrol::ServiceButton& c : runcontrol::ServiceCommandButtons()) {
         QPushButton* b = button(motor, c.name, QString::fromUtf8(c.caption));
-        commandButtons_.emplace_back(QString::fromLatin1(c.name), b);
+        QObject::connect(b, &QPushButton::clicked, this, [this, name = QString::fromLatin1(c.name)] {
+            HostLink link(host_);
+            runcontrol::PressServiceButton(name, link);
+        });
         if (QByteArray(c.name).startsWith("Button3")) {
             b->setParent(clock);
             clockRow->addWidget(b);
@@ -334,37 +356,37 @@ QWidget* ServicePage::Build(TMainForm& f) {
     }
     mp->addWidget(motor);
     mp->addWidget(clock);
-    f.ResetSprzetowy = button(motorPage, "ResetSprzetowy", QStringLiteral("Reset Sprzętowy RS"));
-    f.ResetProgramu = button(motorPage, "ResetProgramu", QStringLiteral("Reset Programu"));
-    f.PSButton39 = button(motorPage, "PSButton39", QStringLiteral("Koniec Od. M"));
-    for (QPushButton* b : {f.ResetSprzetowy, f.ResetProgramu, f.PSButton39}) mp->addWidget(b);
+    ResetSprzetowy = button(motorPage, "ResetSprzetowy", QStringLiteral("Reset Sprzętowy RS"));
+    ResetProgramu = button(motorPage, "ResetProgramu", QStringLiteral("Reset Programu"));
+    PSButton39 = button(motorPage, "PSButton39", QStringLiteral("Koniec Od. M"));
+    for (QPushButton* b : {ResetSprzetowy, ResetProgramu, PSButton39}) mp->addWidget(b);
     mp->addStretch(1);
-    f.NotebookUstawienia->addWidget(motorPage);
+    NotebookUstawienia->addWidget(motorPage);
 
     auto* settingsBox = named(new QGroupBox(QStringLiteral("Ustawienia"), page), "GroupBoxUstawienia");
     auto* sb = new QVBoxLayout(settingsBox);
-    sb->addWidget(f.NotebookUstawienia, 1);
+    sb->addWidget(NotebookUstawienia, 1);
     auto* pageButtons = new QHBoxLayout;
-    f.Button18 = button(settingsBox, "Button18", QStringLiteral("Zapis Konfiguracji"));
-    f.Button19 = button(settingsBox, "Button19", QStringLiteral("Odczyt Konfiguracji"));
-    f.Button22 = button(settingsBox, "Button22", QStringLiteral("Następna strona..."));
-    pageButtons->addWidget(f.Button18);
-    pageButtons->addWidget(f.Button19);
+    Button18 = button(settingsBox, "Button18", QStringLiteral("Zapis Konfiguracji"));
+    Button19 = button(settingsBox, "Button19", QStringLiteral("Odczyt Konfiguracji"));
+    Button22 = button(settingsBox, "Button22", QStringLiteral("Następna strona..."));
+    pageButtons->addWidget(Button18);
+    pageButtons->addWidget(Button19);
     sb->addLayout(pageButtons);
     // On a row of its own, so that the column is no wider than a 1024 x 768 screen allows.
     auto* nextPage = new QHBoxLayout;
     nextPage->addStretch(1);
-    nextPage->addWidget(f.Button22);
+    nextPage->addWidget(Button22);
     sb->addLayout(nextPage);
     c4->addWidget(settingsBox, 2);
     // The settings take the height of the page shown, not of their tallest page.
-    auto fitShownPage = [stack = f.NotebookUstawienia](int shown) {
+    auto fitShownPage = [stack = NotebookUstawienia](int shown) {
         for (int i = 0; i < stack->count(); ++i)
             stack->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
         stack->updateGeometry();
     };
-    QObject::connect(f.NotebookUstawienia, &QStackedWidget::currentChanged, page, fitShownPage);
-    fitShownPage(f.NotebookUstawienia->currentIndex());
+    QObject::connect(NotebookUstawienia, &QStackedWidget::currentChanged, page, fitShownPage);
+    fitShownPage(NotebookUstawienia->currentIndex());
 
     auto* lists = new QHBoxLayout;
     auto listBox = [&](const char* boxName, const char* caption, const char* name) {
@@ -376,31 +398,31 @@ QWidget* ServicePage::Build(TMainForm& f) {
         lists->addWidget(box);
         return list;
     };
-    f.PSListBox1 = listBox("GroupBoxZliczenia", "Zliczenia", "PSListBox1");
-    f.PSListBox3 = listBox("GroupBoxPoziom", "Poziom sygnału", "PSListBox3");
+    PSListBox1 = listBox("GroupBoxZliczenia", "Zliczenia", "PSListBox1");
+    PSListBox3 = listBox("GroupBoxPoziom", "Poziom sygnału", "PSListBox3");
     c4->addLayout(lists, 2);
 
     auto* trace = named(new QGroupBox(QStringLiteral("Transmisja RS"), page), "GroupBoxTransmisjaRS");
     auto* tr4 = new QVBoxLayout(trace);
-    f.CheckBox3 = named(new QCheckBox(QStringLiteral("Odczyt wartości"), trace), "CheckBox3");
-    tr4->addWidget(f.CheckBox3);
-    f.RSListBox = named(new QListWidget(trace), "RSListBox");
-    f.RSButton19 = button(trace, "RSButton19", QStringLiteral("Kasowanie"));
-    f.RSListBox->hide();
-    f.RSButton19->hide();
-    tr4->addWidget(f.RSListBox, 20);
-    tr4->addWidget(f.RSButton19);
+    CheckBox3 = named(new QCheckBox(QStringLiteral("Odczyt wartości"), trace), "CheckBox3");
+    tr4->addWidget(CheckBox3);
+    RSListBox = named(new QListWidget(trace), "RSListBox");
+    RSButton19 = button(trace, "RSButton19", QStringLiteral("Kasowanie"));
+    RSListBox->hide();
+    RSButton19->hide();
+    tr4->addWidget(RSListBox, 20);
+    tr4->addWidget(RSButton19);
     tr4->addStretch(1);
     c4->addWidget(trace, 2);
     // The environment channels at the top of the column, beside the link and the flags.
     c4->insertWidget(0, meteo);
     c4->insertWidget(1, xy);
     columns->addLayout(c4, 1);
-    QObject::connect(f.CheckBox3, &QCheckBox::toggled, &f, [&f](bool on) {
-        f.RSListBox->setVisible(on);
-        f.RSButton19->setVisible(on);
+    QObject::connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
+        RSListBox->setVisible(on);
+        RSButton19->setVisible(on);
     });
-    QObject::connect(f.RSButton19, &QPushButton::clicked, f.RSListBox, &QListWidget::clear);
+    QObject::connect(RSButton19, &QPushButton::clicked, RSListBox, &QListWidget::clear);
 
     // --- bottom: the ways out, the calibration form and the status bar, below the scrolled
     // part so that they always show ---
@@ -411,19 +433,32 @@ QWidget* ServicePage::Build(TMainForm& f) {
     bottom->setContentsMargins(9, 0, 9, 0);
     bottom->addWidget(cmd(frame, "Button3", "Kalibracja", &ServicePage::kalibracja1Click));
     // The program folder on the bottom row, where a long path has the room of a line.
-    f.Label127 = label(frame, "Label127", QString());
-    f.Label127->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bottom->addWidget(f.Label127, 1);
+    Label127 = label(frame, "Label127", QString());
+    Label127->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bottom->addWidget(Label127, 1);
     bottom->addWidget(cmd(frame, "PSButtonKoniecTrybuSerwisowego", "Koniec Trybu Serwisowego", &ServicePage::PSButtonKoniecTrybuSerwisowegoClick));
     bottom->addWidget(cmd(frame, "PSButton31", "Koniec", &ServicePage::PSButton31Click));
-    f.PSStatusBar1 = panelStatusBar(frame, "PSStatusBar1", 1);
-    QObject::connect(f.PSTransmisja2, &TRadioGroup::changed, &f, &TMainForm::PSTransmisja2Click);
-    QObject::connect(f.CheckBoxIgnorujZaDuzaPredkosc, &QCheckBox::toggled, &f,
-                     &TMainForm::CheckBoxIgnorujZaDuzaPredkoscClick);
-    QObject::connect(f.RadioGroupUsrednianieMeteo, &TRadioGroup::changed, &f,
-                     &TMainForm::RadioGroupUsrednianieMeteoClick);
-    QObject::connect(f.CheckBox4, &QCheckBox::toggled, &f, &TMainForm::CheckBox4Click);
-    QObject::connect(f.cbSystemXY, &QCheckBox::toggled, &f, &TMainForm::cbSystemXYClick);
+    PSStatusBar1 = panelStatusBar(frame, "PSStatusBar1", 1);
+    QObject::connect(PSTransmisja2, &TRadioGroup::changed, this, &ServicePage::PSTransmisja2Click);
+    QObject::connect(CheckBoxIgnorujZaDuzaPredkosc, &QCheckBox::toggled, this,
+                     &ServicePage::CheckBoxIgnorujZaDuzaPredkoscClick);
+    QObject::connect(RadioGroupUsrednianieMeteo, &TRadioGroup::changed, this,
+                     &ServicePage::RadioGroupUsrednianieMeteoClick);
+    QObject::connect(CheckBox4, &QCheckBox::toggled, this, &ServicePage::CheckBox4Click);
+    QObject::connect(cbSystemXY, &QCheckBox::toggled, this, &ServicePage::cbSystemXYClick);
+    QObject::connect(BaudRateRG, &TRadioGroup::changed, this, &ServicePage::BaudRateRGClick);
+    QObject::connect(RSButton_Polacz, &QPushButton::clicked, this, &ServicePage::RSButton_PolaczClick);
+    QObject::connect(RSButton_Rozlacz, &QPushButton::clicked, this, &ServicePage::RSButton_RozlaczClick);
+    QObject::connect(ScrollBar13, &QScrollBar::valueChanged, this, &ServicePage::ScrollBar13Change);
+    QObject::connect(ScrollBar12, &QScrollBar::valueChanged, this, &ServicePage::ScrollBar12Change);
+    QObject::connect(ScrollBar10, &QScrollBar::valueChanged, this, &ServicePage::ScrollBar10Change);
+    QObject::connect(ScrollBar11, &QScrollBar::valueChanged, this, &ServicePage::ScrollBar11Change);
+    QObject::connect(Button18, &QPushButton::clicked, this, &ServicePage::Button18Click);
+    QObject::connect(Button19, &QPushButton::clicked, this, &ServicePage::Button19Click);
+    QObject::connect(Button22, &QPushButton::clicked, this, &ServicePage::Button22Click);
+    QObject::connect(PSButton39, &QPushButton::clicked, this, &ServicePage::PSButton39Click);
+    QObject::connect(ResetSprzetowy, &QPushButton::clicked, this, &ServicePage::ResetSprzetowyClick);
+    QObject::connect(ResetProgramu, &QPushButton::clicked, this, &ServicePage::ResetProgramuClick);
 
     PSTimer1 = new QTimer(this);
     PSTimer1->setObjectName(QStringLiteral("PSTimer1"));
@@ -439,7 +474,7 @@ QWidget* ServicePage::Build(TMainForm& f) {
     scroll->setWidget(page);
     frameLayout->addWidget(scroll, 1);
     frameLayout->addLayout(bottom);
-    frameLayout->addWidget(f.PSStatusBar1);
+    frameLayout->addWidget(PSStatusBar1);
     return frame;
 }
 
@@ -724,3 +759,211 @@ void ServicePage::SetCommandReadyColour(uint32_t colour) {
     p.setColor(QPalette::Window, colourOf(colour));
     PSLabel13->setPalette(p);
 }
+
+// --- the link, the settings and the lists ---
+
+void ServicePage::PSTransmisja2Click() {
+    const int i = PSTransmisja2->ItemIndex();
+    if (i < 0) return;
+    host_.ChooseInterface(i);
+    NotebookFlagi->setCurrentIndex(i);
+    ComPortUstawienia->setEnabled(i == 1);
+}
+
+void ServicePage::RSButton_PolaczClick() { host_.ConnectPort(); }
+
+void ServicePage::RSButton_RozlaczClick() { host_.DisconnectPort(); }
+
+void ServicePage::BaudRateRGClick() {
+    const int i = BaudRateRG->ItemIndex();
+    if (i < 0 || i + 1 > int(br115200)) return;
+    host_.SetPortSpeed(uint8_t(i + 1));  // item "300" is the second speed
+}
+
+void ServicePage::CheckBoxIgnorujZaDuzaPredkoscClick() {
+    instrument::LinkState().IgnoreVelocityTooHigh = CheckBoxIgnorujZaDuzaPredkosc->isChecked();
+}
+
+void ServicePage::RadioGroupUsrednianieMeteoClick() {
+    const int i = RadioGroupUsrednianieMeteo->ItemIndex();
+    if (i < 0) return;
+    host_.SetMeteoAveraging(i);
+}
+
+void ServicePage::CheckBox4Click() { host_.SetBigErrorWarning(CheckBox4->isChecked()); }
+
+void ServicePage::cbSystemXYClick() { host_.SetSystemXY(cbSystemXY->isChecked()); }
+
+void ServicePage::TickSystemXY() { cbSystemXY->setChecked(true); }
+
+void ServicePage::ScrollBar4Change() {
+    PSLabel46->setText(QStringLiteral("Próg - Głowica wył./Wygrzewanie (") + QString::number(ScrollBar4->value()) +
+                       QStringLiteral(")."));
+}
+
+void ServicePage::ScrollBar5Change() {
+    PSLabel57->setText(QStringLiteral("Odchylka nie większa niż ") +
+                       foundations::formatFixed(ScrollBar5->value() * 0.01, 15, 2, foundations::systemDecimalSeparator()) +
+                       QStringLiteral(" mm"));
+}
+
+void ServicePage::ShowThresholdHints() {
+    PSLabel46->setText(FillPlaceholder(QStringLiteral("Próg - Głowica wył./Wygrzewanie ( %d )."), ScrollBar4->value()));
+    ScrollBar5Change();
+}
+
+void ServicePage::ScrollBar13Change() {
+    PsLabel02->setText(runcontrol::MoveDetectCaption(ScrollBar13->value()));
+    host_.SetMoveThreshold(ScrollBar13->value());
+}
+
+void ServicePage::ScrollBar12Change() {
+    Label133->setText(runcontrol::AveragingCaption(ScrollBar12->value()));
+    host_.ApplyMeteoChoices();  // the environment thread reads the threshold every round
+}
+
+void ServicePage::ScrollBar10Change() {
+    Label131->setText(QString::number(ScrollBar10->value()));
+    host_.SetSignalGaugeMax(uint8_t(ScrollBar10->value()));
+}
+
+void ServicePage::ScrollBar11Change() {
+    Label132->setText(QString::number(ScrollBar11->value()));
+    host_.SetSignalGaugeMin(uint8_t(ScrollBar11->value()));
+}
+
+void ServicePage::ShowSettingCaptions() {
+    ScrollBar13Change();
+    ScrollBar12Change();
+    Label131->setText(QString::number(ScrollBar10->value()));
+    Label132->setText(QString::number(ScrollBar11->value()));
+}
+
+void ServicePage::Button18Click() { host_.SaveSettings(); }
+
+void ServicePage::Button19Click() { host_.LoadSettings(); }
+
+void ServicePage::Button22Click() {
+    NotebookUstawienia->setCurrentIndex((NotebookUstawienia->currentIndex() + 1) % 3);
+}
+
+void ServicePage::PSButton39Click() { MeteoStopped = true; }
+
+void ServicePage::ResetSprzetowyClick() {
+    runcontrol::HardwareReset({
+        [this](bool on) { host_.SetDtr(on); },
+        [this] { PSListBox2->clear(); },
+        [](int ms) { QThread::msleep(ulong(ms)); },
+    });
+}
+
+void ServicePage::ResetProgramuClick() {
+    PSListBox2->clear();
+    PSListBox2->addItem(QStringLiteral("Reset"));
+    host_.SendCommand(HeadCommand::ProgramReset);
+}
+
+void ServicePage::ShowLaserName(const QString& name) { LNazwaLas->setText(name); }
+
+void ServicePage::ShowWavelength(const QString& text) { LLambda->setText(text); }
+
+void ServicePage::ShowWollaston(const QString& text) { LWolaston->setText(text); }
+
+void ServicePage::ShowProgramFolder(const QString& dir) { Label127->setText(QStringLiteral("Program - ") + dir); }
+
+void ServicePage::ShowFlagPage(bool serial) { NotebookFlagi->setCurrentIndex(serial ? 1 : 0); }
+
+void ServicePage::ShowStatusText(const QString& text) {
+    // The link may report before the page is built.
+    if (QLabel* l = PSStatusBar1 ? PSStatusBar1->Panel(0) : nullptr) l->setText(text);
+}
+
+void ServicePage::ShowPortOpen(bool open) {
+    RSButton_Polacz->setEnabled(!open);
+    RSButton_Rozlacz->setEnabled(open);
+}
+
+bool ServicePage::ConnectOffered() const { return RSButton_Polacz->isEnabled(); }
+
+bool ServicePage::DisconnectOffered() const { return RSButton_Rozlacz->isEnabled(); }
+
+int ServicePage::ChosenPort() const { return ComPortUstawienia->ItemIndex(); }
+
+void ServicePage::ShowPort(int index) { ComPortUstawienia->SetItemIndex(index); }
+
+void ServicePage::ShowLinkSpeed(uint8_t speedIndex) {
+    if (speedIndex < 1 || speedIndex > br115200) return;
+    const QSignalBlocker quiet(BaudRateRG);  // the port has that speed already
+    BaudRateRG->SetItemIndex(speedIndex - 1);
+}
+
+bool ServicePage::TraceOn() const { return CheckBox3->isChecked(); }
+
+QListWidget* ServicePage::listOf(instrument::LinkList list) const {
+    switch (list) {
+    case instrument::LinkList::RSListBox: return RSListBox;
+    case instrument::LinkList::PSListBox1: return PSListBox1;
+    case instrument::LinkList::PSListBox2: return PSListBox2;
+    }
+    return nullptr;
+}
+
+void ServicePage::AddListLine(instrument::LinkList list, const QString& line) {
+    if (QListWidget* l = listOf(list)) l->addItem(line);
+}
+
+void ServicePage::ClearList(instrument::LinkList list) {
+    if (QListWidget* l = listOf(list)) l->clear();
+}
+
+int ServicePage::ListCount(instrument::LinkList list) const {
+    const QListWidget* l = listOf(list);
+    return l ? l->count() : 0;
+}
+
+void ServicePage::DeleteOldestLines(instrument::LinkList list, int n) {
+    QListWidget* l = listOf(list);
+    for (int i = 0; l && i < n && l->count() > 0; ++i) delete l->takeItem(0);
+}
+
+void ServicePage::AddCountLine(const QString& line) { addLimited(PSListBox1, line, 15); }
+
+void ServicePage::AddSignalLine(const QString& line) { addLimited(PSListBox3, line, 23); }
+
+void ServicePage::ShowSettings(const TSettings& s) {
+    ComPortUstawienia->SetItemIndex(s.ComPortIndex);
+    if (PSTransmisja2->ItemIndex() != s.TransmissionIndex)
+        PSTransmisja2->SetItemIndex(s.TransmissionIndex);  // runs PSTransmisja2Click
+    else
+        PSTransmisja2Click();
+    ScrollBar4->setValue(s.HeadOnOffThreshold);
+    ScrollBar5->setValue(s.MaxErrorThreshold);
+    RadioGroupUsrednianieMeteo->SetItemIndex(s.MeteoAveragingIndex);
+    CheckBox4->setChecked(s.BigErrorWarning);
+    cbSystemXY->setChecked(s.SystemXY);
+    CheckBoxIgnorujZaDuzaPredkoscClick();  // the link's flag as the box stands
+    // The run control's bars; the gauge limits' change handlers store them back and apply them
+    // to the gauges.
+    ScrollBar12->setValue(s.AverageChangeLimit);
+    ScrollBar13->setValue(s.MoveDetectThreshold);
+    ScrollBar10->setValue(s.SignalGaugeMax);
+    ScrollBar11->setValue(s.SignalGaugeMin);
+}
+
+void ServicePage::TakeSettings(TSettings& s) const {
+    if (PSTransmisja2->ItemIndex() >= 0) s.TransmissionIndex = PSTransmisja2->ItemIndex();
+    if (ComPortUstawienia->ItemIndex() >= 0) s.ComPortIndex = ComPortUstawienia->ItemIndex();
+    s.HeadOnOffThreshold = ScrollBar4->value();
+    s.MaxErrorThreshold = ScrollBar5->value();
+    if (RadioGroupUsrednianieMeteo->ItemIndex() >= 0) s.MeteoAveragingIndex = RadioGroupUsrednianieMeteo->ItemIndex();
+    s.BigErrorWarning = CheckBox4->isChecked();
+    s.SystemXY = cbSystemXY->isChecked();
+    s.AverageChangeLimit = ScrollBar12->value();
+    s.MoveDetectThreshold = ScrollBar13->value();
+}
+
+int ServicePage::SignalThreshold() const { return ScrollBar4->value(); }
+
+int ServicePage::MoveThreshold() const { return ScrollBar13->value(); }
+
+int ServicePage::MeteoChangeThreshold() const { return ScrollBar12->value(); }

@@ -1,28 +1,37 @@
 #pragma once
 // The service panel (page 6 of NotebookMainForm, "PanelSerwisowy"): testing the interface by
-// hand. It owns its controls (command bytes, card port reads, the reading and environment
-// threads, the BIOS and program tests, the firmware reload, the flag pages, the environment
-// channels and the two-axis values) and its two timers PSTimer1 (flag loop) and PSTimerMiganie
-// (blinking). The link, the threads and the window it reaches through ServicePanelHost; the
-// rules it applies are plain code in ServicePanel.h.
+// hand. It owns its controls (the laser, the link choice, port, speed and connect buttons,
+// command bytes, card port reads, the reading and environment threads, the BIOS and program
+// tests, the firmware reload, the flag pages, the environment channels, the two-axis values,
+// the settings pages, the lists, the serial trace and the status bar) and its two timers PSTimer1
+// (flag loop) and PSTimerMiganie (blinking). The link, the threads, the settings and the window
+// it reaches through ServicePanelHost; the rules it applies are plain code in ServicePanel.h.
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <utility>
-#include <vector>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QScrollBar;
 class QSpinBox;
 class QStackedWidget;
 class QTimer;
 class QWidget;
 class TDisplay;
+class TRadioGroup;
+struct TSettings;
+namespace pagecontrols {
+class PanelStatusBar;
+}
+namespace instrument {
+enum class LinkList;
+}
 
 // What the panel needs of the window, the link and the threads.
 class ServicePanelHost {
@@ -50,15 +59,34 @@ public:
     // The service menus hidden and the page shown before the panel.
     virtual void ShowPageBeforeService() = 0;
     virtual void OpenCalibrationForm() = 0;
+    // The link chosen on the panel (InterfaceMode: 0 the card, 1 the serial line).
+    virtual void ChooseInterface(int mode) = 0;
+    // The serial port opened and closed as the connect buttons ask; its speed (a port component
+    // ordinal) and its DTR line.
+    virtual void ConnectPort() = 0;
+    virtual void DisconnectPort() = 0;
+    virtual void SetPortSpeed(uint8_t speedIndex) = 0;
+    virtual void SetDtr(bool on) = 0;
+    // Settings that take effect as they change on the panel.
+    virtual void SetMeteoAveraging(int index) = 0;  // 0 "Tak", 1 "Nie"
+    // The environment thread takes the averaging threshold shown.
+    virtual void ApplyMeteoChoices() = 0;
+    virtual void SetBigErrorWarning(bool on) = 0;
+    virtual void SetSystemXY(bool on) = 0;
+    // A run under way takes the movement threshold at once.
+    virtual void SetMoveThreshold(int threshold) = 0;
+    virtual void SetSignalGaugeMax(uint8_t level) = 0;
+    virtual void SetSignalGaugeMin(uint8_t level) = 0;
+    // "Zapis Konfiguracji" and "Odczyt Konfiguracji": the settings written and read again.
+    virtual void SaveSettings() = 0;
+    virtual void LoadSettings() = 0;
 };
 
 class ServicePage final : public QObject {
 public:
     ServicePage(ServicePanelHost& host, QObject* parent);
 
-    // Makes the page; `shell` receives the controls the rest of the window shows into (the
-    // link choice, the lists, the status bar and the settings pages).
-    QWidget* Build(class TMainForm& shell);
+    QWidget* Build();
     // Connects the page's buttons, timers and the service menus' commands (once built).
     void Connect(QAction* zeemanOn, QAction* zeemanOff, QAction* flagLoop, QAction* calibration);
 
@@ -87,6 +115,35 @@ public:
     void kalibracja1Click();
     void PSTimer1Timer();
     void PSTimerMiganieTimer();
+    // The link choice: the link follows, the flag page too; the port choice is offered only for
+    // the serial link.
+    void PSTransmisja2Click();
+    void RSButton_PolaczClick();
+    void RSButton_RozlaczClick();
+    // " Speed b/s ": the port's speed, item "300" being the second speed of the port component.
+    void BaudRateRGClick();
+    // While ticked the head's "velocity too high" flag is ignored (not stored: each run starts
+    // with the warning on).
+    void CheckBoxIgnorujZaDuzaPredkoscClick();
+    void RadioGroupUsrednianieMeteoClick();
+    void CheckBox4Click();
+    // "System z pomiarem XY": the two-axis detector is there (the configuration then offers
+    // positioning and straightness together); an XY block from the head ticks it.
+    void cbSystemXYClick();
+    // An XY block from the head: the box is ticked and its handler marks the two-axis system.
+    void TickSystemXY();
+    void ScrollBar4Change();
+    void ScrollBar5Change();
+    void ScrollBar13Change();
+    void ScrollBar12Change();
+    void ScrollBar10Change();
+    void ScrollBar11Change();
+    void Button18Click();  // "Zapis Konfiguracji"
+    void Button19Click();  // "Odczyt Konfiguracji"
+    void Button22Click();  // "Następna strona..."
+    void PSButton39Click();  // "Koniec Od. M"
+    void ResetSprzetowyClick();
+    void ResetProgramuClick();
 
     // --- routines the window and the frame parser call ---
     void ShowFlagBits();
@@ -110,18 +167,59 @@ public:
     // PSLabel13's colour (Windows colour value) as the card's command port is found free or busy.
     void SetCommandReadyColour(uint32_t colour);
 
+    // The laser's name, wavelength and Wollaston angle as the window formats them; the program
+    // folder.
+    void ShowLaserName(const QString& name);
+    void ShowWavelength(const QString& text);
+    void ShowWollaston(const QString& text);
+    void ShowProgramFolder(const QString& dir);
+    // The flag page of the link (the card's or the serial line's).
+    void ShowFlagPage(bool serial);
+    // The two threshold captions in their start-up form, and the movement, averaging and gauge
+    // bars' captions as the bars stand.
+    void ShowThresholdHints();
+    void ShowSettingCaptions();
+    // The panel's status line.
+    void ShowStatusText(const QString& text);
+    // The connect buttons: open offers the disconnect, closed the connect.
+    void ShowPortOpen(bool open);
+    bool ConnectOffered() const;
+    bool DisconnectOffered() const;
+    // The port chosen (0..9 for COM1..COM10, -1 without a choice) and showing one.
+    int ChosenPort() const;
+    void ShowPort(int index);
+    // The speed (a port component ordinal) the link was opened with, shown without setting it.
+    void ShowLinkSpeed(uint8_t speedIndex);
+    // The serial trace is on ("Odczyt wartości").
+    bool TraceOn() const;
+    // The lists the link layer writes: the serial trace, the counts and the head's texts.
+    void AddListLine(instrument::LinkList list, const QString& line);
+    void ClearList(instrument::LinkList list);
+    int ListCount(instrument::LinkList list) const;
+    void DeleteOldestLines(instrument::LinkList list, int n);
+    // A count of the Zeeman test (the last 15 kept) and a signal level (the last 23 kept).
+    void AddCountLine(const QString& line);
+    void AddSignalLine(const QString& line);
+    // The settings the panel shows, shown (their handlers follow, the link too); and taken back.
+    void ShowSettings(const TSettings& s);
+    void TakeSettings(TSettings& s) const;
+    // What the bars stand at: the head on/off threshold, the movement detection, the
+    // environment averaging's change threshold.
+    int SignalThreshold() const;
+    int MoveThreshold() const;
+    int MeteoChangeThreshold() const;
+    // The deviation tables draw in the font of this panel's caption.
+    const QLabel* GridFontSource() const { return Label133; }
+
     QTimer* FlagTimer() const { return PSTimer1; }
     QTimer* BlinkTimer() const { return PSTimerMiganie; }
-    // The motor and clock command buttons with their component names, in the order of
-    // runcontrol::ServiceCommandButtons.
-    const std::vector<std::pair<QString, QPushButton*>>& CommandButtons() const { return commandButtons_; }
 
 private:
     void sendAndSay(uint8_t byte, const QString& status);
     void cardTest(uint8_t command, QString (*answer)(uint8_t, uint8_t));
     void serialReply(uint8_t kind);
     QLabel* cardValue(int bit) const { return cardValues_[size_t(bit)]; }
-    std::vector<std::pair<QString, QPushButton*>> commandButtons_;
+    QListWidget* listOf(instrument::LinkList list) const;
 
     ServicePanelHost& host_;
     QSpinBox* PSSpinEdit1 = nullptr;
@@ -146,6 +244,44 @@ private:
     QAction* ZeemanTestOFF = nullptr;
     QAction* petlaprzyodczycieFLAG = nullptr;
     QWidget* page_ = nullptr;
+    QLabel* LLambda = nullptr;
+    QLabel* LWolaston = nullptr;
+    QLabel* LNazwaLas = nullptr;
+    QLabel* Label127 = nullptr;
+    TRadioGroup* PSTransmisja2 = nullptr;      // 0 "FIFO" (card), 1 "RS232"
+    TRadioGroup* ComPortUstawienia = nullptr;  // COM1..COM10
+    TRadioGroup* BaudRateRG = nullptr;
+    QPushButton* RSButton_Polacz = nullptr;
+    QPushButton* RSButton_Rozlacz = nullptr;
+    QCheckBox* CheckBox3 = nullptr;  // "Odczyt wartości": serial trace on
+    QListWidget* RSListBox = nullptr;
+    QPushButton* RSButton19 = nullptr;
+    QListWidget* PSListBox1 = nullptr;
+    QListWidget* PSListBox3 = nullptr;
+    pagecontrols::PanelStatusBar* PSStatusBar1 = nullptr;
+    QStackedWidget* NotebookUstawienia = nullptr;
+    QScrollBar* ScrollBar4 = nullptr;
+    QScrollBar* ScrollBar5 = nullptr;
+    QLabel* PSLabel46 = nullptr;
+    QLabel* PSLabel57 = nullptr;
+    QScrollBar* ScrollBar13 = nullptr;
+    QScrollBar* ScrollBar12 = nullptr;
+    QScrollBar* ScrollBar10 = nullptr;
+    QScrollBar* ScrollBar11 = nullptr;
+    QLabel* PsLabel02 = nullptr;
+    QLabel* Label133 = nullptr;
+    QLabel* Label131 = nullptr;
+    QLabel* Label132 = nullptr;
+    TRadioGroup* RadioGroupUsrednianieMeteo = nullptr;
+    QCheckBox* CheckBox4 = nullptr;  // "Ostrzeganie o zbyt dużej odchyłki"
+    QCheckBox* CheckBoxIgnorujZaDuzaPredkosc = nullptr;
+    QCheckBox* cbSystemXY = nullptr;
+    QPushButton* Button18 = nullptr;
+    QPushButton* Button19 = nullptr;
+    QPushButton* Button22 = nullptr;
+    QPushButton* PSButton39 = nullptr;
+    QPushButton* ResetSprzetowy = nullptr;
+    QPushButton* ResetProgramu = nullptr;
     // The card status byte last shown, for the blinking.
     std::optional<uint8_t> cardStatus_;
     bool blinkOn_ = false;

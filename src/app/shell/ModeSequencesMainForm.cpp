@@ -4,12 +4,14 @@
 #include "app/pages/AngularPage.h"
 #include "app/pages/LiveReadoutPage.h"
 #include "app/pages/VelocityPage.h"
+#include "app/pages/ServicePage.h"
 #include "app/pages/VibrationPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "foundations/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/RawConversion.h"
+#include "instrument/SerialFrameParser.h"
 #include "foundations/MeasurementModes.h"
 
 #include <QAction>
@@ -92,7 +94,7 @@ void MainFormModeHost::ShowSetupPicture() {
     calls_.ShowSetupPicture();
 }
 
-int MainFormModeHost::SignalThreshold() const { return f_.ScrollBar4 ? f_.ScrollBar4->value() : 0; }
+int MainFormModeHost::SignalThreshold() const { return f_.Service().SignalThreshold(); }
 MonitoredPage MainFormModeHost::ShownPage() const { return MonitoredPageOf(MainPage()); }
 
 IWarmUpView* MainFormModeHost::ShownPageWarmUp() {
@@ -116,10 +118,7 @@ ILinkStatusView* MainFormModeHost::LinkStatusWindow() { return Komunikaty; }
 void MainFormModeHost::ShowSignalLevel(QProgressBar* gauge, int level) { ShowSignalGauge(gauge, level); }
 
 void MainFormModeHost::AppendSignalLine(const QString& line) {
-    QListWidget* list = f_.PSListBox3;
-    if (!list) return;
-    list->addItem(line);
-    while (list->count() > 23) delete list->takeItem(0);
+    f_.Service().AddSignalLine(line);
 }
 
 void ShowSignalGauge(QProgressBar* g, int value) {
@@ -245,7 +244,7 @@ void MainFormKomunikatySink::ShowErrorMessage(const QString& text) {
 }
 
 void MainFormKomunikatySink::AppendServiceLog(const QString& text) {
-    if (f_.PSListBox2) f_.PSListBox2->addItem(text);
+    f_.Service().AddListLine(instrument::LinkList::PSListBox2, text);
 }
 
 int MainFormKomunikatySink::MainPage() const { return host_.MainPage(); }

@@ -76,7 +76,7 @@ public:
     void ShowSetupPicture() override;
 
     // --- signal monitor ---
-    int SignalThreshold() const override;   // ScrollBar4
+    int SignalThreshold() const override;   // the service panel's ScrollBar4
     MonitoredPage ShownPage() const override;
     IWarmUpView* ShownPageWarmUp() override;
     void RunShownPageStart() override;

@@ -150,8 +150,8 @@ void TMainForm::FormCreate() {
     ProgramDir = platform::programDirectory();
     if (!ProgramDir.endsWith(u'/')) ProgramDir += u'/';
 
-    LLambda->setText(fixedText(LaserWavelength * 1e9, 9, 6));
-    LWolaston->setText(fixedText(41.42, 5, 2));
+    Service().ShowWavelength(fixedText(LaserWavelength * 1e9, 9, 6));
+    Service().ShowWollaston(fixedText(41.42, 5, 2));
     DisplayPrecision = kDisplayPrecision10nm;
     DisplayLengthUnit = 0;
 
@@ -159,7 +159,7 @@ void TMainForm::FormCreate() {
     for (SettingsCorrection& c : SetDefaultDirectories(*this, ProgramDir)) corrections.push_back(std::move(c));
     LoadRecentFiles(platform::appRegistry(), *this);
     ShowStartupDamage();
-    Label127->setText(QStringLiteral("Program - ") + ProgramDir);
+    Service().ShowProgramFolder(ProgramDir);
 
     ShowPage(MainPage::Wstep);
     TextLineMode = false;
@@ -175,11 +175,11 @@ void TMainForm::FormCreate() {
 
     if (instrument::SerialLinkChosen()) {
         ReadoutPage->SetMessage(Msg("stBrakInterfejs"));
-        NotebookFlagi->setCurrentIndex(1);  // "Flagi RS"
+        Service().ShowFlagPage(true);
         OpenSerialLink();
         PendingReply = 3;
     } else {
-        NotebookFlagi->setCurrentIndex(0);  // "Flagi Fifo"
+        Service().ShowFlagPage(false);
         ReadoutPage->SetMessage(Msg("stBarkKarty"));
         Threads().MakeCardSemaphore();
     }
@@ -324,8 +324,8 @@ void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString&
     setWindowTitle(RetranslateWindowTitle(title, before, shownMessages_));
     RetranslateRunTimeTexts(this, before, shownMessages_);
     // Figures the window wrote once, with the new language's separator.
-    LLambda->setText(fixedText(LaserWavelength * 1e9, 15, 6));
-    LWolaston->setText(fixedText(41.42, 5, 2));
+    Service().ShowWavelength(fixedText(LaserWavelength * 1e9, 15, 6));
+    Service().ShowWollaston(fixedText(41.42, 5, 2));
     // What the open page builds from its state is built again: the summary, the results.
     const MainPage page = ShownPage();
     if (page == MainPage::Pozycjonowanie || page == MainPage::PodzialyKatowe) {
@@ -340,8 +340,8 @@ void TMainForm::ReadLaserCalibration() {
         // Without calibration the sensors cannot be read: the values entered by hand are used.
         Environment().SensorsOffForCalibration();
     }
-    LNazwaLas->setText(LaserName);
-    LLambda->setText(fixedText(LaserWavelength * 1e9, 15, 6));
+    Service().ShowLaserName(LaserName);
+    Service().ShowWavelength(fixedText(LaserWavelength * 1e9, 15, 6));
 }
 
 void TMainForm::FillMachineCombo() {
@@ -350,12 +350,6 @@ void TMainForm::FillMachineCombo() {
     Positioning().MachineChoice()->clear();
     Positioning().MachineChoice()->addItems(names);
     Positioning().MachineChoice()->setCurrentIndex(MachineComboIndex(names, remembered));
-}
-
-void TMainForm::UpdateServiceHints() {
-    PSLabel46->setText(FillPlaceholder(QStringLiteral("Próg - Głowica wył./Wygrzewanie ( %d )."), ScrollBar4->value()));
-    PSLabel57->setText(QStringLiteral("Odchylka nie większa niż ") + fixedText(ScrollBar5->value() * 0.01, 15, 2) +
-                       QStringLiteral(" mm"));
 }
 
 void TMainForm::SetGaugeLimits() {

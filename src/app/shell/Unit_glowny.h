@@ -36,17 +36,14 @@
 #include "foundations/MeasurementModes.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QMessageBox;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QScrollBar;
 class QStackedWidget;
 class QStatusBar;
 class QTableWidget;
@@ -88,7 +85,6 @@ class AlignmentPage;
 class FlatnessPage;
 class EnvironmentPanel;
 class THeaderListbox;
-class TRadioGroup;
 class TRealSpinEdit;
 struct PointStoreBinding;
 class PositioningRun;
@@ -156,7 +152,6 @@ public:
     void TranslateCaptions();
     void ReadLaserCalibration();
     void FillMachineCombo();
-    void UpdateServiceHints();
     void SetGaugeLimits();
     void AdjustToScreen();
     void AdjustToScreen(int screenWidth, int screenHeight);
@@ -214,8 +209,6 @@ public:
 
     // --- pages ---
     QStackedWidget* NotebookMainForm = nullptr;
-    QStackedWidget* NotebookFlagi = nullptr;
-    QStackedWidget* NotebookUstawienia = nullptr;
 
     // The notebook's page shown (the start picture until the notebook is built), and showing one.
     MainPage ShownPage() const;
@@ -242,44 +235,9 @@ public:
     // The angular page.
     AngularPage& Angular() { return *AngularView; }
 
-    // service panel
-    QLabel* LLambda = nullptr;
-    QLabel* LWolaston = nullptr;
-    QLabel* LNazwaLas = nullptr;
-    QLabel* Label127 = nullptr;
-    QScrollBar* ScrollBar4 = nullptr;
-    QScrollBar* ScrollBar5 = nullptr;
-    QLabel* PSLabel46 = nullptr;
-    QLabel* PSLabel57 = nullptr;
-    TRadioGroup* PSTransmisja2 = nullptr;      // 0 "FIFO" (card), 1 "RS232"
-    TRadioGroup* ComPortUstawienia = nullptr;  // COM1..COM10
-    QPushButton* RSButton_Polacz = nullptr;
-    QPushButton* RSButton_Rozlacz = nullptr;
-    QCheckBox* CheckBox3 = nullptr;  // "Odczyt wartości": serial trace on
-    QListWidget* RSListBox = nullptr;
-    QPushButton* RSButton19 = nullptr;
-    QListWidget* PSListBox1 = nullptr;
-    QListWidget* PSListBox2 = nullptr;
-    QListWidget* PSListBox3 = nullptr;
-    pagecontrols::PanelStatusBar* PSStatusBar1 = nullptr;
-    // Link type choice: InterfaceMode := the chosen index; the flag page follows; the port
-    // choice is offered only for the serial link.
-    void PSTransmisja2Click();
-    // Settings of the service panel (Unit_glowny_settings.cpp). While ticked the head's
-    // "velocity too high" flag is ignored (not stored: each run starts with the warning on).
-    QCheckBox* CheckBoxIgnorujZaDuzaPredkosc = nullptr;
-    // 0 "Tak": the environment thread averages its readings; 1 "Nie".
-    TRadioGroup* RadioGroupUsrednianieMeteo = nullptr;
-    QCheckBox* CheckBox4 = nullptr;   // "Ostrzeganie o zbyt dużej odchyłki"
-    // "System z pomiarem XY": the two-axis detector is there (the configuration then offers
-    // positioning and straightness together); an XY block from the head ticks it.
-    QCheckBox* cbSystemXY = nullptr;
-    void CheckBoxIgnorujZaDuzaPredkoscClick();
-    void RadioGroupUsrednianieMeteoClick();
-    void CheckBox4Click();
-    void cbSystemXYClick();
-    // What the environment thread reads each round: the averaging choice and ScrollBar12
-    // (Unit_glowny_reading.cpp); ApplyMeteoChoices hands a changed choice to a running thread.
+    // What the environment thread reads each round: the averaging choice and the service
+    // panel's change threshold (Unit_glowny_reading.cpp); ApplyMeteoChoices hands a changed
+    // choice to a running thread.
     const instrument::MeteoThreadSettings& MeteoThreadChoices();
     void ApplyMeteoChoices();
 
@@ -301,11 +259,13 @@ public:
     // Opens the serial link at BaudRateIndex as the connect button does; closes it.
     void OpenSerialLink();
     void CloseSerialLink();
-    // The link is open (the disconnect button is offered).
+    // The link is open (the service panel offers the disconnect).
     bool SerialLinkOpen() const;
-    void RSButton_PolaczClick();
-    void RSButton_RozlaczClick();
-    // The port component takes the port chosen in ComPortUstawienia (reopened when open).
+    // The connect and disconnect buttons' routines: the port chosen on the service panel
+    // opened (the panel and the link text say how it went), and closed.
+    void ConnectPort();
+    void DisconnectPort();
+    // The port component takes the port chosen on the service panel (reopened when open).
     void ApplyComPortSetting();
     // A serial line that hung up was closed: the port opens again as the connect button opens
     // it (the message says so when it cannot). True when the link is usable as far as the port
@@ -600,13 +560,6 @@ public:
     // the new units, the page of the current measurement type brought up to date.
     void ShowOptionChoices();
     void RefreshPageAfterOptions();
-    void ScrollBar4Change();
-    void ScrollBar5Change();
-    // " Speed b/s ": the port's speed, item "300" being the second speed of the port component.
-    TRadioGroup* BaudRateRG = nullptr;
-    void BaudRateRGClick();
-    // BaudRateRG shows the speed (a port component ordinal) the link was opened with.
-    void ShowLinkSpeed(uint8_t speedIndex);
     class OptionsHost;
     std::shared_ptr<OptionsHost> OptionsHostHolder;
     // The port component as it was before the configuration's port search.
@@ -628,37 +581,12 @@ public:
     bool SaveOrDiscardChanges(int mode);
     // Builds and connects this area's controls and timers (construction).
     void ConnectRunControl();
-    // Service panel settings: movement detection, environment averaging, gauge limits.
-    QScrollBar* ScrollBar13 = nullptr;
-    QScrollBar* ScrollBar12 = nullptr;
-    QScrollBar* ScrollBar10 = nullptr;
-    QScrollBar* ScrollBar11 = nullptr;
-    QLabel* PsLabel02 = nullptr;
-    QLabel* Label133 = nullptr;
-    QLabel* Label131 = nullptr;
-    QLabel* Label132 = nullptr;
-    QPushButton* Button18 = nullptr;  // "Zapis Konfiguracji"
-    QPushButton* Button19 = nullptr;  // "Odczyt Konfiguracji"
-    QPushButton* Button22 = nullptr;  // "Następna strona..."
-    QPushButton* PSButton39 = nullptr;  // "Koniec Od. M"
-    QPushButton* ResetSprzetowy = nullptr;
-    QPushButton* ResetProgramu = nullptr;
     // The target points of the positioning or angular run, and the measurement header.
     void PunktyPozycjonowania1Click();
     void Danemaszyny1Click();
     void ReczneZaliczeniePunktuClick();
     void Automatyczny1Click();
     void BitBtnProstolinowoscClick();
-    void ScrollBar13Change();
-    void ScrollBar12Change();
-    void ScrollBar10Change();
-    void ScrollBar11Change();
-    void Button18Click();
-    void Button19Click();
-    void Button22Click();
-    void PSButton39Click();
-    void ResetSprzetowyClick();
-    void ResetProgramuClick();
     // The environment readings or hand entries and today's date into the measurement header.
     void FillHeaderEnvironment();
     // (run control: further declarations above this line)
@@ -797,7 +725,6 @@ private:
     void showPositioningCycleWithBacklash(int cycle);
     // Unit_glowny_pages.cpp
     void BuildPages();
-    QWidget* BuildServicePage();
 
     StartPage* StartView = nullptr;
     MainMenuPage* MenuView = nullptr;

@@ -15,6 +15,7 @@
 
 #include "app/pages/ChartClipboard.h"
 #include "app/pages/PositioningPage.h"
+#include "app/pages/ServicePage.h"
 #include "app/dialogs/CoRysowac.h"
 #include "app/pages/DeviationGrids.h"
 #include "app/dialogs/DialogParts.h"
@@ -86,8 +87,8 @@ void TMainForm::ConnectMenuCommands() {
         edit->insertAction(Commands().TabelaPomiarow, commands_.Dopuszczalnebdy1);
     }
     // The deviation tables draw their own cells.
-    InstallDeviationGridDrawing(Positioning().DeviationGrid(), DeviationGridWidth, Label133);
-    InstallDeviationGridDrawing(Angular().DeviationGrid(), DeviationGridWidth, Label133);
+    InstallDeviationGridDrawing(Positioning().DeviationGrid(), DeviationGridWidth, Service().GridFontSource());
+    InstallDeviationGridDrawing(Angular().DeviationGrid(), DeviationGridWidth, Service().GridFontSource());
     // The choice of plotted characteristics, from the chart's pop-up and the results page.
     commands_.Parametry1 = new QAction(QStringLiteral("Kreślone parametry"), this);
     commands_.Parametry1->setObjectName(QStringLiteral("Parametry1"));
@@ -127,9 +128,6 @@ void TMainForm::ConnectMenuCommands() {
     auto onTrigger = [this](QAction* MainMenuCommands::*command, void (TMainForm::*handler)()) {
         if (QAction* a = (commands_.*command)) connect(a, &QAction::triggered, this, handler);
     };
-    // The service panel's link buttons.
-    if (RSButton_Polacz) connect(RSButton_Polacz, &QPushButton::clicked, this, &TMainForm::RSButton_PolaczClick);
-    if (RSButton_Rozlacz) connect(RSButton_Rozlacz, &QPushButton::clicked, this, &TMainForm::RSButton_RozlaczClick);
     onTrigger(&MainMenuCommands::TabelaKompensacji1, &TMainForm::TabelaKompensacji1Click);
     onTrigger(&MainMenuCommands::ImportDanych, &TMainForm::ImportDanychClick);
     onTrigger(&MainMenuCommands::TabelaPomiarow, &TMainForm::TabelaPomiarowClick);

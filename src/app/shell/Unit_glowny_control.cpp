@@ -47,19 +47,6 @@
 #include "platform/Registry.h"
 #include "foundations/MeasurementModes.h"
 
-namespace {
-
-// The window's command path as a link, for the service panel's table of buttons.
-class WindowLink : public ICommandLink {
-public:
-    explicit WindowLink(TMainForm& f) : f_(f) {}
-    void SendCommandByte(uint8_t b) override { f_.SendHeadCommand(b); }
-
-private:
-    TMainForm& f_;
-};
-
-}  // namespace
 
 int TMainForm::AskSaveChanges() {
     return AskSaveChangesRule(MeasurementMode, SavedFlags{DataSaved, VelocityDataSaved, FlatnessDataSaved},
@@ -99,26 +86,7 @@ void TMainForm::ConnectRunControl() {
     connect(commands_.Numerpunktu1, &QAction::triggered, this, [this] { Positioning().Numerpunktu1Click(); });
     connect(commands_.Dystans1, &QAction::triggered, this, [this] { Positioning().Dystans1Click(); });
 
-    connect(ScrollBar13, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar13Change);
-    connect(ScrollBar12, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar12Change);
-    connect(ScrollBar10, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar10Change);
-    connect(ScrollBar11, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar11Change);
-    ScrollBar13Change();
-    ScrollBar12Change();
-    Label131->setText(QString::number(ScrollBar10->value()));
-    Label132->setText(QString::number(ScrollBar11->value()));
-
-    connect(Button18, &QPushButton::clicked, this, &TMainForm::Button18Click);
-    connect(Button19, &QPushButton::clicked, this, &TMainForm::Button19Click);
-    connect(Button22, &QPushButton::clicked, this, &TMainForm::Button22Click);
-    connect(PSButton39, &QPushButton::clicked, this, &TMainForm::PSButton39Click);
-    connect(ResetSprzetowy, &QPushButton::clicked, this, &TMainForm::ResetSprzetowyClick);
-    connect(ResetProgramu, &QPushButton::clicked, this, &TMainForm::ResetProgramuClick);
-    for (const auto& [name, w] : Service().CommandButtons())
-        connect(w, &QPushButton::clicked, this, [this, name = name] {
-            WindowLink link(*this);
-            runcontrol::PressServiceButton(name, link);
-        });
+    Service().ShowSettingCaptions();
 
 }
 
@@ -201,60 +169,6 @@ void TMainForm::BitBtnProstolinowoscClick() {
 
     ShowPage(MainPage::Pozycjonowanie);
     Positioning().ShowSecondAxisChart(StraightnessMethod == 2);
-}
-
-// --- scroll bars and the chart's x axis ---
-
-void TMainForm::ScrollBar13Change() {
-    PsLabel02->setText(runcontrol::MoveDetectCaption(ScrollBar13->value()));
-    // A run under way takes the new threshold at once (the run parts exist only once a run
-    // or its page has been prepared).
-    if (RunPartsHolder) Acceptance().settings.moveThreshold = ScrollBar13->value();
-}
-
-void TMainForm::ScrollBar12Change() {
-    Label133->setText(runcontrol::AveragingCaption(ScrollBar12->value()));
-    ApplyMeteoChoices();  // the environment thread reads the threshold every round
-}
-
-void TMainForm::ScrollBar10Change() {
-    SignalGaugeMax = uint8_t(ScrollBar10->value());
-    Label131->setText(QString::number(ScrollBar10->value()));
-    SetGaugeLimits();
-}
-
-void TMainForm::ScrollBar11Change() {
-    SignalGaugeMin = uint8_t(ScrollBar11->value());
-    Label132->setText(QString::number(ScrollBar11->value()));
-    SetGaugeLimits();
-}
-
-// --- service panel ---
-
-void TMainForm::Button18Click() {
-    if (const QString e = SaveStoredSettings(); !e.isEmpty())
-        MessageDlg(SettingsNotSavedMessage(platform::appRegistry().filePath(), e), TMsgDlgType::mtError, mbOK);
-}
-void TMainForm::Button19Click() { LoadStoredSettings(); }
-
-void TMainForm::Button22Click() {
-    NotebookUstawienia->setCurrentIndex((NotebookUstawienia->currentIndex() + 1) % 3);
-}
-
-void TMainForm::PSButton39Click() { MeteoStopped = true; }
-
-void TMainForm::ResetSprzetowyClick() {
-    runcontrol::HardwareReset({
-        [this](bool on) { CommPortDriver1->ToggleDTR(on); },
-        [this] { PSListBox2->clear(); },
-        [](int ms) { QThread::msleep(ulong(ms)); },
-    });
-}
-
-void TMainForm::ResetProgramuClick() {
-    PSListBox2->clear();
-    PSListBox2->addItem(QStringLiteral("Reset"));
-    SendHeadCommand(HeadCommand::ProgramReset);
 }
 
 // --- the measurement header ---

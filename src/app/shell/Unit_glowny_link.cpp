@@ -13,6 +13,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/MainMenuPage.h"
+#include "app/pages/ServicePage.h"
 #include "foundations/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/RadioGroup.h"
@@ -75,7 +76,7 @@ void TMainForm::PSTimer2Timer() {
 void TMainForm::LinkLost() {
     if (PSTimer2) PSTimer2->stop();
     // A hung-up port has closed itself: the service page offers to connect again.
-    if (CommPortDriver1->LineFailed() && !CommPortDriver1->Connected()) RSButton_RozlaczClick();
+    if (CommPortDriver1->LineFailed() && !CommPortDriver1->Connected()) DisconnectPort();
     if (instrument::EndReadingForLostLink()) return;  // the reading's end shows the window
     if (linkLostBox_) return;
     // Not modal: a dead port must not hold up the window or a worker's hand-off.
@@ -122,13 +123,13 @@ void TMainForm::ConfigureLink(instrument::LinkKind kind, platform::CardPorts* ca
 void TMainForm::ReleaseLink() { instrument::ResetLink(); }
 
 void TMainForm::SetLinkStatusText(const QString& text) {
-    if (QLabel* l = PSStatusBar1 ? PSStatusBar1->Panel(0) : nullptr) l->setText(text);
+    Service().ShowStatusText(text);
 }
 
 void TMainForm::SendHeadCommand(uint8_t byte) { SendCommandByte(byte); }
 
 void TMainForm::ApplyComPortSetting() {
-    const int i = ComPortUstawienia->ItemIndex();
+    const int i = Service().ChosenPort();
     if (i < 0 || i > int(pnCOM10)) return;
     const bool wasOpen = CommPortDriver1->Connected();
     if (wasOpen) CommPortDriver1->Disconnect();
@@ -138,15 +139,14 @@ void TMainForm::ApplyComPortSetting() {
 
 void TMainForm::OpenSerialLink() {
     CommPortDriver1->SetComPortSpeed(TComPortBaudRate(std::min<int>(BaudRateIndex, br115200)));
-    ShowLinkSpeed(BaudRateIndex);
-    RSButton_PolaczClick();
+    Service().ShowLinkSpeed(BaudRateIndex);
+    ConnectPort();
 }
 
-void TMainForm::RSButton_PolaczClick() {
+void TMainForm::ConnectPort() {
     ApplyComPortSetting();
     if (CommPortDriver1->Connected() || CommPortDriver1->Connect()) {
-        RSButton_Polacz->setEnabled(false);
-        RSButton_Rozlacz->setEnabled(true);
+        Service().ShowPortOpen(true);
         SetLinkStatusText(QStringLiteral("Połączony"));
         CommPortDriver1->ToggleRTS(true);
     } else {
@@ -159,19 +159,18 @@ void TMainForm::RSButton_PolaczClick() {
 bool TMainForm::ReopenFailedLink() {
     if (!instrument::SerialLinkChosen() || !CommPortDriver1->LineFailed() || CommPortDriver1->Connected())
         return true;
-    RSButton_PolaczClick();
+    ConnectPort();
     return CommPortDriver1->Connected();
 }
 
-void TMainForm::RSButton_RozlaczClick() {
+void TMainForm::DisconnectPort() {
     SetLinkStatusText(QStringLiteral("Rozłączony"));
     CommPortDriver1->Disconnect();
-    RSButton_Rozlacz->setEnabled(false);
-    RSButton_Polacz->setEnabled(true);
+    Service().ShowPortOpen(false);
 }
 
 void TMainForm::CloseSerialLink() {
-    if (CommPortDriver1 && CommPortDriver1->Connected()) RSButton_RozlaczClick();
+    if (CommPortDriver1 && CommPortDriver1->Connected()) DisconnectPort();
 }
 
-bool TMainForm::SerialLinkOpen() const { return RSButton_Rozlacz && RSButton_Rozlacz->isEnabled(); }
+bool TMainForm::SerialLinkOpen() const { return ServiceView->DisconnectOffered(); }

@@ -18,19 +18,6 @@
 #include "instrument/SerialFrameParser.h"
 #include "platform/CardPorts.h"
 
-namespace mainform_link {
-
-inline QListWidget* listOf(TMainForm& f, instrument::LinkList list) {
-    switch (list) {
-    case instrument::LinkList::RSListBox: return f.RSListBox;
-    case instrument::LinkList::PSListBox1: return f.PSListBox1;
-    case instrument::LinkList::PSListBox2: return f.PSListBox2;
-    }
-    return nullptr;
-}
-
-}  // namespace mainform_link
-
 // What the command layer shows: the busy message and the status texts.
 class TMainForm::MainLinkSink : public instrument::LinkSink {
 public:
@@ -49,7 +36,7 @@ class TMainForm::MainFrameSink : public instrument::SerialFrameSink {
 public:
     explicit MainFrameSink(TMainForm& f) : f_(f) {}
     bool ServicePageShown() override { return f_.ShownPage() == MainPage::Serwis; }
-    bool ServiceTraceOn() override { return f_.CheckBox3->isChecked(); }
+    bool ServiceTraceOn() override { return f_.Service().TraceOn(); }
     bool ZeemanTestOn() override { return f_.Service().ZeemanTestOn(); }
     void ShowFlagBits() override { f_.Service().ShowFlagBits(); }
     void BlinkMeteoLabels() override { f_.Service().BlinkMeteoLabels(); }
@@ -59,22 +46,16 @@ public:
     }
     bool CalibrationFormOpen() override { return ::CalibrationFormOpen; }
     bool AlignmentViewOn() override { return f_.Readout().AlignmentChecked(); }
-    int ListCount(instrument::LinkList list) override {
-        QListWidget* l = mainform_link::listOf(f_, list);
-        return l ? l->count() : 0;
-    }
+    int ListCount(instrument::LinkList list) override { return f_.Service().ListCount(list); }
     void AddListLine(instrument::LinkList list, const QString& line) override {
-        if (QListWidget* l = mainform_link::listOf(f_, list)) l->addItem(line);
+        f_.Service().AddListLine(list, line);
     }
-    void DeleteOldestLines(instrument::LinkList list, int n) override {
-        QListWidget* l = mainform_link::listOf(f_, list);
-        for (int i = 0; l && i < n && l->count() > 0; ++i) delete l->takeItem(0);
-    }
+    void DeleteOldestLines(instrument::LinkList list, int n) override { f_.Service().DeleteOldestLines(list, n); }
     void SetStatusText(const QString& text) override { f_.SetLinkStatusText(text); }
     void Beep() override { QApplication::beep(); }
     void EnableAlignment() override {
         f_.Readout().EnableAlignment();
-        f_.cbSystemXY->setChecked(true);  // its handler marks the two-axis system
+        f_.Service().TickSystemXY();
     }
     void DrawAlignmentTarget(int32_t ax, int32_t ay, int32_t dx, int32_t dy, uint8_t px, uint8_t py) override {
         f_.DrawAlignmentTarget(ax, ay, dx, dy, px, py);

@@ -39,7 +39,7 @@ app::LinkStateInput TMainForm::CurrentLinkState() const {
 void TMainForm::StartBiosTextRead() { Threads().StartBiosText(); }
 
 void TMainForm::AddMessageLine(const QString& line) {
-    if (PSListBox2) PSListBox2->addItem(line);
+    Service().AddListLine(instrument::LinkList::PSListBox2, line);
 }
 
 void TMainForm::ShowErrorBox(const QString& text) { ShowStartupMessage(text, TMsgDlgType::mtError); }
@@ -59,15 +59,15 @@ void TMainForm::ShowCommandError() {
 
 bool TMainForm::ServicePageShown() { return ShownPage() == MainPage::Serwis; }
 
-bool TMainForm::SerialPortOpen() { return RSButton_Polacz && !RSButton_Polacz->isEnabled(); }
+bool TMainForm::SerialPortOpen() { return !Service().ConnectOffered(); }
 
 void TMainForm::Reconnect(uint8_t speedIndex) {
     // The loader has set the port's speed already; the window's connect path opens the port
     // and shows the link state.
     if (CommPortDriver1)
         CommPortDriver1->SetComPortSpeed(TComPortBaudRate(std::min<int>(speedIndex, br115200)));
-    ShowLinkSpeed(speedIndex);
-    RSButton_PolaczClick();
+    Service().ShowLinkSpeed(speedIndex);
+    ConnectPort();
 }
 
 void TMainForm::RememberBaudRates(uint8_t mainIndex, uint8_t altIndex) {
@@ -86,10 +86,6 @@ void TMainForm::LoaderEnded(const instrument::LoadResult& result) {
     ShowQueuedStartupMessages();
 }
 
-void TMainForm::ClearList(instrument::LinkList list) {
-    if (QListWidget* l = mainform_link::listOf(*this, list)) l->clear();
-}
+void TMainForm::ClearList(instrument::LinkList list) { Service().ClearList(list); }
 
-void TMainForm::AddListLine(instrument::LinkList list, const QString& line) {
-    if (QListWidget* l = mainform_link::listOf(*this, list)) l->addItem(line);
-}
+void TMainForm::AddListLine(instrument::LinkList list, const QString& line) { Service().AddListLine(list, line); }

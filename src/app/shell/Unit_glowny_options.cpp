@@ -15,6 +15,7 @@
 #include "app/pages/PositioningPage.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/LiveReadoutPage.h"
+#include "app/pages/ServicePage.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/PointStoreWidgets.h"
@@ -68,12 +69,11 @@ void TMainForm::SettleSerialLink(const SavedSerialLink& saved, bool keepFound) {
     }
     // The connect and disconnect buttons and the link text show what came of it.
     if (CommPortDriver1->Connected()) {
-        RSButton_Polacz->setEnabled(false);
-        RSButton_Rozlacz->setEnabled(true);
+        Service().ShowPortOpen(true);
         SetLinkStatusText(QStringLiteral("Połączony"));
         CommPortDriver1->ToggleRTS(true);
     } else {
-        RSButton_RozlaczClick();
+        DisconnectPort();
         if (saved.open || keepFound) MessageDlg(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError, mbOK);
     }
 }
@@ -81,13 +81,12 @@ void TMainForm::SettleSerialLink(const SavedSerialLink& saved, bool keepFound) {
 void TMainForm::ConnectOptions() {
     if (QAction* a = Commands().Konfiguracja1)
         connect(a, &QAction::triggered, this, [this] { BitBtnKonfiguracjaClick(false); });
-    connect(BaudRateRG, &TRadioGroup::changed, this, &TMainForm::BaudRateRGClick);
 }
 
 void TMainForm::BitBtnKonfiguracjaClick(bool fromBitButton) {
     // The dialog starts from what the window shows: its port choice and sensor ticks. Boxes
     // switched off for want of calibration offer the stored choice instead.
-    if (ComPortUstawienia->ItemIndex() >= 0) ComPortIndex = ComPortUstawienia->ItemIndex();
+    if (Service().ChosenPort() >= 0) ComPortIndex = Service().ChosenPort();
     Environment().TakeSensorChoices(*this);
     if (!OptionsHostHolder) OptionsHostHolder = std::make_shared<OptionsHost>(*this);
     RunOptionsDialog(*OptionsHostHolder, fromBitButton, this);
@@ -95,7 +94,7 @@ void TMainForm::BitBtnKonfiguracjaClick(bool fromBitButton) {
 
 void TMainForm::ShowOptionChoices() {
     // The open link keeps its port: the connect command applies the choice when it next opens.
-    ComPortUstawienia->SetItemIndex(ComPortIndex);
+    Service().ShowPort(ComPortIndex);
     // Without calibration the boxes stay off; the choice is kept for when the file is back.
     Environment().ShowSensorChoices(*this);
 }
@@ -146,26 +145,4 @@ void TMainForm::ApplyDisplayUnit() {
     if (v.lengthLabel) Readout().SetLengthUnitLabel(*v.lengthLabel);
     if (v.velocityLabel) Readout().SetVelocityUnitLabel(*v.velocityLabel);
     if (v.decimals) Readout().SetReadoutDecimals(*v.decimals);
-}
-
-void TMainForm::ScrollBar4Change() {
-    PSLabel46->setText(QStringLiteral("Próg - Głowica wył./Wygrzewanie (") + QString::number(ScrollBar4->value()) +
-                       QStringLiteral(")."));
-}
-
-void TMainForm::ScrollBar5Change() {
-    PSLabel57->setText(QStringLiteral("Odchylka nie większa niż ") + foundations::formatFixed(ScrollBar5->value() * 0.01, 15, 2, foundations::systemDecimalSeparator()) +
-                       QStringLiteral(" mm"));
-}
-
-void TMainForm::BaudRateRGClick() {
-    const int i = BaudRateRG->ItemIndex();
-    if (i < 0 || i + 1 > int(br115200)) return;
-    CommPortDriver1->SetComPortSpeed(TComPortBaudRate(i + 1));  // item "300" is the second speed
-}
-
-void TMainForm::ShowLinkSpeed(uint8_t speedIndex) {
-    if (!BaudRateRG || speedIndex < 1 || speedIndex > br115200) return;
-    const QSignalBlocker quiet(BaudRateRG);  // the port has that speed already
-    BaudRateRG->SetItemIndex(speedIndex - 1);
 }

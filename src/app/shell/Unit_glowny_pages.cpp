@@ -29,6 +29,7 @@
 #include "app/pages/LiveReadoutPage.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/pages/PositioningPage.h"
+#include "app/pages/ServicePage.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/runs/ModeSequences.h"
@@ -222,7 +223,7 @@ void TMainForm::BuildPages() {
     NotebookMainForm->addWidget(PositioningView->Build());  // 3
     NotebookMainForm->addWidget(VelocityView->Build());    // 4
     NotebookMainForm->addWidget(AngularView->Build());    // 5
-    NotebookMainForm->addWidget(BuildServicePage());      // 6
+    NotebookMainForm->addWidget(ServiceView->Build());    // 6
     NotebookMainForm->addWidget(TableView->Build());      // 7
     NotebookMainForm->addWidget(FlatnessView->Build());   // 8
     NotebookMainForm->addWidget(VibrationView->Build());  // 9

@@ -41,12 +41,6 @@
 
 namespace {
 
-void addLimited(QListWidget* l, const QString& line, int maxLines) {
-    if (!l) return;
-    l->addItem(line);
-    while (l->count() > maxLines) delete l->takeItem(0);
-}
-
 // The environment thread's side of the window: the environment labels, the globals and the
 // air correction of each round.
 class MainMeteoSink : public instrument::MeteoThreadSink {
@@ -119,7 +113,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     // The averaging choices the thread reads, from the window's controls.
     void TakeMeteoSettings() {
         meteoSettings.averagingOn = f.MeteoAveragingIndex == 0;
-        if (f.ScrollBar12) meteoSettings.changeThreshold = f.ScrollBar12->value();
+        meteoSettings.changeThreshold = f.Service().MeteoChangeThreshold();
     }
     // The environment station runs again (turned on first when it had been stopped).
     void RestartMeteo() {
@@ -231,7 +225,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     void ResetHeadFlags() override { modes::ResetHeadFlags(f.ModeHost()); }
 
     // --- SampleOutputs (user-interface thread) ---
-    void AddServiceCount(int32_t raw) override { addLimited(f.PSListBox1, QString::number(raw), 15); }
+    void AddServiceCount(int32_t raw) override { f.Service().AddCountLine(QString::number(raw)); }
     void ShowEffectiveWavelength(double nm) override { f.Environment().ShowEffectiveWavelength(nm); }
     void ShowReadout(double v) override { f.Readout().ShowReading(v); }
     void ShowMeasuredPosition(double v) override { f.Positioning().ShowMeasuredPosition(v); }
@@ -253,7 +247,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     void SendValueToExcel() override {
         f.SendValueToExcel(uint8_t(f.Readout().ReadingPrecision()), f.Readout().ReadingValue());
     }
-    void AddServiceSignal(uint8_t level) override { addLimited(f.PSListBox3, QString::number(level), 23); }
+    void AddServiceSignal(uint8_t level) override { f.Service().AddSignalLine(QString::number(level)); }
     void ShowReadoutGauges() override {
         f.Readout().ShowReadoutGauges();
     }

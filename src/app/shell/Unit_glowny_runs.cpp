@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/pages/PositioningPage.h"
+#include "app/pages/ServicePage.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/PointStoreSink.h"
@@ -144,7 +145,7 @@ void TMainForm::ApplyAcceptanceSettings() {
     a.manualAcceptPK = commands_.ReczneZaliczeniePunktuPK->isChecked();
     a.stopAfterEachCycle = commands_.StopPoKazdymCyklu1->isChecked();
     a.autoEndLine = commands_.Automatyczny1->isChecked();
-    a.moveThreshold = ScrollBar13 ? ScrollBar13->value() : MoveDetectThreshold;
+    a.moveThreshold = Service().MoveThreshold();
     a.rotationDirection = RotationDirection;
     a.startPoint = StartPoint;
 }

@@ -14,14 +14,15 @@
 #include "app/shell/Unit_glowny.h"
 #include "foundations/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/ComDrv32.h"
 #include "instrument/LinkPort.h"
+#include "instrument/PointAcceptance.h"
 #include "instrument/SerialFrameParser.h"
 #include "instrument/ThreadGeneration.h"
 #include "instrument/UOdczyt.h"
 #include "app/dialogs/Unit_Kalibracja.h"
-
-namespace {
-}
+#include "platform/AppPaths.h"
+#include "platform/Registry.h"
 
 class TMainForm::ServiceCalls final : public ServicePanelHost {
 public:
@@ -49,6 +50,38 @@ public:
         f_.setWindowTitle(f_.SavedServiceCaption);
     }
     void OpenCalibrationForm() override { f_.kalibracja1Click(); }
+    void ChooseInterface(int mode) override {
+        InterfaceMode = uint8_t(mode);
+        f_.ConfigureLink();
+    }
+    void ConnectPort() override { f_.ConnectPort(); }
+    void DisconnectPort() override { f_.DisconnectPort(); }
+    void SetPortSpeed(uint8_t speedIndex) override { f_.CommPortDriver1->SetComPortSpeed(TComPortBaudRate(speedIndex)); }
+    void SetDtr(bool on) override { f_.CommPortDriver1->ToggleDTR(on); }
+    void SetMeteoAveraging(int index) override {
+        f_.MeteoAveragingIndex = index;
+        f_.ApplyMeteoChoices();
+    }
+    void ApplyMeteoChoices() override { f_.ApplyMeteoChoices(); }
+    void SetBigErrorWarning(bool on) override { f_.BigErrorWarning = on; }
+    void SetSystemXY(bool on) override { f_.SystemXY = on; }
+    void SetMoveThreshold(int threshold) override {
+        // The run parts exist only once a run or its page has been prepared.
+        if (f_.RunPartsHolder) f_.Acceptance().settings.moveThreshold = threshold;
+    }
+    void SetSignalGaugeMax(uint8_t level) override {
+        f_.SignalGaugeMax = level;
+        f_.SetGaugeLimits();
+    }
+    void SetSignalGaugeMin(uint8_t level) override {
+        f_.SignalGaugeMin = level;
+        f_.SetGaugeLimits();
+    }
+    void SaveSettings() override {
+        if (const QString e = f_.SaveStoredSettings(); !e.isEmpty())
+            MessageDlg(SettingsNotSavedMessage(platform::appRegistry().filePath(), e), TMsgDlgType::mtError, mbOK);
+    }
+    void LoadSettings() override { f_.LoadStoredSettings(); }
 
 private:
     TMainForm& f_;
@@ -91,8 +124,6 @@ ServicePanelHost& TMainForm::ServiceHost() {
     if (!ServiceCallsHolder) ServiceCallsHolder = std::make_shared<ServiceCalls>(*this);
     return *ServiceCallsHolder;
 }
-
-QWidget* TMainForm::BuildServicePage() { return ServiceView->Build(*this); }
 
 void TMainForm::ConnectServicePanel() {
     QMenu* options = Commands().Opcje1->menu();

@@ -13,6 +13,7 @@
 #include "app/pages/AngularPage.h"
 #include "app/pages/PositioningPage.h"
 #include "app/pages/EnvironmentPanel.h"
+#include "app/pages/ServicePage.h"
 #include "app/rules/StartupChecks.h"
 #include "app/shell/Unit_glowny.h"
 #include "foundations/FR_Utils.h"
@@ -24,30 +25,6 @@
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 
-void TMainForm::PSTransmisja2Click() {
-    const int i = PSTransmisja2->ItemIndex();
-    if (i < 0) return;
-    InterfaceMode = uint8_t(i);
-    ConfigureLink();
-    NotebookFlagi->setCurrentIndex(i);
-    ComPortUstawienia->setEnabled(i == 1);
-}
-
-void TMainForm::CheckBoxIgnorujZaDuzaPredkoscClick() {
-    instrument::LinkState().IgnoreVelocityTooHigh = CheckBoxIgnorujZaDuzaPredkosc->isChecked();
-}
-
-void TMainForm::RadioGroupUsrednianieMeteoClick() {
-    const int i = RadioGroupUsrednianieMeteo->ItemIndex();
-    if (i < 0) return;
-    MeteoAveragingIndex = i;
-    ApplyMeteoChoices();
-}
-
-void TMainForm::CheckBox4Click() { BigErrorWarning = CheckBox4->isChecked(); }
-
-void TMainForm::cbSystemXYClick() { SystemXY = cbSystemXY->isChecked(); }
-
 SettingsCorrections TMainForm::LoadStoredSettings() {
     SettingsCorrections corrections = ReadSettings(platform::appRegistry(), *this);
     ConfigureLink();  // the stored interface choice
@@ -58,7 +35,7 @@ SettingsCorrections TMainForm::LoadStoredSettings() {
     Positioning().ResolutionButton()->setText(Msg("stRozdzielczosc") + QStringLiteral(" 100 nm"));
     SendHeadCommand('f');
     SetGaugeLimits();
-    UpdateServiceHints();
+    Service().ShowThresholdHints();
     ApplyLengthUnit();
     return corrections;
 }
@@ -82,17 +59,8 @@ QString TMainForm::SaveStoredSettings() {
 }
 
 void TMainForm::SettingsToControls() {
-    ComPortUstawienia->SetItemIndex(ComPortIndex);
-    if (PSTransmisja2->ItemIndex() != TransmissionIndex)
-        PSTransmisja2->SetItemIndex(TransmissionIndex);  // runs PSTransmisja2Click
-    else
-        PSTransmisja2Click();
-    ScrollBar4->setValue(HeadOnOffThreshold);
-    ScrollBar5->setValue(MaxErrorThreshold);
-    RadioGroupUsrednianieMeteo->SetItemIndex(MeteoAveragingIndex);
-    CheckBox4->setChecked(BigErrorWarning);
-    cbSystemXY->setChecked(SystemXY);
-    CheckBoxIgnorujZaDuzaPredkoscClick();  // the link's flag as the box stands
+    // The link choice and port first: showing them chooses the link.
+    Service().ShowSettings(*this);
     Positioning().WaitTimeBar()->setValue(AutoAcceptTime);
     commands_.Automatyczny1->setChecked(Automatic);
     commands_.ReczneZaliczeniePunktu->setChecked(HandControl);
@@ -113,25 +81,13 @@ void TMainForm::SettingsToControls() {
     commands_.Numerpunktu2->setChecked(!PointsOrAngle);
     Positioning().StandardChoice()->setCurrentIndex(NormIndex);
     Positioning().MachineChoice()->setEditText(MachineName);
-    // The run control's scroll bars; the gauge limits' change handlers store them back and
-    // apply them to the gauges.
-    ScrollBar12->setValue(AverageChangeLimit);
-    ScrollBar13->setValue(MoveDetectThreshold);
-    ScrollBar10->setValue(SignalGaugeMax);
-    ScrollBar11->setValue(SignalGaugeMin);
     // The sensor ticks (not while they are off for want of calibration) and the hand-entered
     // environment values in the units they are shown in; showing them stores nothing back.
     Environment().ShowStoredValues(*this);
 }
 
 void TMainForm::ControlsToSettings() {
-    if (PSTransmisja2->ItemIndex() >= 0) TransmissionIndex = PSTransmisja2->ItemIndex();
-    if (ComPortUstawienia->ItemIndex() >= 0) ComPortIndex = ComPortUstawienia->ItemIndex();
-    HeadOnOffThreshold = ScrollBar4->value();
-    MaxErrorThreshold = ScrollBar5->value();
-    if (RadioGroupUsrednianieMeteo->ItemIndex() >= 0) MeteoAveragingIndex = RadioGroupUsrednianieMeteo->ItemIndex();
-    BigErrorWarning = CheckBox4->isChecked();
-    SystemXY = cbSystemXY->isChecked();
+    Service().TakeSettings(*this);
     AutoAcceptTime = Positioning().WaitTimeBar()->value();
     Automatic = commands_.Automatyczny1->isChecked();
     HandControl = commands_.ReczneZaliczeniePunktu->isChecked();
@@ -148,8 +104,6 @@ void TMainForm::ControlsToSettings() {
     PointsOrAngle = commands_.Kat1->isChecked();
     NormIndex = Positioning().StandardChoice()->currentIndex();
     MachineName = Positioning().MachineChoice()->currentText();
-    AverageChangeLimit = ScrollBar12->value();
-    MoveDetectThreshold = ScrollBar13->value();
     // Boxes switched off only because the calibration file was missing keep the stored choice,
     // so that the sensors are used again once the file is back.
     Environment().StoreValues(*this);
