@@ -207,7 +207,7 @@ TEST_F(ServicePanelWindow, CalibrationFormOpensByItsSequenceItsMenuAndTheButton)
     openPanel();
     buttonOf("Button3")->click();
     EXPECT_EQ(opened, 3);
-    EXPECT_EQ(f->CalibrationForm, nullptr);
+    EXPECT_FALSE(f->CalibrationFormShown());
     EXPECT_FALSE(CalibrationFormOpen);
 }
 

@@ -435,21 +435,17 @@ public:
     void ConnectServicePanel();
     // A key typed anywhere on the window: the service and calibration sequences.
     void FormKeyPress(QChar key);
-    service::KeySequenceMatcher KeySequences;
     void LeaveServicePanel();
     // The calibration form, modal; while it is open the frame parser and the environment
     // thread show into it.
     void kalibracja1Click();
-    TKalibracja* CalibrationForm = nullptr;
+    bool CalibrationFormShown() const { return CalibrationForm != nullptr; }
     void ShowCalibrationOffsets(int32_t x, int32_t y);
     void ShowCalibrationCounts(const std::array<int32_t, 6>& counts);
     // The environment thread on its own (the service panel's "Odczyt Meteo", the calibration
     // form's "&Start"): no switch-on byte.
     bool MeteoReadingRunning();
     void StartMeteoThread();
-    class ServiceCalls;
-    std::shared_ptr<ServiceCalls> ServiceCallsHolder;
-    ServicePanelHost& ServiceHost();
 
     // --- dialog and view commands of the menus (Unit_glowny_commands.cpp) ---
     void ConnectMenuCommands();
@@ -737,6 +733,11 @@ private:
     VelocityPage* VelocityView = nullptr;
     TablePage* TableView = nullptr;
     ServicePage* ServiceView = nullptr;
+    class ServiceCalls;
+    std::shared_ptr<ServiceCalls> ServiceCallsHolder;
+    ServicePanelHost& ServiceHost();
+    service::KeySequenceMatcher KeySequences;
+    TKalibracja* CalibrationForm = nullptr;
     VibrationPage* VibrationView = nullptr;
     AngularPage* AngularView = nullptr;
     FlatnessPage* FlatnessView = nullptr;
