@@ -237,9 +237,9 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
         d.ButtonOk->click();
     });
     EXPECT_EQ(LengthUnit, 1);
-    EXPECT_DOUBLE_EQ(f->PunktStartowy->Value(), 1.0);
+    EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowy")->Value(), 1.0);
     EXPECT_DOUBLE_EQ(f->PunktStartowyWysw->Value(), 2.0);
-    EXPECT_EQ(f->Label68->text(), "[in]");
+    EXPECT_EQ(Control<QLabel>(f, "Label68")->text(), "[in]");
     EXPECT_EQ(f->Label89->text(), "[in]");
     EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Bottom),
               Msg("stOdleglosc") + QStringLiteral(" [ in ]"));
@@ -257,7 +257,7 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
         d.rgUnit->SetItemIndex(0);
         d.ButtonOk->click();
     });
-    EXPECT_DOUBLE_EQ(f->PunktStartowy->Value(), 25.4);
+    EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowy")->Value(), 25.4);
     EXPECT_EQ(Control<QLabel>(f, "Label2")->text(), "mm");
 }
 

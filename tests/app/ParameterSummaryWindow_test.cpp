@@ -8,8 +8,10 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <functional>
 
 #include "app/pages/FlatnessPage.h"
+#include "app/pages/PositioningPage.h"
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
 #include "support/ModalDialog.h"
@@ -169,33 +171,34 @@ TEST_F(ParameterSummaryWindow, ZeroLineMarksZeroOnlyInsideTheValueRange) {
     startWindow();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     platform::TChart& chart = *Control<platform::TChart>(f, "wykres");
-    ASSERT_EQ(chart.SeriesByName("LiniaZera"), f->LiniaZera);
+    platform::TChartSeries* zero = chart.SeriesByName("LiniaZera");
+    ASSERT_NE(zero, nullptr);
     auto* data = chart.AddNewSeries<platform::TLineSeries>("Probe");
     data->AddXY(0, -2);
     data->AddXY(100, 3);
     chart.RenderImage(QSize(400, 300));
-    ASSERT_EQ(f->LiniaZera->Count(), 2);
-    EXPECT_EQ(f->LiniaZera->XValue(0), chart.BottomAxis().Minimum());
-    EXPECT_EQ(f->LiniaZera->XValue(1), chart.BottomAxis().Maximum());
-    EXPECT_EQ(f->LiniaZera->YValue(0), 0.0);
-    EXPECT_EQ(f->LiniaZera->YValue(1), 0.0);
+    ASSERT_EQ(zero->Count(), 2);
+    EXPECT_EQ(zero->XValue(0), chart.BottomAxis().Minimum());
+    EXPECT_EQ(zero->XValue(1), chart.BottomAxis().Maximum());
+    EXPECT_EQ(zero->YValue(0), 0.0);
+    EXPECT_EQ(zero->YValue(1), 0.0);
 
     // Data that no longer reach below zero: the line goes and does not hold the axis at 0.
     data->Clear();
     data->AddXY(0, 1);
     data->AddXY(50, 5);
     chart.RenderImage(QSize(400, 300));
-    EXPECT_EQ(f->LiniaZera->Count(), 0);
+    EXPECT_EQ(zero->Count(), 0);
     EXPECT_GT(chart.LeftAxis().Minimum(), 0.0);
     EXPECT_EQ(chart.BottomAxis().Maximum(), 50.0);
 
     // A fixed axis from 0 to 5 µm has no zero line; from -2 to 3 µm it has.
     chart.LeftAxis().SetMinMax(0, 5);
     chart.RenderImage(QSize(400, 300));
-    EXPECT_EQ(f->LiniaZera->Count(), 0);
+    EXPECT_EQ(zero->Count(), 0);
     chart.LeftAxis().SetMinMax(-2, 3);
     chart.RenderImage(QSize(400, 300));
-    EXPECT_EQ(f->LiniaZera->Count(), 2);
+    EXPECT_EQ(zero->Count(), 2);
 }
 
 TEST_F(ParameterSummaryWindow, AllCyclesShowsTheEarlierCyclesExactlyWhileChecked) {
@@ -325,9 +328,12 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         double* stored;
         QLabel* unit;
         int page;
+        std::function<void()> show;  // the edit shows the stored value
     };
-    const std::vector<Edit> edits = {{f->PunktStartowy, &StartPoint, f->Label68, 3},
-                                     {f->PunktStartowyWysw, &StartPointDisp, f->Label89, 2}};
+    const std::vector<Edit> edits = {
+        {Control<TRealSpinEdit>(f, "PunktStartowy"), &StartPoint, Control<QLabel>(f, "Label68"), 3,
+         [this] { f->Positioning().ShowStartPoint(); }},
+        {f->PunktStartowyWysw, &StartPointDisp, f->Label89, 2, [this] { f->ShowStartPoint(f->PunktStartowyWysw); }}};
     // The angular start point is an angle: degrees as typed and shown, in either length unit.
     ASSERT_TRUE(f->NotebookMainForm->widget(5)->isAncestorOf(f->PunktStartowyPK));
     for (int unit : {0, 1}) {
@@ -353,13 +359,13 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         e.edit->setText("1");
         EXPECT_DOUBLE_EQ(*e.stored, 25.4);
         *e.stored = 50.8;
-        f->ShowStartPoint(e.edit);
+        e.show();
         EXPECT_EQ(e.edit->text(), "2,0000");
         EXPECT_EQ(e.unit->text(), "[in]");
         EXPECT_DOUBLE_EQ(*e.stored, 50.8);
         // Leaving the edit shows its value formatted and keeps the stored value exact.
         *e.stored = 10.0;
-        f->ShowStartPoint(e.edit);
+        e.show();
         e.edit->setText("0,3937");
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(e.edit, &out);
@@ -375,7 +381,7 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         QCoreApplication::processEvents();
         EXPECT_EQ(e.edit->selectedText(), e.edit->text());
         LengthUnit = 0;
-        f->ShowStartPoint(e.edit);
+        e.show();
         EXPECT_EQ(e.edit->text(), "50,800");
         EXPECT_EQ(e.unit->text(), "[mm]");
     }
@@ -424,7 +430,8 @@ TEST_F(ParameterSummaryWindow, PositioningPageShowsItsSummary) {
         EXPECT_TRUE(panel->isVisible()) << i;
         EXPECT_GT(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()) - 1) << i << " is cut";
     }
-    EXPECT_EQ(f->LiniaZera->Count(), 2) << "the cycle runs across zero";
+    EXPECT_EQ(Control<platform::TChart>(f, "wykres")->SeriesByName("LiniaZera")->Count(), 2)
+        << "the cycle runs across zero";
     const QString folder = qEnvironmentVariable("VKM30_SCREENSHOTS");
     if (!folder.isEmpty()) shot.save(QDir(folder).filePath("positioning_summary.png"));
 }

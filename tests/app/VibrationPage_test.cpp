@@ -372,9 +372,10 @@ TEST_F(VibrationPageTest, ExpansionCoefficientFollowsItsEdit) {
 
 TEST_F(VibrationPageTest, DigitSwitchSetsBothPositioningReadouts) {
     startWindow();
-    EXPECT_EQ(f->UpDown1->value(), 2);
+    auto* digits = Control<QSpinBox>(f, "UpDown1");
+    EXPECT_EQ(digits->value(), 2);
     for (int position : {5, 1, 4}) {
-        f->UpDown1->setValue(position);
+        digits->setValue(position);
         EXPECT_EQ(Control<TDisplay>(f, "DispWarMierzona")->Precision(), 6 - position);
         EXPECT_EQ(Control<TDisplay>(f, "DispWarZadana")->Precision(), 6 - position);
     }

@@ -355,9 +355,9 @@ void PositioningPage::ButtonPozPoprzednieClick() { RunStep(&PositioningRun::Butt
 void PositioningPage::ButtonRaportPoprzednieClick() { RunStep(&PositioningRun::ButtonRaportPoprzednieClick); }
 
 void PositioningPage::ButtonPozRaportClick() { calls_.ShowResults(); }
-void PositioningPage::ButtonKresParametryClick() { calls_.ChooseCharacteristics(); }
+void PositioningPage::ButtonKresParametryClick() { ChooseCharacteristics(); }
 void PositioningPage::BRozdzielClick() { calls_.ToggleResolution(); }
-void PositioningPage::ComboBoxNormaChange() { calls_.FillResults(); }
+void PositioningPage::ComboBoxNormaChange() { FillResults(); }
 
 void PositioningPage::ShowRunButtons(const PositioningRun& run) {
     enableIf(ZakonczeniePozNastepny, run.EndPage.next);

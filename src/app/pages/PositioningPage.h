@@ -9,26 +9,36 @@
 // the end-of-run, review and results buttons (the run's steps are PositioningRun's), the manual
 // acceptance, the waiting time of automatic acceptance with its two timers and the prompts over
 // the chart on a straightness line, the chart's x axis choice and the standard and machine
-// choice of the results. It reaches the rest of the window through PositioningPageCalls.
+// choice of the results. It shows the run's results (PositioningPage_results.cpp) and keeps the
+// status bar summary, the chart's zero line, the start point edit and the readouts' digit switch
+// (PositioningPage_summary.cpp). It reaches the rest of the window through PositioningPageCalls.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/rules/MainMenuCommands.h"
 #include "evaluation/MeasurementHeader.h"
+#include "evaluation/PositioningStats.h"
 
 class QComboBox;
 class QFrame;
 class QLabel;
+class QPainter;
 class QPoint;
+class QRect;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 class QTimer;
 class QWidget;
+class TCykl;
+class TPunkt;
 class PositioningRun;
 class PositioningRunView;
 class StraightnessRunView;
@@ -39,11 +49,16 @@ enum class ModeControl;
 }
 class TDisplay;
 class THeaderListbox;
+class TRealSpinEdit;
+namespace summary {
+struct SummaryInput;
+}
 namespace pagecontrols {
 class PanelStatusBar;
 }
 namespace platform {
 class TChart;
+class TLineSeries;
 }
 
 // What the positioning page asks of the window.
@@ -62,12 +77,8 @@ public:
     virtual void AcceptPoint() = 0;
     // The results by standard of the run ("&Raport" of the review page).
     virtual void ShowResults() = 0;
-    // The choice of plotted characteristics ("Kreślone parametry").
-    virtual void ChooseCharacteristics() = 0;
     // 10 nm <-> 100 nm.
     virtual void ToggleResolution() = 0;
-    // The results list again for the chosen standard and machine.
-    virtual void FillResults() = 0;
     // The pop-up menu's x axis commands ticked: by distance or by point number.
     virtual void TickXAxisChoice(bool byDistance) = 0;
     // The results evaluated again with the new x values; the current cycle drawn again.
@@ -104,8 +115,6 @@ public:
     // The end of a positioning run: the panels again (with a head), the mode's caption.
     virtual void ShowPositioningOnEnd() = 0;
     virtual void ShowModeCaption() = 0;
-    // The window's start point edit (PunktStartowy).
-    virtual void SetStartPointEnabled(bool on) = 0;
     // 2 Cancel, 6 Yes, 7 No; saving the current mode's measurement (false: cancelled or failed).
     virtual int AskSaveChanges() = 0;
     virtual bool SaveMeasurement() = 0;
@@ -122,6 +131,15 @@ public:
     virtual void EnableNewMap() = 0;
     virtual void ShowRecentFlatnessFiles() = 0;
     virtual void ShowMainPage(int page) = 0;
+
+    // What the results, the summary and the start point ask of the window
+    // (PositioningPage_results.cpp, PositioningPage_summary.cpp).
+    // The positioning run and its statistics by point, forward and backward, as last evaluated.
+    virtual const TCykl& Cycles() = 0;
+    virtual const TPunkt& ForwardStats() = 0;
+    virtual const TPunkt& BackwardStats() = 0;
+    // What the status bar summary is made from: the settings and the menu commands it names.
+    virtual summary::SummaryInput ParameterSummaryInput() = 0;
 };
 
 class PositioningPage final : public QObject {
@@ -241,6 +259,77 @@ public:
 
     // --- results, summary, start point, two-axis review, files and printing
     // (PositioningPage_results.cpp) ---
+
+    // The run's results (PositioningPage_results.cpp).
+    // The characteristics' lines on the chart (off until a standard switches them on) and the
+    // results list's columns and drawing.
+    void ConnectResults();
+    // The evaluated run on the chart: with `refill` the results list of the chosen standard
+    // first; the chart emptied (its title kept on a mere redraw) and the characteristics drawn,
+    // by point number or by distance as the pop-up menu says; when every characteristic is off
+    // the choice of them is offered.
+    void ShowEvaluatedRun(bool refill);
+    // The results list again for the standard of ComboBoxNorma against the limits of the machine
+    // in CBMaszyna, and the standard's characteristics switched on; nothing before an evaluation.
+    void FillResults();
+    // The choice of plotted characteristics ("Parametry" on the chart).
+    void ChooseCharacteristics();
+
+    // The summary, the zero line, the start point and the readouts' digits
+    // (PositioningPage_summary.cpp).
+    // The zero line of the chart, drawn across it while its value axis includes 0, and the start
+    // point edit PunktStartowy with its unit Label68, just above the resolution switch.
+    void ConnectSummary();
+    // The digit switch UpDown1 of the measured and target readouts (1..5, start 2: the readouts
+    // take 6 - position decimals).
+    void ConnectDigitSwitch();
+    // The five panels of StatusBar1: the parameters the next positioning, straightness or
+    // flatness line run will be made with; on a line the unit of the straightness readout.
+    void ShowParameterSummary();
+    // The axis turned back: the zero line loses its last point.
+    void DropZeroLineEnd();
+    // The start point edit shows StartPoint in the length unit (quietly: showing it stores
+    // nothing), with its unit.
+    void ShowStartPoint();
+    // The start point edit takes `shown` (in the length unit) as if typed: StartPoint follows.
+    void EnterStartPoint(double shown);
+    void SetStartPointEnabled(bool on);
+
+    // What printing reads of the page.
+    // The chart of the run and the second axis's chart of a two-axis straightness run.
+    const platform::TChart& ChartToPrint() const;
+    const platform::TChart& SecondAxisChartToPrint() const;
+    // The button page shown: running, review, results, end of run (the two-axis review's after).
+    int ButtonPageShown() const;
+    // The standard of the results (ComboBoxNorma's index and its name) and the results rows as
+    // the list holds them.
+    int ChosenStandard() const;
+    QString ChosenStandardName() const;
+    QStringList ResultRows() const;
+    // The reversal error line and the second axis's straightness error line as they read.
+    QString BacklashText() const;
+    QString SecondAxisErrorText() const;
+
+protected:
+    // PunktStartowy: the whole text selected on entry, the value formatted on leaving, the
+    // stored value shown when the page comes up.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // PunktStartowy's text into StartPoint (mm).
+    void PunktStartowyChange();
+    void wykresBeforeDrawAxes();
+    void UpDown1Click();
+    platform::TLineSeries* LiniaZera = nullptr;
+    TRealSpinEdit* PunktStartowy = nullptr;
+    QLabel* Label68 = nullptr;
+    QSpinBox* UpDown1 = nullptr;
+    // One cell of ListboxWyniki: the value column red when the row's value is over its limit.
+    void ListboxWynikiDrawCell(int index, int col, QPainter* p, const QRect& rect, bool selected);
+    // The chart's series points, refilled on every evaluation (buffers kept).
+    std::vector<evaluation::SeriesValues> SeriesBuffers;
+
+public:
 
     // --- what other pages ask of this page through the window ---
 

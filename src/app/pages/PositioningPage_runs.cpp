@@ -106,7 +106,7 @@ public:
     void ResetHeadFlags() override { calls_.ResetHeadFlags(); }
     void SetSetupControlsEnabled(bool on) override {
         enableIf(calls_.Commands().MenuOsX, on);
-        calls_.SetStartPointEnabled(on);
+        p_.SetStartPointEnabled(on);
     }
     void ShowButtonPage(int page) override {
         if (p_.NotebookButton) p_.NotebookButton->setCurrentIndex(page);
@@ -174,7 +174,7 @@ public:
         setTitle(p_.WykresOsY, second);
     }
     void SetMenuOsXEnabled(bool on) override { enableIf(calls_.Commands().MenuOsX, on); }
-    void SetStartPointEnabled(bool on) override { calls_.SetStartPointEnabled(on); }
+    void SetStartPointEnabled(bool on) override { p_.SetStartPointEnabled(on); }
     void SetAcceptTimerEnabled(bool on) override { p_.SetAcceptTimerEnabled(on); }
     void SetMoveTimerEnabled(bool on) override { p_.SetMoveTimerEnabled(on); }
     void SetStop1Enabled(bool on) override { enableIf(calls_.Commands().Stop1, on); }

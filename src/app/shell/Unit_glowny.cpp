@@ -95,7 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     ConnectRunControl();
     ConnectPageEntry();
     ConnectMeasurementFiles();
-    ConnectResults();
+    PositioningView->ConnectResults();
     MenuView->Connect();
     FlatnessView->Connect();
     ReadoutPage->Connect();

@@ -96,6 +96,9 @@ namespace evaluation {
 class PointStore;
 }
 enum class LanguageChange;
+namespace summary {
+struct SummaryInput;
+}
 
 // One Tagged command of the main menu; `parent` is the top-level command it sits under, empty
 // for a top-level command itself.
@@ -181,8 +184,6 @@ public:
     std::unique_ptr<TCykl> CyclesY;
     std::unique_ptr<TPunkt> ForwardStats;
     std::unique_ptr<TPunkt> BackwardStats;
-    // The positioning chart's series points, refilled on every evaluation (buffers kept).
-    std::vector<evaluation::SeriesValues> PositioningSeriesBuffers;
     std::unique_ptr<TCykl> FlatnessLines;
     std::unique_ptr<TPunkt> AngularPoints;
     std::unique_ptr<TVelValue> VelocitySamples;
@@ -642,20 +643,12 @@ public:
     // (files: further declarations above this line)
 
     // --- positioning results by standard (Unit_glowny_results.cpp) ---
-    // Makes the characteristics' lines and connects the standard choice (construction).
-    void ConnectResults();
-    // Evaluates the run in PositioningCycles and draws its characteristics on wykres; with
-    // `recompute` the means, the deviations and the results list are computed first.
+    // Evaluates the run in PositioningCycles and the positioning page draws its characteristics;
+    // with `recompute` the means and the deviations are computed and the results list filled
+    // first.
     void EvaluatePositioning(bool recompute);
-    // Refills ListboxWyniki for the standard of ComboBoxNorma against the limits of the machine
-    // in CBMaszyna and switches the standard's characteristics on; nothing before an evaluation.
+    // The positioning page's results list again for its chosen standard and machine.
     void FillPositioningResults();
-    // Draws one cell of ListboxWyniki: the value column red when the row's value is over its
-    // limit.
-    void ListboxWynikiDrawCell(int index, int col, class QPainter* p, const QRect& rect, bool selected);
-    // The choice of plotted characteristics ("Parametry" on wykres), offered when every
-    // characteristic is off.
-    void ChooseCharacteristics();
     // (results: further declarations above this line)
 
 
@@ -665,20 +658,17 @@ public:
     // The summary of the current mode: StatusBar1's, or the angular page's own; on the
     // positioning page the earlier cycles follow "Wszyskie cykle".
     void RefreshParameterSummary();
-    // The five panels of StatusBar1: the parameters the next positioning, straightness or
-    // flatness line run will be made with (page entries, option changes, a loaded file).
+    // The five panels of the positioning page's StatusBar1: the parameters the next
+    // positioning, straightness or flatness line run will be made with (page entries, option
+    // changes, a loaded file), made from what ParameterSummaryInput gathers.
     void ShowMeasurementParameters();
-    // The zero line of wykres, drawn across the chart while its value axis includes 0.
-    platform::TLineSeries* LiniaZera = nullptr;
-    void wykresBeforeDrawAxes();
+    summary::SummaryInput ParameterSummaryInput() const;
     // "Wszyskie cykle": the earlier cycles' series shown exactly while it is checked.
     void WszyskieCykle1Click();
-    // The start points of the positioning, angular and live readout modes, shown in the length
-    // unit; Label68, Label88 and Label89 show the unit beside them.
-    TRealSpinEdit* PunktStartowy = nullptr;
+    // The start points of the angular and live readout modes (the positioning page has its own);
+    // Label88 and Label89 show the unit beside them.
     TRealSpinEdit* PunktStartowyPK = nullptr;
     TRealSpinEdit* PunktStartowyWysw = nullptr;
-    QLabel* Label68 = nullptr;
     QLabel* Label88 = nullptr;
     QLabel* Label89 = nullptr;
     void PunktStartowyEnter(TRealSpinEdit* edit);
@@ -700,10 +690,6 @@ public:
     void Drukuj1Click();
     void Podgladwydruku1Click();
     class PrintHost;
-    // Digits of the positioning readouts (1..5, start 2): both readouts take 6 - position
-    // decimals.
-    QSpinBox* UpDown1 = nullptr;
-    void UpDown1Click();
 
 
 protected:

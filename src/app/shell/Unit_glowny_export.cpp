@@ -1,4 +1,4 @@
-// The text export command ("&Eksport") and the positioning readouts' digit switch.
+// The text export command ("&Eksport"); the positioning page's digit switch is made with it.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,15 +37,7 @@
 
 void TMainForm::ConnectExport() {
     if (QAction* a = Commands().Eksport1) connect(a, &QAction::triggered, this, &TMainForm::Eksport1Click);
-    if (Positioning().MeasuredDisplay() && Positioning().MeasuredDisplay()->parentWidget() && Positioning().MeasuredDisplay()->parentWidget()->layout()) {
-        UpDown1 = new QSpinBox(Positioning().MeasuredDisplay()->parentWidget());
-        UpDown1->setObjectName(QStringLiteral("UpDown1"));
-        UpDown1->setRange(1, 5);
-        UpDown1->setValue(2);
-        UpDown1->setToolTip(QStringLiteral("Liczba cyfr"));
-        Positioning().MeasuredDisplay()->parentWidget()->layout()->addWidget(UpDown1);
-        connect(UpDown1, &QSpinBox::valueChanged, this, &TMainForm::UpDown1Click);
-    }
+    PositioningView->ConnectDigitSwitch();
 }
 
 // --- export ---
@@ -79,10 +71,4 @@ void TMainForm::Eksport1Click() {
     } catch (const MeasurementFileError& e) {
         MessageDlg(e.message(), TMsgDlgType::mtError, mbOK);
     }
-}
-
-void TMainForm::UpDown1Click() {
-    const int decimals = vibrationrules::ReadoutDecimals(UpDown1->value());
-    Positioning().MeasuredDisplay()->SetPrecision(decimals);
-    if (Positioning().TargetDisplay()) Positioning().TargetDisplay()->SetPrecision(decimals);
 }

@@ -206,8 +206,7 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
             *TargetPoints = (*PositioningCycles)[PositioningCycles->Count() - 1].Punkt;
             if (TargetPoints->Count() > 0) StartPoint = (*TargetPoints)[0].Dystans;
         }
-        if (TRealSpinEdit* edit = PunktStartowy)
-            edit->SetValue(LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint);
+        PositioningView->EnterStartPoint(LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint);
         if (QAction* a = Commands().Parametry1) a->setEnabled(false);
         SetChartLegendVisible(Positioning().Chart(), false);
         showIf(Positioning().ResultsPanel(), false);
@@ -295,7 +294,7 @@ bool TMainForm::EditPositioningTargetPoints() {
     if (!EditTargetPoints(*TargetPoints, start, 1, LengthUnit, PositioningMethod, PointListDir, this))
         return false;
     StartPoint = LengthUnit == 1 ? start * 25.4 : start;
-    if (TRealSpinEdit* edit = PunktStartowy) edit->SetValue(start);
+    PositioningView->EnterStartPoint(start);
     return true;
 }
 

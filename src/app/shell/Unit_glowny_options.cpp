@@ -132,7 +132,8 @@ void TMainForm::ApplyLengthUnit() {
     const auto v = LengthUnitRules(LengthUnit, MeasurementMode, {StartPoint, StartPointPK, StartPointDisp},
                                    DisplayLengthUnit, DisplayVelocityUnit);
     if (!v) return;
-    for (TRealSpinEdit* e : {PunktStartowy, PunktStartowyPK, PunktStartowyWysw})
+    PositioningView->ShowStartPoint();
+    for (TRealSpinEdit* e : {PunktStartowyPK, PunktStartowyWysw})
         if (e) ShowStartPoint(e);
     DisplayLengthUnit = v->displayLengthUnit;
     DisplayVelocityUnit = v->displayVelocityUnit;

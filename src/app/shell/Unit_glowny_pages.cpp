@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/rules/ParameterSummary.h"
 #include "app/pages/AlignmentPage.h"
 #include "app/pages/AngularPage.h"
 #include "app/pages/EnvironmentPanel.h"
@@ -135,9 +136,7 @@ public:
     void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
     void AcceptPoint() override { w_.Acceptance().state.manualAcceptRequest = true; }
     void ShowResults() override { w_.ShowPositioningResults(); }
-    void ChooseCharacteristics() override { w_.Parametry1Click(); }
     void ToggleResolution() override { w_.BRozdzielClick(); }
-    void FillResults() override { w_.FillPositioningResults(); }
     void TickXAxisChoice(bool byDistance) override {
         w_.Commands().Numerpunktu1->setChecked(!byDistance);
         w_.Commands().Dystans1->setChecked(byDistance);
@@ -177,9 +176,6 @@ public:
     void ShowModeCaption() override {
         if (w_.MeasurementMode < w_.ModeCaptions.size()) w_.setWindowTitle(w_.ModeCaptions[w_.MeasurementMode]);
     }
-    void SetStartPointEnabled(bool on) override {
-        if (w_.PunktStartowy) w_.PunktStartowy->setEnabled(on);
-    }
     int AskSaveChanges() override { return w_.TypeCalls().AskSaveChanges(); }
     bool SaveMeasurement() override { return w_.TypeCalls().SaveMeasurement(w_.MeasurementMode); }
     TMeasurementHeader MeasurementHeader() override { return w_.MeasurementHeader(); }
@@ -194,6 +190,12 @@ public:
     void ShowMainPage(int page) override {
         if (w_.NotebookMainForm) w_.NotebookMainForm->setCurrentIndex(page);
     }
+
+    // The results', the summary's and the start point's calls.
+    const TCykl& Cycles() override { return *w_.PositioningCycles; }
+    const TPunkt& ForwardStats() override { return *w_.ForwardStats; }
+    const TPunkt& BackwardStats() override { return *w_.BackwardStats; }
+    summary::SummaryInput ParameterSummaryInput() override { return w_.ParameterSummaryInput(); }
 
 private:
     TMainForm& w_;

@@ -81,8 +81,8 @@ public:
     std::unique_ptr<reports::Report> MakeChartReport(reports::PrintChart chart, const QString& title) override {
         const platform::TChart* c = nullptr;
         switch (chart) {
-        case reports::PrintChart::wykres: c = f.Positioning().Chart(); break;
-        case reports::PrintChart::WykresOsY: c = f.Positioning().YChart(); break;
+        case reports::PrintChart::wykres: c = &f.PositioningView->ChartToPrint(); break;
+        case reports::PrintChart::WykresOsY: c = &f.PositioningView->SecondAxisChartToPrint(); break;
         case reports::PrintChart::WykresPredkosci: c = f.Velocity().Chart(); break;
         case reports::PrintChart::WykresPlaskosci: c = f.Flatness().Chart(); break;
         case reports::PrintChart::WykresPK: c = f.Angular().Chart(); break;
@@ -107,10 +107,9 @@ public:
         reports::ProtocolData d;
         d.header = f.MeasurementHeader();
         d.measurementName = MeasurementName();
-        d.standardName = f.Positioning().StandardChoice() ? f.Positioning().StandardChoice()->currentText() : QString();
-        if (f.Positioning().ResultsList())
-            for (int i = 0; i < f.Positioning().ResultsList()->Count(); ++i) d.resultLines << f.Positioning().ResultsList()->Item(i);
-        d.chart = f.Positioning().Chart();
+        d.standardName = f.PositioningView->ChosenStandardName();
+        d.resultLines = f.PositioningView->ResultRows();
+        d.chart = &f.PositioningView->ChartToPrint();
         d.units = all->units.get();
         all->parts.push_back(std::make_unique<reports::TFormProtokol>(d, printDate()));
         all->title = QStringLiteral("PROTOKÓŁ POMIARU");
@@ -154,12 +153,12 @@ public:
         reports::PrintState s;
         s.measurementMode = f.MeasurementMode;
         s.mainPage = f.NotebookMainForm ? f.NotebookMainForm->currentIndex() : -1;
-        s.buttonPage = f.Positioning().ButtonPages() ? f.Positioning().ButtonPages()->currentIndex() : -1;
+        s.buttonPage = f.PositioningView->ButtonPageShown();
         s.straightnessMethod = f.StraightnessMethod;
-        s.standard = f.Positioning().StandardChoice() ? f.Positioning().StandardChoice()->currentIndex() : -1;
+        s.standard = f.PositioningView->ChosenStandard();
         s.machineTypeEmpty = f.MeasurementHeader().MachineType.isEmpty();
-        s.backlashCaption = f.Positioning().BacklashLabel() ? f.Positioning().BacklashLabel()->text() : QString();
-        s.verticalStraightnessCaption = f.Positioning().StraightnessYErrorLabel() ? f.Positioning().StraightnessYErrorLabel()->text() : QString();
+        s.backlashCaption = f.PositioningView->BacklashText();
+        s.verticalStraightnessCaption = f.PositioningView->SecondAxisErrorText();
         s.velocityLabel = f.Velocity().MeanVelocityCaption();
         s.velocityValue = f.Velocity().MeanVelocity();
         s.velocityPrecision = f.Velocity().MeanVelocityPrecision();

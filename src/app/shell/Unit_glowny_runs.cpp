@@ -69,7 +69,7 @@ struct TMainForm::RunParts {
         void SpeedButtonZnakClick() override { f_.Readout().SpeedButtonZnakClick(); }
         void TurnBack(int cyclePointIndex, int gridRows) override {
             store_.TurnBack(cyclePointIndex, f_.Acceptance().state.currentCycle, gridRows);
-            if (f_.LiniaZera && f_.LiniaZera->Count() > 0) f_.LiniaZera->Delete(f_.LiniaZera->Count() - 1);
+            f_.PositioningView->DropZeroLineEnd();
         }
         int PositioningCycleCount() override { return f_.PositioningCycles->Count(); }
         void SaveBackupCopy() override { f_.SaveBackupCopy(); }

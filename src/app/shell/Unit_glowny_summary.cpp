@@ -1,47 +1,28 @@
-// Parameter summary of the main window: the parameters of the next run in the status bars, the
-// zero line, the flatness line commands and the start point.
+// Parameter summary of the main window: the parameters of the next run on the positioning page's
+// status bar, the flatness line commands, and the start points of the angular and live readout
+// pages.
 #include <QAction>
-#include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QStatusBar>
 #include <QTimer>
 
 #include <cmath>
 
 #include "app/rules/ParameterSummary.h"
 #include "app/pages/PositioningPage.h"
-#include "app/runs/RunCommands.h"
-#include "app/runs/StraightnessRun.h"
+#include "app/pages/StartPointRow.h"
 #include "app/dialogs/UProstopa.h"
 #include "app/pages/LiveReadoutPage.h"
 #include "app/pages/AngularPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "evaluation/PointStore.h"
-#include "foundations/MessageDlg.h"
 #include "foundations/NumberFormat.h"
-#include "foundations/ProgramMessages.h"
 #include "foundations/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
 #include "foundations/MeasurementModes.h"
 
 namespace {
-
-// The zero line is the axis's helper, not data: it never widens the chart's range, so a range
-// that no longer includes 0 loses the line at the next drawing.
-class ZeroLineSeries : public platform::TLineSeries {
-public:
-    double MinXValue() const override { return std::nan(""); }
-    double MaxXValue() const override { return std::nan(""); }
-    double MinYValue() const override { return std::nan(""); }
-    double MaxYValue() const override { return std::nan(""); }
-
-protected:
-    platform::TChartSeries* NewInstance() const override { return new ZeroLineSeries; }
-};
 
 // Runs the start point handlers on focus and on being shown.
 class StartPointWatch : public QObject {
@@ -67,36 +48,6 @@ private:
     TRealSpinEdit* edit_;
 };
 
-// The layout (at any depth under `root`) that holds `w` directly, with w's index in it.
-QBoxLayout* layoutHolding(QLayout* root, QWidget* w, int& index) {
-    if (!root) return nullptr;
-    for (int i = 0; i < root->count(); ++i) {
-        QLayoutItem* item = root->itemAt(i);
-        if (item->widget() == w) {
-            index = i;
-            return qobject_cast<QBoxLayout*>(root);
-        }
-        if (QBoxLayout* inner = layoutHolding(item->layout(), w, index)) return inner;
-    }
-    return nullptr;
-}
-
-// Puts `w` just before `anchor` in the layout that holds the anchor (or at the end of the
-// anchor's parent's layout).
-void placeBefore(QWidget* anchor, QWidget* w) {
-    if (!anchor || !anchor->parentWidget()) return;
-    QWidget* parent = anchor->parentWidget();
-    int index = -1;
-    if (QBoxLayout* l = layoutHolding(parent->layout(), anchor, index)) {
-        l->insertWidget(index, w);
-    } else {
-        w->setParent(parent);
-        if (parent->layout()) parent->layout()->addWidget(w);
-    }
-}
-
-QString lengthUnitLabel() { return LengthUnit == 1 ? QStringLiteral("[in]") : QStringLiteral("[mm]"); }
-
 // The earlier cycles' series of wykres, forward and backward, on or off.
 void showEarlierCycles(TMainForm& f, bool on) {
     const evaluation::PointStorePlots& plots = f.Points().Plots();
@@ -120,15 +71,8 @@ void TMainForm::RefreshParameterSummary() {
 }
 
 void TMainForm::ConnectParameterSummary() {
-    // The zero line, under the measured series.
-    LiniaZera = new ZeroLineSeries;
-    LiniaZera->setObjectName(QStringLiteral("LiniaZera"));
-    LiniaZera->SetShowInLegend(false);
-    LiniaZera->SetSeriesColor(Qt::black);
-    LiniaZera->LinePen().width = 1;
-    LiniaZera->Pointer().visible = false;
-    Positioning().Chart()->AddSeries(LiniaZera);
-    connect(Positioning().Chart(), &platform::TChart::beforeDrawAxes, this, &TMainForm::wykresBeforeDrawAxes);
+    // The positioning page's zero line and start point.
+    PositioningView->ConnectSummary();
 
     if (QAction* a = Commands().WszyskieCykle1) {
         // The command decides its tick itself: the automatic toggle is undone first.
@@ -140,36 +84,23 @@ void TMainForm::ConnectParameterSummary() {
     if (QAction* a = Commands().Prostopadlosc)
         connect(a, &QAction::triggered, this, &TMainForm::ProstopadloscClick);
 
-    // The three start point edits, each in a row "Punkt startowy:" [value] [unit].
-    auto startRow = [this](const char* name, const char* unitName, QLabel*& unit, QWidget* before) {
-        auto* row = new QWidget;
-        row->setObjectName(QString::fromLatin1(name) + QStringLiteral("Panel"));
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        auto* caption = new QLabel(QStringLiteral("Punkt startowy:"), row);
-        caption->setObjectName(QStringLiteral("Lab") + QString::fromLatin1(name));
-        auto* edit = new TRealSpinEdit(row);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->SetPrecision(summary::StartPointDecimals(LengthUnit));
-        edit->setMinimumWidth(100);
-        unit = new QLabel(QString::fromLatin1(unitName) == QLatin1String("Label88") ? QStringLiteral("[deg]")
-                                                                                   : lengthUnitLabel(),
-                          row);
-        unit->setObjectName(QString::fromLatin1(unitName));
-        l->addWidget(caption);
-        l->addWidget(edit, 1);
-        l->addWidget(unit);
-        placeBefore(before, row);
+    // The angular and live readout start points, each in a row "Punkt startowy:" [value] [unit].
+    auto startRow = [this](const char* name, const char* unitName, const QString& unitText, QLabel*& unit,
+                           QWidget* before) {
+        const StartPointRow row = BuildStartPointRow(QString::fromLatin1(name), QString::fromLatin1(unitName),
+                                                     unitText, summary::StartPointDecimals(LengthUnit), before);
+        unit = row.unit;
+        TRealSpinEdit* edit = row.edit;
         edit->installEventFilter(new StartPointWatch(*this, edit));
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { PunktStartowyChange(edit); });
         return edit;
     };
-    PunktStartowy = startRow("PunktStartowy", "Label68", Label68, Positioning().ResolutionButton());
-    PunktStartowyPK = startRow("PunktStartowyPK", "Label88", Label88, Angular().StartPointAnchor());
-    PunktStartowyWysw = startRow("PunktStartowyWysw", "Label89", Label89, Readout().StartPointAnchor());
+    PunktStartowyPK = startRow("PunktStartowyPK", "Label88", QStringLiteral("[deg]"), Label88, Angular().StartPointAnchor());
+    PunktStartowyWysw = startRow("PunktStartowyWysw", "Label89", StartPointUnitCaption(LengthUnit), Label89,
+                                 Readout().StartPointAnchor());
 }
 
-void TMainForm::ShowMeasurementParameters() {
+summary::SummaryInput TMainForm::ParameterSummaryInput() const {
     summary::SummaryInput in;
     in.measurementMode = MeasurementMode;
     auto command = [this](QAction* MainMenuCommands::*command, bool& checked, QString& caption) {
@@ -190,23 +121,10 @@ void TMainForm::ShowMeasurementParameters() {
     in.statisticsMethod = StatisticsMethod;
     in.statisticsMethodNames = StatisticsMethodNames;
     in.decimalSeparator = foundations::systemDecimalSeparator();
-
-    const std::array<QString, 5> texts = summary::MeasurementParameterTexts(in);
-    if (Positioning().StatusBar()) {
-        for (int i = 0; i < 5; ++i)
-            if (QLabel* panel = Positioning().StatusBar()->Panel(i))
-                panel->setText(texts[size_t(i)]);
-    }
-    if (MeasurementMode != kModePositioning && Positioning().StraightnessUnitLabel()) Positioning().StraightnessUnitLabel()->setText(summary::StraightnessUnitCaption(StraightnessMethod));
+    return in;
 }
 
-void TMainForm::wykresBeforeDrawAxes() {
-    if (!LiniaZera || !Positioning().Chart()) return;
-    LiniaZera->Clear();
-    if (!summary::ZeroLineShown(Positioning().Chart()->LeftAxis().Minimum(), Positioning().Chart()->LeftAxis().Maximum())) return;
-    LiniaZera->AddXY(Positioning().Chart()->BottomAxis().Minimum(), 0.0);
-    LiniaZera->AddXY(Positioning().Chart()->BottomAxis().Maximum(), 0.0);
-}
+void TMainForm::ShowMeasurementParameters() { PositioningView->ShowParameterSummary(); }
 
 void TMainForm::WszyskieCykle1Click() {
     QAction* a = Commands().WszyskieCykle1;
@@ -227,8 +145,7 @@ void TMainForm::PunktStartowyExit(TRealSpinEdit* edit) {
 
 void TMainForm::PunktStartowyChange(TRealSpinEdit* edit) {
     if (!edit) return;
-    double* stored = edit == PunktStartowy ? &StartPoint : edit == PunktStartowyPK ? &StartPointPK
-                   : edit == PunktStartowyWysw ? &StartPointDisp : nullptr;
+    double* stored = edit == PunktStartowyPK ? &StartPointPK : edit == PunktStartowyWysw ? &StartPointDisp : nullptr;
     if (!stored) return;
     // The angular start point is an angle: degrees in every length unit.
     const int unit = edit == PunktStartowyPK ? 0 : LengthUnit;
@@ -237,16 +154,16 @@ void TMainForm::PunktStartowyChange(TRealSpinEdit* edit) {
 }
 
 void TMainForm::ShowStartPoint(TRealSpinEdit* edit) {
-    const double stored = edit == PunktStartowy ? StartPoint : edit == PunktStartowyPK ? StartPointPK
-                        : edit == PunktStartowyWysw ? StartPointDisp : std::nan("");
+    const double stored = edit == PunktStartowyPK ? StartPointPK : edit == PunktStartowyWysw ? StartPointDisp
+                                                                                             : std::nan("");
     if (!edit || !std::isfinite(stored)) return;
     const QSignalBlocker quiet(edit);
     const bool angle = edit == PunktStartowyPK;  // degrees in every length unit
     const int lengthUnit = angle ? 0 : LengthUnit;
     edit->SetPrecision(summary::StartPointDecimals(lengthUnit));
     edit->SetValue(summary::StartPointShown(stored, lengthUnit));
-    QLabel* unit = edit == PunktStartowy ? Label68 : angle ? Label88 : Label89;
-    if (unit) unit->setText(angle ? QStringLiteral("[deg]") : lengthUnitLabel());
+    QLabel* unit = angle ? Label88 : Label89;
+    if (unit) unit->setText(angle ? QStringLiteral("[deg]") : StartPointUnitCaption(LengthUnit));
 }
 
 void TMainForm::ProstopadloscClick() { ShowPerpendicularityForm(StraightnessDir, ModeFilters[kModeStraightness], this); }
