@@ -23,7 +23,6 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <algorithm>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>

@@ -20,7 +20,6 @@
 #include "app/rules/MainMenuCommands.h"
 #include "app/rules/LinkState.h"
 #include "app/shell/LinkThreads.h"
-#include "app/pages/PageControls.h"
 #include "app/rules/ServicePanel.h"
 #include "app/rules/Settings.h"
 #include "app/pages/TablePage.h"

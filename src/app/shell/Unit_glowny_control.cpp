@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>

@@ -1,9 +1,7 @@
 // The main window's link to the head: the serial port component, the frame parser fed from
 // it, the raw-count queue, the card's ports, and what the link layer shows on the window.
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>

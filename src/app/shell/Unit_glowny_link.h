@@ -1,9 +1,7 @@
 #pragma once
 // The main window's sinks of the link layer and the frame parser (private to the window).
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QStackedWidget>
 #include <QStatusBar>
 

@@ -1,7 +1,6 @@
 // The main window's side of the firmware loader and of the BIOS text reader: what they show in
 // the service page and the start page, and the serial reconnects they ask for.
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
