@@ -27,11 +27,11 @@
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PositioningStats.h"
 #include "foundations/LocaleTable.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/AppPaths.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "evaluation/StraightnessEval.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/NumberFormat.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 namespace evaluation {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 
 namespace evaluation {
 

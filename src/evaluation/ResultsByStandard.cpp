@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundations/HeadList.h"
+#include "foundations/widgets/HeadList.h"
 #include "foundations/ProgramMessages.h"
 
 namespace evaluation {

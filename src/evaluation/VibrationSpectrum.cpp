@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/ChartSeries.h"
+#include "platform/widgets/ChartSeries.h"
 
 namespace evaluation {
 

@@ -1,10 +1,13 @@
 #pragma once
-// Language service: the base form that translates itself, and run-time texts by message key.
-#include <QDialog>
+// Language service: the current language file and run-time texts by message key. The forms
+// that translate themselves from it are in foundations/widgets/FormTranslation.h.
 #include <QLocale>
 #include <QString>
+#include <memory>
 
-class QWidget;
+namespace foundations {
+class IniFile;
+}
 
 // Where the language choice is kept: the abbreviation of the chosen language, empty for the
 // system's language.
@@ -14,21 +17,6 @@ inline constexpr const char* kLanguageChoiceValue = "Locales";
 // Text of a message key from the current language file's "Strings" section, else Default.
 // Never opens the file itself: before the first form is translated the built-in text is used.
 QString TranslateString(const QString& key, const QString& defaultText);
-
-// Replaces the texts of a form (any top-level widget; its objectName is the section name) from
-// the current language file, opening it first when none is open; then calls AfterTranslate
-// when the form is a TSSForm.
-void TranslateForm(QWidget* form);
-
-// The number fields, readouts and chart labels of a form with the language's decimal
-// separator (part of TranslateForm).
-void ShowNumbersOfLanguage(QWidget* form);
-
-// After a language change: the run-time texts a form built from messages of the language just
-// left (chart titles, axis and series titles, a label or status line showing a message) in the
-// new language. Texts of the inspector's own (a machine name, a file name) stay.
-struct MessageText;
-void RetranslateRunTimeTexts(QWidget* form, const QList<MessageText>& before, const QList<MessageText>& after);
 
 // Chooses and opens the current language file: "Vkm30." + the stored choice in the program
 // folder; with no choice the system's language, and "EN" when a non-Polish system has no file
@@ -51,14 +39,5 @@ QString LanguageFileBaseName();
 // The existing file base name + abbreviation (letter case ignored, as on Windows), or empty.
 QString FindLanguageFile(const QString& abbreviation);
 
-// Base of the program's dialogs. A form builds its controls in its constructor and calls
-// FinishCreate() as its last step: the form is then translated once, after its controls exist.
-class TSSForm : public QDialog {
-    Q_OBJECT
-public:
-    explicit TSSForm(QWidget* parent = nullptr);
-    virtual void AfterTranslate() {}
-
-protected:
-    void FinishCreate();
-};
+// The current language file's texts (nullptr when none is open), kept alive while held.
+std::shared_ptr<const foundations::IniFile> CurrentLanguageTexts();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundations/NumberFormat.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include "reports/RaportDruk.h"
 
 namespace reports {

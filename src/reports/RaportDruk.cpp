@@ -4,7 +4,7 @@
 
 #include "foundations/FR_Utils.h"
 #include "foundations/IniFile.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace reports {
 

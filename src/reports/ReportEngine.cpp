@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include "platform/SafeSave.h"
 
 namespace reports {

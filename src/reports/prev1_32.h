@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "reports/ReportEngine.h"
 
 class QLabel;

@@ -25,8 +25,8 @@
 #include "instrument/UOdczyt.h"
 #include "instrument/PointAcceptance.h"
 #include "instrument/RawConversion.h"
-#include "platform/Chart.h"
-#include "platform/ChartSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/ChartSeries.h"
 
 namespace {
 

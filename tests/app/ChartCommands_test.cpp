@@ -12,9 +12,9 @@
 #include "app/dialogs/SkalowanieOsi.h"
 #include "app/pages/VelocityPage.h"
 #include "evaluation/PointStore.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/MeasurementModes.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include "support/ModalDialog.h"
 
 namespace {

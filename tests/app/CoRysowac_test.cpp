@@ -11,8 +11,8 @@
 #include "app/dialogs/CoRysowac.h"
 #include "app/dialogs/DialogParts.h"
 #include "evaluation/PositioningStats.h"
-#include "platform/Chart.h"
-#include "platform/ChartSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/ChartSeries.h"
 #include "support/HelpProbe.h"
 #include "support/ModalDialog.h"
 

@@ -27,7 +27,7 @@
 #include "app/dialogs/ZrWsDlg.h"
 #include "app/dialogs/opcje.h"
 #include "app/dialogs/rejstracja.h"
-#include "foundations/UInputError.h"
+#include "foundations/widgets/UInputError.h"
 #include "instrument/UCheckCom.h"
 #include "app/dialogs/UPomiarFFT.h"
 #include "app/dialogs/UUstawSilnik.h"

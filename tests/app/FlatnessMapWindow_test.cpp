@@ -11,8 +11,8 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/dialogs/TableLines.h"
 #include "evaluation/FlatnessMap.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 namespace {
 

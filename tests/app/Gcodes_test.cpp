@@ -17,7 +17,7 @@
 #include "app/dialogs/Form_Gcodes.h"
 #include "app/rules/Gcodes.h"
 #include "app/dialogs/PunktyPoz.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/PointAcceptance.h"
 #include "support/AcceptanceSinkDouble.h"

@@ -34,7 +34,7 @@
 #include "app/dialogs/Unit_DaneMaszyny.h"
 #include "app/dialogs/opcje.h"
 #include "app/dialogs/Unit_Komunikaty.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "platform/AppPaths.h"
 #include "platform/HelpFiles.h"
 #include "platform/Registry.h"

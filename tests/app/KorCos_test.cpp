@@ -12,9 +12,9 @@
 
 #include "app/dialogs/UKorCos.h"
 #include "evaluation/StraightnessPoints.h"
-#include "foundations/Display.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "foundations/widgets/Display.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/rules/Settings.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/UOdczyt.h"
 #include "app/dialogs/Unit_Komunikaty.h"

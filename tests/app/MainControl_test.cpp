@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "MainWindowFixture.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 // The measuring pages show real charts, and the window's title helpers reach them.
 TEST_F(MainWindowTest, PagesHoldChartsAndTitlesReachThem) {

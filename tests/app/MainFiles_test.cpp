@@ -14,7 +14,7 @@
 #include "MainWindowFixture.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "support/FifoFile.h"
 

@@ -21,7 +21,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"
 #include "instrument/ComDrv32.h"

@@ -16,7 +16,7 @@
 #include "app/dialogs/PunktyPoz.h"
 #include "app/dialogs/WybFormat.h"
 #include "foundations/MeasurementModes.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "support/HelpProbe.h"
 #include "support/ModalDialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundations/SharedGlobals.h"
 #include "instrument/ThreadGeneration.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "platform/Sync.h"
 
 #include <QAction>

@@ -22,13 +22,13 @@
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/pages/ServicePage.h"
 #include "app/dialogs/opcje.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RadioGroup.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "instrument/PointAcceptance.h"
-#include "platform/Chart.h"
-#include "platform/ChartSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/ChartSeries.h"
 #include "support/ModalDialog.h"
 
 using testsupport::FrameSpec;

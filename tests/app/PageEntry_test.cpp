@@ -13,7 +13,7 @@
 
 #include "HeadWindowFixture.h"
 #include "app/shell/ModeSequencesMainForm.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/AirCorrection.h"
 #include "instrument/LinkPort.h"
@@ -21,8 +21,8 @@
 #include "instrument/OdczytSygnaluPomiarowego.h"
 #include "instrument/UOdczyt.h"
 #include "app/dialogs/Unit_Komunikaty.h"
-#include "platform/Chart.h"
-#include "platform/ChartSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/ChartSeries.h"
 
 namespace {
 

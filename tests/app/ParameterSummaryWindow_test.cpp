@@ -19,11 +19,11 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/dialogs/UProstopa.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RadioGroup.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "evaluation/PointStore.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 namespace {
 

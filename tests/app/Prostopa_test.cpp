@@ -13,10 +13,10 @@
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
-#include "foundations/MessageDlg.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/MessageDlg.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "platform/AppPaths.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include "platform/Registry.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "evaluation/MeasurementFiles.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "instrument/PointAcceptance.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/AirCorrection.h"

@@ -14,8 +14,8 @@
 #include "MainWindowFixture.h"
 #include "app/rules/UDataModule.h"
 #include "evaluation/PositioningStats.h"
-#include "foundations/HeadList.h"
-#include "platform/Chart.h"
+#include "foundations/widgets/HeadList.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "evaluation/MeasurementHeader.h"
 #include "evaluation/PointStore.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "instrument/CommandLink.h"
 #include "instrument/ComDrv32.h"
 #include "instrument/PointAcceptance.h"
 #include "instrument/SerialFrameParser.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include "support/SimSerialLine.h"
 
 namespace {

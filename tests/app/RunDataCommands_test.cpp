@@ -18,10 +18,10 @@
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointStore.h"
 #include "evaluation/TextImport.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/PointAcceptance.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "MainWindowFixture.h"
 #include "app/pages/AngularPage.h"
 #include "app/runs/PositioningRun.h"
-#include "foundations/HeadList.h"
+#include "foundations/widgets/HeadList.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/AirCorrection.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "MainWindowFixture.h"
 #include "app/pages/ServicePage.h"
 #include "app/rules/Settings.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "instrument/HeadLinkState.h"
 #include "instrument/SerialFrameParser.h"
 

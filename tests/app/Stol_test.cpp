@@ -12,8 +12,8 @@
 #include "app/dialogs/Stol.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/dialogs/TableLines.h"
-#include "foundations/MessageDlg.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/MessageDlg.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "support/HelpProbe.h"
 #include "support/ModalDialog.h"
 

@@ -22,7 +22,7 @@
 #include "instrument/PointAcceptance.h"
 #include "instrument/RawConversion.h"
 #include "instrument/UOdczyt.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include "platform/Registry.h"
 #include "support/SimHead.h"
 

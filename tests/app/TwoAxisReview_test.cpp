@@ -8,7 +8,7 @@
 #include "MainWindowFixture.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/TwoAxisReview.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "HeadWindowFixture.h"
 #include "app/runs/PositioningRun.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "instrument/PointAcceptance.h"
 
 namespace {

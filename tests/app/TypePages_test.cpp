@@ -14,10 +14,10 @@
 #include "TypeCallsStandIn.h"
 #include "app/shell/PointStoreWidgets.h"
 #include "evaluation/PointStore.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include <cmath>
 
 namespace {

@@ -9,8 +9,8 @@
 #include "HeadWindowFixture.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
-#include "foundations/Display.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/Display.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "instrument/UOdczyt.h"
 
 namespace {

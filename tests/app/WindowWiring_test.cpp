@@ -12,7 +12,7 @@
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"

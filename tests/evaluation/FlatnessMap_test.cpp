@@ -10,8 +10,8 @@
 
 #include "evaluation/MeasurementFiles.h"
 
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 using namespace evaluation;
 

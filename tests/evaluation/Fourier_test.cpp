@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "evaluation/Fourier.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 
 using namespace evaluation;
 

@@ -4,7 +4,7 @@
 
 #include "evaluation/PositioningFixture.h"
 #include "evaluation/ResultsByStandard.h"
-#include "foundations/HeadList.h"
+#include "foundations/widgets/HeadList.h"
 
 using namespace evaluation;
 using namespace positioning_fixture;

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "evaluation/VibrationSpectrum.h"
-#include "platform/ChartSeries.h"
+#include "platform/widgets/ChartSeries.h"
 
 using namespace evaluation;
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/NumberFormat.h"
 

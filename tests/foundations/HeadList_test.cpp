@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPainter>
 
-#include "foundations/HeadList.h"
+#include "foundations/widgets/HeadList.h"
 
 TEST(HeaderListbox, RowsSplitIntoTheColumns) {
     struct Case {

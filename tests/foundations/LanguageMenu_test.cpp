@@ -5,8 +5,8 @@
 
 #include "LanguageFixture.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
-#include "foundations/Transl.h"
+#include "foundations/widgets/RadioGroup.h"
+#include "foundations/widgets/Transl.h"
 
 using LanguageMenu = LanguageTest;
 

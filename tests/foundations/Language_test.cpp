@@ -8,7 +8,7 @@
 #include <QMessageBox>
 
 #include "support/ModalDialog.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/QtTranslations.h"
 

@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include "foundations/LocaleTable.h"
-#include "foundations/MSpinEdit.h"
-#include "foundations/RealSpinEdit.h"
-#include "foundations/UInputError.h"
+#include "foundations/widgets/MSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
+#include "foundations/widgets/UInputError.h"
 
 namespace {
 // A Polish system: the separator the user sees is ",".

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 #include "LanguageFixture.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/FormTranslation.h"
+#include "foundations/widgets/RadioGroup.h"
 
 namespace {
 

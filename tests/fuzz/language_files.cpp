@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
-#include "foundations/Transl.h"
+#include "foundations/widgets/RadioGroup.h"
+#include "foundations/widgets/Transl.h"
 #include "platform/AppPaths.h"
 
 namespace {

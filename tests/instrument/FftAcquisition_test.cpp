@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "HeadOnPort.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "app/dialogs/UPomiarFFT.h"
 

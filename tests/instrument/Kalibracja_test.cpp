@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "foundations/Display.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/Display.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
 #include "app/dialogs/Unit_Kalibracja.h"

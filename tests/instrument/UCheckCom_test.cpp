@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "LinkFixture.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "app/dialogs/UWykCom.h"
 #include "support/SimClock.h"
 #include "support/SimHead.h"

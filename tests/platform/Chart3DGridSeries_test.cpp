@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "ChartPixels.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DGridSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DGridSeries.h"
 
 using namespace platform;
 using namespace chartpixels;

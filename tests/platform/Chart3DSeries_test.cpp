@@ -10,8 +10,8 @@
 #include <limits>
 
 #include "ChartPixels.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 using namespace platform;
 using namespace chartpixels;

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 using namespace platform;
 

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "ChartPixels.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 using namespace platform;
 using namespace chartpixels;

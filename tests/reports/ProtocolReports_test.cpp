@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 #include "reports/Protokol.h"
 #include "reports/RaportDruk.h"
 #include "reports/ReportsFixture.h"

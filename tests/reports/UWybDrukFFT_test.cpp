@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "app/dialogs/UWybDrukFFT.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "support/ModalDialog.h"
 #include "reports/ReportsFixture.h"
 

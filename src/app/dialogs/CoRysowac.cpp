@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/dialogs/DialogParts.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 const std::vector<CharacteristicCheck>& CharacteristicChecks() {
     static const std::vector<CharacteristicCheck> checks{

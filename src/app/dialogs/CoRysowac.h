@@ -4,7 +4,7 @@
 // a band); the table and the reading and switching of the series are plain code over the chart.
 #include <vector>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QCheckBox;
 class QGroupBox;

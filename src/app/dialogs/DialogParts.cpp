@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "foundations/FR_Utils.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);

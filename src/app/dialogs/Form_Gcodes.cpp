@@ -14,7 +14,7 @@
 
 #include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The measuring program dialog "Generuj trasę": base point, axis, step, point and cycle counts
 // for the main window's cycle pattern; OK asks for the file and writes the program (Gcodes.h).
 #include "app/rules/Gcodes.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QComboBox;
 class QGroupBox;

@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "foundations/FR_Utils.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/FormTranslation.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "platform/HelpFiles.h"
 
 namespace {

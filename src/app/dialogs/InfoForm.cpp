@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogParts.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 
 TInfoForm::TInfoForm(QWidget* parent) : TSSForm(parent) {
     setObjectName("InfoForm");

@@ -1,7 +1,7 @@
 #pragma once
 // The information form: a question of two lines under a caption of the caller's, answered
 // "&Tak", "&Nie" or "Anuluj" (the main window's save question).
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QLabel;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QLabel;
 class QPushButton;

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogParts.h"
-#include "foundations/FR_Utils.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/FormTranslation.h"
+#include "foundations/widgets/MessageDlg.h"
 
 TFormLinearyzujWykres::TFormLinearyzujWykres(QWidget* parent) : QDialog(parent) {
     setObjectName("FormLinearyzujWykres");

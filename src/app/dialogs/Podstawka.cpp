@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "app/dialogs/DialogParts.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 
 #include "evaluation/PointLists.h"
 #include "evaluation/TargetPoints.h"
-#include "foundations/MSpinEdit.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MSpinEdit.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 

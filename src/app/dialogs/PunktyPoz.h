@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "evaluation/MeasurementFilesDocument.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "foundations/PomiarCol.h"
 
 class QLabel;

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "app/dialogs/DialogParts.h"
-#include "foundations/MessageDlg.h"
-#include "platform/Chart.h"
+#include "foundations/widgets/MessageDlg.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

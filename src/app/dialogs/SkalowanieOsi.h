@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QCheckBox;
 class QLabel;

@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "app/dialogs/HelpWindow.h"
-#include "foundations/MessageDlg.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/MessageDlg.h"
+#include "foundations/widgets/RadioGroup.h"
 
 using namespace tablelines;
 

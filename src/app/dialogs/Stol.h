@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/dialogs/TableLines.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QFrame;
 class QLabel;

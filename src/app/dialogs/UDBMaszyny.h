@@ -4,7 +4,7 @@
 #include <QHash>
 #include <functional>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QLabel;
 class QLineEdit;

@@ -9,10 +9,10 @@
 
 #include "app/runs/RunCommands.h"
 #include "evaluation/CosineError.h"
-#include "foundations/Display.h"
-#include "foundations/FR_Utils.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "foundations/widgets/Display.h"
+#include "foundations/widgets/FormTranslation.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 using platform::TChart;
 using platform::TPoint3DSeries;

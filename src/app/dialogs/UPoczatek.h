@@ -1,6 +1,6 @@
 #pragma once
 // Splash form shown while the program builds its main objects.
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QLabel;
 class QFrame;

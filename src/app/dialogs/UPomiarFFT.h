@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "instrument/FftAcquisition.h"
 
 class QLabel;

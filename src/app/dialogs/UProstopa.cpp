@@ -13,10 +13,10 @@
 #include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/MeasurementFilesDocument.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
-#include "platform/Chart.h"
+#include "foundations/widgets/RadioGroup.h"
+#include "platform/widgets/Chart.h"
 
 using platform::TChart;
 using platform::TLineSeries;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "evaluation/Perpendicularity.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QFrame;
 class QGroupBox;

@@ -2,7 +2,7 @@
 // "Wstępne ustawienie odbłyśnika ": turning the motorised reflector by hand before an angular
 // run. The motor is powered on when the dialog is made and stops whenever the dialog loses
 // focus or is hidden.
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "instrument/CommandLink.h"
 
 class QToolButton;

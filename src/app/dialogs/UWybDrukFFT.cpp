@@ -8,7 +8,7 @@
 
 #include "app/dialogs/DialogParts.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/RadioGroup.h"
 
 TFWybDrukFFT::TFWybDrukFFT(QWidget* parent) : TSSForm(parent) {
     setObjectName(QStringLiteral("FWybDrukFFT"));

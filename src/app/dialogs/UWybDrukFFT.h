@@ -2,7 +2,7 @@
 // "Co drukować?": which of a run's two charts to print or export - the time curve or the
 // spectrum of a vibration run, the horizontal or the vertical plane of a two-plane
 // straightness run.
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QLabel;
 class QPushButton;

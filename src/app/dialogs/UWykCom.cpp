@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 
 using instrument::CheckComOutcome;
 

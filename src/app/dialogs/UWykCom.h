@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "instrument/UCheckCom.h"
 
 class QLabel;

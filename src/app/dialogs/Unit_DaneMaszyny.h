@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "evaluation/MeasurementHeader.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QComboBox;
 class QGroupBox;

@@ -17,8 +17,8 @@
 #include <climits>
 #include <cmath>
 
-#include "foundations/Display.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/Display.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
 #include "platform/AppPaths.h"

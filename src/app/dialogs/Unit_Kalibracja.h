@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QComboBox;
 class QLabel;

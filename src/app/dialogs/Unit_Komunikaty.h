@@ -2,7 +2,7 @@
 // The link status window: why reading stopped, measure again or back to the main menu, the
 // beam-lost timer, the service key sequence, and the end of the firmware loader. The window
 // reaches the main window only through IKomunikatySink.
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "instrument/LinkPort.h"
 #include "instrument/CommandLink.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "evaluation/CompensationTables.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "foundations/PomiarCol.h"
 
 class QComboBox;

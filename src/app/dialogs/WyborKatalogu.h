@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QComboBox;
 class QLabel;

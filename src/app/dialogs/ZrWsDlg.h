@@ -1,6 +1,6 @@
 #pragma once
 // The question where an inserted positioning cycle comes from: measured now or read from a file.
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QLabel;
 class QPushButton;

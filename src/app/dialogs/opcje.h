@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "instrument/LadowanieProgramu.h"
 #include "instrument/UCheckCom.h"
 

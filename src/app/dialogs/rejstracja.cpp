@@ -19,10 +19,10 @@
 #include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/TextExports.h"
-#include "foundations/Display.h"
-#include "foundations/HeadList.h"
+#include "foundations/widgets/Display.h"
+#include "foundations/widgets/HeadList.h"
 #include "foundations/LocaleTable.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 
 TFRejestracja* FRejestracja = nullptr;

@@ -6,7 +6,7 @@
 #include <QDateTime>
 
 #include "app/rules/Recording.h"
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 #include "foundations/PomiarCol.h"
 
 class QCheckBox;

@@ -27,13 +27,13 @@
 #include "evaluation/PointStore.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/MeasurementModes.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/MotorDrive.h"
 #include "instrument/PointAcceptance.h"
 #include "app/dialogs/UUstawSilnik.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 using namespace pagecontrols;
 

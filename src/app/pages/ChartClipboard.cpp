@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
-#include "platform/Chart.h"
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 using namespace pagecontrols;
 

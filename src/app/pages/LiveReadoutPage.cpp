@@ -32,8 +32,8 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/pages/SpreadsheetLink.h"
 #include "app/shell/Unit_glowny.h"
-#include "foundations/Display.h"
-#include "platform/ChartSeries.h"
+#include "foundations/widgets/Display.h"
+#include "platform/widgets/ChartSeries.h"
 
 using namespace pagecontrols;
 

@@ -11,8 +11,8 @@
 #include <QTableWidget>
 #include <vector>
 
-#include "foundations/Display.h"
-#include "platform/Chart.h"
+#include "foundations/widgets/Display.h"
+#include "platform/widgets/Chart.h"
 
 namespace pagecontrols {
 

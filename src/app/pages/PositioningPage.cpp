@@ -30,9 +30,9 @@
 #include "instrument/OdczytSygnaluPomiarowego.h"
 #include "app/shell/WarmUpControls.h"
 #include "app/runs/ModeSequences.h"
-#include "foundations/Display.h"
-#include "foundations/HeadList.h"
-#include "platform/Chart.h"
+#include "foundations/widgets/Display.h"
+#include "foundations/widgets/HeadList.h"
+#include "platform/widgets/Chart.h"
 
 using namespace pagecontrols;
 

@@ -14,11 +14,11 @@
 #include "app/rules/UDataModule.h"
 #include "evaluation/PositioningStats.h"
 #include "evaluation/ResultsByStandard.h"
-#include "foundations/HeadList.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/HeadList.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/dialogs/ZrWsDlg.h"
 #include "evaluation/PointStore.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/FR_Utils.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

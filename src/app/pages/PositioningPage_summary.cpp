@@ -14,12 +14,12 @@
 #include "app/pages/StartPointRow.h"
 #include "app/rules/ParameterSummary.h"
 #include "app/rules/VibrationRules.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/NumberFormat.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

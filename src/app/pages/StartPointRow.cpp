@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 
 namespace {
 

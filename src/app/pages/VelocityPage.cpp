@@ -23,7 +23,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "evaluation/PointStore.h"
 #include "foundations/MeasurementModes.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/SharedGlobals.h"

@@ -25,11 +25,11 @@
 #include "evaluation/VibrationSpectrum.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "app/dialogs/UPomiarFFT.h"
-#include "platform/ChartSeries.h"
+#include "platform/widgets/ChartSeries.h"
 
 using namespace pagecontrols;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundations/SharedGlobals.h"
-#include "platform/Chart.h"
-#include "platform/ChartSeries.h"
+#include "platform/widgets/Chart.h"
+#include "platform/widgets/ChartSeries.h"
 
 namespace vibrationrules {
 

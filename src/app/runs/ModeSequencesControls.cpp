@@ -2,7 +2,7 @@
 // any control it has not.
 #include "app/runs/ModeSequences.h"
 
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/MeasurementModes.h"
 
 #include <QAbstractButton>

@@ -7,7 +7,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/pages/VibrationPage.h"
 #include "app/shell/Unit_glowny.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/RawConversion.h"

@@ -9,15 +9,15 @@
 #include "app/pages/AngularPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VelocityPage.h"
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/SharedGlobals.h"
-#include "foundations/UInputError.h"
+#include "foundations/widgets/UInputError.h"
 
-#if __has_include("platform/Chart.h")
-#include "platform/Chart.h"
+#if __has_include("platform/widgets/Chart.h")
+#include "platform/widgets/Chart.h"
 #define VKM30_HAVE_CHART 1
 #endif
 

@@ -40,10 +40,10 @@
 #include "evaluation/PositioningStats.h"
 #include "evaluation/TextImport.h"
 #include "foundations/MeasurementModes.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"

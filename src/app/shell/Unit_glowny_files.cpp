@@ -28,9 +28,9 @@
 #include "evaluation/PointStore.h"
 #include "evaluation/PositioningStats.h"
 #include "evaluation/StraightnessEval.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VibrationPage.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"

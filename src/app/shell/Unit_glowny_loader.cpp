@@ -14,7 +14,7 @@
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/pages/ServicePage.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "instrument/ComDrv32.h"
 
 void TMainForm::StartProgramLoad() {

@@ -26,14 +26,14 @@
 #include "evaluation/PointStore.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/MeasurementModes.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/RadioGroup.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RadioGroup.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/ComDrv32.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 // What the configuration command needs of the window.
 class TMainForm::OptionsHost final : public OptionsDialogHost {

@@ -46,11 +46,11 @@
 #include "app/pages/PageControls.h"
 #include "app/runs/RunCommands.h"
 #include "app/shell/Unit_glowny.h"
-#include "foundations/Display.h"
-#include "platform/Chart.h"
-#include "foundations/HeadList.h"
-#include "foundations/RadioGroup.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/Display.h"
+#include "platform/widgets/Chart.h"
+#include "foundations/widgets/HeadList.h"
+#include "foundations/widgets/RadioGroup.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/MeasurementModes.h"
 
 using namespace pagecontrols;

@@ -12,7 +12,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/rules/ServicePanel.h"
 #include "app/shell/Unit_glowny.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/ComDrv32.h"
 #include "instrument/LinkPort.h"

@@ -18,7 +18,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "evaluation/PointStore.h"
 #include "foundations/NumberFormat.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
 #include "foundations/MeasurementModes.h"
 

@@ -9,7 +9,7 @@
 #include "app/rules/StartupChecks.h"
 #include "app/shell/Unit_glowny.h"
 #include "platform/SafeSave.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 
 namespace {
 }  // namespace

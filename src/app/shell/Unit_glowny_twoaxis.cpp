@@ -21,7 +21,7 @@
 #include "evaluation/PositioningStats.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 using namespace pagecontrols;
 

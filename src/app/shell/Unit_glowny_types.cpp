@@ -28,7 +28,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "evaluation/PointStore.h"
 #include "foundations/FR_Utils.h"
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"

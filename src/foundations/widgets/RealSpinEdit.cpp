@@ -1,4 +1,4 @@
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

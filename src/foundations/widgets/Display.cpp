@@ -1,4 +1,4 @@
-#include "foundations/Display.h"
+#include "foundations/widgets/Display.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/Chart3DGridSeries.h"
+#include "platform/widgets/Chart3DGridSeries.h"
 
 #include <QLinearGradient>
 #include <QLocale>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ChartSeries.h"
+#include "platform/widgets/ChartSeries.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <numeric>
 
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "foundations/Transl.h"
+#include "foundations/widgets/Transl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -7,7 +7,7 @@
 
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "foundations/RadioGroup.h"
+#include "foundations/widgets/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "foundations/MessageDlg.h"
+#include "foundations/widgets/MessageDlg.h"
 
 #include <QApplication>
 #include <QMessageBox>

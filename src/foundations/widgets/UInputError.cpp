@@ -1,4 +1,4 @@
-#include "foundations/UInputError.h"
+#include "foundations/widgets/UInputError.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundations/NumberFormat.h"
-#include "foundations/RealSpinEdit.h"
+#include "foundations/widgets/RealSpinEdit.h"
 
 TFInputError::TFInputError(QWidget* parent) : TSSForm(parent) {
     setObjectName("FInputError");

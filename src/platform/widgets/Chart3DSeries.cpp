@@ -1,4 +1,4 @@
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Chart.h"
+#include "platform/widgets/Chart.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Chart3DSeries.h"
+#include "platform/widgets/Chart3DSeries.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Dialog that asks for one value, used to let the inspector correct a target value.
-#include "foundations/FR_Utils.h"
+#include "foundations/widgets/FormTranslation.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "foundations/HeadList.h"
+#include "foundations/widgets/HeadList.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 // depth axis. In a 2-D chart the z coordinate is left out.
 #include <functional>
 
-#include "platform/ChartSeries.h"
+#include "platform/widgets/ChartSeries.h"
 
 namespace platform {
 

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/ChartSeries.h"
+#include "platform/widgets/ChartSeries.h"
 
 class QPainter;
 
