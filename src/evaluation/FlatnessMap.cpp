@@ -6,8 +6,6 @@
 #include "evaluation/StraightnessEval.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/NumberFormat.h"
-#include "platform/widgets/Chart.h"
-#include "platform/widgets/Chart3DSeries.h"
 
 namespace evaluation {
 
@@ -247,21 +245,6 @@ uint16_t LineMask(const TCykl& lines) {
     for (int k = 0; k < std::min(lines.Count(), kFlatnessLineCount); ++k)
         if (hasPoints(lines[k].Punkt)) mask |= uint16_t(1u << k);
     return mask;
-}
-
-void ClearFlatnessChart(const std::vector<platform::TPoint3DSeries*>& series) {
-    for (platform::TPoint3DSeries* s : series)
-        if (s) s->Clear();
-}
-
-void FillFlatnessChart(platform::TChart& chart, const std::vector<platform::TPoint3DSeries*>& series,
-                       const FlatnessMapResult& map) {
-    ClearFlatnessChart(series);
-    for (size_t k = 0; k < series.size() && k < map.series.size(); ++k) {
-        if (!series[k]) continue;
-        for (const MapPoint& p : map.series[k]) series[k]->AddXYZ(p.x, p.z, p.y);
-    }
-    chart.DepthAxis().SetMinMax(0.0, double(map.depth));
 }
 
 }  // namespace evaluation

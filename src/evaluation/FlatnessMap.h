@@ -21,11 +21,6 @@
 
 #include "foundations/PomiarCol.h"
 
-namespace platform {
-class TChart;
-class TPoint3DSeries;
-}  // namespace platform
-
 namespace evaluation {
 
 constexpr int kFlatnessLineCount = 16;
@@ -96,11 +91,5 @@ QString FlatnessValueText(double value, QChar separator);
 void ClearFlatnessLines(TCykl& lines);
 // Bit k−1 set for every line k (1..16) that holds at least one point.
 uint16_t LineMask(const TCykl& lines);
-
-// Empties the series; then series k−1 gets the points of line k (a missing series is skipped)
-// and the depth axis of the chart runs from 0 to the map's depth.
-void ClearFlatnessChart(const std::vector<platform::TPoint3DSeries*>& series);
-void FillFlatnessChart(platform::TChart& chart, const std::vector<platform::TPoint3DSeries*>& series,
-                       const FlatnessMapResult& map);
 
 }  // namespace evaluation

@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundations/widgets/MessageDlg.h"
-
 namespace evaluation {
 
 QString FourierSizeMessage() {
@@ -232,12 +230,9 @@ bool allImaginaryZero(const TComplex* x, uint32_t n) {
 
 // The transform into output, every sample divided by `divisor`: 1 or n, a power of two, so the
 // product with its reciprocal is the quotient to the last bit.
-bool transform(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output, double angle,
-               double divisor) {
-    if (!IsPowerOfTwo(n)) {
-        ShowMessage(FourierSizeMessage());
-        return false;
-    }
+FourierResult transform(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output,
+                        double angle, double divisor) {
+    if (!IsPowerOfTwo(n)) return {FourierSizeMessage()};
     if (input.size() < n || output.size() < n)
         throw std::invalid_argument("FourierTransform: array shorter than the sample count");
     // Input and output must be apart: the caller keeps its samples.
@@ -276,22 +271,22 @@ bool transform(uint16_t n, std::span<const TComplex> input, std::span<TComplex> 
             out[k] = {xr * scale, xi * scale};
             out[n - k] = {xr * scale, -xi * scale};
         }
-        return true;
+        return {};
     }
     const Plan& plan = planFor(n, angle);
     transformSplit(n, [in](uint32_t i) { return in[i]; }, plan, re.data(), im.data());
     for (uint32_t k = 0; k < n; ++k) out[k] = {re[k] * scale, im[k] * scale};
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool FourierTransform(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output,
-                      double angle) {
+FourierResult FourierTransform(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output,
+                               double angle) {
     return transform(n, input, output, angle, 1.0);
 }
 
-bool FFT(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output) {
+FourierResult FFT(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output) {
     return transform(n, input, output, kFourierAngle, double(n));
 }
 

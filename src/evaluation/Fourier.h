@@ -28,6 +28,13 @@ constexpr double kFourierAngle = 2.0 * std::numbers::pi;
 // The message shown when a transform is refused for its size.
 QString FourierSizeMessage();
 
+// What a transform gives back: true when it was done; a refused one holds the message that the
+// caller shows.
+struct FourierResult {
+    QString refusal;
+    explicit operator bool() const { return refusal.isEmpty(); }
+};
+
 // True for 2, 4, 8, ..., 32768 (2^1 .. 2^15 of a 16-bit count).
 bool IsPowerOfTwo(uint16_t n);
 // Position of the lowest set bit of n (log2 n for a power of two); 16 for n = 0.
@@ -37,12 +44,11 @@ uint32_t ReverseBits(uint32_t index, int bits);
 
 // The unscaled transform of the first n samples of `input` into the first n of `output`, with
 // the kernel e^(i·angle·k·m/n). A size that is not a power of two of at least 2 is refused:
-// the information box FourierSizeMessage() is shown, `output` is left as it was and the result
-// is false. Arrays shorter than n, or overlapping ones, are a caller's fault:
-// std::invalid_argument, nothing written.
-bool FourierTransform(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output,
-                      double angle);
+// `output` is left as it was and the result holds FourierSizeMessage(). Arrays shorter than n,
+// or overlapping ones, are a caller's fault: std::invalid_argument, nothing written.
+FourierResult FourierTransform(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output,
+                               double angle);
 // FourierTransform with the angle 2π, every output sample then divided by n.
-bool FFT(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output);
+FourierResult FFT(uint16_t n, std::span<const TComplex> input, std::span<TComplex> output);
 
 }  // namespace evaluation

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "foundations/widgets/HeadList.h"
 #include "foundations/ProgramMessages.h"
 
 namespace evaluation {
@@ -199,11 +198,6 @@ std::optional<PositioningResults> FillPositioningResults(int standard, const TCy
     r.rows = std::move(b.rows);
     r.series = StandardSeries(standard);
     return r;
-}
-
-void FillResultsList(THeaderListbox& list, const PositioningResults& results) {
-    list.ClearItems();
-    for (const ResultRow& row : results.rows) list.AddItem(row.text, row.flag);
 }
 
 }  // namespace evaluation

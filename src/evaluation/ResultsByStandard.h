@@ -13,8 +13,6 @@
 #include "foundations/NumberFormat.h"
 #include "foundations/PomiarCol.h"
 
-class THeaderListbox;
-
 namespace evaluation {
 
 // The permissible errors of one machine record (µm; 0 = no limit), one member per float field
@@ -83,8 +81,5 @@ std::optional<PositioningResults> FillPositioningResults(int standard, const TCy
                                                          const TPunkt& sigmas,
                                                          const std::optional<MachineLimits>& limits,
                                                          QChar separator = foundations::systemDecimalSeparator());
-
-// Replaces the rows of the results list by `results`' rows with their flags.
-void FillResultsList(THeaderListbox& list, const PositioningResults& results);
 
 }  // namespace evaluation

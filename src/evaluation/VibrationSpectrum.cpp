@@ -1,10 +1,9 @@
 #include "evaluation/VibrationSpectrum.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "platform/widgets/ChartSeries.h"
 
 namespace evaluation {
 
@@ -100,16 +99,16 @@ std::vector<QPointF> SpectrumValues(const VibrationBuffers& buffers, int output,
     return points;
 }
 
-void BuildFftInput(VibrationBuffers& buffers, const TFftFrame& samples,
-                   const TFftFrame* backSamples, const VibrationSettings& settings,
-                   platform::TChartSeries& SCzasowa) {
-    SCzasowa.Clear();
+std::vector<QPointF> BuildFftInput(VibrationBuffers& buffers, const TFftFrame& samples,
+                                   const TFftFrame* backSamples, const VibrationSettings& settings) {
     const std::vector<double> values =
         TimeSignal(samples, settings.signal, settings.laserWavelength, settings.resolution10);
     FillFftInput(buffers.FftRe, values);
+    std::vector<QPointF> curve;
+    curve.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         const double t = double(i) * kVibrationSampleInterval;
-        if (Finite(t, values[i])) SCzasowa.AddXY(t, values[i]);
+        if (Finite(t, values[i])) curve.emplace_back(t, values[i]);
     }
     if (settings.background) {
         const TFftFrame none{};
@@ -117,12 +116,14 @@ void BuildFftInput(VibrationBuffers& buffers, const TFftFrame& samples,
                      TimeSignal(backSamples ? *backSamples : none, settings.signal,
                                 settings.laserWavelength, settings.resolution10));
     }
+    return curve;
 }
 
-void ComputeSpectrum(VibrationBuffers& buffers, const TFftFrame& samples,
-                     const TFftFrame* backSamples, const VibrationSettings& settings,
-                     platform::TChartSeries& SCzasowa, platform::TChartSeries& SFreq) {
-    BuildFftInput(buffers, samples, backSamples, settings, SCzasowa);
+VibrationCurves ComputeSpectrum(VibrationBuffers& buffers, const TFftFrame& samples,
+                                const TFftFrame* backSamples, const VibrationSettings& settings) {
+    VibrationCurves curves;
+    curves.time = BuildFftInput(buffers, samples, backSamples, settings);
+    // A frame is 8192 samples, a power of two: the transform never refuses it.
     EnsureFrameSize(buffers.FftIm);
     FFT(kVibrationSamples, buffers.FftRe, buffers.FftIm);
     if (settings.background) {
@@ -130,17 +131,9 @@ void ComputeSpectrum(VibrationBuffers& buffers, const TFftFrame& samples,
         FFT(kVibrationSamples, buffers.FftBackRe, buffers.FftBackIm);
     }
     // A spectrum of an earlier frame never stays beside a curve that could not be drawn.
-    SFreq.Clear();
-    PlotSpectrum(buffers, settings, settings.FirstBin(), SCzasowa, SFreq);
-}
-
-void PlotSpectrum(const VibrationBuffers& buffers, const VibrationSettings& settings,
-                  int firstBin, const platform::TChartSeries& SCzasowa,
-                  platform::TChartSeries& SFreq) {
-    if (SCzasowa.Count() == 0) return;
-    SFreq.Clear();
-    for (const QPointF& p : SpectrumValues(buffers, settings.output, firstBin, settings.background))
-        SFreq.AddXY(p.x(), p.y());
+    if (!curves.time.empty())
+        curves.spectrum = SpectrumValues(buffers, settings.output, settings.FirstBin(), settings.background);
+    return curves;
 }
 
 }  // namespace evaluation

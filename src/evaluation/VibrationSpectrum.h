@@ -4,10 +4,9 @@
 // amplitude, phase, real or imaginary part of bins 0..4096 (0..500 Hz) against frequency. An
 // optional background frame is transformed the same way and subtracted bin by bin.
 //
-// The values are computed first (TimeSignal, SpectrumValues) so that they can be checked
-// without a chart; BuildFftInput, ComputeSpectrum and PlotSpectrum then fill the page's time
-// series SCzasowa and spectrum series SFreq. Nothing is cached: a new frame or a new choice
-// computes again.
+// The values are computed first (TimeSignal, SpectrumValues); BuildFftInput and ComputeSpectrum
+// give the points of the page's time series SCzasowa and spectrum series SFreq, which the page
+// puts on its charts. Nothing is cached: a new frame or a new choice computes again.
 #include <QByteArray>
 #include <QPointF>
 #include <array>
@@ -16,10 +15,6 @@
 
 #include "evaluation/Fourier.h"
 #include "foundations/SharedGlobals.h"
-
-namespace platform {
-class TChartSeries;
-}
 
 namespace evaluation {
 
@@ -83,21 +78,20 @@ struct VibrationBuffers {
 std::vector<QPointF> SpectrumValues(const VibrationBuffers& buffers, int output, int firstBin,
                                     bool background);
 
+// The curves of one frame: SCzasowa's points and SFreq's.
+struct VibrationCurves {
+    std::vector<QPointF> time;      // value i at i × 0.001 s; values that are not finite left out
+    std::vector<QPointF> spectrum;  // SpectrumValues from settings.FirstBin(); none without a time curve
+};
+
 // BuildFftInput: FftRe (and, with background subtraction, FftBackRe from `backSamples`; a
-// missing background counts as zeros) from the frames, imaginary parts 0; SCzasowa emptied and
-// given the time curve. The caller then enables bSaveBackG.
-void BuildFftInput(VibrationBuffers& buffers, const TFftFrame& samples,
-                   const TFftFrame* backSamples, const VibrationSettings& settings,
-                   platform::TChartSeries& SCzasowa);
-// ComputeSpectrum: BuildFftInput, FFT(8192) of the frame (and of the background), then
-// PlotSpectrum from settings.FirstBin().
-void ComputeSpectrum(VibrationBuffers& buffers, const TFftFrame& samples,
-                     const TFftFrame* backSamples, const VibrationSettings& settings,
-                     platform::TChartSeries& SCzasowa, platform::TChartSeries& SFreq);
-// PlotSpectrum: nothing while SCzasowa holds no points; otherwise SFreq emptied and given
-// SpectrumValues(firstBin).
-void PlotSpectrum(const VibrationBuffers& buffers, const VibrationSettings& settings,
-                  int firstBin, const platform::TChartSeries& SCzasowa,
-                  platform::TChartSeries& SFreq);
+// missing background counts as zeros) from the frames, imaginary parts 0; the result is the
+// time curve. The caller then enables bSaveBackG.
+std::vector<QPointF> BuildFftInput(VibrationBuffers& buffers, const TFftFrame& samples,
+                                   const TFftFrame* backSamples, const VibrationSettings& settings);
+// ComputeSpectrum: BuildFftInput, FFT(8192) of the frame (and of the background), then the
+// spectrum from settings.FirstBin().
+VibrationCurves ComputeSpectrum(VibrationBuffers& buffers, const TFftFrame& samples,
+                                const TFftFrame* backSamples, const VibrationSettings& settings);
 
 }  // namespace evaluation

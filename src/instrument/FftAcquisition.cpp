@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "foundations/widgets/MessageDlg.h"
-#include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "instrument/SerialFrameParser.h"
@@ -20,16 +18,6 @@ void FftAcquisitionHost::Sleep(int ms) {
 void FftAcquisitionHost::PurgeSerialInput() {
     auto link = Link();
     if (link->comm) link->comm->FlushBuffers(true, false);
-}
-
-void FftAcquisitionHost::ShowConnectionError() { ShowMessage(Msg(QStringLiteral("stConnectionError"))); }
-
-FftAcquisitionHost& ProgramFftAcquisitionHost() {
-    struct WithoutWindow final : FftAcquisitionHost {
-        void SetMainWindowEnabled(bool) override {}
-    };
-    static WithoutWindow host;
-    return host;
 }
 
 bool FftAcquisition::SampleStored() {

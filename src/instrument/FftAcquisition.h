@@ -10,8 +10,8 @@
 namespace instrument {
 
 // What the acquisition acts on. The link calls default to the program's link; the window's part
-// (its contents disabled during the acquisition, not the acquisition form that it parents) is
-// the host's own.
+// (its contents disabled during the acquisition, not the acquisition form that it parents, and
+// the message of a lost link) is the host's own.
 class FftAcquisitionHost : public ICommandLink {
 public:
     // The command and status layer's SendCommandByte.
@@ -19,11 +19,8 @@ public:
     virtual void Sleep(int ms);               // the link's clock
     virtual void PurgeSerialInput();          // the port's input queue only, when there is a port
     virtual void SetMainWindowEnabled(bool) = 0;
-    virtual void ShowConnectionError();       // "stConnectionError"
+    virtual void ShowConnectionError() = 0;   // the message "stConnectionError"
 };
-
-// The host over the program's link, for a form made without one: there is no window to disable.
-FftAcquisitionHost& ProgramFftAcquisitionHost();
 
 class FftAcquisition {
 public:

@@ -10,6 +10,7 @@
 
 #include "evaluation/MeasurementFiles.h"
 
+#include "app/pages/EvaluationViews.h"
 #include "platform/widgets/Chart.h"
 #include "platform/widgets/Chart3DSeries.h"
 
@@ -342,7 +343,7 @@ TEST(FlatnessMapTest, FillsTheChartSeries) {
     std::vector<platform::TPoint3DSeries*> series;
     for (int k = 0; k < kFlatnessLineCount; ++k)
         series.push_back(chart.AddNewSeries<platform::TPoint3DSeries>(QString("S%1").arg(k)));
-    FillFlatnessChart(chart, series, BuildFlatnessMap(fourLineEnvelope().c, {}));
+    evaluationviews::FillFlatnessChart(chart, series, BuildFlatnessMap(fourLineEnvelope().c, {}));
     EXPECT_EQ(series[3]->Count(), 3);
     EXPECT_EQ(series[3]->XValue(0), 0.0);
     EXPECT_EQ(series[3]->YValue(0), 6.0);
@@ -355,9 +356,9 @@ TEST(FlatnessMapTest, FillsTheChartSeries) {
     Lines one;
     one.set(1, {{0, 0}, {50, 1}});
     series[2] = nullptr;
-    FillFlatnessChart(chart, series, BuildFlatnessMap(one.c, {}));
+    evaluationviews::FillFlatnessChart(chart, series, BuildFlatnessMap(one.c, {}));
     EXPECT_EQ(series[0]->Count(), 2);
     EXPECT_EQ(series[3]->Count(), 0);
-    ClearFlatnessChart(series);
+    evaluationviews::ClearFlatnessChart(series);
     EXPECT_EQ(series[0]->Count(), 0);
 }

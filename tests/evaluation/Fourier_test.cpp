@@ -210,19 +210,23 @@ TEST_F(FourierTest, LargestBlock) {
     expectBins(fft(x), {{0, {-1.25, 0.5}}});
 }
 
-// A size that is not a power of two of at least 2 is refused with the message; the output
-// keeps what it held, and nothing outside the given arrays is touched.
+// A size that is not a power of two of at least 2 is refused with the message for the caller
+// to show (and none shown here); the output keeps what it held, and nothing outside the given
+// arrays is touched.
 TEST_F(FourierTest, RefusesSizesThatAreNotPowersOfTwo) {
     for (uint16_t n : {0, 1, 3, 6, 100, 12288, 65535}) {
         SCOPED_TRACE(n);
         messages.clear();
         const std::vector<TComplex> in(n, TComplex{1, 1});
         std::vector<TComplex> out(n, TComplex{7, 7});
-        EXPECT_FALSE(FFT(n, in, out));
-        EXPECT_FALSE(FourierTransform(n, in, out, kFourierAngle));
+        const FourierResult scaled = FFT(n, in, out);
+        const FourierResult unscaled = FourierTransform(n, in, out, kFourierAngle);
+        EXPECT_FALSE(scaled);
+        EXPECT_FALSE(unscaled);
         EXPECT_EQ(out, std::vector<TComplex>(n, TComplex{7, 7}));
-        ASSERT_EQ(messages.size(), 2);
-        EXPECT_EQ(messages[0], "Error in procedure Fourier NumSamples is not a positive integer power of 2");
+        EXPECT_EQ(scaled.refusal, "Error in procedure Fourier NumSamples is not a positive integer power of 2");
+        EXPECT_EQ(unscaled.refusal, scaled.refusal);
+        EXPECT_TRUE(messages.isEmpty());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/pages/EvaluationViews.h"
 #include "evaluation/PositioningFixture.h"
 #include "evaluation/ResultsByStandard.h"
 #include "foundations/widgets/HeadList.h"
@@ -217,7 +218,7 @@ TEST(ResultsByStandard, FillsResultsListWithFlags) {
     lim.Pn_nmax = 1.0;
     THeaderListbox list;
     list.AddItem("old", 1);
-    FillResultsList(list, e.results(4, lim));
+    evaluationviews::FillResultsList(list, e.results(4, lim));
     ASSERT_EQ(list.Count(), 8);
     EXPECT_EQ(list.Item(7), QString::fromUtf8("Nmax * 1.0 * 5.0 µm"));
     EXPECT_EQ(list.ItemFlag(7), 1);

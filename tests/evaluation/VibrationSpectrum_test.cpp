@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "app/pages/EvaluationViews.h"
 #include "evaluation/VibrationSpectrum.h"
 #include "platform/widgets/ChartSeries.h"
 
@@ -46,7 +47,7 @@ struct Page {
     VibrationBuffers buffers;
     platform::TFastLineSeries SCzasowa, SFreq;
     void compute(const TFftFrame& frame, const VibrationSettings& s, const TFftFrame* back = nullptr) {
-        ComputeSpectrum(buffers, frame, back, s, SCzasowa, SFreq);
+        evaluationviews::ShowVibrationCurves(ComputeSpectrum(buffers, frame, back, s), SCzasowa, SFreq);
     }
     // The spectrum value at a frequency, NaN when that bin is not plotted.
     double at(double hz) const {
@@ -202,15 +203,15 @@ TEST(VibrationSpectrum, PlotSpectrumAndNonFiniteValues) {
     VibrationSettings s = settingsFor(fsVelocity, foAmplitude);
     page.SFreq.AddXY(1, 1);
     // No time curve yet: the spectrum stays as it is.
-    PlotSpectrum(page.buffers, s, 0, page.SCzasowa, page.SFreq);
+    evaluationviews::PlotSpectrum(page.buffers, s, 0, page.SCzasowa, page.SFreq);
     EXPECT_EQ(page.SFreq.Count(), 1);
 
     page.compute(periodic({5, -5, 2}), s);
     ASSERT_EQ(page.SFreq.Count(), 4097);
     // A first bin past 500 Hz empties the spectrum and draws nothing.
-    PlotSpectrum(page.buffers, s, 4097, page.SCzasowa, page.SFreq);
+    evaluationviews::PlotSpectrum(page.buffers, s, 4097, page.SCzasowa, page.SFreq);
     EXPECT_EQ(page.SFreq.Count(), 0);
-    PlotSpectrum(page.buffers, s, 4096, page.SCzasowa, page.SFreq);
+    evaluationviews::PlotSpectrum(page.buffers, s, 4096, page.SCzasowa, page.SFreq);
     EXPECT_EQ(page.SFreq.Count(), 1);
     EXPECT_TRUE(SpectrumValues(page.buffers, foAmplitude, -1, false).empty());
     EXPECT_TRUE(SpectrumValues(page.buffers, 4, 0, false).empty());

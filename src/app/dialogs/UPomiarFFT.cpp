@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "foundations/ProgramMessages.h"
+#include "foundations/widgets/MessageDlg.h"
+
 TFPomiarFFT* FPomiarFFT = nullptr;
 
 namespace {
@@ -22,6 +25,16 @@ QProgressBar* gauge(QWidget* parent, const char* name, int max) {
     return g;
 }
 
+// The host over the program's link, for a form made without one: there is no window to disable.
+instrument::FftAcquisitionHost& ProgramFftAcquisitionHost() {
+    struct WithoutWindow final : instrument::FftAcquisitionHost {
+        void SetMainWindowEnabled(bool) override {}
+        void ShowConnectionError() override { ShowMessage(Msg(QStringLiteral("stConnectionError"))); }
+    };
+    static WithoutWindow host;
+    return host;
+}
+
 QLabel* label(QWidget* parent, const char* name, const char* text) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->setObjectName(name);
@@ -31,7 +44,7 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
 }  // namespace
 
 TFPomiarFFT::TFPomiarFFT(instrument::FftAcquisitionHost* host, QWidget* parent)
-    : TSSForm(parent), acquisition_(host ? *host : instrument::ProgramFftAcquisitionHost()) {
+    : TSSForm(parent), acquisition_(host ? *host : ProgramFftAcquisitionHost()) {
     setObjectName("FPomiarFFT");
     setWindowTitle(QStringLiteral("Pomiar"));
     setAttribute(Qt::WA_DeleteOnClose);

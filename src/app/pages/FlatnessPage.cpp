@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/pages/EvaluationViews.h"
 #include "app/pages/PageControls.h"
 #include "app/shell/PointStoreWidgets.h"
 #include "app/runs/RunCommands.h"
@@ -248,12 +249,12 @@ void FlatnessPage::BuildFlatnessMap() {
                             : line <= h  ? QStringLiteral("H%1").arg(line)
                                          : QStringLiteral("V%1").arg(line - h));
     }
-    evaluation::FillFlatnessChart(*WykresPlaskosci, series, map);
+    evaluationviews::FillFlatnessChart(*WykresPlaskosci, series, map);
 }
 
 void FlatnessPage::ClearFlatnessLines() { evaluation::ClearFlatnessLines(*shell_.FlatnessLines); }
 
-void FlatnessPage::ClearFlatnessChart() { evaluation::ClearFlatnessChart(FlatnessSeries()); }
+void FlatnessPage::ClearFlatnessChart() { evaluationviews::ClearFlatnessChart(FlatnessSeries()); }
 
 void FlatnessPage::UpdateLineMask() {
     shell_.StraightnessControl().FlatnessLinesDone = evaluation::LineMask(*shell_.FlatnessLines);

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "app/dialogs/CoRysowac.h"
+#include "app/pages/EvaluationViews.h"
 #include "app/pages/PositioningPage.h"
 #include "app/rules/UDataModule.h"
 #include "evaluation/PositioningStats.h"
@@ -126,7 +127,7 @@ void PositioningPage::FillResults() {
                                                             calls_.ForwardStats(), calls_.BackwardStats(),
                                                             ChosenMachineLimits(*CBMaszyna));
     if (!results) return;  // nothing evaluated: the list keeps what it shows
-    evaluation::FillResultsList(*ListboxWyniki, *results);
+    evaluationviews::FillResultsList(*ListboxWyniki, *results);
     FitResultsColumns();
     for (const evaluation::SeriesSwitch& s : results->series)
         if (platform::TChartSeries* series = wykres->SeriesByName(s.name)) series->SetActive(s.active);

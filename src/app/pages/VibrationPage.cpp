@@ -18,6 +18,7 @@
 
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
+#include "app/pages/EvaluationViews.h"
 #include "app/pages/PageControls.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/rules/VibrationRules.h"
@@ -25,6 +26,7 @@
 #include "evaluation/VibrationSpectrum.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/ProgramMessages.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/widgets/RadioGroup.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
@@ -181,6 +183,8 @@ void VibrationPage::SetMainWindowEnabled(bool on) {
     if (shell_.menuBar()) shell_.menuBar()->setEnabled(on);
 }
 
+void VibrationPage::ShowConnectionError() { ShowMessage(Msg(QStringLiteral("stConnectionError"))); }
+
 void VibrationPage::BitBtnFFTClick() {
     shell_.MeasurementMode = kModeVibration;
     shell_.ShowMenuItemsByTag(TagSet({MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1}), true);
@@ -252,7 +256,7 @@ void VibrationPage::RGFFTOutClick() {
     WykresFFT->LeftAxis().SetAutomatic(true);
     if (!buffers_) return;
     const evaluation::VibrationSettings s = Settings();
-    evaluation::PlotSpectrum(*buffers_, s, s.FirstBin(), *SCzasowa, *SFreq);
+    evaluationviews::PlotSpectrum(*buffers_, s, s.FirstBin(), *SCzasowa, *SFreq);
 }
 
 void VibrationPage::CBLogClick() {
@@ -268,7 +272,8 @@ void VibrationPage::ComputeVibrationSpectrum() {
     const evaluation::TFftFrame frame = evaluation::FftFrameFromBytes(shell_.FftSamples());
     evaluation::TFftFrame back{};
     if (FftBackSamples) back = evaluation::FftFrameFromBytes(*FftBackSamples);
-    evaluation::ComputeSpectrum(Buffers(), frame, FftBackSamples ? &back : nullptr, Settings(), *SCzasowa, *SFreq);
+    evaluationviews::ShowVibrationCurves(
+        evaluation::ComputeSpectrum(Buffers(), frame, FftBackSamples ? &back : nullptr, Settings()), *SCzasowa, *SFreq);
     bSaveBackG->setEnabled(true);
 }
 
@@ -285,7 +290,7 @@ void VibrationPage::cbBackGroundFFTClick() {
     // The background's transform holds values only after the next computation; until then zeros.
     if (!FftBackSamples) FftBackSamples = std::make_unique<QByteArray>(kFftSampleBytes, '\0');
     const evaluation::VibrationSettings s = Settings();
-    evaluation::PlotSpectrum(Buffers(), s, CBSkladStala->isChecked() ? 0 : 1, *SCzasowa, *SFreq);
+    evaluationviews::PlotSpectrum(Buffers(), s, CBSkladStala->isChecked() ? 0 : 1, *SCzasowa, *SFreq);
 }
 
 void VibrationPage::FftSampleStored() {

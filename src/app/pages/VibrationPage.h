@@ -66,6 +66,7 @@ public:
 
     // The acquisition disables the window's contents, not the acquisition form it parents.
     void SetMainWindowEnabled(bool on) override;
+    void ShowConnectionError() override;
 
     platform::TChart* TimeChart() const { return FFTCzas; }
     platform::TChart* SpectrumChart() const { return WykresFFT; }
