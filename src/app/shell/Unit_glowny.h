@@ -641,29 +641,21 @@ public:
     void PlotStraightnessPoints();
     // (files: further declarations above this line)
 
-    // --- positioning results by standard (Unit_glowny_results.cpp) ---
-    // Evaluates the run in PositioningCycles and the positioning page draws its characteristics;
-    // with `recompute` the means and the deviations are computed and the results list filled
-    // first.
+    // --- the positioning page's results and summary (Unit_glowny_results.cpp,
+    // Unit_glowny_summary.cpp) ---
+    // The run in PositioningCycles evaluated and its characteristics drawn by the positioning
+    // page; with `recompute` the means and the deviations are computed and its results list
+    // filled first.
     void EvaluatePositioning(bool recompute);
     // The positioning page's results list again for its chosen standard and machine.
     void FillPositioningResults();
-    // (results: further declarations above this line)
-
-
-    // --- parameter summary, zero line, flatness line commands, start point
-    // (Unit_glowny_summary.cpp) ---
-    void ConnectParameterSummary();
-    // The summary of the current mode: StatusBar1's, or the angular page's own; on the
+    // The summary of the current mode: the positioning page's, or the angular page's own; on the
     // positioning page the earlier cycles follow "Wszyskie cykle".
     void RefreshParameterSummary();
-    // The five panels of the positioning page's StatusBar1: the parameters the next
-    // positioning, straightness or flatness line run will be made with (page entries, option
-    // changes, a loaded file), made from what ParameterSummaryInput gathers.
+    // The positioning page's status bar summary: the parameters the next positioning,
+    // straightness or flatness line run will be made with (page entries, option changes, a
+    // loaded file).
     void ShowMeasurementParameters();
-    summary::SummaryInput ParameterSummaryInput() const;
-    // "Wszyskie cykle": the earlier cycles' series shown exactly while it is checked.
-    void WszyskieCykle1Click();
     // The start points of the angular and live readout modes (the positioning page has its own);
     // Label88 and Label89 show the unit beside them.
     TRealSpinEdit* PunktStartowyPK = nullptr;
@@ -676,26 +668,28 @@ public:
     // The edit of a start point shows the stored value in the length unit (quietly: showing it
     // stores nothing).
     void ShowStartPoint(TRealSpinEdit* edit);
-    void ProstopadloscClick();
-    // (summary: further declarations above this line)
-
-    // --- export command and digit switch (Unit_glowny_export.cpp) ---
-    void ConnectExport();
-    // "&Eksport": the current type's data as a text file.
-    void Eksport1Click();
-    // "&Drukuj" and "Podgląd wydruku" (Unit_glowny_print.cpp): the report of the type and page
-    // on screen, printed after the printer set-up or previewed.
-    void ConnectPrinting();
-    void Drukuj1Click();
-    void Podgladwydruku1Click();
-    class PrintHost;
-
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Unit_glowny_summary.cpp: what the positioning page's summary is made from (the settings and
+    // the menu commands it names), "Wszyskie cykle" and the perpendicularity command.
+    void ConnectParameterSummary();
+    summary::SummaryInput ParameterSummaryInput() const;
+    void WszyskieCykle1Click();
+    void ProstopadloscClick();
+    // Unit_glowny_export.cpp: "&Eksport", the current type's data as a text file.
+    void ConnectExport();
+    void Eksport1Click();
+    // Unit_glowny_print.cpp: "&Drukuj" and "Podgląd wydruku", the report of the type and page on
+    // screen, printed after the printer set-up or previewed.
+    void ConnectPrinting();
+    void Drukuj1Click();
+    void Podgladwydruku1Click();
+    class PrintHost;
+
     // Unit_glowny.cpp: what the pages show in the language just left, into the new one.
     void FollowLanguageOnPages(const MessageTexts& before, const QString& title);
     MessageTexts shownMessages_;  // the message texts the window's run-time texts were built from
