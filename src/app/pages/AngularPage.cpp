@@ -3,28 +3,22 @@
 // a run and holds the page's commands.
 #include "app/pages/AngularPage.h"
 
-#include "app/runs/ModeSequences.h"
-#include "instrument/OdczytSygnaluPomiarowego.h"
-#include "app/shell/WarmUpControls.h"
-
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
-#include "app/runs/ModeSequences.h"
-#include "app/shell/ModeSequencesMainForm.h"
+#include "app/dialogs/UUstawSilnik.h"
 #include "app/pages/PageControls.h"
-#include "app/shell/PointStoreWidgets.h"
-#include "app/runs/StraightnessRun.h"
-#include "app/shell/Unit_glowny.h"
-#include "evaluation/PointStore.h"
+#include "app/pages/WarmUpControls.h"
+#include "app/runs/ModeSequences.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -32,7 +26,6 @@
 #include "foundations/SharedGlobals.h"
 #include "instrument/MotorDrive.h"
 #include "instrument/PointAcceptance.h"
-#include "app/dialogs/UUstawSilnik.h"
 #include "platform/widgets/Chart.h"
 
 using namespace pagecontrols;
@@ -59,8 +52,8 @@ private:
 };
 
 // The angle the bottom axis shows, by the pop-up menu's choice.
-QString BottomAxisTitle(const TMainForm& f) {
-    return isChecked(f.Commands().Numerpunktu2) ? Msg("stNrPunktu") : Msg("stKat") + QStringLiteral(" [deg]");
+QString BottomAxisTitle(const MainMenuCommands& commands) {
+    return isChecked(commands.Numerpunktu2) ? Msg("stNrPunktu") : Msg("stKat") + QStringLiteral(" [deg]");
 }
 
 // Half the first step in arc seconds: the reflector's set-up turn before the first point.
@@ -71,7 +64,8 @@ double AngularRotationStartValue(const TPunkt& targets) {
 
 }  // namespace
 
-AngularPage::AngularPage(TMainForm& shell) : QObject(&shell), shell_(shell) {}
+AngularPage::AngularPage(QWidget* window, AngularPageCalls& calls)
+    : QObject(window), window_(window), calls_(calls) {}
 
 QWidget* AngularPage::Build() {
     auto* page = named(new QWidget, "PodzialyKatowe");
@@ -80,7 +74,7 @@ QWidget* AngularPage::Build() {
     WykresPK = chart(page, "WykresPK");
     WykresPK->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WykresPK, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { shell_.Commands().PopupMenuPK->popup(WykresPK->mapToGlobal(pos)); });
+            [this](const QPoint& pos) { calls_.Commands().PopupMenuPK->popup(WykresPK->mapToGlobal(pos)); });
     top->addWidget(WykresPK, 3);
     auto* side = new QVBoxLayout;
     GaugePodzKat = gauge(page, "GaugePodzKat");
@@ -138,71 +132,71 @@ void AngularPage::Connect() {
     connect(ButtonZaliczeniePK, &QPushButton::clicked, this, &AngularPage::ButtonZaliczeniePKClick);
     connect(ButtonMainMenuPK, &QPushButton::clicked, this, &AngularPage::ButtonMainMenuPKClick);
     auto onTrigger = [this](QAction* MainMenuCommands::*command, void (AngularPage::*handler)()) {
-        connect(shell_.Commands().*command, &QAction::triggered, this, handler);
+        connect(calls_.Commands().*command, &QAction::triggered, this, handler);
     };
     onTrigger(&MainMenuCommands::ReczneZaliczeniePunktuPK, &AngularPage::ReczneZaliczeniePunktuPKClick);
     onTrigger(&MainMenuCommands::UstawSilnik1, &AngularPage::UstawSilnik1Click);
     onTrigger(&MainMenuCommands::MenuItemKatCalkowity, &AngularPage::MenuItemKatCalkowityClick);
     onTrigger(&MainMenuCommands::MenuItemTabelkaOdchylekPK, &AngularPage::MenuItemTabelkaOdchylekPKClick);
-    if (shell_.Commands().Numerpunktu2) connect(shell_.Commands().Numerpunktu2, &QAction::triggered, this, &AngularPage::Numerpunktu2Click);
-    if (shell_.Commands().Kat1) connect(shell_.Commands().Kat1, &QAction::triggered, this, &AngularPage::Kat1Click);
+    if (calls_.Commands().Numerpunktu2) connect(calls_.Commands().Numerpunktu2, &QAction::triggered, this, &AngularPage::Numerpunktu2Click);
+    if (calls_.Commands().Kat1) connect(calls_.Commands().Kat1, &QAction::triggered, this, &AngularPage::Kat1Click);
     WykresPK->installEventFilter(new ResizeWatcher(WykresPK, [this] { WykresPKResize(); }));
 }
 
 void AngularPage::BitBtnPodzKatoweClick() {
-    TMainForm& f = shell_;
-    f.MeasurementMode = kModeAngular;
-    modes::HideAngularPanels(f.ModeHost());
+    AngularPageCalls& f = calls_;
+    f.SetMeasurementMode(kModeAngular);
+    f.HideAngularPanels();
     BStartPK->setText(QStringLiteral("&Start"));
-    f.setWindowTitle(f.ModeCaptions[kModeAngular]);
+    f.ShowModeCaption();
     ButtonZaliczeniePK->setVisible(isChecked(f.Commands().ReczneZaliczeniePunktuPK));
 
-    f.SetChartAxisTitle(WykresPK, TMainForm::ChartAxis::Left, Msg("stBlad") + QStringLiteral(" [ sec ]"));
-    f.SetChartAxisTitle(WykresPK, TMainForm::ChartAxis::Bottom, BottomAxisTitle(f));
-    TMainForm::SetPointNumberAxis(WykresPK, isChecked(f.Commands().Numerpunktu2));
+    WykresPK->LeftAxis().SetTitle(Msg("stBlad") + QStringLiteral(" [ sec ]"));
+    WykresPK->BottomAxis().SetTitle(BottomAxisTitle(f.Commands()));
+    WykresPK->BottomAxis().SetWholeNumberTicks(isChecked(f.Commands().Numerpunktu2));
 
     f.ShowMenuItemsByTag(TagSet({MenuTag::PunktyPozycjonowania1, MenuTag::Pomiar1, MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::MenuItemWidok, MenuTag::UstawSilnik1, MenuTag::MenuItemKatCalkowity, MenuTag::MenuItemTabelkaOdchylekPK, MenuTag::ReczneZaliczeniePunktuPK}), true);
     f.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::Dlugoscpodstawki, MenuTag::NoCommand17, MenuTag::ReczneZaliczeniePunktu, MenuTag::PointSource, MenuTag::StopPoKazdymCyklu1, MenuTag::PomiarProstoliniowosc, MenuTag::TabelaKompensacji1, MenuTag::MenuItemWartosczadana, MenuTag::MenuItemTabelkaOdchylek, MenuTag::WszyskieCykle1, MenuTag::Prostopadlosc, MenuTag::KorekcjaWartosciZadanej, MenuTag::Widok3D1}), false);
     enableIf(f.Commands().PunktyPozycjonowania1, true);
     // Emptied first: the reset clears the title too.
-    f.Points().ResetChartAndGrid(f.Points().Plots().WykresPK);
-    f.SetChartTitle(WykresPK, Msg("stWykresPozPK"));
+    f.ResetAngularChart();
+    WykresPK->SetTitleText(Msg("stWykresPozPK"));
     ShowAngularParameters();
-    f.TypeCalls().ShowRecentFiles(kModeAngular);
-    f.DeviationGridWidth = 0;
+    f.ShowRecentFiles();
+    f.ResetDeviationGridWidth();
 
     if (InterfaceError) {
         BStartPK->setEnabled(false);
         enableIf(f.Commands().Start1, false);
     } else {
         f.SendHeadCommand('s');  // motor power on
-        if (f.TypeCalls().HeadReady()) {
-            modes::StartAngularReading(f.ModeHost());
+        if (f.HeadReady()) {
+            f.StartAngularReading();
         } else {
             // The signal monitor starts the page's reading once the head is ready.
             BStartPK->setEnabled(false);
             enableIf(f.Commands().Start1, false);
-            f.TypeCalls().StartSignalMonitor();
+            f.StartSignalMonitor();
         }
-        f.TypeCalls().RestartMeteoReading();
+        f.RestartMeteoReading();
     }
     f.ShowPage(MainPage::PodzialyKatowe);
 }
 
 void AngularPage::BStartPKClick() {
-    TMainForm& f = shell_;
-    instrument::AcceptanceState& st = f.Acceptance().state;
+    AngularPageCalls& f = calls_;
+    instrument::AcceptanceState& st = f.AcceptanceState();
 
     if (BStartPK->property("Tag").toInt() == 1) {
         // A new run after a finished one: the finished one is saved or given up first.
-        if (!f.SaveOrDiscardChanges(f.MeasurementMode)) return;
+        if (!f.SaveOrDiscardChanges()) return;
         BStartPK->setText(QStringLiteral("&Start"));
         BStartPK->setProperty("Tag", 0);
-        f.AngularPoints->Clear();
+        f.ClearAngularPoints();
         st.angleBase = 0.0;
-        modes::RestartCounting(f.ModeHost());
-        f.Points().ResetChartAndGrid(f.Points().Plots().WykresPK);
-        modes::ShowAngularPanels(f.ModeHost());
+        f.RestartCounting();
+        f.ResetAngularChart();
+        f.ShowAngularPanels();
         return;
     }
 
@@ -223,7 +217,7 @@ void AngularPage::BStartPKClick() {
     }
 
     // The set-up turns by half the first step: without two targets there is no step.
-    if (f.AngularTargetPoints->Count() < 2) {
+    if (f.AngularTargets().Count() < 2) {
         MessageDlg(Msg("stZaMaloPunktow"), TMsgDlgType::mtError, mbOK);
         return;
     }
@@ -232,34 +226,34 @@ void AngularPage::BStartPKClick() {
     enableIf(f.Commands().Start1, false);
     enableIf(f.Commands().Stop1, true);
     ButtonZaliczeniePK->setEnabled(true);
-    modes::ResetHeadFlags(f.ModeHost());
+    f.ResetHeadFlags();
 
-    f.AngularPoints->Clear();
-    f.Points().ResetChartAndGrid(f.Points().Plots().WykresPK);
-    f.SetChartTitle(WykresPK, Msg("stWykresPozPK"));
+    f.ClearAngularPoints();
+    f.ResetAngularChart();
+    WykresPK->SetTitleText(Msg("stWykresPozPK"));
     BStartPK->setText(QStringLiteral("&Stop"));
     st.angleBase = 0.0;
     st.pointIndex = 0;
     st.stableCount = 0;
     st.lastValue = 0.0;
     st.manualAcceptRequest = false;
-    f.TypeCalls().FillHeaderEnvironment();
+    f.FillHeaderEnvironment();
 
     ShowAngularInfo(Msg("stWUstawSilnik"));
 
-    st.rotationStartValue = AngularRotationStartValue(*f.AngularTargetPoints);
+    st.rotationStartValue = AngularRotationStartValue(f.AngularTargets());
     st.awaitingRotation = true;
 
-    modes::RestartCounting(f.ModeHost());
+    f.RestartCounting();
     MeasurementRunning = true;
 }
 
-void AngularPage::ButtonMainMenuPKClick() { shell_.StraightnessControl().LeaveMeasurementPage(); }
+void AngularPage::ButtonMainMenuPKClick() { calls_.LeaveMeasurementPage(); }
 
-void AngularPage::ButtonZaliczeniePKClick() { shell_.Acceptance().state.manualAcceptRequest = true; }
+void AngularPage::ButtonZaliczeniePKClick() { calls_.AcceptanceState().manualAcceptRequest = true; }
 
 void AngularPage::ReczneZaliczeniePunktuPKClick() {
-    QAction* a = shell_.Commands().ReczneZaliczeniePunktuPK;
+    QAction* a = calls_.Commands().ReczneZaliczeniePunktuPK;
     if (!a) return;
     if (MeasurementRunning) {
         a->setChecked(!a->isChecked());  // undo the menu's own toggle
@@ -267,42 +261,42 @@ void AngularPage::ReczneZaliczeniePunktuPKClick() {
         return;
     }
     ButtonZaliczeniePK->setVisible(a->isChecked());
-    shell_.Acceptance().settings.manualAcceptPK = a->isChecked();
+    calls_.SetManualAcceptance(a->isChecked());
     ShowAngularParameters();
 }
 
 void AngularPage::UstawSilnik1Click() {
-    TFUstawSilnik dialog(nullptr, &shell_);
+    TFUstawSilnik dialog(nullptr, window_);
     dialog.exec();
 }
 
 void AngularPage::MenuItemKatCalkowityClick() {
-    PanelWZadanaPK->setVisible(isChecked(shell_.Commands().MenuItemKatCalkowity));
+    PanelWZadanaPK->setVisible(isChecked(calls_.Commands().MenuItemKatCalkowity));
 }
 
 void AngularPage::MenuItemTabelkaOdchylekPKClick() {
-    ShowDeviationTable(isChecked(shell_.Commands().MenuItemTabelkaOdchylekPK));
+    ShowDeviationTable(isChecked(calls_.Commands().MenuItemTabelkaOdchylekPK));
 }
 
 void AngularPage::ShowDeviationTable(bool on) { GridOdchylkaPK->setVisible(on); }
 
 void AngularPage::Numerpunktu2Click() {
-    shell_.Commands().Numerpunktu2->setChecked(true);
-    if (shell_.Commands().Kat1) shell_.Commands().Kat1->setChecked(false);
+    calls_.Commands().Numerpunktu2->setChecked(true);
+    if (calls_.Commands().Kat1) calls_.Commands().Kat1->setChecked(false);
     RedrawAngularChart();
 }
 
 void AngularPage::Kat1Click() {
-    shell_.Commands().Kat1->setChecked(true);
-    if (shell_.Commands().Numerpunktu2) shell_.Commands().Numerpunktu2->setChecked(false);
+    calls_.Commands().Kat1->setChecked(true);
+    if (calls_.Commands().Numerpunktu2) calls_.Commands().Numerpunktu2->setChecked(false);
     RedrawAngularChart();
 }
 
 void AngularPage::RedrawAngularChart() {
     if (MeasurementRunning) return;
-    shell_.SetChartAxisTitle(WykresPK, TMainForm::ChartAxis::Bottom, BottomAxisTitle(shell_));
-    TMainForm::SetPointNumberAxis(WykresPK, isChecked(shell_.Commands().Numerpunktu2));
-    shell_.Points().PlotPositionPK();
+    WykresPK->BottomAxis().SetTitle(BottomAxisTitle(calls_.Commands()));
+    WykresPK->BottomAxis().SetWholeNumberTicks(isChecked(calls_.Commands().Numerpunktu2));
+    calls_.PlotAngularPoints();
 }
 
 void AngularPage::WykresPKResize() {
@@ -326,14 +320,12 @@ void AngularPage::ShowAngularParameters() {
         if (QLabel* l = StatusBar2->Panel(i))
             l->setText(text);
     };
-    const TMainForm& f = shell_;
-    const QString direction = f.RotationDirection < RotationDirectionNames.size()
-                                  ? RotationDirectionNames[f.RotationDirection]
-                                  : QString();
+    AngularPageCalls& f = calls_;
+    const uint8_t rotation = f.RotationDirection();
+    const QString direction = rotation < RotationDirectionNames.size() ? RotationDirectionNames[rotation] : QString();
     panelText(0, Msg("stKierunekObrotu") + QStringLiteral(" - ") + direction);
-    const double last = f.AngularTargetPoints->Count() > 0
-                            ? (*f.AngularTargetPoints)[f.AngularTargetPoints->Count() - 1].Dystans
-                            : 0.0;
+    const TPunkt& targets = f.AngularTargets();
+    const double last = targets.Count() > 0 ? targets[targets.Count() - 1].Dystans : 0.0;
     panelText(1, Msg("stKat") + QStringLiteral(" - ") + foundations::systemLocale().toString(last, 'f', 1) + QStringLiteral(" °"));
     QAction* manual = f.Commands().ReczneZaliczeniePunktuPK;
     panelText(2, isChecked(manual) ? manual->text().remove(u'&') : Msg("stZalAuto"));
@@ -352,12 +344,12 @@ void AngularPage::ShowLoadedRun() {
 void AngularPage::FinishAngularMeasurement() {
     DataSaved = false;
     ShowLoadedRun();
-    enableIf(shell_.Commands().Start1, true);
-    enableIf(shell_.Commands().Stop1, false);
+    enableIf(calls_.Commands().Start1, true);
+    enableIf(calls_.Commands().Stop1, false);
     MeasurementRunning = false;
     LabelInfoPK->setVisible(false);
-    modes::HideAngularPanels(shell_.ModeHost());
-    shell_.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), true);
+    calls_.HideAngularPanels();
+    calls_.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), true);
 }
 
 void AngularPage::ShowAngle(double division, double total) {

@@ -4,11 +4,13 @@
 // table GridOdchylkaPK, the manual acceptance and start buttons, the prompt LabelInfoPK over the
 // chart, the way back to the main menu and the status bar StatusBar2), builds them, and holds the page's entry, the start, stop
 // and end of a run and the page's menu commands. The acceptance engine decides the points; the
-// points stay in the window's AngularPoints.
+// points stay in the window's AngularPoints. It reaches the window through AngularPageCalls.
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 #include "app/pages/PageControls.h"
+#include "app/pages/PageMenuCalls.h"
 
 class QLabel;
 class QFrame;
@@ -18,8 +20,11 @@ class QStatusBar;
 class QTableWidget;
 class QWidget;
 class TDisplay;
-class TMainForm;
+class TPunkt;
 struct WarmUpControls;
+namespace instrument {
+struct AcceptanceState;
+}
 namespace modes {
 enum class ModeControl;
 }
@@ -27,9 +32,54 @@ namespace platform {
 class TChart;
 }
 
+// What the angular page asks of the window.
+class AngularPageCalls : public PageMenuCalls {
+public:
+    virtual ~AngularPageCalls() = default;
+    // The window's measurement mode, and the window's caption of the mode set.
+    virtual void SetMeasurementMode(uint8_t mode) = 0;
+    virtual void ShowModeCaption() = 0;
+    // Through the mode sequences: the page's readout panels of a run shown or hidden, the
+    // angular reading started, counting from zero, the head's flags reset.
+    virtual void ShowAngularPanels() = 0;
+    virtual void HideAngularPanels() = 0;
+    virtual void StartAngularReading() = 0;
+    virtual void RestartCounting() = 0;
+    virtual void ResetHeadFlags() = 0;
+    // The head is ready; else the signal monitor waits for it. The environment reading again.
+    virtual bool HeadReady() = 0;
+    virtual void StartSignalMonitor() = 0;
+    virtual void RestartMeteoReading() = 0;
+    virtual void SendHeadCommand(uint8_t byte) = 0;
+    // The point store: the page's chart and deviation table emptied, the points drawn; the
+    // deviation table's width measured again.
+    virtual void ResetAngularChart() = 0;
+    virtual void PlotAngularPoints() = 0;
+    virtual void ResetDeviationGridWidth() = 0;
+    // The recent angular files on the file menu.
+    virtual void ShowRecentFiles() = 0;
+    virtual void ShowPage(MainPage page) = 0;
+    // The acceptance engine: its run state, the manual acceptance of the angular page, the
+    // window's acceptance settings handed to it.
+    virtual instrument::AcceptanceState& AcceptanceState() = 0;
+    virtual void SetManualAcceptance(bool on) = 0;
+    virtual void ApplyAcceptanceSettings() = 0;
+    // The measured points emptied; the target angles (degrees); the rotation direction (0 left,
+    // 1 right).
+    virtual void ClearAngularPoints() = 0;
+    virtual const TPunkt& AngularTargets() = 0;
+    virtual uint8_t RotationDirection() = 0;
+    virtual void FillHeaderEnvironment() = 0;
+    // The current mode's measurement not saved is saved or given up; false: cancelled.
+    virtual bool SaveOrDiscardChanges() = 0;
+    // The measuring page is left (after its save question).
+    virtual void LeaveMeasurementPage() = 0;
+};
+
 class AngularPage final : public QObject {
 public:
-    explicit AngularPage(TMainForm& shell);
+    // The window owns the page and parents its dialogs.
+    AngularPage(QWidget* window, AngularPageCalls& calls);
 
     QWidget* Build();
     // Connects the page's buttons and its menu commands.
@@ -77,7 +127,8 @@ public:
     QWidget* StartPointAnchor() const;
 
 private:
-    TMainForm& shell_;
+    QWidget* window_;
+    AngularPageCalls& calls_;
     platform::TChart* WykresPK = nullptr;
     QProgressBar* GaugePodzKat = nullptr;
     QFrame* PanelWMierzonaPK = nullptr;

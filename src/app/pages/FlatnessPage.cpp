@@ -1,7 +1,6 @@
 // The flatness map page: its controls, its entry, the choice of each line, the map of the
 // measured lines (evaluation/FlatnessMap) and the turning of its 3-D view.
 #include "app/pages/FlatnessPage.h"
-#include "app/pages/PositioningPage.h"
 
 #include <QAction>
 #include <QEvent>
@@ -9,20 +8,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/dialogs/Stol.h"
 #include "app/pages/EvaluationViews.h"
 #include "app/pages/PageControls.h"
-#include "app/shell/PointStoreWidgets.h"
 #include "app/runs/RunCommands.h"
-#include "app/dialogs/Stol.h"
 #include "app/runs/StraightnessRun.h"
-#include "app/shell/Unit_glowny.h"
 #include "evaluation/FlatnessMap.h"
-#include "evaluation/PointStore.h"
 #include "foundations/MeasurementModes.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/NumberFormat.h"
+#include "foundations/PomiarCol.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "platform/widgets/Chart.h"
@@ -70,18 +67,23 @@ private:
 // The inspector picks each line on the axis choice form.
 class FlatnessPage::AxisFormChooser final : public FlatnessLineChooser {
 public:
-    explicit AxisFormChooser(TMainForm& f) : f_(f) {}
+    AxisFormChooser(QWidget* window, FlatnessPageCalls& calls) : window_(window), calls_(calls) {}
     int ChooseLine(int currentLine) override {
-        return TWyborOsi::Execute(f_.FlatnessHLines, f_.FlatnessVLines, f_.StraightnessControl().FlatnessLinesDone,
-                                  f_.FlatnessMethod != 0, currentLine, &f_);
+        return TWyborOsi::Execute(calls_.FlatnessHLines(), calls_.FlatnessVLines(), calls_.FlatnessLinesDone(),
+                                  calls_.FlatnessMethod() != 0, currentLine, window_);
     }
 
 private:
-    TMainForm& f_;
+    QWidget* window_;
+    FlatnessPageCalls& calls_;
 };
 
-FlatnessPage::FlatnessPage(TMainForm& shell)
-    : QObject(&shell), shell_(shell), axisForm_(std::make_unique<AxisFormChooser>(shell)), chooser_(axisForm_.get()) {}
+FlatnessPage::FlatnessPage(QWidget* window, FlatnessPageCalls& calls)
+    : QObject(window),
+      window_(window),
+      calls_(calls),
+      axisForm_(std::make_unique<AxisFormChooser>(window, calls)),
+      chooser_(axisForm_.get()) {}
 FlatnessPage::~FlatnessPage() = default;
 
 QWidget* FlatnessPage::Build() {
@@ -146,7 +148,7 @@ void FlatnessPage::Connect() {
     connect(ButtonMapaPlaskosciStart, &QPushButton::clicked, this, &FlatnessPage::ButtonMapaPlaskosciStartClick);
     connect(NowaMapa, &QPushButton::clicked, this, &FlatnessPage::NowaMapaClick);
     connect(Button27, &QPushButton::clicked, this, &FlatnessPage::Button27Click);
-    if (QAction* a = shell_.Commands().NastepnaOs1)
+    if (QAction* a = calls_.Commands().NastepnaOs1)
         connect(a, &QAction::triggered, this, &FlatnessPage::NastepnaOs1Click);
     connect(ScrollBarRotation, &QScrollBar::valueChanged, this, &FlatnessPage::ScrollBarRotationScroll);
     connect(ScrollBarElevation, &QScrollBar::valueChanged, this, &FlatnessPage::ScrollBarElevationScroll);
@@ -158,45 +160,45 @@ void FlatnessPage::Connect() {
 }
 
 void FlatnessPage::TranslateCaptions() {
-    shell_.SetChartTitle(WykresPlaskosci, Msg("stWykresPlaskosci"));
-    shell_.SetChartAxisTitle(WykresPlaskosci, TMainForm::ChartAxis::Left, Msg("stBlad") + QStringLiteral(" [ µm ]"));
+    WykresPlaskosci->SetTitleText(Msg("stWykresPlaskosci"));
+    WykresPlaskosci->LeftAxis().SetTitle(Msg("stBlad") + QStringLiteral(" [ µm ]"));
 }
 
 void FlatnessPage::BitBtnMapaPlaskosciClick() {
-    TMainForm& f = shell_;
+    FlatnessPageCalls& f = calls_;
     f.ShowPage(MainPage::MapaPlaskosci);
-    f.MeasurementMode = kModeFlatness;
+    f.SetMeasurementMode(kModeFlatness);
     f.ShowMenuItemsByTag(FlatnessShown(), true);
     f.ShowMenuItemsByTag(FlatnessHidden(), false);
-    f.TypeCalls().ShowRecentFiles(kModeFlatness);
-    if (f.Positioning().ButtonPages()) f.Positioning().ButtonPages()->setCurrentIndex(0);
-    if (f.Positioning().MainMenuButton()) f.Positioning().MainMenuButton()->setText(Msg("stMapaPlaskosci"));
-    f.setWindowTitle(f.ModeCaptions[kModeFlatness]);
+    f.ShowRecentFiles();
+    f.ResetPositioningButtons();
+    f.SetPositioningBackCaption(Msg("stMapaPlaskosci"));
+    f.ShowModeCaption();
     ResetFlatnessMap();
     NowaMapa->setEnabled(false);
 }
 
 void FlatnessPage::ButtonMapaPlaskosciStartClick() {
-    TMainForm& f = shell_;
+    FlatnessPageCalls& f = calls_;
     const int line = ChooseNextFlatnessLine();
     if (line < 0) return;  // cancelled, or a line the map does not have
-    f.StraightnessControl().FlatnessLine = uint8_t(line);
-    f.BitBtnProstolinowoscClick();
-    f.MeasurementMode = kModeFlatness;
-    f.SetChartTitle(f.Positioning().Chart(), FlatnessLineTitle(line, f.FlatnessMethod, f.FlatnessHLines));
+    f.SetFlatnessLine(uint8_t(line));
+    f.EnterStraightness();
+    f.SetMeasurementMode(kModeFlatness);
+    f.SetPositioningChartTitle(FlatnessLineTitle(line, f.FlatnessMethod(), f.FlatnessHLines()));
     if (QAction* a = f.Commands().NastepnaOs1) a->setVisible(true);
     f.ShowPage(MainPage::Pozycjonowanie);
     f.ShowMenuItemsByTag(TagSet({MenuTag::File01, MenuTag::File11, MenuTag::File21, MenuTag::File31}), false);
 }
 
 void FlatnessPage::NowaMapaClick() {
-    if (!shell_.SaveOrDiscardChanges(kModeFlatness)) return;
+    if (!calls_.SaveOrDiscardChanges()) return;
     ResetFlatnessMap();
     NowaMapa->setEnabled(false);
 }
 
 void FlatnessPage::NastepnaOs1Click() {
-    TMainForm& f = shell_;
+    FlatnessPageCalls& f = calls_;
     // The points of a line being measured belong to that line: it is ended first.
     if (MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
@@ -204,20 +206,20 @@ void FlatnessPage::NastepnaOs1Click() {
     }
     const int line = ChooseNextFlatnessLine();
     if (line < 0) return;
-    f.StraightnessControl().FlatnessLine = uint8_t(line);
-    f.Points().ResetChartAndGrid(f.Points().Plots().wykres);
-    f.SetChartTitle(f.Positioning().Chart(), FlatnessLineTitle(line, f.FlatnessMethod, f.FlatnessHLines));
+    f.SetFlatnessLine(uint8_t(line));
+    f.ResetPositioningChart();
+    f.SetPositioningChartTitle(FlatnessLineTitle(line, f.FlatnessMethod(), f.FlatnessHLines()));
     f.ShowMenuItemsByTag(TagSet({MenuTag::File01, MenuTag::File11, MenuTag::File21, MenuTag::File31}), false);
 }
 
-void FlatnessPage::Button27Click() { shell_.StraightnessControl().LeaveFlatnessPage(); }
+void FlatnessPage::Button27Click() { calls_.LeaveFlatnessPage(); }
 
 void FlatnessPage::SetLineChooser(FlatnessLineChooser* chooser) { chooser_ = chooser ? chooser : axisForm_.get(); }
 
 int FlatnessPage::ChooseNextFlatnessLine() {
-    TMainForm& f = shell_;
-    const int line = chooser_->ChooseLine(f.StraightnessControl().FlatnessLine);
-    if (line < 1 || line > runcontrol::FlatnessLineCount(f.FlatnessMethod, f.FlatnessHLines, f.FlatnessVLines))
+    FlatnessPageCalls& f = calls_;
+    const int line = chooser_->ChooseLine(f.FlatnessLine());
+    if (line < 1 || line > runcontrol::FlatnessLineCount(f.FlatnessMethod(), f.FlatnessHLines(), f.FlatnessVLines()))
         return -1;
     return line;
 }
@@ -233,9 +235,9 @@ std::vector<platform::TPoint3DSeries*> FlatnessPage::FlatnessSeries() const {
 }
 
 void FlatnessPage::BuildFlatnessMap() {
-    const TMainForm& f = shell_;
-    const evaluation::FlatnessLayout layout{f.FlatnessMethod != 0, f.FlatnessHLines, f.FlatnessVLines};
-    const evaluation::FlatnessMapResult map = evaluation::BuildFlatnessMap(*f.FlatnessLines, layout);
+    FlatnessPageCalls& f = calls_;
+    const evaluation::FlatnessLayout layout{f.FlatnessMethod() != 0, f.FlatnessHLines(), f.FlatnessVLines()};
+    const evaluation::FlatnessMapResult map = evaluation::BuildFlatnessMap(f.FlatnessLines(), layout);
     // A map that cannot be built says so where its value would stand; its chart stays empty.
     LabElewacja->setText(map.built ? evaluation::FlatnessValueText(map.value, foundations::systemDecimalSeparator())
                                    : map.message);
@@ -252,12 +254,12 @@ void FlatnessPage::BuildFlatnessMap() {
     evaluationviews::FillFlatnessChart(*WykresPlaskosci, series, map);
 }
 
-void FlatnessPage::ClearFlatnessLines() { evaluation::ClearFlatnessLines(*shell_.FlatnessLines); }
+void FlatnessPage::ClearFlatnessLines() { evaluation::ClearFlatnessLines(calls_.FlatnessLines()); }
 
 void FlatnessPage::ClearFlatnessChart() { evaluationviews::ClearFlatnessChart(FlatnessSeries()); }
 
 void FlatnessPage::UpdateLineMask() {
-    shell_.StraightnessControl().FlatnessLinesDone = evaluation::LineMask(*shell_.FlatnessLines);
+    calls_.SetFlatnessLinesDone(evaluation::LineMask(calls_.FlatnessLines()));
 }
 
 void FlatnessPage::ResetFlatnessMap() {

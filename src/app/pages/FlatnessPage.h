@@ -4,18 +4,22 @@
 // value LabElewacja, the line start, "&Nowa Mapa" and the way back), builds them, and holds the
 // page's entry, the choice of each line, the map built from the window's FlatnessLines (through
 // evaluation/FlatnessMap) and the view's turning. A line itself is measured on the straightness
-// page.
+// page. It reaches the window through FlatnessPageCalls.
 #include <QObject>
 #include <QPoint>
+#include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "app/pages/PageMenuCalls.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
 class QWidget;
-class TMainForm;
+class TCykl;
 namespace platform {
 class TChart;
 class TPoint3DSeries;
@@ -28,9 +32,45 @@ public:
     virtual int ChooseLine(int currentLine) = 0;
 };
 
+// What the flatness page asks of the window.
+class FlatnessPageCalls : public PageMenuCalls {
+public:
+    virtual ~FlatnessPageCalls() = default;
+    // The window's measurement mode, and the window's caption of the mode set.
+    virtual void SetMeasurementMode(uint8_t mode) = 0;
+    virtual void ShowModeCaption() = 0;
+    virtual void ShowPage(MainPage page) = 0;
+    // The recent flatness files on the file menu.
+    virtual void ShowRecentFiles() = 0;
+    // The map's layout: the method (0 envelope, 1 grid) and the number of lines each way.
+    virtual uint8_t FlatnessMethod() = 0;
+    virtual int32_t FlatnessHLines() = 0;
+    virtual int32_t FlatnessVLines() = 0;
+    // The measured lines of the map, one cycle a line.
+    virtual TCykl& FlatnessLines() = 0;
+    // The straightness run's line being measured (1-based) and the mask of lines measured.
+    virtual uint8_t FlatnessLine() = 0;
+    virtual void SetFlatnessLine(uint8_t line) = 0;
+    virtual void SetFlatnessLinesDone(uint16_t mask) = 0;
+    virtual uint16_t FlatnessLinesDone() = 0;
+    // A line is measured on the straightness page: its entry, the positioning page's run
+    // buttons on their first page, the caption of its way back, its chart's title, and its chart
+    // and deviation table emptied.
+    virtual void EnterStraightness() = 0;
+    virtual void ResetPositioningButtons() = 0;
+    virtual void SetPositioningBackCaption(const QString& text) = 0;
+    virtual void SetPositioningChartTitle(const QString& title) = 0;
+    virtual void ResetPositioningChart() = 0;
+    // A flatness map not saved is saved or given up; false: the inspector cancelled.
+    virtual bool SaveOrDiscardChanges() = 0;
+    // The flatness page is left (after its save question).
+    virtual void LeaveFlatnessPage() = 0;
+};
+
 class FlatnessPage final : public QObject {
 public:
-    explicit FlatnessPage(TMainForm& shell);
+    // The window owns the page and parents its dialogs.
+    FlatnessPage(QWidget* window, FlatnessPageCalls& calls);
     ~FlatnessPage() override;
 
     QWidget* Build();
@@ -74,7 +114,8 @@ public:
 private:
     class AxisFormChooser;
 
-    TMainForm& shell_;
+    QWidget* window_;
+    FlatnessPageCalls& calls_;
     QFrame* Panel18 = nullptr;
     platform::TChart* WykresPlaskosci = nullptr;
     QScrollBar* ScrollBarRotation = nullptr;

@@ -1,37 +1,28 @@
 // The live readout page: its controls, and its switches and keys handed to the mode sequences.
 #include "app/pages/LiveReadoutPage.h"
 
-#include "app/runs/ModeSequences.h"
-#include "instrument/OdczytSygnaluPomiarowego.h"
-#include "app/shell/WarmUpControls.h"
-
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <functional>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStatusBar>
-#include <QStyle>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/HelpWindow.h"
+#include "app/dialogs/rejstracja.h"
+#include "app/pages/PageControls.h"
+#include "app/pages/SpreadsheetLink.h"
+#include "app/pages/WarmUpControls.h"
 #include "app/rules/AlignmentTarget.h"
 #include "app/runs/ModeSequences.h"
-#include "app/dialogs/rejstracja.h"
-#include "app/shell/ModeSequencesMainForm.h"
-#include "app/pages/PageControls.h"
-#include "app/runs/StraightnessRun.h"
-#include "app/pages/SpreadsheetLink.h"
-#include "app/shell/Unit_glowny.h"
 #include "foundations/widgets/Display.h"
 #include "platform/widgets/ChartSeries.h"
 
@@ -44,21 +35,22 @@ namespace {
 // page. Everything else passes on.
 class WindowKeys final : public QObject {
 public:
-    WindowKeys(TMainForm& f, LiveReadoutPage& page) : QObject(&f), f_(f), page_(page) {}
+    WindowKeys(QObject& window, LiveReadoutPage& page, LiveReadoutPageCalls& calls)
+        : QObject(&window), window_(window), page_(page), calls_(calls) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != &f_ || e->type() != QEvent::KeyPress) return false;
+        if (watched != &window_ || e->type() != QEvent::KeyPress) return false;
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        const int page = f_.ModeHost().MainPage();
+        const int page = calls_.ModeHost().MainPage();
         int key = 0;
         if (k->key() == Qt::Key_Escape && HasWayBack(modes::EscActionForPage(page))) key = modes::kKeyEscape;
         if (k->key() == Qt::Key_R && page == 2) key = modes::kKeyR;
         if (!key) return false;
         switch (page_.FormKeyDown(key)) {
-        case modes::EscAction::LeaveMeasurementPage: f_.StraightnessControl().LeaveMeasurementPage(); break;
-        case modes::EscAction::LeaveFlatnessPage: f_.StraightnessControl().LeaveFlatnessPage(); break;
+        case modes::EscAction::LeaveMeasurementPage: calls_.LeaveMeasurementPage(); break;
+        case modes::EscAction::LeaveFlatnessPage: calls_.LeaveFlatnessPage(); break;
         default: break;
         }
         return true;
@@ -75,8 +67,9 @@ private:
         default: return false;
         }
     }
-    TMainForm& f_;
+    QObject& window_;
     LiveReadoutPage& page_;
+    LiveReadoutPageCalls& calls_;
 };
 
 // A click on the set-up picture asks for the help on alignment.
@@ -98,7 +91,8 @@ private:
 
 }  // namespace
 
-LiveReadoutPage::LiveReadoutPage(TMainForm& shell) : QObject(&shell), shell_(shell) {}
+LiveReadoutPage::LiveReadoutPage(QWidget* window, LiveReadoutPageCalls& calls)
+    : QObject(window), window_(window), calls_(calls) {}
 
 QWidget* LiveReadoutPage::Build() {
     auto* page = named(new QWidget, "Wyswietlacz");
@@ -238,20 +232,20 @@ void LiveReadoutPage::Connect() {
     connect(UpDown2, &QSpinBox::valueChanged, this, [this](int) { UpDown2Click(); });
     connect(CBJustowanie, &QCheckBox::clicked, this, &LiveReadoutPage::CBJustowanieClick);
     connect(BitBtn1, &QPushButton::clicked, this, &LiveReadoutPage::BitBtn1Click);
-    connect(Button1, &QPushButton::clicked, this, [this] { modes::ReturnToMainMenu(shell_.ModeHost()); });
-    shell_.installEventFilter(new WindowKeys(shell_, *this));
+    connect(Button1, &QPushButton::clicked, this, [this] { modes::ReturnToMainMenu(calls_.ModeHost()); });
+    window_->installEventFilter(new WindowKeys(*window_, *this, calls_));
     FotoPomiaru->installEventFilter(new PictureClick(*FotoPomiaru, *this));
 }
 
-void LiveReadoutPage::BitBtnWyswietlaczClick() { modes::BitBtnWyswietlaczClick(shell_.ModeHost()); }
-void LiveReadoutPage::ButtonTypPomiaruClick() { modes::ButtonTypPomiaruClick(shell_.ModeHost()); }
-void LiveReadoutPage::SpeedButton1Click() { modes::SpeedButton1Click(shell_.ModeHost()); }
-void LiveReadoutPage::SpeedButtonZnakClick() { modes::SpeedButtonZnakClick(shell_.ModeHost()); }
-void LiveReadoutPage::ButtonOsClick() { modes::ButtonOsClick(shell_.ModeHost()); }
-void LiveReadoutPage::ButZerowanieWynikuClick() { modes::ButZerowanieWynikuClick(shell_.ModeHost()); }
-void LiveReadoutPage::UpDown2Click() { modes::UpDown2Click(shell_.ModeHost()); }
+void LiveReadoutPage::BitBtnWyswietlaczClick() { modes::BitBtnWyswietlaczClick(calls_.ModeHost()); }
+void LiveReadoutPage::ButtonTypPomiaruClick() { modes::ButtonTypPomiaruClick(calls_.ModeHost()); }
+void LiveReadoutPage::SpeedButton1Click() { modes::SpeedButton1Click(calls_.ModeHost()); }
+void LiveReadoutPage::SpeedButtonZnakClick() { modes::SpeedButtonZnakClick(calls_.ModeHost()); }
+void LiveReadoutPage::ButtonOsClick() { modes::ButtonOsClick(calls_.ModeHost()); }
+void LiveReadoutPage::ButZerowanieWynikuClick() { modes::ButZerowanieWynikuClick(calls_.ModeHost()); }
+void LiveReadoutPage::UpDown2Click() { modes::UpDown2Click(calls_.ModeHost()); }
 void LiveReadoutPage::FotoPomiaruClick() { ShowHelpContext(kAlignmentHelpContext); }
-modes::EscAction LiveReadoutPage::FormKeyDown(int virtualKey) { return modes::FormKeyDown(shell_.ModeHost(), virtualKey); }
+modes::EscAction LiveReadoutPage::FormKeyDown(int virtualKey) { return modes::FormKeyDown(calls_.ModeHost(), virtualKey); }
 
 void LiveReadoutPage::ShowReading(double value) { DisplayWys->SetValue(value); }
 double LiveReadoutPage::ReadingValue() const { return DisplayWys->Value(); }
@@ -305,21 +299,21 @@ void LiveReadoutPage::DrawAlignmentTarget(const alignment::Target& t) {
 void LiveReadoutPage::BitBtn1Click() {
     const auto command = spreadsheet::FindExcelPath();
     if (!command) {
-        shell_.statusBar()->showMessage(spreadsheet::NoSpreadsheetText());
+        calls_.ShowStatusMessage(spreadsheet::NoSpreadsheetText());
         return;
     }
     if (!spreadsheet::StartProgram(*command)) {
-        shell_.statusBar()->showMessage(spreadsheet::NoSpreadsheetText() + QStringLiteral(": ") + command->program);
+        calls_.ShowStatusMessage(spreadsheet::NoSpreadsheetText() + QStringLiteral(": ") + command->program);
         return;
     }
-    shell_.statusBar()->showMessage(spreadsheet::NoTransferText());
+    calls_.ShowStatusMessage(spreadsheet::NoTransferText());
 }
 
 void LiveReadoutPage::SetLengthUnitLabel(const QString& text) { Label2->setText(text); }
 void LiveReadoutPage::SetVelocityUnitLabel(const QString& text) { Label5->setText(text); }
 
 void LiveReadoutPage::ShowRunPanel(bool on) { Panel6->setVisible(on); }
-void LiveReadoutPage::ButRejestracjaClick() { RunRecordingWindow(shell_.RecordingData(), &shell_); }
+void LiveReadoutPage::ButRejestracjaClick() { RunRecordingWindow(calls_.RecordingData(), window_); }
 
 void LiveReadoutPage::ShowSetupPicture(const QPixmap& picture) { FotoPomiaru->setPixmap(picture); }
 QWidget* LiveReadoutPage::StartPointAnchor() const { return ButRejestracja; }

@@ -3,8 +3,8 @@
 // readout DisplayWys with its units, the message page and the two signal gauges, the
 // measurement, display and alignment switches, the zeroing and main-menu buttons, the running
 // panel Panel6 and the set-up picture FotoPomiaru), builds them, and hands its switches to the
-// mode sequences through the window's mode host. The window reaches the page only through the
-// calls below.
+// mode sequences through the window's mode host. It reaches the window through
+// LiveReadoutPageCalls; the window reaches the page only through the calls below.
 #include <QObject>
 #include <QString>
 
@@ -23,13 +23,14 @@ class QSpinBox;
 class QStackedWidget;
 class QToolButton;
 class QWidget;
+class RecordingSource;
 class TDisplay;
-class TMainForm;
 namespace alignment {
 struct Target;
 }
 namespace modes {
 enum class EscAction;
+class IModeHost;
 }
 namespace platform {
 class TChart;
@@ -37,9 +38,25 @@ class TChartShape;
 class TPointSeries;
 }
 
+// What the live readout page asks of the window.
+class LiveReadoutPageCalls {
+public:
+    virtual ~LiveReadoutPageCalls() = default;
+    // The host the mode sequences behind the page's switches and the window's keys act on.
+    virtual modes::IModeHost& ModeHost() = 0;
+    // Esc on the measuring page or the flatness page: that page is left (after its save question).
+    virtual void LeaveMeasurementPage() = 0;
+    virtual void LeaveFlatnessPage() = 0;
+    // A line on the window's status bar.
+    virtual void ShowStatusMessage(const QString& text) = 0;
+    // What the recording window records and shows.
+    virtual RecordingSource& RecordingData() = 0;
+};
+
 class LiveReadoutPage final : public QObject {
 public:
-    explicit LiveReadoutPage(TMainForm& shell);
+    // The window owns the page, parents its dialogs and gives the keys the page acts on.
+    LiveReadoutPage(QWidget* window, LiveReadoutPageCalls& calls);
 
     // Makes the page's controls; the notebook takes the returned page.
     QWidget* Build();
@@ -101,7 +118,8 @@ public:
     QWidget* StartPointAnchor() const;
 
 private:
-    TMainForm& shell_;
+    QWidget* window_;
+    LiveReadoutPageCalls& calls_;
     QStackedWidget* NotebookWyswietlacz = nullptr;
     TDisplay* DisplayWys = nullptr;
     QLabel* Label2 = nullptr;

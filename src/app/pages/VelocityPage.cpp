@@ -1,11 +1,5 @@
 // The velocity page: its controls, its entry from the main menu, the run toggle and the way back.
 #include "app/pages/VelocityPage.h"
-#include "app/pages/PositioningPage.h"
-
-#include "app/runs/ModeSequences.h"
-#include "instrument/OdczytSygnaluPomiarowego.h"
-#include "app/shell/WarmUpControls.h"
-#include "instrument/LinkPort.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -13,20 +7,21 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/pages/LiveReadoutPage.h"
-#include "app/pages/PageControls.h"
-#include "app/shell/PointStoreWidgets.h"
 #include "app/dialogs/SkalowanieOsi.h"
-#include "app/shell/Unit_glowny.h"
-#include "evaluation/PointStore.h"
+#include "app/pages/PageControls.h"
+#include "app/pages/WarmUpControls.h"
+#include "app/rules/UnitConversions.h"
+#include "app/runs/ModeSequences.h"
+#include "foundations/widgets/Display.h"
+#include "foundations/FR_Utils.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/FR_Utils.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/LinkPort.h"
+#include "platform/widgets/Chart.h"
 
 using namespace pagecontrols;
 
@@ -50,9 +45,16 @@ const TTagSet& VelocityRunLocked() {
 void enableIf(QAction* a, bool on) {
     if (a) a->setEnabled(on);
 }
+
+// The chart's zoom by a drag on or off, its zoom undone first when asked.
+void AllowZoom(platform::TChart& chart, bool allow, bool undoZoom) {
+    if (undoZoom) chart.UndoZoom();
+    chart.SetAllowZoom(allow);
+}
 }  // namespace
 
-VelocityPage::VelocityPage(TMainForm& shell) : QObject(&shell), shell_(shell) {}
+VelocityPage::VelocityPage(QWidget* window, VelocityPageCalls& calls)
+    : QObject(window), window_(window), calls_(calls) {}
 
 QWidget* VelocityPage::Build() {
     auto* page = named(new QWidget, "Predkosc");
@@ -102,76 +104,74 @@ void VelocityPage::Connect() {
 void VelocityPage::Series2AfterDrawValues() {
     if (VelocityRunning) return;
     const platform::TChartAxis& x = WykresPredkosci->BottomAxis();
-    const MeanShownFor now{x.Minimum(), x.Maximum(), shell_.VelocitySamples ? shell_.VelocitySamples->Count() : 0};
+    const MeanShownFor now{x.Minimum(), x.Maximum(), calls_.VelocitySampleCount()};
     if (now == meanShownFor_) return;
     meanShownFor_ = now;
-    shell_.Points().ShowMeanVelocity();
+    calls_.ShowMeanVelocity();
 }
 
 void VelocityPage::WykresPredkosciClickAxis(platform::TChartAxis* axis) {
     if (!axis) return;
     if (axis == &WykresPredkosci->LeftAxis())
-        EditAxisScale(*axis, TranslateString(QStringLiteral("stPredkosci"), QStringLiteral("Prędkości")), &shell_);
+        EditAxisScale(*axis, TranslateString(QStringLiteral("stPredkosci"), QStringLiteral("Prędkości")), window_);
     else
-        EditAxisScale(*axis, TranslateString(QStringLiteral("stCzasu"), QStringLiteral("Czasu")), &shell_);
+        EditAxisScale(*axis, TranslateString(QStringLiteral("stCzasu"), QStringLiteral("Czasu")), window_);
 }
 
 void VelocityPage::BitBtnpredkoscClick() {
-    shell_.MeasurementMode = kModeVelocity;
-    shell_.DisplayVelocityUnit = 0;
+    calls_.SetMeasurementMode(kModeVelocity);
+    calls_.SetDisplayVelocityUnit(0);
     UpdateVelocityUnitCaptions();
-    if (shell_.Positioning().ButtonPages()) shell_.Positioning().ButtonPages()->setCurrentIndex(0);
-    shell_.VelocitySamples->Clear();
-    shell_.Points().ClearVelocitySeries();
+    calls_.ResetPositioningButtons();
+    calls_.ClearVelocityRun();
     ButtonStartV->setVisible(true);
     ButtonStartV->setEnabled(false);
-    shell_.setWindowTitle(shell_.ModeCaptions[kModeVelocity]);
-    shell_.ShowMenuItemsByTag(VelocityShown(), true);
-    shell_.ShowMenuItemsByTag(VelocityHidden(), false);
-    shell_.TypeCalls().ShowRecentFiles(kModeVelocity);
+    calls_.ShowModeCaption();
+    calls_.ShowMenuItemsByTag(VelocityShown(), true);
+    calls_.ShowMenuItemsByTag(VelocityHidden(), false);
+    calls_.ShowRecentFiles();
     if (InterfaceError) {
         Gauge4->setVisible(false);
         Panel19->setVisible(false);
         DisableVelocityStart();
     } else {
-        shell_.StartPageReading(true);
+        calls_.StartVelocityReading();
     }
-    shell_.ShowPage(MainPage::Predkosc);
+    calls_.ShowPage(MainPage::Predkosc);
 }
 
 void VelocityPage::ButtonStartVClick() {
-    shell_.TypeCalls().ResetHeadFlags();
+    calls_.ResetHeadFlags();
     VelocityDataSaved = true;
-    shell_.EnableMenuItemsByTag(VelocityRunLocked(), false);
+    calls_.EnableMenuItemsByTag(VelocityRunLocked(), false);
     if (VelocityRunning) {
-        enableIf(shell_.Commands().Start1, true);
-        enableIf(shell_.Commands().Stop1, false);
-        enableIf(shell_.Commands().Konfiguracja1, true);
+        enableIf(calls_.Commands().Start1, true);
+        enableIf(calls_.Commands().Stop1, false);
+        enableIf(calls_.Commands().Konfiguracja1, true);
         VelocityDataSaved = false;
         VelocityRunning = false;
         ButtonStartV->setText(QStringLiteral("&Start"));
-        shell_.Readout().ShowRunPanel(false);
-        shell_.EnableMenuItemsByTag(VelocityRunLocked(), true);
-        SetChartZoomAllowed(WykresPredkosci, true, false);
-        shell_.Points().ShowMeanVelocity();
+        calls_.ShowReadoutRunPanel(false);
+        calls_.EnableMenuItemsByTag(VelocityRunLocked(), true);
+        AllowZoom(*WykresPredkosci, true, false);
+        calls_.ShowMeanVelocity();
         return;
     }
-    enableIf(shell_.Commands().Start1, false);
-    enableIf(shell_.Commands().Stop1, true);
-    enableIf(shell_.Commands().Konfiguracja1, false);
-    shell_.TypeCalls().FillHeaderEnvironment();
-    shell_.MeasurementMode = kModeVelocity;
-    shell_.Readout().ShowRunPanel(true);
+    enableIf(calls_.Commands().Start1, false);
+    enableIf(calls_.Commands().Stop1, true);
+    enableIf(calls_.Commands().Konfiguracja1, false);
+    calls_.FillHeaderEnvironment();
+    calls_.SetMeasurementMode(kModeVelocity);
+    calls_.ShowReadoutRunPanel(true);
     ButtonStartV->setText(QStringLiteral("&Stop"));
-    shell_.VelocitySamples->Clear();
-    shell_.Points().ClearVelocitySeries();
+    calls_.ClearVelocityRun();
     // The whole run stays in view while it lasts.
-    SetChartZoomAllowed(WykresPredkosci, false, true);
+    AllowZoom(*WykresPredkosci, false, true);
     if (instrument::ChosenLink() == instrument::LinkKind::Card)
-        shell_.SendHeadCommand('R');
+        calls_.SendHeadCommand('R');
     else
-        shell_.TypeCalls().ClearFifo();
-    shell_.SendHeadCommand('S');
+        calls_.ClearFifo();
+    calls_.SendHeadCommand('S');
     VelocitySampleCount = 0;
     VelocityRunning = true;
 }
@@ -181,23 +181,23 @@ void VelocityPage::Button2Click() {
         ShowMessage(Msg("stZakoncz"));
         return;
     }
-    if (!shell_.SaveOrDiscardChanges(kModeVelocity)) return;
-    shell_.TypeCalls().ReturnToMainMenuFromVelocity();
+    if (!calls_.SaveOrDiscardChanges()) return;
+    calls_.ReturnToMainMenu();
 }
 
 void VelocityPage::DisableVelocityStart() {
     ButtonStartV->setEnabled(false);
-    enableIf(shell_.Commands().Start1, false);
+    enableIf(calls_.Commands().Start1, false);
 }
 
 void VelocityPage::DisableStartButton() { ButtonStartV->setEnabled(false); }
 void VelocityPage::ShowRunStopped() { ButtonStartV->setText(QStringLiteral("&Start")); }
 
 void VelocityPage::UpdateVelocityUnitCaptions() {
-    const int unit = shell_.VelocityChartUnit < VelocityUnitNames.size() ? shell_.VelocityChartUnit : 0;
+    const uint8_t chartUnit = calls_.VelocityChartUnit();
+    const int unit = chartUnit < VelocityUnitNames.size() ? chartUnit : 0;
     const QString name = QString::fromUtf8(VelocityUnitNames[unit]);
-    shell_.SetChartAxisTitle(WykresPredkosci, TMainForm::ChartAxis::Left,
-                             Msg("stPredkosc") + QStringLiteral(" [") + name + u']');
+    WykresPredkosci->LeftAxis().SetTitle(Msg("stPredkosc") + QStringLiteral(" [") + name + u']');
     LabVelUnit1->setText(u' ' + name);
     LabVelUnit2->setText(QStringLiteral("  ") + name);
     DisplayPredkosc->SetPrecision(VelocityDisplayDecimals(unit));
@@ -205,8 +205,8 @@ void VelocityPage::UpdateVelocityUnitCaptions() {
 }
 
 void VelocityPage::TranslateCaptions() {
-    shell_.SetChartTitle(WykresPredkosci, Msg("stWykresPred"));
-    shell_.SetChartAxisTitle(WykresPredkosci, TMainForm::ChartAxis::Bottom, Msg("stCzas") + QStringLiteral(" [s]"));
+    WykresPredkosci->SetTitleText(Msg("stWykresPred"));
+    WykresPredkosci->BottomAxis().SetTitle(Msg("stCzas") + QStringLiteral(" [s]"));
 }
 
 void VelocityPage::ShowVelocity(double value) { DisplayPredkosc->SetValue(value); }

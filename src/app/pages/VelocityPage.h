@@ -2,9 +2,13 @@
 // The velocity page ("Predkosc") of the main window. It owns the page's controls (the chart
 // WykresPredkosci, the current and mean velocity with their units, the signal gauge, the start
 // and the way back), builds them, and holds the page's entry, the run toggle and the return
-// to the main menu. The run's samples and series stay in the window's point store.
+// to the main menu. The run's samples and series stay in the window's point store. It reaches
+// the window through VelocityPageCalls.
 #include <QObject>
 #include <QString>
+#include <cstdint>
+
+#include "app/pages/PageMenuCalls.h"
 
 struct WarmUpControls;
 namespace modes {
@@ -16,15 +20,52 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 class TDisplay;
-class TMainForm;
 namespace platform {
 class TChart;
 class TChartAxis;
 }
 
+// What the velocity page asks of the window.
+class VelocityPageCalls : public PageMenuCalls {
+public:
+    virtual ~VelocityPageCalls() = default;
+    // The window's measurement mode, and the window's caption of the mode set.
+    virtual void SetMeasurementMode(uint8_t mode) = 0;
+    virtual void ShowModeCaption() = 0;
+    // The live readout's velocity unit (an index into VelocityUnitNames).
+    virtual void SetDisplayVelocityUnit(uint8_t unit) = 0;
+    // The unit the chart and the readouts show velocities in (0..5).
+    virtual uint8_t VelocityChartUnit() = 0;
+    // The positioning page's run buttons back on their first page.
+    virtual void ResetPositioningButtons() = 0;
+    // The run's samples and their chart series emptied; the samples held.
+    virtual void ClearVelocityRun() = 0;
+    virtual int VelocitySampleCount() = 0;
+    // The mean of the chart's visible part, shown back on this page.
+    virtual void ShowMeanVelocity() = 0;
+    // The recent velocity files on the file menu.
+    virtual void ShowRecentFiles() = 0;
+    // The velocity reading started, or the signal monitor while the head is not ready.
+    virtual void StartVelocityReading() = 0;
+    virtual void ShowPage(MainPage page) = 0;
+    // The head's flags reset, the measurement header's environment filled, the card's FIFO
+    // emptied, a command byte to the head.
+    virtual void ResetHeadFlags() = 0;
+    virtual void FillHeaderEnvironment() = 0;
+    virtual void ClearFifo() = 0;
+    virtual void SendHeadCommand(uint8_t byte) = 0;
+    // The live readout's running panel shown while a run records.
+    virtual void ShowReadoutRunPanel(bool on) = 0;
+    // A velocity measurement not saved is saved or given up; false: the inspector cancelled.
+    virtual bool SaveOrDiscardChanges() = 0;
+    // The way back to the main menu from this page.
+    virtual void ReturnToMainMenu() = 0;
+};
+
 class VelocityPage final : public QObject {
 public:
-    explicit VelocityPage(TMainForm& shell);
+    // The window owns the page and parents its dialogs.
+    VelocityPage(QWidget* window, VelocityPageCalls& calls);
 
     QWidget* Build();
     // Connects the page's buttons and its chart.
@@ -68,7 +109,8 @@ public:
     QObject* ModeControlOf(modes::ModeControl c) const;
 
 private:
-    TMainForm& shell_;
+    QWidget* window_;
+    VelocityPageCalls& calls_;
     platform::TChart* WykresPredkosci = nullptr;
     TDisplay* DisplayPredkosc = nullptr;
     TDisplay* DispPredkoscSr = nullptr;

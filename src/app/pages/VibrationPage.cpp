@@ -2,26 +2,20 @@
 // the spectrum of the samples and the display switches.
 #include "app/pages/VibrationPage.h"
 
-#include "app/runs/ModeSequences.h"
-#include "instrument/OdczytSygnaluPomiarowego.h"
-#include "app/shell/WarmUpControls.h"
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/runs/ModeSequences.h"
-#include "app/shell/ModeSequencesMainForm.h"
+#include "app/dialogs/UPomiarFFT.h"
 #include "app/pages/EvaluationViews.h"
 #include "app/pages/PageControls.h"
-#include "app/shell/Unit_glowny.h"
+#include "app/pages/WarmUpControls.h"
 #include "app/rules/VibrationRules.h"
+#include "app/runs/ModeSequences.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/VibrationSpectrum.h"
 #include "foundations/MeasurementModes.h"
@@ -30,7 +24,6 @@
 #include "foundations/widgets/RadioGroup.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
-#include "app/dialogs/UPomiarFFT.h"
 #include "platform/widgets/ChartSeries.h"
 
 using namespace pagecontrols;
@@ -47,7 +40,8 @@ struct VibrationPage::KeptBackground {
     std::vector<evaluation::TComplex> re, im;
 };
 
-VibrationPage::VibrationPage(TMainForm& shell) : QObject(&shell), shell_(shell) {}
+VibrationPage::VibrationPage(QWidget* window, VibrationPageCalls& calls)
+    : QObject(window), window_(window), calls_(calls) {}
 VibrationPage::~VibrationPage() = default;
 
 QWidget* VibrationPage::Build() {
@@ -99,30 +93,31 @@ QWidget* VibrationPage::Build() {
 }
 
 void VibrationPage::Connect() {
-    RGFFTCzas->SetItemIndex(std::clamp<int>(shell_.FftSignalIndex, 0, 2));
-    RGFFTOut->SetItemIndex(std::clamp<int>(shell_.FftOutputIndex, 0, 3));
-    CBSkladStala->setChecked(shell_.FftDcComponent);
-    CBLog->setChecked(shell_.FftLogScale);
-    WykresFFT->BottomAxis().SetLogarithmic(shell_.FftLogScale);
+    const VibrationChoices saved = calls_.SavedChoices();
+    RGFFTCzas->SetItemIndex(std::clamp<int>(saved.signal, 0, 2));
+    RGFFTOut->SetItemIndex(std::clamp<int>(saved.output, 0, 3));
+    CBSkladStala->setChecked(saved.dcComponent);
+    CBLog->setChecked(saved.logScale);
+    WykresFFT->BottomAxis().SetLogarithmic(saved.logScale);
 
     connect(FFTPom, &QPushButton::clicked, this, &VibrationPage::FFTPomClick);
     connect(FFTGMenu, &QPushButton::clicked, this, &VibrationPage::FFTGMenuClick);
     connect(RGFFTCzas, &TRadioGroup::changed, this, [this](int i) {
-        shell_.FftSignalIndex = i;
+        calls_.KeepSignalChoice(i);
         RGFFTCzasClick();
     });
     connect(RGFFTOut, &TRadioGroup::changed, this, [this](int i) {
-        shell_.FftOutputIndex = i;
+        calls_.KeepOutputChoice(i);
         RGFFTOutClick();
     });
     connect(bSaveBackG, &QPushButton::clicked, this, &VibrationPage::bSaveBackGClick);
     connect(cbBackGroundFFT, &QCheckBox::toggled, this, &VibrationPage::cbBackGroundFFTClick);
     connect(CBSkladStala, &QCheckBox::toggled, this, [this](bool on) {
-        shell_.FftDcComponent = on;
+        calls_.KeepDcComponent(on);
         RGFFTOutClick();
     });
     connect(CBLog, &QCheckBox::toggled, this, [this](bool on) {
-        shell_.FftLogScale = on;
+        calls_.KeepLogScale(on);
         CBLogClick();
     });
 }
@@ -133,7 +128,7 @@ evaluation::VibrationSettings VibrationPage::Settings() const {
     s.output = RGFFTOut->ItemIndex();
     s.showDc = CBSkladStala->isChecked();
     s.background = cbBackGroundFFT->isChecked();
-    s.resolution10 = shell_.ModeHost().ResolutionButtonVisible() && shell_.Resolution10;
+    s.resolution10 = calls_.Resolution10Chosen();
     s.laserWavelength = LaserWavelength;
     return s;
 }
@@ -179,69 +174,68 @@ void VibrationPage::FreeVibrationBuffers() {
 }
 
 void VibrationPage::SetMainWindowEnabled(bool on) {
-    if (shell_.centralWidget()) shell_.centralWidget()->setEnabled(on);
-    if (shell_.menuBar()) shell_.menuBar()->setEnabled(on);
+    calls_.SetWindowEnabled(on);
 }
 
 void VibrationPage::ShowConnectionError() { ShowMessage(Msg(QStringLiteral("stConnectionError"))); }
 
 void VibrationPage::BitBtnFFTClick() {
-    shell_.MeasurementMode = kModeVibration;
-    shell_.ShowMenuItemsByTag(TagSet({MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1}), true);
-    shell_.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::Dlugoscpodstawki, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1}), false);
+    calls_.SetMeasurementMode(kModeVibration);
+    calls_.ShowMenuItemsByTag(TagSet({MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1}), true);
+    calls_.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::Dlugoscpodstawki, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1}), false);
 
     FFTCzas->BottomAxis().SetTitle(Msg("stCzas") + QStringLiteral(" [s]"));
     WykresFFT->BottomAxis().SetTitle(Msg("stCzest") + QStringLiteral(" [Hz]"));
     ApplyAxisTitles();
-    shell_.TypeCalls().ShowRecentFiles(kModeVibration);
-    shell_.setWindowTitle(shell_.ModeCaptions[kModeVibration]);
+    calls_.ShowRecentFiles();
+    calls_.ShowModeCaption();
 
     // Made once, zeroed at every entry (the background frame stays; its transform is made anew
     // from it at the next computation).
     Buffers() = evaluation::VibrationBuffers();
-    shell_.FftSamples().fill(0, kFftSampleBytes);
+    calls_.FftSamples().fill(0, kFftSampleBytes);
     UndoZoom();
 
     if (InterfaceError) {
         FFTPom->setEnabled(false);
         GaugeFFT->hide();
     } else {
-        if (shell_.TypeCalls().HeadReady())
-            modes::StartFftReading(shell_.EntryHost());
+        if (calls_.HeadReady())
+            calls_.StartFftReading();
         else
-            shell_.TypeCalls().StartSignalMonitor();
-        shell_.TypeCalls().RestartMeteoReading();
+            calls_.StartSignalMonitor();
+        calls_.RestartMeteoReading();
     }
-    shell_.ShowPage(MainPage::AnalizaFFT);
+    calls_.ShowPage(MainPage::AnalizaFFT);
 }
 
 void VibrationPage::FFTPomClick() {
-    if (!shell_.SaveOrDiscardChanges(kModeVibration)) return;
-    modes::ResetHeadFlags(shell_.EntryHost());
+    if (!calls_.SaveOrDiscardChanges()) return;
+    calls_.ResetHeadFlags();
     ClearSeries();
     UndoZoom();
-    shell_.EnableMenuItemsByTag(VibrationCommandTags(), false);
+    calls_.EnableMenuItemsByTag(VibrationCommandTags(), false);
 
     MeasurementRunning = true;
     SetMainWindowEnabled(false);
-    auto* form = new TFPomiarFFT(this, &shell_);
+    auto* form = new TFPomiarFFT(this, window_);
     form->show();
-    shell_.SendHeadCommand('z');
+    calls_.SendHeadCommand('z');
 }
 
 void VibrationPage::FFTGMenuClick() {
-    if (!shell_.SaveOrDiscardChanges(kModeVibration)) return;
+    if (!calls_.SaveOrDiscardChanges()) return;
     FreeVibrationBuffers();
     // The file's body keeps its size: a later save writes it whole.
-    shell_.FftSamples().fill(0, kFftSampleBytes);
+    calls_.FftSamples().fill(0, kFftSampleBytes);
     ClearSeries();
 
-    if (instrument::SerialLinkChosen()) shell_.EntryHost().SetLinkWatchdogEnabled(false);
-    modes::StopReading(shell_.EntryHost());
-    shell_.SendHeadCommand('R');
-    shell_.EnableMenuItemsByTag(VibrationCommandTags(), false);
-    modes::UpdateCaption(shell_.EntryHost());
-    shell_.ShowPage(MainPage::MenuGlowne);
+    if (instrument::SerialLinkChosen()) calls_.SetLinkWatchdogEnabled(false);
+    calls_.StopReading();
+    calls_.SendHeadCommand('R');
+    calls_.EnableMenuItemsByTag(VibrationCommandTags(), false);
+    calls_.UpdateCaption();
+    calls_.ShowPage(MainPage::MenuGlowne);
 }
 
 void VibrationPage::RGFFTCzasClick() {
@@ -269,7 +263,7 @@ void VibrationPage::CBLogClick() {
 }
 
 void VibrationPage::ComputeVibrationSpectrum() {
-    const evaluation::TFftFrame frame = evaluation::FftFrameFromBytes(shell_.FftSamples());
+    const evaluation::TFftFrame frame = evaluation::FftFrameFromBytes(calls_.FftSamples());
     evaluation::TFftFrame back{};
     if (FftBackSamples) back = evaluation::FftFrameFromBytes(*FftBackSamples);
     evaluationviews::ShowVibrationCurves(
@@ -281,7 +275,7 @@ void VibrationPage::bSaveBackGClick() {
     cbBackGroundFFT->setEnabled(true);
     cbBackGroundFFT->setChecked(true);  // switches the subtraction on when it was off
     if (!FftBackSamples) FftBackSamples = std::make_unique<QByteArray>(kFftSampleBytes, '\0');
-    QByteArray frame = shell_.FftSamples();
+    QByteArray frame = calls_.FftSamples();
     frame.resize(kFftSampleBytes, '\0');
     *FftBackSamples = frame;
 }
@@ -298,7 +292,7 @@ void VibrationPage::FftSampleStored() {
 }
 
 int32_t* VibrationPage::FftTransferBuffer() {
-    QByteArray& samples = shell_.FftSamples();
+    QByteArray& samples = calls_.FftSamples();
     if (samples.size() != kFftSampleBytes) samples.fill(0, kFftSampleBytes);
     return reinterpret_cast<int32_t*>(samples.data());
 }
@@ -309,7 +303,7 @@ void VibrationPage::FftTransferProgress(int32_t index) {
 
 void VibrationPage::FftTransferEnded() {
     if (FPomiarFFT) FPomiarFFT->close();
-    shell_.EnableMenuItemsByTag(VibrationCommandTags(), true);
+    calls_.EnableMenuItemsByTag(VibrationCommandTags(), true);
     ComputeVibrationSpectrum();
     DataSaved = false;
 }

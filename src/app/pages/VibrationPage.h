@@ -4,12 +4,13 @@
 // the display switches, "Jako tło" with "Redukcja tła", the acquisition button and the way back),
 // builds them, and holds the page's entry, an acquisition through TFPomiarFFT (the host it acts
 // on), the transform's work arrays and the background frame. The samples themselves stay in the
-// window's file document (FftSamples).
+// window's file document (FftSamples). It reaches the window through VibrationPageCalls.
 #include <QObject>
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
 
+#include "app/pages/PageMenuCalls.h"
 #include "instrument/FftAcquisition.h"
 
 struct WarmUpControls;
@@ -21,7 +22,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
-class TMainForm;
 class TRadioGroup;
 namespace evaluation {
 struct VibrationBuffers;
@@ -32,9 +32,56 @@ class TChart;
 class TChartSeries;
 }
 
+// The page's choices as the settings keep them.
+struct VibrationChoices {
+    int32_t signal = 0;  // RGFFTCzas: distance, velocity, acceleration
+    int32_t output = 0;  // RGFFTOut: amplitude, phase, real, imaginary
+    bool dcComponent = false;
+    bool logScale = false;
+};
+
+// What the vibration page asks of the window.
+class VibrationPageCalls : public PageMenuCalls {
+public:
+    virtual ~VibrationPageCalls() = default;
+    // The window's measurement mode, and the window's caption of the mode set.
+    virtual void SetMeasurementMode(uint8_t mode) = 0;
+    virtual void ShowModeCaption() = 0;
+    virtual void ShowPage(MainPage page) = 0;
+    // The recent vibration files on the file menu.
+    virtual void ShowRecentFiles() = 0;
+    // The choices kept in the settings; each change is kept as it is made.
+    virtual VibrationChoices SavedChoices() = 0;
+    virtual void KeepSignalChoice(int32_t index) = 0;
+    virtual void KeepOutputChoice(int32_t index) = 0;
+    virtual void KeepDcComponent(bool on) = 0;
+    virtual void KeepLogScale(bool on) = 0;
+    // The 10 nm resolution is offered and chosen.
+    virtual bool Resolution10Chosen() = 0;
+    // The window's contents and menu bar on or off while an acquisition runs.
+    virtual void SetWindowEnabled(bool on) = 0;
+    // The frame's samples in the window's file document.
+    virtual QByteArray& FftSamples() = 0;
+    // The head is ready; else the signal monitor waits for it. The environment reading again.
+    virtual bool HeadReady() = 0;
+    virtual void StartSignalMonitor() = 0;
+    virtual void RestartMeteoReading() = 0;
+    // Through the mode sequences: the vibration reading started, the head's flags reset, the
+    // reading stopped, the caption updated, the link's watchdog on or off.
+    virtual void StartFftReading() = 0;
+    virtual void ResetHeadFlags() = 0;
+    virtual void StopReading() = 0;
+    virtual void UpdateCaption() = 0;
+    virtual void SetLinkWatchdogEnabled(bool on) = 0;
+    virtual void SendHeadCommand(uint8_t byte) = 0;
+    // A vibration measurement not saved is saved or given up; false: the inspector cancelled.
+    virtual bool SaveOrDiscardChanges() = 0;
+};
+
 class VibrationPage final : public QObject, public instrument::FftAcquisitionHost {
 public:
-    explicit VibrationPage(TMainForm& shell);
+    // The window owns the page and parents the acquisition form.
+    VibrationPage(QWidget* window, VibrationPageCalls& calls);
     ~VibrationPage() override;
 
     QWidget* Build();
@@ -83,7 +130,8 @@ private:
     void ApplyAxisTitles();
     evaluation::VibrationBuffers& Buffers();
 
-    TMainForm& shell_;
+    QWidget* window_;
+    VibrationPageCalls& calls_;
     platform::TChart* FFTCzas = nullptr;
     platform::TChart* WykresFFT = nullptr;
     platform::TChartSeries* SCzasowa = nullptr;

@@ -90,3 +90,8 @@ DisplayUnitView DisplayUnitRules(int mode, uint8_t dlu, uint8_t dvu, const std::
     }
     return v;
 }
+
+int VelocityDisplayDecimals(int unit) {
+    static constexpr int decimals[6] = {3, 6, 4, 1, 4, 2};
+    return unit >= 0 && unit < 6 ? decimals[unit] : decimals[0];
+}

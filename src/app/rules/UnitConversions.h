@@ -48,3 +48,6 @@ struct DisplayUnitView {
 // Precision: DisplayPrecision (0 mm, 1 µm, 2 inch, 3 mils, 4-7 velocity units).
 DisplayUnitView DisplayUnitRules(int measurementMode, uint8_t displayLengthUnit, uint8_t displayVelocityUnit,
                                  const std::array<uint8_t, 10>& precision);
+
+// The decimals of the velocity readouts by chart unit (0..5); out of range: those of unit 0.
+int VelocityDisplayDecimals(int chartUnit);

@@ -80,13 +80,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Veldrasta"));
     BuildMainMenu();
     StartView = new StartPage(this);
-    ReadoutPage = new LiveReadoutPage(*this);
-    VelocityView = new VelocityPage(*this);
+    MakeTypePages();
     TableView = new TablePage(this, *this);
     ServiceView = new ServicePage(ServiceHost(), this);
-    VibrationView = new VibrationPage(*this);
-    AngularView = new AngularPage(*this);
-    FlatnessView = new FlatnessPage(*this);
     AlignmentView = new AlignmentPage(this);
     BuildPages();
     BuildLink();

@@ -125,9 +125,6 @@ ScreenAdjustment AdjustToScreenRule(int screenWidth, int screenHeight);
 // -1 when there is no machine.
 int MachineComboIndex(const QStringList& names, const QString& remembered);
 
-// The decimals of the velocity readouts by chart unit (0..5); out of range: those of unit 0.
-int VelocityDisplayDecimals(int chartUnit);
-
 // The window title in the language of `after`: the page's caption ("Veldrasta - Menu Główne",
 // a type's caption) at its head becomes the same caption in the new language and what follows
 // it (the file name) stays; a title without such a caption stays as it is.
@@ -706,6 +703,11 @@ private:
     class MenuPageCalls;
     std::shared_ptr<MenuPageCalls> MenuCallsHolder;
     LiveReadoutPage* ReadoutPage = nullptr;
+    // The calls of the live readout, velocity, angular, flatness and vibration pages, and those
+    // pages made with them (Unit_glowny_pagecalls.cpp).
+    struct PageCalls;
+    std::shared_ptr<PageCalls> PageCallsHolder;
+    void MakeTypePages();
     PositioningPage* PositioningView = nullptr;
     class PositioningCalls;
     std::shared_ptr<PositioningCalls> PositioningCallsHolder;

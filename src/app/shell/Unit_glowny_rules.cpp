@@ -29,11 +29,6 @@ int MachineComboIndex(const QStringList& names, const QString& remembered) {
     return i < 0 ? 0 : i;
 }
 
-int VelocityDisplayDecimals(int unit) {
-    static constexpr int decimals[6] = {3, 6, 4, 1, 4, 2};
-    return unit >= 0 && unit < 6 ? decimals[unit] : decimals[0];
-}
-
 QString RetranslateWindowTitle(const QString& title, const MessageTexts& before, const MessageTexts& after) {
     auto textOf = [](const MessageTexts& texts, const char* key) {
         for (const MessageText& m : texts)

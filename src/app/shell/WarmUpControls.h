@@ -1,18 +1,7 @@
 #pragma once
-// A waiting page's controls that the signal monitor's samples show the warm-up on, and the view
-// the monitor changes them through. A page without one of them leaves it null.
+// The view the signal monitor changes a waiting page's warm-up controls through.
+#include "app/pages/WarmUpControls.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
-
-class QProgressBar;
-class QWidget;
-
-struct WarmUpControls {
-    QProgressBar* gauge = nullptr;      // the page's signal gauge, hidden while warming up (display page: shown)
-    QWidget* hidden = nullptr;          // a panel hidden while warming up
-    QWidget* startControl = nullptr;    // the start button, hidden until the head is ready
-    QWidget* label = nullptr;           // the warm-up or head-off text
-    QWidget* zeroButton = nullptr;      // display page: zeroing, enabled once the head is ready
-};
 
 // The signal monitor's view of a NotebookMainForm page: 2 the live readout, 3 linear, 4
 // velocity, 5 angular and 9 vibration wait for the head, 6 is the service panel.

@@ -1,0 +1,185 @@
+// What the live readout, velocity, angular, flatness and vibration pages ask of the window: one
+// adapter per page, each forwarding to the part of the window that owns the behaviour.
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include "app/pages/AngularPage.h"
+#include "app/pages/FlatnessPage.h"
+#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/PositioningPage.h"
+#include "app/pages/VelocityPage.h"
+#include "app/pages/VibrationPage.h"
+#include "app/runs/StraightnessRun.h"
+#include "app/shell/ModeSequencesMainForm.h"
+#include "app/shell/Unit_glowny.h"
+#include "evaluation/PointStore.h"
+#include "foundations/MeasurementModes.h"
+#include "instrument/PointAcceptance.h"
+
+struct TMainForm::PageCalls {
+    // The menu's calls, alike for every type page.
+    template <class Calls>
+    class WithMenu : public Calls {
+    public:
+        explicit WithMenu(TMainForm& w) : w_(w) {}
+        const MainMenuCommands& Commands() override { return w_.Commands(); }
+        void EnableMenuItemsByTag(const TTagSet& tags, bool on) override { w_.EnableMenuItemsByTag(tags, on); }
+        void ShowMenuItemsByTag(const TTagSet& tags, bool on) override { w_.ShowMenuItemsByTag(tags, on); }
+
+    protected:
+        // The window's caption of its current measurement mode.
+        void ShowCaptionOfMode() {
+            if (w_.MeasurementMode < w_.ModeCaptions.size()) w_.setWindowTitle(w_.ModeCaptions[w_.MeasurementMode]);
+        }
+        TMainForm& w_;
+    };
+
+    class ReadoutCalls final : public LiveReadoutPageCalls {
+    public:
+        explicit ReadoutCalls(TMainForm& w) : w_(w) {}
+        modes::IModeHost& ModeHost() override { return w_.ModeHost(); }
+        void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
+        void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
+        void ShowStatusMessage(const QString& text) override { w_.statusBar()->showMessage(text); }
+        RecordingSource& RecordingData() override { return w_.RecordingData(); }
+
+    private:
+        TMainForm& w_;
+    };
+
+    class VelocityCalls final : public WithMenu<VelocityPageCalls> {
+    public:
+        using WithMenu::WithMenu;
+        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void ShowModeCaption() override { ShowCaptionOfMode(); }
+        void SetDisplayVelocityUnit(uint8_t unit) override { w_.DisplayVelocityUnit = unit; }
+        uint8_t VelocityChartUnit() override { return w_.VelocityChartUnit; }
+        void ResetPositioningButtons() override {
+            if (w_.Positioning().ButtonPages()) w_.Positioning().ButtonPages()->setCurrentIndex(0);
+        }
+        void ClearVelocityRun() override {
+            w_.VelocitySamples->Clear();
+            w_.Points().ClearVelocitySeries();
+        }
+        int VelocitySampleCount() override { return w_.VelocitySamples ? w_.VelocitySamples->Count() : 0; }
+        void ShowMeanVelocity() override { w_.Points().ShowMeanVelocity(); }
+        void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeVelocity); }
+        void StartVelocityReading() override { w_.StartPageReading(true); }
+        void ShowPage(MainPage page) override { w_.ShowPage(page); }
+        void ResetHeadFlags() override { w_.TypeCalls().ResetHeadFlags(); }
+        void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
+        void ClearFifo() override { w_.TypeCalls().ClearFifo(); }
+        void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+        void ShowReadoutRunPanel(bool on) override { w_.Readout().ShowRunPanel(on); }
+        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeVelocity); }
+        void ReturnToMainMenu() override { w_.TypeCalls().ReturnToMainMenuFromVelocity(); }
+    };
+
+    class AngularCalls final : public WithMenu<AngularPageCalls> {
+    public:
+        using WithMenu::WithMenu;
+        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void ShowModeCaption() override { ShowCaptionOfMode(); }
+        void ShowAngularPanels() override { modes::ShowAngularPanels(w_.ModeHost()); }
+        void HideAngularPanels() override { modes::HideAngularPanels(w_.ModeHost()); }
+        void StartAngularReading() override { modes::StartAngularReading(w_.ModeHost()); }
+        void RestartCounting() override { modes::RestartCounting(w_.ModeHost()); }
+        void ResetHeadFlags() override { modes::ResetHeadFlags(w_.ModeHost()); }
+        bool HeadReady() override { return w_.TypeCalls().HeadReady(); }
+        void StartSignalMonitor() override { w_.TypeCalls().StartSignalMonitor(); }
+        void RestartMeteoReading() override { w_.TypeCalls().RestartMeteoReading(); }
+        void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+        void ResetAngularChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().WykresPK); }
+        void PlotAngularPoints() override { w_.Points().PlotPositionPK(); }
+        void ResetDeviationGridWidth() override { w_.DeviationGridWidth = 0; }
+        void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeAngular); }
+        void ShowPage(MainPage page) override { w_.ShowPage(page); }
+        instrument::AcceptanceState& AcceptanceState() override { return w_.Acceptance().state; }
+        void SetManualAcceptance(bool on) override { w_.Acceptance().settings.manualAcceptPK = on; }
+        void ApplyAcceptanceSettings() override { w_.ApplyAcceptanceSettings(); }
+        void ClearAngularPoints() override { w_.AngularPoints->Clear(); }
+        const TPunkt& AngularTargets() override { return *w_.AngularTargetPoints; }
+        uint8_t RotationDirection() override { return w_.RotationDirection; }
+        void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
+        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(w_.MeasurementMode); }
+        void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
+    };
+
+    class FlatnessCalls final : public WithMenu<FlatnessPageCalls> {
+    public:
+        using WithMenu::WithMenu;
+        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void ShowModeCaption() override { ShowCaptionOfMode(); }
+        void ShowPage(MainPage page) override { w_.ShowPage(page); }
+        void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeFlatness); }
+        uint8_t FlatnessMethod() override { return w_.FlatnessMethod; }
+        int32_t FlatnessHLines() override { return w_.FlatnessHLines; }
+        int32_t FlatnessVLines() override { return w_.FlatnessVLines; }
+        TCykl& FlatnessLines() override { return *w_.FlatnessLines; }
+        uint8_t FlatnessLine() override { return w_.StraightnessControl().FlatnessLine; }
+        void SetFlatnessLine(uint8_t line) override { w_.StraightnessControl().FlatnessLine = line; }
+        void SetFlatnessLinesDone(uint16_t mask) override { w_.StraightnessControl().FlatnessLinesDone = mask; }
+        uint16_t FlatnessLinesDone() override { return w_.StraightnessControl().FlatnessLinesDone; }
+        void EnterStraightness() override { w_.BitBtnProstolinowoscClick(); }
+        void ResetPositioningButtons() override {
+            if (w_.Positioning().ButtonPages()) w_.Positioning().ButtonPages()->setCurrentIndex(0);
+        }
+        void SetPositioningBackCaption(const QString& text) override {
+            if (w_.Positioning().MainMenuButton()) w_.Positioning().MainMenuButton()->setText(text);
+        }
+        void SetPositioningChartTitle(const QString& title) override { w_.SetChartTitle(w_.Positioning().Chart(), title); }
+        void ResetPositioningChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().wykres); }
+        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeFlatness); }
+        void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
+    };
+
+    class VibrationCalls final : public WithMenu<VibrationPageCalls> {
+    public:
+        using WithMenu::WithMenu;
+        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void ShowModeCaption() override { ShowCaptionOfMode(); }
+        void ShowPage(MainPage page) override { w_.ShowPage(page); }
+        void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeVibration); }
+        VibrationChoices SavedChoices() override {
+            return {w_.FftSignalIndex, w_.FftOutputIndex, w_.FftDcComponent, w_.FftLogScale};
+        }
+        void KeepSignalChoice(int32_t index) override { w_.FftSignalIndex = index; }
+        void KeepOutputChoice(int32_t index) override { w_.FftOutputIndex = index; }
+        void KeepDcComponent(bool on) override { w_.FftDcComponent = on; }
+        void KeepLogScale(bool on) override { w_.FftLogScale = on; }
+        bool Resolution10Chosen() override { return w_.ModeHost().ResolutionButtonVisible() && w_.Resolution10; }
+        void SetWindowEnabled(bool on) override {
+            if (w_.centralWidget()) w_.centralWidget()->setEnabled(on);
+            if (w_.menuBar()) w_.menuBar()->setEnabled(on);
+        }
+        QByteArray& FftSamples() override { return w_.FftSamples(); }
+        bool HeadReady() override { return w_.TypeCalls().HeadReady(); }
+        void StartSignalMonitor() override { w_.TypeCalls().StartSignalMonitor(); }
+        void RestartMeteoReading() override { w_.TypeCalls().RestartMeteoReading(); }
+        void StartFftReading() override { modes::StartFftReading(w_.EntryHost()); }
+        void ResetHeadFlags() override { modes::ResetHeadFlags(w_.EntryHost()); }
+        void StopReading() override { modes::StopReading(w_.EntryHost()); }
+        void UpdateCaption() override { modes::UpdateCaption(w_.EntryHost()); }
+        void SetLinkWatchdogEnabled(bool on) override { w_.EntryHost().SetLinkWatchdogEnabled(on); }
+        void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeVibration); }
+    };
+
+    explicit PageCalls(TMainForm& w) : readout(w), velocity(w), angular(w), flatness(w), vibration(w) {}
+    ReadoutCalls readout;
+    VelocityCalls velocity;
+    AngularCalls angular;
+    FlatnessCalls flatness;
+    VibrationCalls vibration;
+};
+
+void TMainForm::MakeTypePages() {
+    PageCallsHolder = std::make_shared<PageCalls>(*this);
+    ReadoutPage = new LiveReadoutPage(this, PageCallsHolder->readout);
+    VelocityView = new VelocityPage(this, PageCallsHolder->velocity);
+    AngularView = new AngularPage(this, PageCallsHolder->angular);
+    FlatnessView = new FlatnessPage(this, PageCallsHolder->flatness);
+    VibrationView = new VibrationPage(this, PageCallsHolder->vibration);
+}
