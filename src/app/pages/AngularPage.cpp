@@ -280,6 +280,8 @@ void AngularPage::MenuItemTabelkaOdchylekPKClick() {
 
 void AngularPage::ShowDeviationTable(bool on) { GridOdchylkaPK->setVisible(on); }
 
+void AngularPage::UseSmallStatusBar() { StatusBar2->UseSmallFont(); }
+
 void AngularPage::Numerpunktu2Click() {
     calls_.Commands().Numerpunktu2->setChecked(true);
     if (calls_.Commands().Kat1) calls_.Commands().Kat1->setChecked(false);

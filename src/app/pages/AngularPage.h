@@ -16,7 +16,6 @@ class QLabel;
 class QFrame;
 class QProgressBar;
 class QPushButton;
-class QStatusBar;
 class QTableWidget;
 class QWidget;
 class TDisplay;
@@ -118,11 +117,12 @@ public:
     // The reading path's division and total angle, arc seconds.
     void ShowAngle(double division, double total);
     void ShowDeviationTable(bool on);
+    // StatusBar2 in the small font of the window's status bars.
+    void UseSmallStatusBar();
 
     platform::TChart* Chart() const { return WykresPK; }
     QTableWidget* DeviationGrid() const { return GridOdchylkaPK; }
     QProgressBar* SignalGauge() const { return GaugePodzKat; }
-    QStatusBar* StatusBar() const { return StatusBar2; }
     // The page's start point row goes in front of the start button.
     QWidget* StartPointAnchor() const;
 

@@ -104,7 +104,6 @@ public:
     void EnableAlignment();
     // Places the two spots and their lines on chJustowanie.
     void DrawAlignmentTarget(const alignment::Target& target);
-    platform::TChart* AlignmentChart() const { return chJustowanie; }
     // The readout's unit labels and decimals (the window's ApplyDisplayUnit).
     void SetLengthUnitLabel(const QString& text);
     void SetVelocityUnitLabel(const QString& text);

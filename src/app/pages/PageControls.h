@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <vector>
 
 #include "foundations/widgets/Display.h"
@@ -92,6 +93,14 @@ public:
     }
     // Panel i; null past the last.
     QLabel* Panel(int i) const { return i >= 0 && i < int(panels_.size()) ? panels_[size_t(i)] : nullptr; }
+    // The bar and its panels in 8 pt, the bar as high as that font needs (at least 19 px).
+    void UseSmallFont() {
+        QFont f = font();
+        f.setPointSize(8);
+        setFont(f);
+        for (QLabel* l : findChildren<QLabel*>()) l->setFont(f);
+        setFixedHeight(std::max(19, QFontMetrics(f).height() + 6));
+    }
 
 private:
     std::vector<QLabel*> panels_;

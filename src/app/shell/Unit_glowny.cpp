@@ -202,13 +202,8 @@ void TMainForm::FormCreate() {
     Positioning().ResultsList()->SetSectionWidth(1, s1);
     Positioning().ResultsList()->SetSectionWidth(2, std::max(0, w - s0 - s1));
 
-    for (QStatusBar* s : std::initializer_list<QStatusBar*>{Positioning().StatusBar(), AngularView->StatusBar()}) {
-        QFont f = s->font();
-        f.setPointSize(8);
-        s->setFont(f);
-        for (QLabel* l : s->findChildren<QLabel*>()) l->setFont(f);
-        s->setFixedHeight(std::max(19, QFontMetrics(f).height() + 6));
-    }
+    Positioning().StatusBar()->UseSmallFont();
+    AngularView->UseSmallStatusBar();
 
     SetGridHeadings();
 
