@@ -1,0 +1,115 @@
+// The velocity page on its own, with a double of VelocityPageCalls: what the run toggle asks of
+// the window when a run starts and when it stops.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+#include "app/pages/VelocityPage.h"
+#include "foundations/MeasurementModes.h"
+#include "foundations/SharedGlobals.h"
+#include "instrument/LinkPort.h"
+#include "platform/widgets/Chart.h"
+
+namespace {
+
+// Records what the page asks of the window, in order.
+class VelocityCallsDouble final : public VelocityPageCalls {
+public:
+    MainMenuCommands commands;
+    QStringList log;
+    TTagSet disabled, enabled;
+
+    const MainMenuCommands& Commands() override { return commands; }
+    void EnableMenuItemsByTag(const TTagSet& tags, bool on) override {
+        (on ? enabled : disabled) = tags;
+        log << (on ? "enable commands" : "disable commands");
+    }
+    void ShowMenuItemsByTag(const TTagSet&, bool) override { log << "show commands"; }
+    void SetMeasurementMode(uint8_t mode) override { log << QStringLiteral("mode %1").arg(mode); }
+    void ShowModeCaption() override { log << "caption"; }
+    void SetDisplayVelocityUnit(uint8_t) override { log << "display unit"; }
+    uint8_t VelocityChartUnit() override { return 0; }
+    void ResetPositioningButtons() override { log << "positioning buttons"; }
+    void ClearVelocityRun() override { log << "run cleared"; }
+    int VelocitySampleCount() override { return 0; }
+    void ShowMeanVelocity() override { log << "mean"; }
+    void ShowRecentFiles() override { log << "recent files"; }
+    void StartVelocityReading() override { log << "reading"; }
+    void ShowPage(MainPage page) override { log << QStringLiteral("page %1").arg(int(page)); }
+    void ResetHeadFlags() override { log << "head flags"; }
+    void FillHeaderEnvironment() override { log << "environment"; }
+    void ClearFifo() override { log << "fifo"; }
+    void SendHeadCommand(uint8_t byte) override { log << QStringLiteral("send %1").arg(QChar(byte)); }
+    void ShowReadoutRunPanel(bool on) override { log << (on ? "run panel" : "no run panel"); }
+    bool SaveOrDiscardChanges() override { return true; }
+    void ReturnToMainMenu() override { log << "main menu"; }
+};
+
+// The run flags are the program's; each test leaves them as it found them.
+class VelocityPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        instrument::ResetLink();  // no link: the FIFO is emptied rather than the card reset
+        calls.commands.Start1 = &start;
+        calls.commands.Stop1 = &stop;
+        calls.commands.Konfiguracja1 = &configuration;
+        built.reset(page.Build());
+        page.Connect();
+    }
+    void TearDown() override {
+        VelocityRunning = running;
+        VelocityDataSaved = saved;
+        VelocitySampleCount = samples;
+    }
+
+    const bool running = VelocityRunning, saved = VelocityDataSaved;
+    const int32_t samples = VelocitySampleCount;
+    QWidget window;
+    QAction start, stop, configuration;
+    VelocityCallsDouble calls;
+    VelocityPage page{&window, calls};
+    std::unique_ptr<QWidget> built;
+};
+
+}  // namespace
+
+TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
+    VelocityRunning = false;
+    VelocitySampleCount = 7;
+    auto* toggle = built->findChild<QPushButton*>("ButtonStartV");
+    ASSERT_NE(toggle, nullptr);
+
+    page.ButtonStartVClick();
+    // Saving, printing and export stay off while the run records; the header takes the
+    // environment and the head starts sending from an empty buffer.
+    EXPECT_EQ(calls.log, (QStringList{"head flags", "disable commands", "environment",
+                                      QStringLiteral("mode %1").arg(kModeVelocity), "run panel", "run cleared",
+                                      "fifo", "send S"}));
+    EXPECT_TRUE(calls.disabled.test(size_t(MenuTag::Zapisz1)) && calls.disabled.test(size_t(MenuTag::Drukuj1)));
+    EXPECT_FALSE(calls.disabled.test(size_t(MenuTag::Otworz1)));
+    EXPECT_TRUE(VelocityRunning);
+    EXPECT_TRUE(VelocityDataSaved);
+    EXPECT_EQ(VelocitySampleCount, 0);
+    EXPECT_EQ(toggle->text(), "&Stop");
+    EXPECT_FALSE(start.isEnabled());
+    EXPECT_TRUE(stop.isEnabled());
+    EXPECT_FALSE(configuration.isEnabled());
+    EXPECT_FALSE(page.Chart()->AllowZoom()) << "the whole run stays in view";
+
+    calls.log.clear();
+    page.ButtonStartVClick();
+    EXPECT_EQ(calls.log,
+              (QStringList{"head flags", "disable commands", "no run panel", "enable commands", "mean"}));
+    EXPECT_EQ(calls.enabled, calls.disabled) << "the commands the run locked are offered again";
+    EXPECT_FALSE(VelocityRunning);
+    EXPECT_FALSE(VelocityDataSaved) << "the run just recorded is not saved";
+    EXPECT_EQ(toggle->text(), "&Start");
+    EXPECT_TRUE(start.isEnabled());
+    EXPECT_FALSE(stop.isEnabled());
+    EXPECT_TRUE(configuration.isEnabled());
+    EXPECT_TRUE(page.Chart()->AllowZoom());
+}
