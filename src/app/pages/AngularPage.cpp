@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/dialogs/UUstawSilnik.h"
+#include "app/pages/DeviationGrids.h"
 #include "app/pages/PageControls.h"
 #include "app/pages/WarmUpControls.h"
 #include "app/runs/ModeSequences.h"
@@ -281,6 +282,11 @@ void AngularPage::MenuItemTabelkaOdchylekPKClick() {
 void AngularPage::ShowDeviationTable(bool on) { GridOdchylkaPK->setVisible(on); }
 
 void AngularPage::UseSmallStatusBar() { StatusBar2->UseSmallFont(); }
+
+void AngularPage::ShowDeviationHeadings(const QString& pointCaption) {
+    SetDeviationGridHeadings(GridOdchylkaPK, {pointCaption, QStringLiteral("Dc"), QStringLiteral("Ds")},
+                             calls_.Commands().Numerpunktu2);
+}
 
 void AngularPage::Numerpunktu2Click() {
     calls_.Commands().Numerpunktu2->setChecked(true);

@@ -117,6 +117,8 @@ public:
     // The reading path's division and total angle, arc seconds.
     void ShowAngle(double division, double total);
     void ShowDeviationTable(bool on);
+    // The deviation table's headings: the point column's caption, "Dc" and "Ds".
+    void ShowDeviationHeadings(const QString& pointCaption);
     // StatusBar2 in the small font of the window's status bars.
     void UseSmallStatusBar();
 

@@ -1,5 +1,6 @@
 #include "app/pages/DeviationGrids.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -133,4 +134,19 @@ void InstallDeviationGridDrawing(QTableWidget* grid, int32_t& widthSeen, const Q
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setItemDelegate(new GridOdchylkaDelegate(grid, widthSeen, fontSource));
     grid->viewport()->installEventFilter(new ViewportWidthWatch(grid, widthSeen));
+}
+
+void SetDeviationGridHeadings(QTableWidget* g, const QStringList& titles, QAction* axisCommand) {
+    if (g->rowCount() < 1) g->setRowCount(1);
+    for (int c = 0; c < titles.size() && c < g->columnCount(); ++c) {
+        auto* item = new QTableWidgetItem(titles[c]);
+        QFont f = item->font();
+        f.setBold(true);
+        item->setFont(f);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setTextAlignment(Qt::AlignCenter);
+        g->setItem(0, c, item);
+    }
+    if (QTableWidgetItem* item = g->item(0, 1))
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(axisCommand)));
 }

@@ -3,9 +3,11 @@
 // GridOdchylkaPK) are drawn: their colours and column widths as plain rules, and the drawing
 // installed on a table.
 #include <QColor>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
+class QAction;
 class QLabel;
 class QTableWidget;
 
@@ -18,3 +20,7 @@ std::array<int, 3> DeviationColumnWidths(int clientWidth, int gridLineWidth);
 // on white in the font of `fontSource`. Its column widths are recomputed at a drawing whenever
 // its client width differs from `widthSeen`, which both tables share and the page entries reset.
 void InstallDeviationGridDrawing(QTableWidget* grid, int32_t& widthSeen, const QLabel* fontSource);
+
+// Row 0 holds the headings, bold, centred and not editable; the heading of column 1 carries the
+// chart command that switches the table's point column between number and target.
+void SetDeviationGridHeadings(QTableWidget* grid, const QStringList& titles, QAction* axisCommand);

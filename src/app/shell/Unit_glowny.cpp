@@ -6,6 +6,7 @@
 #include "app/dialogs/HelpWindow.h"
 #include "app/pages/PositioningPage.h"
 #include "app/pages/AngularPage.h"
+#include "app/pages/DeviationGrids.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
@@ -214,23 +215,8 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::SetGridHeadings() {
-    auto head = [](QTableWidget* g, const QStringList& titles, QAction* axisCommand) {
-        if (g->rowCount() < 1) g->setRowCount(1);
-        for (int c = 0; c < titles.size() && c < g->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(titles[c]);
-            QFont f = item->font();
-            f.setBold(true);
-            item->setFont(f);
-            item->setFlags(Qt::ItemIsEnabled);
-            item->setTextAlignment(Qt::AlignCenter);
-            g->setItem(0, c, item);
-        }
-        // The heading of column 1 carries the chart command that switches its axis.
-        if (QTableWidgetItem* item = g->item(0, 1))
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(axisCommand)));
-    };
-    head(Positioning().DeviationGrid(), {PointColumnCaption, "Xa", "Xr"}, commands_.Numerpunktu1);
-    head(AngularView->DeviationGrid(), {PointColumnCaption, "Dc", "Ds"}, commands_.Numerpunktu2);
+    SetDeviationGridHeadings(Positioning().DeviationGrid(), {PointColumnCaption, "Xa", "Xr"}, commands_.Numerpunktu1);
+    AngularView->ShowDeviationHeadings(PointColumnCaption);
 }
 
 void TMainForm::FormDestroy() {
