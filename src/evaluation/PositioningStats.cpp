@@ -55,6 +55,28 @@ std::vector<PointStats> statsOf(const TPunkt& means, const TPunkt* sigmas) {
 
 using Stats = std::span<const PointStats>;
 
+// One point into a chart series, unless a coordinate is not finite. Inline: it runs for every
+// point of every characteristic.
+[[gnu::always_inline]] inline void addFinite(std::vector<QPointF>& series, double x, double y) {
+    if (std::isfinite(x) && std::isfinite(y)) series.emplace_back(x, y);
+}
+
+// A point's reading of every cycle into a chart series, cycle after cycle (`first` is cycle 0's,
+// the next cycle's lies `stride` further on), non-finite ones left out like addFinite. Written
+// through a pointer into room made first, so that the loop carries nothing but the pointer.
+void addColumn(std::vector<QPointF>& series, double x, const double* first, size_t stride, int cycles) {
+    if (!std::isfinite(x) || cycles <= 0) return;
+    const size_t at = series.size();
+    series.resize(at + static_cast<size_t>(cycles));
+    QPointF* const start = series.data() + at;
+    QPointF* w = start;
+    for (int c = 0; c < cycles; ++c) {
+        const double y = first[static_cast<size_t>(c) * stride];
+        if (std::isfinite(y)) *w++ = QPointF(x, y);
+    }
+    series.resize(at + static_cast<size_t>(w - start));
+}
+
 // Points per block of the sums: a block's accumulators stay in the first-level cache, its rows
 // of readings are read once per pass, and its fixed length lets the compiler use vector
 // instructions. The readings run on to a whole number of blocks with zeros.
@@ -445,11 +467,11 @@ void PositioningChartSeries(const PositioningReadings& readings, const TPunkt& m
         out[i].points.clear();
         out[i].points.reserve(i < 15 ? n : n * static_cast<size_t>(cycles.Count()));
     }
-    auto add = [&](size_t series, double x, double y) {
-        if (std::isfinite(x) && std::isfinite(y)) out[series].points.emplace_back(x, y);
-    };
+    auto add = [&](size_t series, double x, double y) { addFinite(out[series].points, x, y); };
     const bool unidirectional = readings.Unidirectional();
     const std::vector<PointStats> st = statsOf(means, &sigmas);
+    std::vector<QPointF>& forwardReadings = out[15].points;
+    std::vector<QPointF>& backwardReadings = out[16].points;
     int k = 0;
     for (const TPunktItem& mean : means.Items()) {
         double x = k;
@@ -474,10 +496,9 @@ void PositioningChartSeries(const PositioningReadings& readings, const TPunkt& m
             add(14, x, m - b);
         }
         if (k < readings.PointCount()) {
-            for (int c = 0; c < readings.CycleCount(); ++c) {
-                add(15, x, readings.Forward(c)[k]);
-                if (!unidirectional) add(16, x, readings.Backward(c)[k]);
-            }
+            addColumn(forwardReadings, x, readings.Forward(0) + k, readings.Stride(), readings.CycleCount());
+            if (!unidirectional)
+                addColumn(backwardReadings, x, readings.Backward(0) + k, readings.Stride(), readings.CycleCount());
         } else {
             // Past the shortest cycle: the readings of the cycles that reach this far.
             for (const TCyklItem& cycle : cycles.Items()) {
