@@ -33,31 +33,18 @@
 #include "platform/AppPaths.h"
 #include "platform/widgets/Chart.h"
 
-namespace {
+#include "BenchRuns.h"
 
-TCykl makeRun(int points, int cycles) {
-    TCykl run;
-    for (int c = 0; c < cycles; ++c) {
-        TCyklItem& cyc = run.Add();
-        for (int k = 0; k < points; ++k) {
-            TPunktItem& p = cyc.Punkt.Add();
-            p.Dystans = 4.0 * k;
-            p.Xa = 3.0 * std::sin(0.05 * k) + 0.1 * ((c * 7 + k * 3) % 11);
-            p.Xr = p.Xa - 1.5 - 0.1 * ((c * 5 + k) % 7);
-        }
-    }
-    return run;
-}
+namespace {
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir(QDir::currentPath() + "/bench-open-XXXXXX");
     return dir;
 }
 
-QString runFile(int points, int cycles) {
-    const QString name = folder().filePath(QString("run_%1x%2.dt2").arg(points).arg(cycles));
-    if (!QFile::exists(name)) SavePositioningFile(name, TMeasurementHeader(), makeRun(points, cycles));
-    return name;
+// The file of the benchmark's size (points, cycles) in the folder.
+QString runFile(const benchmark::State& state) {
+    return bench::RunFile(folder().path(), int(state.range(0)), int(state.range(1)));
 }
 
 // One main window for the whole program, started as the program starts, on the positioning
@@ -111,7 +98,7 @@ private:
 };
 
 void OpenAndShow(benchmark::State& state) {
-    const QString name = runFile(int(state.range(0)), int(state.range(1)));
+    const QString name = runFile(state);
     TMainForm& f = Window::get().form();
     for (auto _ : state) {
         if (!f.LoadMeasurementFile(name, 0)) {
@@ -126,7 +113,7 @@ void OpenAndShow(benchmark::State& state) {
 }
 
 void OpenAndShow_anchor(benchmark::State& state) {
-    const QString name = runFile(int(state.range(0)), int(state.range(1)));
+    const QString name = runFile(state);
     const QSize size = Window::get().form().Positioning().Chart()->size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

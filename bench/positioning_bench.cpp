@@ -10,21 +10,9 @@
 
 #include "evaluation/PositioningStats.h"
 
-namespace {
+#include "BenchRuns.h"
 
-TCykl makeRun(int points, int cycles) {
-    TCykl run;
-    for (int c = 0; c < cycles; ++c) {
-        TCyklItem& cyc = run.Add();
-        for (int k = 0; k < points; ++k) {
-            TPunktItem& p = cyc.Punkt.Add();
-            p.Dystans = 4.0 * k;
-            p.Xa = 3.0 * std::sin(0.05 * k) + 0.1 * ((c * 7 + k * 3) % 11);
-            p.Xr = p.Xa - 1.5 - 0.1 * ((c * 5 + k) % 7);
-        }
-    }
-    return run;
-}
+namespace {
 
 // As the main window evaluates: the run copied once, then everything from the copy.
 void evaluate(const TCykl& run, TPunkt& means, TPunkt& sigmas, std::vector<evaluation::SeriesValues>* series) {
@@ -37,7 +25,7 @@ void evaluate(const TCykl& run, TPunkt& means, TPunkt& sigmas, std::vector<evalu
 }
 
 void ours(benchmark::State& state, bool withSeries) {
-    const TCykl run = makeRun(int(state.range(0)), int(state.range(1)));
+    const TCykl run = bench::MakeRun(int(state.range(0)), int(state.range(1)));
     TPunkt means, sigmas;
     std::vector<evaluation::SeriesValues> series;
     for (auto _ : state) {
@@ -120,7 +108,7 @@ void flatSums(Flat& f, bool withSeries) {
 
 void anchor(benchmark::State& state, bool withSeries) {
     const int P = int(state.range(0)), C = int(state.range(1));
-    const TCykl run = makeRun(P, C);
+    const TCykl run = bench::MakeRun(P, C);
     Flat f;
     f.points = P;
     f.cycles = C;

@@ -19,32 +19,18 @@
 
 #include "evaluation/MeasurementFiles.h"
 
-namespace {
+#include "BenchRuns.h"
 
-TCykl makeRun(int points, int cycles) {
-    TCykl run;
-    for (int c = 0; c < cycles; ++c) {
-        TCyklItem& cyc = run.Add();
-        for (int k = 0; k < points; ++k) {
-            TPunktItem& p = cyc.Punkt.Add();
-            p.Dystans = 4.0 * k;
-            p.Xa = 3.0 * std::sin(0.05 * k) + 0.1 * ((c * 7 + k * 3) % 11);
-            p.Xr = p.Xa - 1.5 - 0.1 * ((c * 5 + k) % 7);
-        }
-    }
-    return run;
-}
+namespace {
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir(QDir::currentPath() + "/bench-files-XXXXXX");
     return dir;
 }
 
-// The file of the size in the folder, written once per size through our writer.
-QString runFile(int points, int cycles) {
-    const QString name = folder().filePath(QString("run_%1x%2.dt2").arg(points).arg(cycles));
-    if (!QFile::exists(name)) SavePositioningFile(name, TMeasurementHeader(), makeRun(points, cycles));
-    return name;
+// The file of the benchmark's size (points, cycles) in the folder.
+QString runFile(const benchmark::State& state) {
+    return bench::RunFile(folder().path(), int(state.range(0)), int(state.range(1)));
 }
 
 std::vector<char> readAll(const char* path) {
@@ -59,7 +45,7 @@ std::vector<char> readAll(const char* path) {
 }
 
 void Load(benchmark::State& state) {
-    const QString name = runFile(int(state.range(0)), int(state.range(1)));
+    const QString name = runFile(state);
     for (auto _ : state) {
         TCykl run;
         LoadPositioningFile(run, name, nullptr);
@@ -70,7 +56,7 @@ void Load(benchmark::State& state) {
 
 // The anchor decodes with no checks at all: counts and lengths are trusted.
 void Load_anchor(benchmark::State& state) {
-    const QByteArray path = runFile(int(state.range(0)), int(state.range(1))).toLocal8Bit();
+    const QByteArray path = runFile(state).toLocal8Bit();
     for (auto _ : state) {
         const std::vector<char> bytes = readAll(path.constData());
         const char* p = bytes.data() + TMeasurementHeader::Size;
@@ -96,7 +82,7 @@ void Load_anchor(benchmark::State& state) {
 }
 
 void Load_refBareRead(benchmark::State& state) {
-    const QByteArray path = runFile(int(state.range(0)), int(state.range(1))).toLocal8Bit();
+    const QByteArray path = runFile(state).toLocal8Bit();
     for (auto _ : state) {
         const std::vector<char> bytes = readAll(path.constData());
         benchmark::DoNotOptimize(bytes.data());
@@ -104,14 +90,14 @@ void Load_refBareRead(benchmark::State& state) {
 }
 
 void Save(benchmark::State& state) {
-    const TCykl run = makeRun(int(state.range(0)), int(state.range(1)));
+    const TCykl run = bench::MakeRun(int(state.range(0)), int(state.range(1)));
     const QString name = folder().filePath("save.dt2");
     for (auto _ : state) SavePositioningFile(name, TMeasurementHeader(), run);
 }
 
 // The same bytes, made beforehand, written into a temporary beside the target, synced, renamed.
 void Save_anchor(benchmark::State& state) {
-    const QString source = runFile(int(state.range(0)), int(state.range(1)));
+    const QString source = runFile(state);
     const std::vector<char> bytes = readAll(source.toLocal8Bit().constData());
     const QByteArray target = folder().filePath("save_anchor.dt2").toLocal8Bit();
     const QByteArray temp = target + ".tmp";
@@ -128,9 +114,8 @@ void Save_anchor(benchmark::State& state) {
     ->ArgNames({"points", "cycles"})                                                           \
         ->Args({25, 2})                                                                        \
         ->Args({250, 10})                                                                      \
-        ->Args({2500, 10})                                                                     \
-        ->Args({2500, 100})                                                                    \
-        ->Args({25000, 10})                                                                    \
+        ->Args({kMaxRunPoints, 100})                                                           \
+        ->Args({kMaxRunPoints, kMaxRunCycles})                                                 \
         ->Unit(benchmark::kMicrosecond)
 BENCHMARK(Load) SIZES;
 BENCHMARK(Load_anchor) SIZES;
