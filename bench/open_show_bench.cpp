@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -110,6 +111,10 @@ void OpenAndShow(benchmark::State& state) {
     }
     state.counters["chart_w"] = f.Positioning().Chart()->width();
     state.counters["chart_h"] = f.Positioning().Chart()->height();
+    // The chart as shown, for a look by eye (VKM30_SCREENSHOTS names the folder).
+    if (!qEnvironmentVariableIsEmpty("VKM30_SCREENSHOTS"))
+        f.Positioning().Chart()->grab().save(QDir(qEnvironmentVariable("VKM30_SCREENSHOTS"))
+                                                 .filePath(QString("open_show_%1x%2.png").arg(state.range(0)).arg(state.range(1))));
 }
 
 void OpenAndShow_anchor(benchmark::State& state) {
