@@ -191,10 +191,10 @@ TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
     }
 
     // The review: positions in mm, no spike in the mean, its straightness figure from 1, 3, 5.
-    f->BProst2->click();
+    Control<QPushButton>(f, "BProst2")->click();
     auto* chart = qobject_cast<platform::TChart*>(f->Positioning().Chart());
     EXPECT_EQ(chart->BottomAxis().Title(), Msg("stOdleglosc") + QStringLiteral(" [ mm ]"));
-    f->bRaoprtXY->click();
+    Control<QPushButton>(f, "bRaoprtXY")->click();
     ASSERT_EQ(f->StraightnessPoints->Count(), 3);
     EXPECT_NEAR((*f->StraightnessPoints)[2].Xa, 5.0, 1e-9);
     QLabel* vertical = Control<QLabel>(f, "LabBladProsY");
@@ -202,7 +202,7 @@ TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
     shot(f, "two-axis-mean");
 
     // Back to positioning and on to a new run: the review's figures do not stay.
-    f->BPowrotDoPoz->click();
+    Control<QPushButton>(f, "BPowrotDoPoz")->click();
     EXPECT_TRUE(vertical->isHidden());
     EXPECT_FALSE(Control<QLabel>(f, "LabelLuzZwrotny")->text().startsWith(Msg("stCapProsto")));
     saveAnswer = int(mrNo);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "app/pages/PositioningPage.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/TwoAxisReview.h"
 #include "platform/widgets/Chart.h"
@@ -51,32 +52,32 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
     f.resize(1100, 760);
     fillRun();
 
-    f.BPomiaryXY->click();
+    Control<QPushButton>(&f, "BPomiaryXY")->click();
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 4);
     EXPECT_FALSE(Control<platform::TChart>(&f, "WykresOsY")->isHidden());
-    EXPECT_EQ(f.lOpisXY->text(), "Cykl 1");
+    EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), "Cykl 1");
     // Both planes are drawn: the horizontal on wykres, the vertical on WykresOsY.
     EXPECT_EQ(count(Control<platform::TChart>(&f, "wykres"), "DoPrzodu"), 3);
     EXPECT_EQ(count(Control<platform::TChart>(&f, "WykresOsY"), "ProstoOsY"), 3);
     EXPECT_EQ(f.ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), QString::fromUtf8("Odległość [ mm ]"));  // the run's targets, in mm
 
-    f.sbXYPoprzedni->click();  // on the first: nothing
-    EXPECT_EQ(f.lOpisXY->text(), "Cykl 1");
-    f.sbXYNastepny->click();
-    EXPECT_EQ(f.lOpisXY->text(), "Cykl 2");
-    f.sbXYLast->click();
-    EXPECT_EQ(f.lOpisXY->text(), "Cykl 3");
-    f.sbXYNastepny->click();  // on the last: nothing
-    EXPECT_EQ(f.lOpisXY->text(), "Cykl 3");
+    Control<QToolButton>(&f, "sbXYPoprzedni")->click();  // on the first: nothing
+    EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), "Cykl 1");
+    Control<QToolButton>(&f, "sbXYNastepny")->click();
+    EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), "Cykl 2");
+    Control<QToolButton>(&f, "sbXYLast")->click();
+    EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), "Cykl 3");
+    Control<QToolButton>(&f, "sbXYNastepny")->click();  // on the last: nothing
+    EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), "Cykl 3");
     f.show();
     QCoreApplication::processEvents();
     f.grab().save(QStringLiteral("/tmp/shots/two_axis_review.png"));
-    f.sbXYFirst->click();
-    EXPECT_EQ(f.lOpisXY->text(), "Cykl 1");
+    Control<QToolButton>(&f, "sbXYFirst")->click();
+    EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), "Cykl 1");
 
     // The mean of 1, 2 and 6 is 3; the distances are cycle 1's.
-    f.bRaoprtXY->click();
-    EXPECT_EQ(f.lOpisXY->text(), QString::fromUtf8("Średnia"));
+    Control<QPushButton>(&f, "bRaoprtXY")->click();
+    EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), QString::fromUtf8("Średnia"));
     ASSERT_EQ(f.StraightnessPoints->Count(), 3);
     EXPECT_DOUBLE_EQ((*f.StraightnessPoints)[0].Xa, 3.0);
     EXPECT_DOUBLE_EQ((*f.StraightnessPoints)[2].Xa, 5.0);
@@ -86,16 +87,16 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
     // Back to positioning with the point numbers on the axis, whatever the unit.
     LengthUnit = 1;
     f.Commands().Numerpunktu1->setChecked(true);
-    f.BPowrotDoPoz->click();
+    Control<QPushButton>(&f, "BPowrotDoPoz")->click();
     EXPECT_TRUE(Control<platform::TChart>(&f, "WykresOsY")->isHidden());
     EXPECT_EQ(f.ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), "Numer punktu");
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);
     LengthUnit = 0;
 
     // The positioning review's first and last cycle.
-    f.sbLastCycle->click();
+    Control<QToolButton>(&f, "sbLastCycle")->click();
     EXPECT_EQ(f.PositioningControl().CurrentCycle(), 3);
-    f.sbFirstCycle->click();
+    Control<QToolButton>(&f, "sbFirstCycle")->click();
     EXPECT_EQ(f.PositioningControl().CurrentCycle(), 1);
 }
 
@@ -105,8 +106,8 @@ TEST_F(TwoAxisReviewTest, WithoutSecondAxisCyclesNothingHappens) {
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     fillRun();
     f.CyclesY->Clear();
-    f.BPomiaryXY->click();
-    f.BProst2->click();
+    Control<QPushButton>(&f, "BPomiaryXY")->click();
+    Control<QPushButton>(&f, "BProst2")->click();
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);
     EXPECT_TRUE(Control<platform::TChart>(&f, "WykresOsY")->isHidden());
 }
@@ -119,14 +120,16 @@ TEST_F(TwoAxisReviewTest, ZeroLineOnlyWhenTheValueAxisCrossesZero) {
     y.BottomAxis().SetAutomatic(false);
     y.LeftAxis().SetAutomatic(false);
     y.LeftAxis().SetMinMax(0, 5);
-    f.WykresOsYBeforeDrawAxes();
-    EXPECT_EQ(f.LiniaZeraOsy->Count(), 0);
+    const platform::TChartSeries* zero = y.SeriesByName(QStringLiteral("LiniaZeraOsy"));
+    ASSERT_NE(zero, nullptr);
+    f.Positioning().WykresOsYBeforeDrawAxes();
+    EXPECT_EQ(zero->Count(), 0);
     y.LeftAxis().SetMinMax(-2, 5);
-    f.WykresOsYBeforeDrawAxes();
-    f.WykresOsYBeforeDrawAxes();  // drawn again: still one line
-    ASSERT_EQ(f.LiniaZeraOsy->Count(), 2);
-    EXPECT_EQ(f.LiniaZeraOsy->XValue(1), 30.0);
-    EXPECT_EQ(f.LiniaZeraOsy->YValue(0), 0.0);
+    f.Positioning().WykresOsYBeforeDrawAxes();
+    f.Positioning().WykresOsYBeforeDrawAxes();  // drawn again: still one line
+    ASSERT_EQ(zero->Count(), 2);
+    EXPECT_EQ(zero->XValue(1), 30.0);
+    EXPECT_EQ(zero->YValue(0), 0.0);
 }
 
 TEST(TwoAxisReviewRules, SteppedCycle) {
@@ -140,6 +143,31 @@ TEST(TwoAxisReviewRules, SteppedCycle) {
         {300, 400, CycleStep::Next, 301},  // cycles above 255 step on
     };
     for (const auto& c : cases) EXPECT_EQ(SteppedCycle(c.current, c.count, c.step), c.expected) << c.current;
+}
+
+TEST(TwoAxisReviewRules, MeanOfCyclesKeepsTheFirstCyclesPoints) {
+    // A later cycle longer than the first: its extra point does not count, the positions are
+    // the first cycle's.
+    TCykl cycles;
+    const struct {
+        double xa[3], xr[3], distance[3];
+        int count;
+    } rows[] = {{{1, 2}, {-1, -2}, {0, 10}, 2}, {{3, 4, 100}, {-3, -4, -100}, {5, 15, 25}, 3}};
+    for (const auto& r : rows) {
+        TPunkt& p = cycles.Add().Punkt;
+        for (int j = 0; j < r.count; ++j) {
+            TPunktItem& it = p.Add();
+            it.Xa = r.xa[j];
+            it.Xr = r.xr[j];
+            it.Dystans = r.distance[j];
+        }
+    }
+    const TPunkt mean = MeanOfCycles(cycles);
+    ASSERT_EQ(mean.Count(), 2);
+    EXPECT_DOUBLE_EQ(mean[0].Xa, 2.0);
+    EXPECT_DOUBLE_EQ(mean[1].Xa, 3.0);
+    EXPECT_DOUBLE_EQ(mean[1].Xr, -3.0);
+    EXPECT_DOUBLE_EQ(mean[1].Dystans, 10.0);
 }
 
 }  // namespace

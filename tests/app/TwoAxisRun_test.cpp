@@ -101,14 +101,14 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
     }
 
     // From the end page to the second axis, through the cycles and to their mean.
-    f->BProst2->click();
+    Control<QPushButton>(f, "BProst2")->click();
     ASSERT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 4);
-    f->sbXYFirst->click();
-    EXPECT_EQ(f->lOpisXY->text(), "Cykl 1");
-    f->sbXYNastepny->click();
-    EXPECT_EQ(f->lOpisXY->text(), "Cykl 2");
-    f->bRaoprtXY->click();
-    EXPECT_EQ(f->lOpisXY->text(), QString::fromUtf8("Średnia"));
+    Control<QToolButton>(f, "sbXYFirst")->click();
+    EXPECT_EQ(Control<QLabel>(f, "lOpisXY")->text(), "Cykl 1");
+    Control<QToolButton>(f, "sbXYNastepny")->click();
+    EXPECT_EQ(Control<QLabel>(f, "lOpisXY")->text(), "Cykl 2");
+    Control<QPushButton>(f, "bRaoprtXY")->click();
+    EXPECT_EQ(Control<QLabel>(f, "lOpisXY")->text(), QString::fromUtf8("Średnia"));
     ASSERT_EQ(f->StraightnessPoints->Count(), kTargets);
     EXPECT_NEAR((*f->StraightnessPoints)[2].Xa, 5.5, 1e-9);  // (5 + 6) / 2
     EXPECT_NEAR((*f->StraightnessPoints)[0].Xr, -1.5, 1e-9);

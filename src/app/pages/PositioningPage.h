@@ -36,6 +36,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 class QTimer;
+class QToolButton;
 class QWidget;
 class TCykl;
 class TPunkt;
@@ -59,6 +60,10 @@ class PanelStatusBar;
 namespace platform {
 class TChart;
 class TLineSeries;
+}
+namespace evaluation {
+struct StraightnessPlot;
+struct StraightnessPlotOptions;
 }
 
 // What the positioning page asks of the window.
@@ -140,6 +145,23 @@ public:
     virtual const TPunkt& BackwardStats() = 0;
     // What the status bar summary is made from: the settings and the menu commands it names.
     virtual summary::SummaryInput ParameterSummaryInput() = 0;
+
+    // --- the two-axis review (PositioningPage_twoaxis.cpp) ---
+    // The second-axis cycles of a run with the two-axis detector, and the straightness points
+    // (their mean goes there).
+    virtual const TCykl& SecondAxisCycles() = 0;
+    virtual TPunkt& StraightnessPoints() = 0;
+    // How straightness points are plotted under the current settings and measurement mode.
+    virtual evaluation::StraightnessPlotOptions StraightnessPlotSettings() = 0;
+    // The point store's straightness series from `plot`: the horizontal plane, and the vertical
+    // one with `bothPlanes`.
+    virtual void FillStraightnessSeries(const evaluation::StraightnessPlot& plot, bool bothPlanes) = 0;
+    // The point store fits its line through the second-axis points shown.
+    virtual void FitXYCycleLine() = 0;
+    // The reversal error of positioning cycle `cycle` (1-based), none when it has none; and
+    // whether the settings show it.
+    virtual std::optional<QString> CycleBacklashCaption(int cycle) = 0;
+    virtual bool BacklashShown() = 0;
 };
 
 class PositioningPage final : public QObject {
@@ -331,6 +353,52 @@ private:
 
 public:
 
+    // --- the two-axis review (PositioningPage_twoaxis.cpp) ---
+    // Builds the review's buttons (the way to the second axis and the first/last cycle buttons
+    // of the review page, the second axis of the end-of-run page), its own button page and the
+    // zero line of WykresOsY, and connects them.
+    void ConnectTwoAxisReview();
+    // The second-axis cycle of the current cycle on both straightness charts; nothing without
+    // second-axis cycles.
+    void BPomiaryXYClick();
+    void sbXYFirstClick();
+    void sbXYPoprzedniClick();
+    void sbXYNastepnyClick();
+    void sbXYLastClick();
+    // The mean of the second-axis cycles.
+    void bRaoprtXYClick();
+    // Back to the positioning review.
+    void BPowrotDoPozClick();
+    void Button4Click();
+    // The positioning review's first and last cycle, with its reversal error.
+    void sbFirstCycleClick();
+    void sbLastCycleClick();
+    // The zero line across WykresOsY while its value axis includes 0.
+    void WykresOsYBeforeDrawAxes();
+    // The straightness charts and labels from `points`; both planes with `bothPlanes`.
+    // The second-axis cycles of a positioning run hold their positions in mm (the run's
+    // targets), drawn as they are whatever the length unit.
+    void PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm = false);
+
+private:
+    // Second-axis cycle c (1-based, kept within the cycles) on both straightness charts.
+    void ShowXYCycle(int cycle);
+    void ShowPositioningCycleWithBacklash(int cycle);
+    QPushButton* BPomiaryXY = nullptr;  // review page
+    QPushButton* BProst2 = nullptr;     // end-of-run page
+    QToolButton* sbFirstCycle = nullptr;
+    QToolButton* sbLastCycle = nullptr;
+    QToolButton* sbXYFirst = nullptr;
+    QToolButton* sbXYPoprzedni = nullptr;
+    QToolButton* sbXYNastepny = nullptr;
+    QToolButton* sbXYLast = nullptr;
+    QLabel* lOpisXY = nullptr;
+    QPushButton* bRaoprtXY = nullptr;
+    QPushButton* BPowrotDoPoz = nullptr;
+    QPushButton* Button4 = nullptr;
+    platform::TLineSeries* LiniaZeraOsy = nullptr;
+
+public:
     // --- what other pages ask of this page through the window ---
 
     // The page's controls the window still drives (going: the calls above take their place).

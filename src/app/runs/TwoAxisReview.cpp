@@ -12,3 +12,20 @@ int SteppedCycle(int current, int count, CycleStep step) {
     }
     return current;
 }
+
+TPunkt MeanOfCycles(const TCykl& cycles) {
+    TPunkt mean = cycles[0].Punkt;
+    const int n = cycles.Count();
+    for (int c = 1; c < n; ++c) {
+        const TPunkt& cycle = cycles[c].Punkt;
+        for (int j = 0; j < cycle.Count() && j < mean.Count(); ++j) {
+            mean[j].Xa += cycle[j].Xa;
+            mean[j].Xr += cycle[j].Xr;
+        }
+    }
+    for (int j = 0; j < mean.Count(); ++j) {
+        mean[j].Xa /= n;
+        mean[j].Xr /= n;
+    }
+    return mean;
+}

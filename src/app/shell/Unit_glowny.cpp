@@ -106,7 +106,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     AngularView->Connect();
     ConnectMenuCommands();
     ConnectOptions();
-    ConnectTwoAxisReview();
+    PositioningView->ConnectTwoAxisReview();
     ConnectServicePanel();
     MainForm = this;
     FormCreate();

@@ -483,41 +483,6 @@ public:
     std::shared_ptr<RecordingParts> RecordingPartsHolder;
     RecordingSource& RecordingData();
 
-    // --- two-axis review (Unit_glowny_twoaxis.cpp) ---
-    // Builds the review's buttons and its button page, connects them (construction).
-    void ConnectTwoAxisReview();
-    QPushButton* BPomiaryXY = nullptr;  // review page
-    QPushButton* BProst2 = nullptr;     // end-of-run page
-    QToolButton* sbFirstCycle = nullptr;
-    QToolButton* sbLastCycle = nullptr;
-    QToolButton* sbXYFirst = nullptr;
-    QToolButton* sbXYPoprzedni = nullptr;
-    QToolButton* sbXYNastepny = nullptr;
-    QToolButton* sbXYLast = nullptr;
-    QLabel* lOpisXY = nullptr;
-    QPushButton* bRaoprtXY = nullptr;
-    QPushButton* BPowrotDoPoz = nullptr;
-    QPushButton* Button4 = nullptr;
-    platform::TLineSeries* LiniaZeraOsy = nullptr;
-    // The second-axis review of the current cycle (also the entry the service panel may use).
-    void BPomiaryXYClick();
-    void sbXYFirstClick();
-    void sbXYPoprzedniClick();
-    void sbXYNastepnyClick();
-    void sbXYLastClick();
-    void bRaoprtXYClick();
-    void BPowrotDoPozClick();
-    void Button4Click();
-    void sbFirstCycleClick();
-    void sbLastCycleClick();
-    void WykresOsYBeforeDrawAxes();
-    // Second-axis cycle c (1-based, kept within the cycles) on both straightness charts.
-    void ShowXYCycle(int cycle);
-    // The straightness charts and labels from `points`; both planes with `bothPlanes`.
-    // The second-axis cycles of a positioning run hold their positions in mm (the run's
-    // targets), drawn as they are whatever the length unit.
-    void PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm = false);
-
     // --- firmware loader and BIOS text (Unit_glowny_loader.cpp) ---
     // Starts the loader at BaudRateIndex/AltBaudRateIndex through the threads' owner, unless one
     // runs.
@@ -694,7 +659,6 @@ private:
     // Unit_glowny_menu.cpp
     void BuildMainMenu();
     MainMenuCommands commands_;
-    void showPositioningCycleWithBacklash(int cycle);
     // Unit_glowny_pages.cpp
     void BuildPages();
 

@@ -18,6 +18,7 @@
 #include "app/runs/PositioningRun.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "app/runs/StraightnessRun.h"
+#include "app/runs/TwoAxisReview.h"
 #include "app/dialogs/Unit_DaneMaszyny.h"
 #include "app/pages/AngularPage.h"
 #include "app/pages/FlatnessPage.h"
@@ -299,57 +300,9 @@ bool TMainForm::EditPositioningTargetPoints() {
 }
 
 void TMainForm::AverageXYCycles() {
-    if (CyclesY->Count() == 0) return;
-    TPunkt mean = (*CyclesY)[0].Punkt;
-    const int n = CyclesY->Count();
-    for (int c = 1; c < n; ++c) {
-        const TPunkt& cycle = (*CyclesY)[c].Punkt;
-        // A cycle longer than the first adds only to the points the first one has.
-        for (int j = 0; j < cycle.Count() && j < mean.Count(); ++j) {
-            mean[j].Xa += cycle[j].Xa;
-            mean[j].Xr += cycle[j].Xr;
-        }
-    }
-    for (int j = 0; j < mean.Count(); ++j) {
-        mean[j].Xa /= n;
-        mean[j].Xr /= n;
-    }
-    *StraightnessPoints = mean;
+    if (CyclesY->Count() > 0) *StraightnessPoints = MeanOfCycles(*CyclesY);
 }
 
-void TMainForm::PlotStraightnessPoints() { PlotStraightnessOf(*StraightnessPoints, StraightnessMethod == 2); }
-
-void TMainForm::PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm) {
-    evaluation::StraightnessPlotOptions o;
-    o.statisticsMethod = StatisticsMethod;
-    o.straightnessMethod = StraightnessMethod;
-    o.flatnessMode = MeasurementMode == mfFlatness;
-    o.flatnessLine = StraightnessControl().FlatnessLine;
-    o.lengthUnit = positionsInMm ? 0 : LengthUnit;
-    const evaluation::StraightnessPlot plot = evaluation::PlotStraightness(points, o);
-    evaluation::PointStore& store = Points();
-    const evaluation::PointStorePlots& p = store.Plots();
-    store.ResetChartAndGrid(p.wykres);
-    // The vertical plane's chart starts empty too, so its background curves do not pile up.
-    if (bothPlanes)
-        if (auto* second = qobject_cast<platform::TChart*>(Positioning().YChart())) second->ClearAllSeries();
-    auto fill = [](evaluation::IPlotSeries* s, const evaluation::SeriesValues& v) {
-        if (!s) return;
-        s->Clear();
-        s->AddXYs(v.points);
-    };
-    fill(p.DoPrzodu, plot.horizontal);
-    const bool twoAxes = bothPlanes;
-    if (twoAxes) fill(p.ProstoOsY, plot.vertical);
-    if (auto* chart = qobject_cast<platform::TChart*>(Positioning().Chart())) chart->SetTitleText(plot.horizontalTitle);
-    if (twoAxes)
-        if (auto* chart = qobject_cast<platform::TChart*>(Positioning().YChart())) chart->SetTitleText(plot.verticalTitle);
-    if (Positioning().BacklashLabel()) {
-        Positioning().BacklashLabel()->setText(plot.horizontalCaption);
-        Positioning().BacklashLabel()->show();
-    }
-    if (Positioning().StraightnessYErrorLabel()) {
-        Positioning().StraightnessYErrorLabel()->setText(plot.verticalCaption);
-        Positioning().StraightnessYErrorLabel()->setVisible(twoAxes);
-    }
+void TMainForm::PlotStraightnessPoints() {
+    PositioningView->PlotStraightnessOf(*StraightnessPoints, StraightnessMethod == 2);
 }

@@ -37,6 +37,7 @@
 #include "app/shell/ModeSequencesMainForm.h"
 #include "evaluation/PointStore.h"
 #include "evaluation/PositioningStats.h"
+#include "evaluation/StraightnessEval.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "instrument/PointAcceptance.h"
@@ -196,6 +197,33 @@ public:
     const TPunkt& ForwardStats() override { return *w_.ForwardStats; }
     const TPunkt& BackwardStats() override { return *w_.BackwardStats; }
     summary::SummaryInput ParameterSummaryInput() override { return w_.ParameterSummaryInput(); }
+    // The two-axis review's calls.
+    const TCykl& SecondAxisCycles() override { return *w_.CyclesY; }
+    TPunkt& StraightnessPoints() override { return *w_.StraightnessPoints; }
+    evaluation::StraightnessPlotOptions StraightnessPlotSettings() override {
+        evaluation::StraightnessPlotOptions o;
+        o.statisticsMethod = w_.StatisticsMethod;
+        o.straightnessMethod = w_.StraightnessMethod;
+        o.flatnessMode = w_.MeasurementMode == kModeFlatness;
+        o.flatnessLine = w_.StraightnessControl().FlatnessLine;
+        o.lengthUnit = LengthUnit;
+        return o;
+    }
+    void FillStraightnessSeries(const evaluation::StraightnessPlot& plot, bool bothPlanes) override {
+        const evaluation::PointStorePlots& p = w_.Points().Plots();
+        auto fill = [](evaluation::IPlotSeries* s, const evaluation::SeriesValues& v) {
+            if (!s) return;
+            s->Clear();
+            s->AddXYs(v.points);
+        };
+        fill(p.DoPrzodu, plot.horizontal);
+        if (bothPlanes) fill(p.ProstoOsY, plot.vertical);
+    }
+    void FitXYCycleLine() override { w_.Points().FitXYCycleLine(); }
+    std::optional<QString> CycleBacklashCaption(int cycle) override {
+        return evaluation::BacklashCaption(*w_.PositioningCycles, cycle);
+    }
+    bool BacklashShown() override { return w_.ShowBacklash; }
 
 private:
     TMainForm& w_;
