@@ -328,6 +328,10 @@ void PositioningPage::Connect() {
     connect(TimerZaliczeniePunktu, &QTimer::timeout, this, [this] { TimerZaliczeniePunktuTimer(); });
     connect(TimerProstoliniowosc1, &QTimer::timeout, this, [this] { TimerProstoliniowosc1Timer(); });
     wykres->installEventFilter(new ResizeWatch(wykres, [this] { PlacePrompts(); }));
+    // A click on the value axis edits its scale.
+    connect(wykres, &platform::TChart::axisClicked, this, [this](platform::TChartAxis* axis, Qt::MouseButton) {
+        if (axis == &wykres->LeftAxis()) EditValueAxisScale();
+    });
 }
 
 // --- the run's buttons ---

@@ -273,6 +273,55 @@ public:
     // axis's chart and the deviation table.
     void BindPointStore(PointStorePlotMaker& make);
 
+    // --- what the window asks of the page: the start, the language, the stored choices, a
+    // run loaded or imported, the view menu and the chart's commands (PositioningPage_window.cpp) ---
+    // The window's start: the reversal and second-axis error lines empty, the results list's
+    // columns split a half, a quarter and the rest, the status bar in a small font.
+    void ClearValueLabels();
+    void SplitResultsColumns();
+    void UseSmallStatusFont();
+    // The deviation table's heading row, the point column named `pointCaption`; whether it has
+    // one yet.
+    void ShowGridHeadings(const QString& pointCaption);
+    bool GridHeadingsShown() const;
+    // The results list's headings and the resolution switch in the current language.
+    void TranslateCaptions(bool resolution10);
+    // The resolution switch names the resolution the head has now.
+    void ShowResolution(bool tenNm);
+    // The results' standard and machine: the machines of the table offered (`current` chosen,
+    // -1 none), the stored choice shown, the machine chosen (the standard: ChosenStandard).
+    void ShowMachines(const QStringList& names, int current);
+    void ShowResultsChoice(int standard, const QString& machine);
+    QString ChosenMachine() const;
+    // The waiting time of automatic acceptance, tenths of a second.
+    void SetWaitingTime(int tenths);
+    int WaitingTime() const;
+    // The review's delete button.
+    void SetDeleteCycleEnabled(bool on);
+    // The reversal line of the cycle shown: `caption` (none: empty), shown while it has one and
+    // `shown` (the settings' choice).
+    void ShowCycleBacklash(const std::optional<QString>& caption, bool shown);
+    // A run read from a file: its review without the results, the chart's axes automatic, its
+    // cycles may be deleted.
+    void ShowLoadedRun();
+    // A run imported from text: its reversal line as ShowCycleBacklash, the straightness readout
+    // hidden, its review.
+    void ShowImportedRun(const std::optional<QString>& backlash, bool shown);
+    // The view menu's panels: the target value, the deviation table.
+    void ShowTargetPanel(bool on);
+    void ShowDeviationGrid(bool on);
+    // The deviation table draws its own cells (DeviationGrids.h).
+    void InstallGridDrawing(int32_t& widthSeen, const QLabel* fontSource);
+    // The results of the run show (the results button page).
+    bool ShowsResults() const;
+    // The start button offers a start.
+    bool StartEnabled() const;
+    // The chart's commands (the plotted characteristics: ChooseCharacteristics): the chart
+    // copied, the value axis's scale edited, the x axis's title.
+    void CopyChart();
+    void EditValueAxisScale();
+    void ShowXAxisTitle(const QString& title);
+
 private:
     class RunViews;
     RunViews* runViews_ = nullptr;  // a child of the page, made on first use

@@ -183,8 +183,7 @@ void TMainForm::FormCreate() {
 
     ReadoutPage->ShowReadoutPage(0);
     Environment().ChooseSteel();
-    Positioning().BacklashLabel()->clear();
-    Positioning().StraightnessYErrorLabel()->clear();
+    PositioningView->ClearValueLabels();
 
     SetGaugeLimits();
 
@@ -196,14 +195,8 @@ void TMainForm::FormCreate() {
     // Said once, at start: the service panel's reading of the settings corrects them silently.
     if (!corrections.empty()) ShowStartupMessage(SettingsCorrectionsMessage(corrections), TMsgDlgType::mtWarning);
 
-    const int w = Positioning().ResultsList()->width();
-    const int s0 = int(std::nearbyint(w * 0.5));
-    const int s1 = int(std::nearbyint(w * 0.24));
-    Positioning().ResultsList()->SetSectionWidth(0, s0);
-    Positioning().ResultsList()->SetSectionWidth(1, s1);
-    Positioning().ResultsList()->SetSectionWidth(2, std::max(0, w - s0 - s1));
-
-    Positioning().StatusBar()->UseSmallFont();
+    PositioningView->SplitResultsColumns();
+    PositioningView->UseSmallStatusFont();
     AngularView->UseSmallStatusBar();
 
     SetGridHeadings();
@@ -215,7 +208,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::SetGridHeadings() {
-    SetDeviationGridHeadings(Positioning().DeviationGrid(), {PointColumnCaption, "Xa", "Xr"}, commands_.Numerpunktu1);
+    PositioningView->ShowGridHeadings(PointColumnCaption);
     AngularView->ShowDeviationHeadings(PointColumnCaption);
 }
 
@@ -273,13 +266,10 @@ void TMainForm::TranslateCaptions() {
     EnvironmentView->TranslateCaptions();
     VelocityView->TranslateCaptions();
     FlatnessView->TranslateCaptions();
-    Positioning().ResultsList()->SetSectionText(0, Msg("stParametr"));
-    Positioning().ResultsList()->SetSectionText(1, TranslateString(QStringLiteral("stWarDop"), QStringLiteral("War. dop.")));
-    Positioning().ResultsList()->SetSectionText(2, Msg("stWartosc"));
+    PositioningView->TranslateCaptions(Resolution10);
     PointColumnCaption = Msg("stPunkt");
     DistanceColumnCaption = Msg("stDystans");
-    Positioning().ResolutionButton()->setText(Msg("stRozdzielczosc") + (Resolution10 ? QStringLiteral(" 10 nm") : QStringLiteral(" 100 nm")));
-    if (Positioning().DeviationGrid()->item(0, 0)) SetGridHeadings();  // after creation: follow the language
+    if (PositioningView->GridHeadingsShown()) SetGridHeadings();  // after creation: follow the language
 }
 
 void TMainForm::LanguageChanged(LanguageChange change) {
@@ -322,11 +312,8 @@ void TMainForm::ReadLaserCalibration() {
 }
 
 void TMainForm::FillMachineCombo() {
-    const QString remembered = Positioning().MachineChoice()->currentText();
     const QStringList names = MachineNames();
-    Positioning().MachineChoice()->clear();
-    Positioning().MachineChoice()->addItems(names);
-    Positioning().MachineChoice()->setCurrentIndex(MachineComboIndex(names, remembered));
+    PositioningView->ShowMachines(names, MachineComboIndex(names, PositioningView->ChosenMachine()));
 }
 
 void TMainForm::SetGaugeLimits() {
@@ -453,7 +440,7 @@ void TMainForm::CloseMachineTable() {
 // filter's threshold follow; the count starts again at the new resolution.
 void TMainForm::BRozdzielClick() {
     Resolution10 = !Resolution10;
-    Positioning().ResolutionButton()->setText(Msg("stRozdzielczosc") + (Resolution10 ? QStringLiteral(" 10 nm") : QStringLiteral(" 100 nm")));
+    PositioningView->ShowResolution(Resolution10);
     const uint8_t byte = Resolution10 ? modes::kResolution10nm : modes::kResolution100nm;
     SendHeadCommand(byte);
     DisplayPrecision = modes::PrecisionTableFor(byte);

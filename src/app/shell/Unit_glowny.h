@@ -461,8 +461,6 @@ public:
     // results: the choice of plotted characteristics.
     void Parametry1Click();
     void Kopiujdoschowka1Click();
-    // A click on an axis of wykres: only the value axis is scaled.
-    void wykresClickAxis(platform::TChartAxis* axis);
 
     // --- measured-cycles table and default point lists (Unit_glowny_table.cpp) ---
     // "Tabela Pomiarów": the current positioning cycle on the table page.

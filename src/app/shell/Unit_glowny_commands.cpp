@@ -16,7 +16,6 @@
 #include "app/pages/ChartClipboard.h"
 #include "app/pages/PositioningPage.h"
 #include "app/pages/ServicePage.h"
-#include "app/dialogs/CoRysowac.h"
 #include "app/pages/DeviationGrids.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/dialogs/Form_Gcodes.h"
@@ -67,11 +66,11 @@ void TMainForm::ConnectMenuCommands() {
     // straightness shares keeps them hidden; the page's entry shows them by the ticks).
     if (QAction* a = Commands().MenuItemWartosczadana)
         connect(a, &QAction::toggled, this, [this](bool on) {
-            if (Positioning().TargetPanel() && MeasurementMode == kModePositioning) Positioning().TargetPanel()->setVisible(on);
+            if (MeasurementMode == kModePositioning) PositioningView->ShowTargetPanel(on);
         });
     if (QAction* a = Commands().MenuItemTabelkaOdchylek)
         connect(a, &QAction::toggled, this, [this](bool on) {
-            if (Positioning().DeviationGrid() && MeasurementMode == kModePositioning) Positioning().DeviationGrid()->setVisible(on);
+            if (MeasurementMode == kModePositioning) PositioningView->ShowDeviationGrid(on);
         });
 
     // Commands of the file and edit menus without a Tag: always offered where their menu is.
@@ -87,7 +86,7 @@ void TMainForm::ConnectMenuCommands() {
         edit->insertAction(Commands().TabelaPomiarow, commands_.Dopuszczalnebdy1);
     }
     // The deviation tables draw their own cells.
-    InstallDeviationGridDrawing(Positioning().DeviationGrid(), DeviationGridWidth, Service().GridFontSource());
+    PositioningView->InstallGridDrawing(DeviationGridWidth, Service().GridFontSource());
     InstallDeviationGridDrawing(Angular().DeviationGrid(), DeviationGridWidth, Service().GridFontSource());
     // The choice of plotted characteristics, from the chart's pop-up and the results page.
     commands_.Parametry1 = new QAction(QStringLiteral("Kreślone parametry"), this);
@@ -115,9 +114,6 @@ void TMainForm::ConnectMenuCommands() {
         popup->addAction(commands_.Kopiujdoschowka1);
     }
     connect(commands_.Kopiujdoschowka1, &QAction::triggered, this, &TMainForm::Kopiujdoschowka1Click);
-    if (Positioning().Chart())
-        connect(Positioning().Chart(), &platform::TChart::axisClicked, this,
-                [this](platform::TChartAxis* axis, Qt::MouseButton) { wykresClickAxis(axis); });
     if (platform::TChart* chart = Velocity().Chart()) {
         chart->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(chart, &QWidget::customContextMenuRequested, this, [this, chart](const QPoint& pos) {
@@ -177,7 +173,7 @@ void TMainForm::ImportDanychClick() {
     TMeasurementHeader header = MeasurementHeader();
     switch (MeasurementMode) {
     case kModePositioning: {
-        if (Positioning().ButtonPages() && Positioning().ButtonPages()->currentIndex() == 2) PositioningControl().ButtonRaportPoprzednieClick();
+        if (PositioningView->ShowsResults()) PositioningControl().ButtonRaportPoprzednieClick();
         const auto file = chooseImportFile(*this, 0, QStringLiteral(".dta"), PositioningDir);
         if (!file) return;
         TCykl cycles;
@@ -194,16 +190,9 @@ void TMainForm::ImportDanychClick() {
         setWindowTitle(ModeCaptions[kModePositioning] + addition);
         PositioningControl().CurrentCycle() = 1;
         Points().ShowPositioningCycle(1);
-        const auto backlash = evaluation::BacklashCaption(*PositioningCycles, 1);
-        if (Positioning().BacklashLabel()) {
-            Positioning().BacklashLabel()->setText(backlash.value_or(QString()));
-            Positioning().BacklashLabel()->setVisible(backlash && ShowBacklash);
-        }
-        if (Positioning().StraightnessGauge()) Positioning().StraightnessGauge()->hide();
-        if (Positioning().StraightnessPanel()) Positioning().StraightnessPanel()->hide();
+        PositioningView->ShowImportedRun(evaluation::BacklashCaption(*PositioningCycles, 1), ShowBacklash);
         modes::HidePositioningPanels(ModeHost());
         DataSaved = true;
-        if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(1);
         if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(true);
         break;
     }
@@ -252,7 +241,7 @@ void TMainForm::Widok3D1Click() { ShowStraightness3D(*StraightnessPoints, Statis
 void TMainForm::Dopuszczalnebdy1Click() {
     {
         TFBDMaszyny dialog(nullptr, this);
-        if (Positioning().StandardChoice()) dialog.ShowStandardPage(Positioning().StandardChoice()->currentIndex());
+        dialog.ShowStandardPage(PositioningView->ChosenStandard());
         dialog.exec();
     }
     FillMachineCombo();
@@ -267,14 +256,12 @@ void TMainForm::DlugoscpodstawkiClick() {
 void TMainForm::Oprogramie1Click() { ShowAboutBox(this); }
 void TMainForm::Spistreciiindex1Click() { ShowHelpContents(); }
 
-void TMainForm::Parametry1Click() {
-    if (Positioning().Chart()) TFCoRysowac::SetChecks(*Positioning().Chart(), this);
-}
+void TMainForm::Parametry1Click() { PositioningView->ChooseCharacteristics(); }
 
 void TMainForm::Kopiujdoschowka1Click() {
     platform::TChart* chart = nullptr;
     switch (MeasurementMode) {
-    case kModePositioning: chart = Positioning().Chart(); break;
+    case kModePositioning: PositioningView->CopyChart(); break;
     case kModeVelocity: chart = Velocity().Chart(); break;
     case kModeAngular: chart = Angular().Chart(); break;
     default: break;  // the other modes have no such command
@@ -282,13 +269,11 @@ void TMainForm::Kopiujdoschowka1Click() {
     if (chart) CopyChartToClipboard(*chart);
 }
 
-void TMainForm::wykresClickAxis(platform::TChartAxis* axis) {
-    if (Positioning().Chart() && axis == &Positioning().Chart()->LeftAxis()) EditAxisScale(*axis, QStringLiteral("y"), this);
-}
-
 void TMainForm::OY1Click() {
-    platform::TChart* chart = MeasurementMode == kModePositioning ? Positioning().Chart() : Angular().Chart();
-    if (chart) EditAxisScale(chart->LeftAxis(), QStringLiteral("y"), this);
+    if (MeasurementMode == kModePositioning)
+        PositioningView->EditValueAxisScale();
+    else if (platform::TChart* chart = Angular().Chart())
+        EditAxisScale(chart->LeftAxis(), QStringLiteral("y"), this);
 }
 
 void TMainForm::Skalaosiprdkoci1Click() {

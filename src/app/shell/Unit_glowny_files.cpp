@@ -49,10 +49,6 @@ const TTagSet& FileFailedTags() {
     return s;
 }
 
-void showIf(QWidget* w, bool on) {
-    if (w) w->setVisible(on);
-}
-
 }  // namespace
 
 struct TMainForm::FileParts {
@@ -182,7 +178,7 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         case mfPositioning:
             store.ResetChartAndGrid(store.Plots().wykres);
             PositioningControl().DeleteEnabled = false;
-            if (Positioning().DeleteCycleButton()) Positioning().DeleteCycleButton()->setEnabled(false);
+            PositioningView->SetDeleteCycleEnabled(false);
             break;
         case mfVelocity: store.ClearVelocitySeries(); break;
         case mfFlatness: Flatness().ResetFlatnessMap(); break;
@@ -198,23 +194,15 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         if (PositioningRunUsable(*PositioningCycles)) TypeCalls().EvaluatePositioningRun();
         PositioningControl().CurrentCycle() = 1;
         store.ShowPositioningCycle(1);
-        const auto backlash = evaluation::BacklashCaption(*PositioningCycles, 1);
-        if (Positioning().BacklashLabel()) {
-            Positioning().BacklashLabel()->setText(backlash.value_or(QString()));
-            Positioning().BacklashLabel()->setVisible(backlash && ShowBacklash);
-        }
+        PositioningView->ShowCycleBacklash(evaluation::BacklashCaption(*PositioningCycles, 1), ShowBacklash);
         if (PositioningCycles->Count() > 0) {
             *TargetPoints = (*PositioningCycles)[PositioningCycles->Count() - 1].Punkt;
             if (TargetPoints->Count() > 0) StartPoint = (*TargetPoints)[0].Dystans;
         }
         PositioningView->EnterStartPoint(LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint);
         if (QAction* a = Commands().Parametry1) a->setEnabled(false);
-        SetChartLegendVisible(Positioning().Chart(), false);
-        showIf(Positioning().ResultsPanel(), false);
-        SetChartAxesAutomatic();
+        PositioningView->ShowLoadedRun();
         PositioningControl().DeleteEnabled = true;
-        if (Positioning().DeleteCycleButton()) Positioning().DeleteCycleButton()->setEnabled(true);
-        if (Positioning().ButtonPages()) Positioning().ButtonPages()->setCurrentIndex(1);
         if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(true);
         TypeCalls().RefreshParameterSummary();
         TypeCalls().HidePositioningPanels();

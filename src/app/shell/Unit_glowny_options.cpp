@@ -104,7 +104,7 @@ void TMainForm::RefreshPageAfterOptions() {
         ShowMeasurementParameters();
         if (PositioningCycles->Count() == 0)
             ShowPositioningBackground();
-        else if (Positioning().ButtonPages() && Positioning().ButtonPages()->currentIndex() == 2)
+        else if (PositioningView->ShowsResults())
             EvaluatePositioning(true);
         else
             Points().ShowPositioningCycle(PositioningControl().CurrentCycle());
@@ -115,8 +115,8 @@ void TMainForm::RefreshPageAfterOptions() {
         break;
     case kModeStraightness: {
         // "3 D": the second chart takes half of the panel (the two share its layout equally).
-        Positioning().YChart()->setVisible(StraightnessMethod == 2);
-        const bool tenNm = StraightnessMethod == 1 || (Positioning().ResolutionButton() && !Positioning().ResolutionButton()->isHidden() && Resolution10);
+        PositioningView->ShowSecondAxisChart(StraightnessMethod == 2);
+        const bool tenNm = StraightnessMethod == 1 || (PositioningView->ResolutionSwitchShown() && Resolution10);
         SendHeadCommand(tenNm ? modes::kResolution10nm : modes::kResolution100nm);
         ShowMeasurementParameters();
         if (StraightnessPoints->Count() > 0) PlotStraightnessPoints();
@@ -136,7 +136,7 @@ void TMainForm::ApplyLengthUnit() {
         if (e) ShowStartPoint(e);
     DisplayLengthUnit = v->displayLengthUnit;
     DisplayVelocityUnit = v->displayVelocityUnit;
-    SetChartAxisTitle(Positioning().Chart(), ChartAxis::Bottom, v->axisTitle);
+    PositioningView->ShowXAxisTitle(v->axisTitle);
     ApplyDisplayUnit();
 }
 

@@ -32,7 +32,7 @@ SettingsCorrections TMainForm::LoadStoredSettings() {
     LoadDefaultPointLists();
     // The interferometer always starts at 100 nm resolution.
     Resolution10 = false;
-    Positioning().ResolutionButton()->setText(Msg("stRozdzielczosc") + QStringLiteral(" 100 nm"));
+    PositioningView->ShowResolution(false);
     SendHeadCommand('f');
     SetGaugeLimits();
     Service().ShowThresholdHints();
@@ -61,7 +61,7 @@ QString TMainForm::SaveStoredSettings() {
 void TMainForm::SettingsToControls() {
     // The link choice and port first: showing them chooses the link.
     Service().ShowSettings(*this);
-    Positioning().WaitTimeBar()->setValue(AutoAcceptTime);
+    PositioningView->SetWaitingTime(AutoAcceptTime);
     commands_.Automatyczny1->setChecked(Automatic);
     commands_.ReczneZaliczeniePunktu->setChecked(HandControl);
     commands_.ReczneZaliczeniePunktuPK->setChecked(HandControlPK);
@@ -79,8 +79,7 @@ void TMainForm::SettingsToControls() {
     commands_.Numerpunktu1->setChecked(!PointsOrDistance);
     commands_.Kat1->setChecked(PointsOrAngle);
     commands_.Numerpunktu2->setChecked(!PointsOrAngle);
-    Positioning().StandardChoice()->setCurrentIndex(NormIndex);
-    Positioning().MachineChoice()->setEditText(MachineName);
+    PositioningView->ShowResultsChoice(NormIndex, MachineName);
     // The sensor ticks (not while they are off for want of calibration) and the hand-entered
     // environment values in the units they are shown in; showing them stores nothing back.
     Environment().ShowStoredValues(*this);
@@ -88,7 +87,7 @@ void TMainForm::SettingsToControls() {
 
 void TMainForm::ControlsToSettings() {
     Service().TakeSettings(*this);
-    AutoAcceptTime = Positioning().WaitTimeBar()->value();
+    AutoAcceptTime = PositioningView->WaitingTime();
     Automatic = commands_.Automatyczny1->isChecked();
     HandControl = commands_.ReczneZaliczeniePunktu->isChecked();
     HandControlPK = commands_.ReczneZaliczeniePunktuPK->isChecked();
@@ -102,8 +101,8 @@ void TMainForm::ControlsToSettings() {
     ShowErrorTablePK = commands_.MenuItemTabelkaOdchylekPK->isChecked();
     PointsOrDistance = commands_.Dystans1->isChecked();
     PointsOrAngle = commands_.Kat1->isChecked();
-    NormIndex = Positioning().StandardChoice()->currentIndex();
-    MachineName = Positioning().MachineChoice()->currentText();
+    NormIndex = PositioningView->ChosenStandard();
+    MachineName = PositioningView->ChosenMachine();
     // Boxes switched off only because the calibration file was missing keep the stored choice,
     // so that the sensors are used again once the file is back.
     Environment().StoreValues(*this);

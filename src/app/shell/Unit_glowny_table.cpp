@@ -24,7 +24,7 @@ void TMainForm::TabelaPomiarowClick() {
 }
 
 void TMainForm::ReturnFromTable() {
-    if (QAction* a = Commands().Start1) a->setEnabled(Positioning().StartButton() && Positioning().StartButton()->isEnabled());
+    if (QAction* a = Commands().Start1) a->setEnabled(PositioningView->StartEnabled());
     ShowPage(MainPage::Pozycjonowanie);
 }
 
