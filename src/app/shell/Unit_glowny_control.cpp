@@ -82,8 +82,8 @@ void TMainForm::ConnectRunControl() {
         connect(a, &QAction::triggered, this, &TMainForm::PunktyPozycjonowania1Click);
     if (QAction* a = Commands().Danemaszyny1)
         connect(a, &QAction::triggered, this, &TMainForm::Danemaszyny1Click);
-    connect(commands_.Numerpunktu1, &QAction::triggered, this, [this] { Positioning().Numerpunktu1Click(); });
-    connect(commands_.Dystans1, &QAction::triggered, this, [this] { Positioning().Dystans1Click(); });
+    connect(commands_.Numerpunktu1, &QAction::triggered, this, [this] { PositioningView->Numerpunktu1Click(); });
+    connect(commands_.Dystans1, &QAction::triggered, this, [this] { PositioningView->Dystans1Click(); });
 
     Service().ShowSettingCaptions();
 
@@ -130,7 +130,7 @@ void TMainForm::ReczneZaliczeniePunktuClick() {
     if (!a) return;
     a->setChecked(!a->isChecked());
     HandControl = a->isChecked();
-    Positioning().ShowAcceptButton(a->isChecked());
+    PositioningView->ShowAcceptButton(a->isChecked());
     TypeCalls().RefreshParameterSummary();
 }
 
@@ -140,7 +140,7 @@ void TMainForm::Automatyczny1Click() {
     if (!a) return;
     a->setChecked(!a->isChecked());
     Automatic = a->isChecked();
-    Positioning().ShowAutomaticAcceptance(Automatic);
+    PositioningView->ShowAutomaticAcceptance(Automatic);
 }
 
 // --- the straightness page and the flatness lines ---
@@ -151,7 +151,7 @@ void TMainForm::BitBtnProstolinowoscClick() {
     TypeCalls().RefreshParameterSummary();
     // Emptied first: emptying takes the titles too.
     Points().ResetChartAndGrid(Points().Plots().wykres);
-    Positioning().ShowStraightnessEntry(StraightnessMethod);
+    PositioningView->ShowStraightnessEntry(StraightnessMethod);
     if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(false);
 
     setWindowTitle(ModeCaptions[kModeStraightness]);
@@ -160,14 +160,14 @@ void TMainForm::BitBtnProstolinowoscClick() {
     TypeCalls().ShowRecentFiles(kModeStraightness);
 
     if (InterfaceError) {
-        Positioning().HideStraightnessReadouts();
+        PositioningView->HideStraightnessReadouts();
         DisableLinearStart();
     } else {
         StartPageReading(false);
     }
 
     ShowPage(MainPage::Pozycjonowanie);
-    Positioning().ShowSecondAxisChart(StraightnessMethod == 2);
+    PositioningView->ShowSecondAxisChart(StraightnessMethod == 2);
 }
 
 // --- the measurement header ---

@@ -228,13 +228,13 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     void AddServiceCount(int32_t raw) override { f.Service().AddCountLine(QString::number(raw)); }
     void ShowEffectiveWavelength(double nm) override { f.Environment().ShowEffectiveWavelength(nm); }
     void ShowReadout(double v) override { f.Readout().ShowReading(v); }
-    void ShowMeasuredPosition(double v) override { f.Positioning().ShowMeasuredPosition(v); }
+    void ShowMeasuredPosition(double v) override { f.PositioningView->ShowMeasuredPosition(v); }
     void ShowVelocity(double v) override { f.Velocity().ShowVelocity(v); }
     // Stored and plotted only while a velocity run lasts (the store checks it).
     void AddVelocitySample() override { f.Points().AddVelocitySample(CurrentValue); }
-    void ShowStraightnessValue(double v) override { f.Positioning().ShowStraightnessValue(v); }
-    void ShowStraightnessUnit(const QString& u) override { f.Positioning().ShowStraightnessUnit(u); }
-    void ShowDetector(double x, double y) override { f.Positioning().ShowDetector(x, y); }
+    void ShowStraightnessValue(double v) override { f.PositioningView->ShowStraightnessValue(v); }
+    void ShowStraightnessUnit(const QString& u) override { f.PositioningView->ShowStraightnessUnit(u); }
+    void ShowDetector(double x, double y) override { f.PositioningView->ShowDetector(x, y); }
     void ShowAngle(double division, double total) override {
         f.Angular().ShowAngle(division, total);
     }

@@ -63,9 +63,9 @@ struct TMainForm::RunParts {
     public:
         Sink(TMainForm& f, evaluation::PointStore& store) : PointStoreAcceptanceSink(store), f_(f) {}
         void MessageBeep() override { QApplication::beep(); }
-        void ShowInWindow(bool on) override { f_.Positioning().ShowInWindow(on); }
-        void ShowAccepted(bool on) override { f_.Positioning().ShowAccepted(on); }
-        void ShowTarget(double mm) override { f_.Positioning().ShowTarget(mm); }
+        void ShowInWindow(bool on) override { f_.PositioningView->ShowInWindow(on); }
+        void ShowAccepted(bool on) override { f_.PositioningView->ShowAccepted(on); }
+        void ShowTarget(double mm) override { f_.PositioningView->ShowTarget(mm); }
         void SpeedButtonZnakClick() override { f_.Readout().SpeedButtonZnakClick(); }
         void TurnBack(int cyclePointIndex, int gridRows) override {
             store_.TurnBack(cyclePointIndex, f_.Acceptance().state.currentCycle, gridRows);
@@ -74,9 +74,9 @@ struct TMainForm::RunParts {
         int PositioningCycleCount() override { return f_.PositioningCycles->Count(); }
         void SaveBackupCopy() override { f_.SaveBackupCopy(); }
         void ShowReturnToStart(double startMm) override {
-            f_.Positioning().ShowUpperPrompt(ReturnToStartPrompt(startMm, LengthUnit));
+            f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, LengthUnit));
         }
-        void HideReturnToStart() override { f_.Positioning().HideUpperPrompt(); }
+        void HideReturnToStart() override { f_.PositioningView->HideUpperPrompt(); }
         void StartPositioningCycle() override { f_.StartPositioningCycle(); }
         void FinishPositioningMeasurement() override { f_.FinishPositioningMeasurement(); }
         void EndMeasurementRun() override { f_.EndMeasurementRun(); }
@@ -86,10 +86,10 @@ struct TMainForm::RunParts {
         }
         void ShowAngularInfo(const QString& text) override { f_.Angular().ShowAngularInfo(text); }
         void FinishAngularMeasurement() override { f_.Angular().FinishAngularMeasurement(); }
-        void ShowStraightnessInfo(const QString& text) override { f_.Positioning().ShowStraightnessInfo(text); }
+        void ShowStraightnessInfo(const QString& text) override { f_.PositioningView->ShowStraightnessInfo(text); }
         // A point was accepted: whatever accepted it, the wait for the next point starts only
         // when the prompt to move on has been shown, so a running wait is ended here.
-        void StartStraightnessTimer() override { f_.Positioning().StartMoveHint(); }
+        void StartStraightnessTimer() override { f_.PositioningView->StartMoveHint(); }
 
     private:
         TMainForm& f_;
@@ -98,9 +98,9 @@ struct TMainForm::RunParts {
     explicit RunParts(TMainForm& f)
         : host(f, f.ModeCalls()), sink(f, f.Points()),
           engine(sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, HeadAcceptRequest),
-          positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Positioning().RunView()),
+          positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.PositioningView->RunView()),
           straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
-                       f.Points().StraightnessSampleCount, f.Positioning().StraightnessView()) {}
+                       f.Points().StraightnessSampleCount, f.PositioningView->StraightnessView()) {}
 
     // Counting, reading stop and caption through the mode sequences.
     MainFormModeHost host;
@@ -204,7 +204,7 @@ void TMainForm::EndMeasurementRun() {
 
 void TMainForm::StoreFlatnessLine() { StraightnessControl().StoreFlatnessLine(); }
 
-void TMainForm::SetChartAxesAutomatic() { Positioning().SetChartAxesAutomatic(); }
+void TMainForm::SetChartAxesAutomatic() { PositioningView->SetChartAxesAutomatic(); }
 
 QString TMainForm::ChooseInsertFile() {
     return QFileDialog::getOpenFileName(this, QString(), PositioningDir,

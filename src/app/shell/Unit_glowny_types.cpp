@@ -162,13 +162,13 @@ void TMainForm::ConnectTypePages() {
 }
 
 void TMainForm::DisableLinearStart() {
-    Positioning().DisableStart(MeasurementMode == kModeStraightness || MeasurementMode == kModeFlatness);
+    PositioningView->DisableStart(MeasurementMode == kModeStraightness || MeasurementMode == kModeFlatness);
     enableIf(Commands().Start1, false);
 }
 
 void TMainForm::ShowPositioningOnEnd() {
     if (!InterfaceError) TypeCalls().ShowPositioningPanels();
-    Positioning().HideValueLabels();
+    PositioningView->HideValueLabels();
 }
 
 void TMainForm::BitBtnpozycjonowanieClick() {
@@ -177,7 +177,7 @@ void TMainForm::BitBtnpozycjonowanieClick() {
     TypeCalls().HidePositioningPanels();
     // Emptied first: the reset clears the title too.
     Points().ResetChartAndGrid(Points().Plots().wykres);
-    Positioning().ShowPositioningEntry(commands_.Numerpunktu1 && commands_.Numerpunktu1->isChecked());
+    PositioningView->ShowPositioningEntry(commands_.Numerpunktu1 && commands_.Numerpunktu1->isChecked());
     enableIf(Commands().TabelaPomiarow, false);
 
     ShowPositioningBackground();
@@ -289,18 +289,18 @@ void TMainForm::StopPoKazdymCyklu1Click() {
 }
 
 bool TMainForm::ShowPositioningResults() {
-    Positioning().HideBacklashLine();
+    PositioningView->HideBacklashLine();
     if (!PositioningRunUsable(*PositioningCycles)) {
         ShowMessage(Msg("stZaMaloCykli"));
         return false;
     }
     TypeCalls().HidePositioningPanels();
-    Positioning().ShowResultsLayout();
+    PositioningView->ShowResultsLayout();
     enableIf(Commands().Parametry1, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     enableIf(Commands().TabelaPomiarow, false);
     TypeCalls().EvaluatePositioningRun();
-    Positioning().ShowResultsTitle();
+    PositioningView->ShowResultsTitle();
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -337,7 +337,7 @@ bool TMainForm::ShowSetupPicture() {
 
 void TMainForm::ShowPositioningBackground() {
     const QString path = PositioningBackgroundFile(ProgramDir, PositioningMethod);
-    Positioning().ShowChartBackground(path);
+    PositioningView->ShowChartBackground(path);
     if (path.isEmpty()) SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(PositioningMethod));
 }
 
