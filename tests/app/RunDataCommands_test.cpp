@@ -137,7 +137,7 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
     Control<QPushButton>(f, "ZakonczeniePozPrzegladaj")->click();
     EXPECT_EQ(pages->currentIndex(), 1);
     ASSERT_EQ(f->PositioningCycles->Count(), 1);
-    EXPECT_EQ(seriesCount(f->Positioning().Chart(), "DoPrzodu"), 2);
+    EXPECT_EQ(seriesCount(Control<platform::TChart>(f, "wykres"), "DoPrzodu"), 2);
     shot(f, "stopped-run-review");
 
     // Saved, they are asked about no more.
@@ -168,7 +168,7 @@ TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
     ASSERT_TRUE(restUntil(25.0, 50, [&] { return f->TargetPoints->Count() == 4; }));  // the overshoot
     ASSERT_TRUE(restUntil(20.0, 5, [&] { return !state().forwardPass; }));  // turns back
     ASSERT_TRUE(restUntil(10.0, 3, [&] { return state().pointIndex == 0; }));
-    QLabel* prompt = f->Positioning().UpperPrompt();
+    QLabel* prompt = Control<QLabel>(f, "Label124");
     EXPECT_TRUE(prompt->isHidden());
     ASSERT_TRUE(restUntil(0.0, 1, [&] { return state().passFinished; }))
         << state().pointIndex << " " << state().forwardPass << " " << state().lastAcceptedValue << " "
@@ -192,7 +192,7 @@ TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
 
     // The review: positions in mm, no spike in the mean, its straightness figure from 1, 3, 5.
     Control<QPushButton>(f, "BProst2")->click();
-    auto* chart = qobject_cast<platform::TChart*>(f->Positioning().Chart());
+    auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
     EXPECT_EQ(chart->BottomAxis().Title(), Msg("stOdleglosc") + QStringLiteral(" [ mm ]"));
     Control<QPushButton>(f, "bRaoprtXY")->click();
     ASSERT_EQ(f->StraightnessPoints->Count(), 3);
@@ -279,7 +279,7 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
         f->MeasurementHeader().MachineType = QStringLiteral("Tokarka");
         f->setWindowTitle(QStringLiteral("before"));
         DataSaved = FlatnessDataSaved = true;
-        const int shown = seriesCount(f->Positioning().Chart(), "DoPrzodu");
+        const int shown = seriesCount(Control<platform::TChart>(f, "wykres"), "DoPrzodu");
         messages.clear();
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         writeFile(path, c.text);
@@ -287,7 +287,7 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
         EXPECT_EQ(messageCount(TextImportFormatMessage()), 1);
         EXPECT_EQ(f->PositioningCycles->Count(), 2);
         EXPECT_EQ((*f->PositioningCycles)[0].Punkt.Count(), 6);
-        EXPECT_EQ(seriesCount(f->Positioning().Chart(), "DoPrzodu"), shown);
+        EXPECT_EQ(seriesCount(Control<platform::TChart>(f, "wykres"), "DoPrzodu"), shown);
         ASSERT_EQ(f->StraightnessPoints->Count(), 1);
         EXPECT_EQ((*f->StraightnessPoints)[0].Xa, 7.0);
         ASSERT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 1);

@@ -449,49 +449,18 @@ private:
 
 public:
     // --- what other pages ask of this page through the window ---
-
-    // The page's controls the window still drives (going: the calls above take their place).
-    platform::TChart* Chart() const { return wykres; }  // the positioning or straightness chart
-    platform::TChart* YChart() const { return WykresOsY; }  // the second axis of a two-axis straightness run
-    QWidget* ChartsPanel() const { return PanelWykresyProsto; }  // the panel holding both charts
-    TDisplay* MeasuredDisplay() const { return DispWarMierzona; }  // measured value
-    TDisplay* TargetDisplay() const { return DispWarZadana; }  // target value
-    QFrame* TargetPanel() const { return PanelWarZadana; }
-    QFrame* StraightnessPanel() const { return PanelWarProsto; }
-    QFrame* StraightnessYPanel() const { return PanelWarProstoY; }
-    QFrame* PositionPanel() const { return Panel2OsWar; }
-    TDisplay* PositionDisplay() const { return Disp2oswar; }  // position of a straightness run
-    QLabel* PositionUnitLabel() const { return Label38; }  // its unit
-    TDisplay* StraightnessDisplay() const { return DisplayProst; }  // two-axis detector X
-    TDisplay* StraightnessYDisplay() const { return DispProstoY; }  // two-axis detector Y
+    // The run's button pages back on the running page (a velocity run or a flatness line begins).
+    void ShowRunningButtons();
+    // The caption of the way back (a flatness line goes back to the map, not the main menu).
+    void SetBackCaption(const QString& text);
+    void SetChartTitle(const QString& title);
+    // The signal gauges of a positioning run and of a straightness line, which the window keeps
+    // with the other pages' gauges for their limits.
     QProgressBar* PositioningGauge() const { return GaugePozycjonowanie; }
     QProgressBar* StraightnessGauge() const { return GaugeProsto; }
-    QTableWidget* DeviationGrid() const { return GridOdchylka; }
-    QLabel* BacklashLabel() const { return LabelLuzZwrotny; }  // reversal error line
-    QLabel* StraightnessYErrorLabel() const { return LabBladProsY; }  // second-axis straightness error
-    QLabel* AcceptedLabel() const { return LabZal; }  // the point is accepted
-    QLabel* InWindowLabel() const { return LabOkno; }  // the reading is in the target window
-    QPushButton* ResolutionButton() const { return BRozdziel; }  // 10 nm / 100 nm
-    QFrame* ResultsPanel() const { return PanelWyniki; }
-    QComboBox* StandardChoice() const { return ComboBoxNorma; }  // standard of the results
-    QComboBox* MachineChoice() const { return CBMaszyna; }  // machine of the results
-    THeaderListbox* ResultsList() const { return ListboxWyniki; }
     // The results list's columns as wide as their headings and widest texts need, sharing the
     // rest of the list; the list asks the layout for at least their sum.
     void FitResultsColumns();
-    QStackedWidget* ButtonPages() const { return NotebookButton; }  // running, review, results, end of run (the two-axis review adds its own)
-    QPushButton* StartButton() const { return ButtonPozStart; }  // running page
-    QPushButton* AcceptPointButton() const { return ButtonZaliczeniepunktu; }  // manual acceptance
-    QProgressBar* WaitProgress() const { return ProgressBar2; }  // automatic acceptance wait
-    QScrollBar* WaitTimeBar() const { return ScrollBar16; }  // its waiting time, tenths of a second
-    QLabel* WaitTimeLabel() const { return Label139; }  // its caption
-    QPushButton* MainMenuButton() const { return ButtonPozMainMenu; }
-    QPushButton* DeleteCycleButton() const { return ButtonPozUsun; }
-    QPushButton* EndNextButton() const { return ZakonczeniePozNastepny; }  // end of run page
-    pagecontrols::PanelStatusBar* StatusBar() const { return StatusBar1; }
-    QLabel* UpperPrompt() const { return Label124; }  // straightness prompt above the chart middle
-    QLabel* LowerPrompt() const { return Label20; }  // and below it
-    QLabel* StraightnessUnitLabel() const { return LabelJedProsto; }  // unit of the straightness readout
 
 private:
     // The prompts over the chart and the straightness unit.

@@ -124,3 +124,15 @@ bool PositioningPage::StartEnabled() const { return ButtonPozStart->isEnabled();
 void PositioningPage::CopyChart() { CopyChartToClipboard(*wykres); }
 void PositioningPage::EditValueAxisScale() { EditAxisScale(wykres->LeftAxis(), QStringLiteral("y"), wykres->window()); }
 void PositioningPage::ShowXAxisTitle(const QString& title) { wykres->BottomAxis().SetTitle(title); }
+
+void PositioningPage::ShowRunningButtons() {
+    if (NotebookButton) NotebookButton->setCurrentIndex(0);
+}
+
+void PositioningPage::SetBackCaption(const QString& text) {
+    if (ButtonPozMainMenu) ButtonPozMainMenu->setText(text);
+}
+
+void PositioningPage::SetChartTitle(const QString& title) {
+    if (wykres) wykres->SetTitleText(title);
+}

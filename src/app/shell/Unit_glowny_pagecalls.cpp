@@ -56,9 +56,7 @@ struct TMainForm::PageCalls {
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void SetDisplayVelocityUnit(uint8_t unit) override { w_.DisplayVelocityUnit = unit; }
         uint8_t VelocityChartUnit() override { return w_.VelocityChartUnit; }
-        void ResetPositioningButtons() override {
-            if (w_.Positioning().ButtonPages()) w_.Positioning().ButtonPages()->setCurrentIndex(0);
-        }
+        void ResetPositioningButtons() override { w_.Positioning().ShowRunningButtons(); }
         void ClearVelocityRun() override {
             w_.VelocitySamples->Clear();
             w_.Points().ClearVelocitySeries();
@@ -123,13 +121,9 @@ struct TMainForm::PageCalls {
         void SetFlatnessLinesDone(uint16_t mask) override { w_.StraightnessControl().FlatnessLinesDone = mask; }
         uint16_t FlatnessLinesDone() override { return w_.StraightnessControl().FlatnessLinesDone; }
         void EnterStraightness() override { w_.BitBtnProstolinowoscClick(); }
-        void ResetPositioningButtons() override {
-            if (w_.Positioning().ButtonPages()) w_.Positioning().ButtonPages()->setCurrentIndex(0);
-        }
-        void SetPositioningBackCaption(const QString& text) override {
-            if (w_.Positioning().MainMenuButton()) w_.Positioning().MainMenuButton()->setText(text);
-        }
-        void SetPositioningChartTitle(const QString& title) override { w_.SetChartTitle(w_.Positioning().Chart(), title); }
+        void ResetPositioningButtons() override { w_.Positioning().ShowRunningButtons(); }
+        void SetPositioningBackCaption(const QString& text) override { w_.Positioning().SetBackCaption(text); }
+        void SetPositioningChartTitle(const QString& title) override { w_.Positioning().SetChartTitle(title); }
         void ResetPositioningChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().wykres); }
         bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeFlatness); }
         void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
