@@ -154,6 +154,14 @@ QString SaveThroughTemporary(const QString& FileName, const std::function<bool(Q
             t.drop();
             return e;
         }
+        // On the disk before it takes the old file's place: a power cut after the rename must
+        // not leave an empty file where a good one was.
+        if (::fdatasync(t.fd) != 0) {
+            const QString e = systemReason(errno);
+            f.close();
+            t.drop();
+            return e;
+        }
         f.close();
     }
     if (::rename(native(t.path).constData(), native(target).constData()) != 0) {
