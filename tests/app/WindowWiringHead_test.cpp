@@ -121,10 +121,15 @@ TEST_F(WindowWiringHeadTest, FilterSwitchAndWavelengthDisplay) {
     ASSERT_NE(Control<QCheckBox>(f, "Filtr1"), nullptr);
     EXPECT_FALSE(Control<QCheckBox>(f, "Filtr1")->isChecked());
     Control<QCheckBox>(f, "Filtr1")->setChecked(true);
-    pumpUntil([] { return false; }, 100);  // the filter takes up the current count
+    // The filter takes up the current count from the frames that follow; counted in frames the
+    // head sent, not in time, since frames are handled in order however loaded the machine is.
+    const int ticked = head.framesStreamed();
+    ASSERT_TRUE(pumpUntil([&] { return head.framesStreamed() >= ticked + 10; }));
     head.setStreamCount(4006);
     const double stepMm = mmOf(4006) / (1.0 + 5.0 * 2.45e-5) - mm;
-    pumpUntil([] { return false; }, 200);  // some 20 samples: the step has crept in a little
+    // Some 20 frames of the new count at most: the step has crept in a little.
+    const int stepped = head.framesStreamed();
+    ASSERT_TRUE(pumpUntil([&] { return head.framesStreamed() >= stepped + 20; }));
     EXPECT_LT(Control<TDisplay>(f, "DisplayWys")->Value() - mm, stepMm / 2) << Control<TDisplay>(f, "DisplayWys")->Value();
     Control<QCheckBox>(f, "Filtr1")->setChecked(false);
     EXPECT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DisplayWys"), mm + stepMm); })) << Control<TDisplay>(f, "DisplayWys")->Value();

@@ -72,7 +72,10 @@ TEST(ChartBulk, RunAddedAtOnceGivesThePointsOfAddingThemOneByOne) {
         for (TChartSeries* s : {static_cast<TChartSeries*>(one), static_cast<TChartSeries*>(bulk),
                                 static_cast<TChartSeries*>(arrowsOne), static_cast<TChartSeries*>(arrowsBulk)}) {
             int k = 0;
-            for (const QPointF& p : c.before) s->AddXY(p.x(), p.y(), k++ == 0 ? QString("first") : QString(), k == 2 ? 0xFF0000u : kSeriesColor);
+            for (const QPointF& p : c.before) {
+                s->AddXY(p.x(), p.y(), k == 0 ? QString("first") : QString(), k == 1 ? 0xFF0000u : kSeriesColor);
+                ++k;
+            }
         }
         for (const QPointF& p : c.run) {
             one->AddXY(p.x(), p.y());
