@@ -28,7 +28,7 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
-#include "app/shell/WarmUpControls.h"
+#include "app/pages/WarmUpControls.h"
 #include "app/runs/ModeSequences.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/widgets/HeadList.h"
