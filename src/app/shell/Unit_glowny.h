@@ -545,7 +545,6 @@ public:
     void BitBtnProstolinowoscClick();
     // The environment readings or hand entries and today's date into the measurement header.
     void FillHeaderEnvironment();
-    // (run control: further declarations above this line)
 
     // --- page entry: the reading and the signal monitor of each page (Unit_glowny_entry.cpp) ---
     // Connects the point source commands (construction).
@@ -557,7 +556,6 @@ public:
     // "Punkty z listy" and "Punkty generowane automatycznie": one tick, mirrored in PointsFromList.
     void ConnectPointSourceCommands();
     void Puntyautomatycznie1Click();
-    // (page entry: further declarations above this line)
 
     // --- measurement files of the window: open, save, caption, recent files, command line
     // (Unit_glowny_files.cpp) ---
@@ -599,7 +597,6 @@ public:
     void AverageXYCycles();
     // The straightness charts and labels from StraightnessPoints.
     void PlotStraightnessPoints();
-    // (files: further declarations above this line)
 
     // --- the positioning page's results and summary (Unit_glowny_results.cpp,
     // Unit_glowny_summary.cpp) ---
