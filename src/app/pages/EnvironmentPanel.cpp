@@ -16,7 +16,6 @@
 #include "app/pages/PageControls.h"
 #include "app/rules/Settings.h"
 #include "app/rules/UnitConversions.h"
-#include "app/shell/Unit_glowny_types.h"
 #include "evaluation/StraightnessEval.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"

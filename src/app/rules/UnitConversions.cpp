@@ -95,3 +95,13 @@ int VelocityDisplayDecimals(int unit) {
     static constexpr int decimals[6] = {3, 6, 4, 1, 4, 2};
     return unit >= 0 && unit < 6 ? decimals[unit] : decimals[0];
 }
+
+std::optional<double> MaterialExpansionCoefficient(int item) {
+    switch (item) {
+    case 0: return 2.45e-5;
+    case 1: return 1.74e-5;
+    case 2: return 2.26e-5;
+    case 3: return 1.17e-5;
+    default: return std::nullopt;
+    }
+}

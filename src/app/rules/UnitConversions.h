@@ -51,3 +51,7 @@ DisplayUnitView DisplayUnitRules(int measurementMode, uint8_t displayLengthUnit,
 
 // The decimals of the velocity readouts by chart unit (0..5); out of range: those of unit 0.
 int VelocityDisplayDecimals(int chartUnit);
+
+// The expansion coefficient (1/K) of ComboBox1's material item: aluminium, copper, duralumin,
+// steel; none for the user's own value (item 4) or an item that is not there.
+std::optional<double> MaterialExpansionCoefficient(int item);

@@ -54,10 +54,6 @@ bool PositioningRunUsable(const TCykl& cycles);
 // for the Y axis too.
 QString SetupPictureName(int mode, int measuredAxis);
 
-// The expansion coefficient (1/K) of ComboBox1's material item: aluminium, copper, duralumin,
-// steel; none for the user's own value (item 4) or an item that is not there.
-std::optional<double> MaterialExpansionCoefficient(int item);
-
 // The chart background of a positioning method in the program folder: "liniowe", "pilgrim" or
 // "pilgrim2" as PNG or SVG; empty when neither exists.
 QString PositioningBackgroundFile(const QString& programDir, int positioningMethod);
