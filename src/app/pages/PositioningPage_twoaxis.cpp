@@ -183,9 +183,7 @@ void PositioningPage::ShowPositioningCycleWithBacklash(int cycle) {
     if (calls_.CycleCount() == 0) return;
     calls_.Run().CurrentCycle() = cycle;
     calls_.ShowPositioningCycle(cycle);
-    const std::optional<QString> backlash = calls_.CycleBacklashCaption(cycle);
-    LabelLuzZwrotny->setText(backlash.value_or(QString()));
-    LabelLuzZwrotny->setVisible(backlash && calls_.BacklashShown());
+    ShowCycleBacklash(calls_.CycleBacklashCaption(cycle), calls_.BacklashShown());
 }
 
 void PositioningPage::sbFirstCycleClick() { ShowPositioningCycleWithBacklash(1); }
