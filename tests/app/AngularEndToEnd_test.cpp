@@ -68,7 +68,7 @@ protected:
         head.clearReceived();
         Control<QPushButton>(form(), "BitBtnPodzKatowe")->click();
         ASSERT_EQ(form()->MeasurementMode, 4);
-        ASSERT_EQ(form()->NotebookMainForm->currentIndex(), 5);
+        ASSERT_EQ(int(form()->ShownPage()), 5);
         ASSERT_TRUE(pumpUntil([&] { return Control<QPushButton>(form(), "BStartPK")->isEnabled(); }));
     }
     size_t countOfByte(uint8_t b) {
@@ -343,7 +343,7 @@ TEST_F(AngularEndToEndTest, WayBackIsRefusedDuringARunAndThenLeavesForTheMainMen
         goBack();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, Msg("stZakoncz"));
-        EXPECT_EQ(f->NotebookMainForm->currentIndex(), 5);
+        EXPECT_EQ(int(f->ShownPage()), 5);
         EXPECT_TRUE(MeasurementRunning.load());
 
         stopAnswer = mrYes;
@@ -351,7 +351,7 @@ TEST_F(AngularEndToEndTest, WayBackIsRefusedDuringARunAndThenLeavesForTheMainMen
         ASSERT_FALSE(MeasurementRunning.load());
         head.clearReceived();
         goBack();
-        EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+        EXPECT_EQ(int(f->ShownPage()), 1);
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Menu Główne"));
         EXPECT_EQ(f->MeasurementMode, 10);
         const Bytes leave{'t', 'R'};

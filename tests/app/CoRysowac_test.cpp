@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, ResultsPageOffersTheChoiceWhenAllCharacteristicsAreOff) {
     ASSERT_NE(chart, nullptr);
     f->MeasurementMode = 0;
     LengthUnit = 0;
-    f->NotebookMainForm->setCurrentIndex(3);
+    f->ShowPage(MainPage(3));
     f->PositioningCycles->Clear();
     for (int c = 0; c < 2; ++c) {
         TPunkt& p = f->PositioningCycles->Add().Punkt;

@@ -119,7 +119,7 @@ TEST_F(FlatnessMapWindowTest, SavedMapOpensAndShows) {
     f->show();
     QCoreApplication::processEvents();
     const QString shot = qEnvironmentVariable("VKM30_FLATNESS_SHOT");
-    if (!shot.isEmpty()) f->NotebookMainForm->currentWidget()->grab().save(shot);
+    if (!shot.isEmpty()) Notebook(f)->currentWidget()->grab().save(shot);
 }
 
 // The map draws its lines where the axis choice form's picture of the table shows them: each
@@ -171,5 +171,5 @@ TEST_F(FlatnessMapWindowTest, GridLayoutFollowsTheWindowsSettings) {
     f->show();
     QCoreApplication::processEvents();
     const QString shot = qEnvironmentVariable("VKM30_FLATNESS_GRID_SHOT");
-    if (!shot.isEmpty()) f->NotebookMainForm->currentWidget()->grab().save(shot);
+    if (!shot.isEmpty()) Notebook(f)->currentWidget()->grab().save(shot);
 }

@@ -15,7 +15,7 @@ protected:
         head.attachAsCom(1);
         platform::appRegistry().writeString(QString(kSettingsKey) + "\\Service Parameter", "BaudRate", "11");
         start();
-        ASSERT_TRUE(form()->SerialLinkOpen());
+        ASSERT_TRUE(form()->Link().SerialLinkOpen());
         LaserWavelength = kDefaultLaserWavelength;
         AirCorrection = 1.0;
         ExpansionCoefficient = 0.0;

@@ -161,7 +161,7 @@ TEST_F(LanguageSwitchTest, ConfigurationMarksTheLanguageInUse) {
 TEST_F(LanguageSwitchTest, OpenPageFollowsAMenuSwitchAtOnce) {
     start();
     TMainForm* f = form();
-    f->NotebookMainForm->setCurrentIndex(1);
+    f->ShowPage(MainPage(1));
     f->setWindowTitle(QString::fromUtf8("Veldrasta - Menu Główne"));
     chooseFromMenu("EN1");
     EXPECT_EQ(f->windowTitle(), "Veldrasta - Main Menu");
@@ -169,7 +169,7 @@ TEST_F(LanguageSwitchTest, OpenPageFollowsAMenuSwitchAtOnce) {
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Menu Główne"));
 
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    ASSERT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    ASSERT_EQ(int(f->ShownPage()), 3);
     f->Commands().Numerpunktu1->setChecked(false);
     FillRun(*f->PositioningCycles);
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);  // ISO 230-2
@@ -209,7 +209,7 @@ TEST_F(LanguageSwitchTest, StraightnessChartFollowsTheSwitch) {
     start();
     TMainForm* f = form();
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
-    ASSERT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    ASSERT_EQ(int(f->ShownPage()), 3);
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     ASSERT_EQ(chartTitle("wykres"), BuiltInMessage("stPomiarProsto") + " - " + date);
     chooseFromMenu("EN1");
@@ -326,7 +326,7 @@ TEST_F(LanguageSwitchTest, F1OpensTheHelpOfThePageShown) {
     };
     for (const auto& r : rows) {
         f->MeasurementMode = uint8_t(r.mode);
-        f->NotebookMainForm->setCurrentIndex(r.page);
+        f->ShowPage(MainPage(r.page));
         auto* control = Control<QWidget>(f, r.control);
         ASSERT_NE(control, nullptr);
         QTest::keyClick(control, Qt::Key_F1);

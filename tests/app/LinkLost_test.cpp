@@ -51,7 +51,7 @@ protected:
         f->resize(1024, 768);
         f->show();
         ASSERT_TRUE(pumpUntil([&] {
-            return f->Threads().Loader() && !f->Threads().Loader()->Running() && f->NotebookMainForm->currentIndex() == 1;
+            return f->Threads().Loader() && !f->Threads().Loader()->Running() && int(f->ShownPage()) == 1;
         }));
         messages.clear();  // the creation's own (no calibration file here)
         head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
@@ -78,9 +78,9 @@ protected:
         EXPECT_FALSE(Komunikaty->isVisible());
         EXPECT_EQ(StopReason.load(), 0);
         EXPECT_TRUE(form()->ReadingThread().Running());
-        EXPECT_TRUE(form()->CommPortDriver1->Connected());
-        EXPECT_FALSE(form()->CommPortDriver1->LineFailed());
-        EXPECT_TRUE(form()->SerialLinkOpen());
+        EXPECT_TRUE(form()->Link().Port().Connected());
+        EXPECT_FALSE(form()->Link().Port().LineFailed());
+        EXPECT_TRUE(form()->Link().SerialLinkOpen());
     }
     void TearDown() override {
         if (back) back->stopStreaming();
@@ -99,10 +99,10 @@ TEST_F(LinkLostTest, VanishedHeadEndsTheDisplayReading) {
     EXPECT_TRUE(ReadingStopped.load());
     EXPECT_EQ(StopReason.load(), instrument::kStopLinkLost);
     EXPECT_TRUE(pumpUntil([&] { return !form()->ReadingThread().Running(); }));
-    EXPECT_TRUE(form()->CommPortDriver1->LineFailed());
-    EXPECT_FALSE(form()->PSTimer2->isActive());
+    EXPECT_TRUE(form()->Link().Port().LineFailed());
+    EXPECT_FALSE(form()->Link().WatchdogRunning());
     // The dead line is closed, so that a connect opens it anew.
-    EXPECT_FALSE(form()->CommPortDriver1->Connected());
+    EXPECT_FALSE(form()->Link().Port().Connected());
 }
 
 // "&Pomiar" of the status window opens the port again and measures on with the head that is
@@ -127,7 +127,7 @@ TEST_F(LinkLostTest, MeasureAgainWithoutTheHeadSaysSoAndStays) {
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 1);
     EXPECT_TRUE(statusWindowShowsLinkLost());
     EXPECT_FALSE(form()->ReadingThread().Running());
-    EXPECT_FALSE(form()->CommPortDriver1->Connected());
+    EXPECT_FALSE(form()->Link().Port().Connected());
     bringHeadBack(2500);
     Komunikaty->Button1->click();
     expectReadingFromHeadBack(2500);
@@ -138,7 +138,7 @@ TEST_F(LinkLostTest, EnteringAPageReconnects) {
     startShownReadout();
     hangUp();
     Komunikaty->Button2->click();
-    ASSERT_EQ(form()->NotebookMainForm->currentIndex(), 1);
+    ASSERT_EQ(int(form()->ShownPage()), 1);
     bringHeadBack(3000);
     Control<QPushButton>(form(), "BitBtnWyswietlacz")->click();
     expectReadingFromHeadBack(3000);
@@ -151,10 +151,10 @@ TEST_F(LinkLostTest, ServicePageConnectReopensThePort) {
     Komunikaty->Button2->click();
     bringHeadBack(3500);
     Control<QPushButton>(form(), "RSButton_Polacz")->click();
-    EXPECT_TRUE(form()->CommPortDriver1->Connected());
-    EXPECT_TRUE(form()->SerialLinkOpen());
+    EXPECT_TRUE(form()->Link().Port().Connected());
+    EXPECT_TRUE(form()->Link().SerialLinkOpen());
     back->clearReceived();
-    form()->SendHeadCommand('R');
+    form()->Link().SendHeadCommand('R');
     ASSERT_TRUE(back->waitForCommands(1));
     EXPECT_EQ(back->receivedCommands(), testsupport::Bytes{'R'});
 }
@@ -194,7 +194,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
     ASSERT_TRUE(MeasurementRunning.load());
-    ASSERT_TRUE(f->PSTimer2->isActive());
+    ASSERT_TRUE(f->Link().WatchdogRunning());
     const instrument::AcceptanceState& st = f->Acceptance().state;
     head.setStreamCount(countOf(0.0));
     ASSERT_TRUE(pumpUntil([&] { return st.pointIndex == 1; }));
@@ -215,19 +215,19 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
 TEST_F(LinkLostTest, WatchdogReportsOnceAfterThreeTicksWithoutAFrame) {
     startReadout();
     TMainForm* f = form();
-    f->SetLinkWatchdogEnabled(true);
-    ASSERT_TRUE(f->PSTimer2->isActive());
-    f->PSTimer2Timer();
-    f->PSTimer2Timer();
+    f->Link().SetWatchdogEnabled(true);
+    ASSERT_TRUE(f->Link().WatchdogRunning());
+    f->Link().PSTimer2Timer();
+    f->Link().PSTimer2Timer();
     EXPECT_EQ(StopReason.load(), 0);
     // A frame between ticks starts the count over.
     ASSERT_TRUE(pumpUntil([&] { return LinkWatchdogTicks == 0; }));
-    f->PSTimer2Timer();
-    f->PSTimer2Timer();
+    f->Link().PSTimer2Timer();
+    f->Link().PSTimer2Timer();
     EXPECT_FALSE(ReadingStopped.load());
     EXPECT_EQ(StopReason.load(), 0);
-    f->PSTimer2Timer();
-    EXPECT_FALSE(f->PSTimer2->isActive());
+    f->Link().PSTimer2Timer();
+    EXPECT_FALSE(f->Link().WatchdogRunning());
     EXPECT_EQ(StopReason.load(), instrument::kStopLinkLost);
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
     EXPECT_TRUE(ReadingStopped.load());
@@ -238,11 +238,11 @@ TEST_F(LinkLostTest, WatchdogReportsOnceAfterThreeTicksWithoutAFrame) {
 TEST_F(LinkLostTest, WatchdogOnItsTimerNoticesASilentHead) {
     startReadout();
     TMainForm* f = form();
-    f->SetLinkWatchdogEnabled(true);
+    f->Link().SetWatchdogEnabled(true);
     head.stopStreaming();
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
     EXPECT_EQ(StopReason.load(), instrument::kStopLinkLost);
-    EXPECT_FALSE(f->PSTimer2->isActive());
+    EXPECT_FALSE(f->Link().WatchdogRunning());
 }
 
 }  // namespace

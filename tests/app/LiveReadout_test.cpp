@@ -58,13 +58,13 @@ protected:
         platform::appRegistry().writeString(QString(kSettingsKey) + "\\Service Parameter", "BaudRate", "11");
         start();
         TMainForm* f = form();
-        ASSERT_TRUE(f->SerialLinkOpen());
+        ASSERT_TRUE(f->Link().SerialLinkOpen());
         f->ProgramLoadTimings.serialSettleMs = 10;
         f->ProgramLoadTimings.programTestWaitMs = 3000;  // ends at the answer; slack for a loaded machine
         f->resize(1024, 768);
         f->show();
         ASSERT_TRUE(pumpUntil([&] {
-            return f->Threads().Loader() && !f->Threads().Loader()->Running() && f->NotebookMainForm->currentIndex() == 1;
+            return f->Threads().Loader() && !f->Threads().Loader()->Running() && int(f->ShownPage()) == 1;
         }));
         messages.clear();  // the creation's own, shown as the start-up ends (no calibration file here)
         ASSERT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
@@ -106,7 +106,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
     take();
 
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 2);
+    EXPECT_EQ(int(f->ShownPage()), 2);
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Wyświetlacz"));
     ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
     // The readout starts negated while the sign button reads "+".
@@ -195,7 +195,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
 
     // Esc: back to the main menu, the reading ends.
     QTest::keyClick(f, Qt::Key_Escape);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Menu Główne"));
     EXPECT_EQ(hex(take(2)), hex(Bytes{'Y', 'R'}));
     EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
@@ -213,17 +213,17 @@ TEST_F(LiveReadoutTest, WithoutTheInterfaceThePageShowsItsMessageAndSendsNothing
     TMainForm* f = form();
     f->show();
     ASSERT_TRUE(pumpUntil([&] {
-        return f->Threads().Loader() && !f->Threads().Loader()->Running() && f->NotebookMainForm->currentIndex() == 1;
+        return f->Threads().Loader() && !f->Threads().Loader()->Running() && int(f->ShownPage()) == 1;
     }));
     ASSERT_TRUE(InterfaceError.load());
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 2);
+    EXPECT_EQ(int(f->ShownPage()), 2);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookWyswietlacz")->currentIndex(), 1);
     EXPECT_FALSE(Control<QLabel>(f, "Label32")->text().isEmpty());
     EXPECT_FALSE(Control<QPushButton>(f, "ButZerowanieWyniku")->isEnabled());
     EXPECT_TRUE(ReadingStopped.load());
     Control<QPushButton>(f, "Button1")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ protected:
     void onType(int mode) {
         f->MeasurementMode = uint8_t(mode);
         const int pages[] = {3, 4, 3, 8, 5, 9};
-        f->NotebookMainForm->setCurrentIndex(pages[mode]);
+        f->ShowPage(MainPage(pages[mode]));
     }
     void trigger(const char* command) {
         QAction* a = MenuCommand(*f, QString::fromLatin1(command));
@@ -360,7 +360,7 @@ TEST_F(MainFilesTest, CommandLineFileOpensOnItsPage) {
     f->CommandLineFile = path("cmd.dt3");
     program.komunikaty->KoniecPrzerwaniaLadowanieP();
     EXPECT_EQ(f->MeasurementMode, 1);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 4);
+    EXPECT_EQ(int(f->ShownPage()), 4);
     EXPECT_EQ(f->VelocitySamples->Count(), 2);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[1] + " - cmd.dt3");
 
@@ -381,7 +381,7 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
     EXPECT_FALSE(fifo.Unblocked()) << "the window waited in the fifo";
     EXPECT_EQ(messageCount(QString::fromUtf8("Nie można otworzyć pliku ") + path("fifo.dt2")), 1);
     EXPECT_EQ(f->MeasurementMode, 0);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0]);
 
     // More points than a run makes: the usual line, then why; the run in the window is emptied.

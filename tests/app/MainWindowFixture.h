@@ -19,6 +19,8 @@
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -34,6 +36,10 @@ T* Control(const QObject* window, const char* name) {
     EXPECT_NE(w, nullptr) << name;
     return w;
 }
+
+// The window's notebook of pages, for what a test looks at on a page itself.
+inline QStackedWidget* Notebook(const TMainForm* w) { return Control<QStackedWidget>(w, "NotebookMainForm"); }
+inline QStackedWidget* Notebook(const TMainForm& w) { return Notebook(&w); }
 
 // A menu or pop-up command of the window by its component name, for tables of names in tests.
 inline QAction* MenuCommand(const QObject& window, const QString& name) {
@@ -104,7 +110,7 @@ protected:
         return pumpUntil(
             [&] {
                 return form()->Threads().Loader() && !form()->Threads().Loader()->Running() &&
-                       form()->NotebookMainForm->currentIndex() == 1;
+                       int(form()->ShownPage()) == 1;
             },
             15000);
     }
@@ -120,7 +126,7 @@ protected:
         t.start();
         while (!cond()) {
             if (t.elapsed() > ms) return false;
-            if (form() && form()->CommPortDriver1) form()->CommPortDriver1->Poll();
+            if (form()) form()->Link().Port().Poll();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(2);
         }

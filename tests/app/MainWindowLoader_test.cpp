@@ -37,7 +37,7 @@ class MainWindowLoader : public MainWindowTest {
 protected:
     void TearDown() override {
         // The window's own link again before it sends its closing command.
-        if (form()) form()->ConfigureLink();
+        if (form()) form()->Link().Configure();
         MainWindowTest::TearDown();
     }
     bool errorBoxShown(const QString& text) const {
@@ -82,7 +82,7 @@ protected:
         const bool ended = pumpUntil(
             [&] {
                 return form()->Threads().Loader() && !form()->Threads().Loader()->Running() &&
-                       form()->NotebookMainForm->currentIndex() == 1;
+                       int(form()->ShownPage()) == 1;
             },
             15000);
         // The creation's messages were held back until now: count them with the creation's.
@@ -204,7 +204,7 @@ TEST_F(InterfaceStartup, SilentHeadEndsWithTheLostConnectionMessage) {
     int pageAtMessage = -1;
     int progressAtMessage = -1;
     setMessageDlgHook([&](const MessageDlgRequest& r) {
-        pageAtMessage = form()->NotebookMainForm->currentIndex();
+        pageAtMessage = int(form()->ShownPage());
         progressAtMessage = Control<QProgressBar>(form(), "ProgressBar1")->value();
         messages.push_back(r);
         return int(mrOk);
@@ -252,7 +252,7 @@ TEST_F(MainWindowLoader, MissingCardFirmwareShowsItsFailureAndLeavesAnInterfaceE
         text.push_back(0xB1);
         c.queueData(text);
     });
-    f->ConfigureLink(instrument::LinkKind::Card, &card);
+    f->Link().Configure(instrument::LinkKind::Card, &card);
 
     f->StartProgramLoad();
     ASSERT_NE(f->Threads().Loader(), nullptr);
@@ -272,7 +272,7 @@ TEST_F(MainWindowLoader, MissingCardFirmwareShowsItsFailureAndLeavesAnInterfaceE
 TEST_F(MainWindowLoader, SerialLoadWithoutAnOpenPortIsAnInterfaceError) {
     start();
     TMainForm* f = form();
-    f->ConfigureLink(instrument::LinkKind::Serial, nullptr);
+    f->Link().Configure(instrument::LinkKind::Serial, nullptr);
     InterfaceError = false;
     Control<QPushButton>(f, "RSButton_Polacz")->setEnabled(true);  // the port is not open
 

@@ -69,9 +69,9 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_TRUE(qApp->findChildren<TPoczatekForm*>().isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TPoczatekForm*>(w), nullptr);
 
-    ASSERT_EQ(f->NotebookMainForm->count(), 11);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 0);
-    EXPECT_EQ(f->NotebookMainForm->widget(0)->objectName(), "Wstep");
+    ASSERT_EQ(Notebook(f)->count(), 11);
+    EXPECT_EQ(int(f->ShownPage()), 0);
+    EXPECT_EQ(Notebook(f)->widget(0)->objectName(), "Wstep");
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->count(), 5);  // running, review, results, end of run, two-axis review
     EXPECT_EQ(f->FlatnessLines->Count(), 16);
     EXPECT_EQ(f->PositioningCycles->Count(), 0);
@@ -119,8 +119,8 @@ TEST_F(MainWindowTest, EveryPageFitsA1024By768Screen) {
     const QSize least = form()->minimumSizeHint();
     EXPECT_LE(least.width(), 1024);
     EXPECT_LE(least.height(), 768 - 40);
-    for (int i = 0; i < form()->NotebookMainForm->count(); ++i) {
-        const QSize page = form()->NotebookMainForm->widget(i)->minimumSizeHint();
+    for (int i = 0; i < Notebook(form())->count(); ++i) {
+        const QSize page = Notebook(form())->widget(i)->minimumSizeHint();
         EXPECT_LE(page.width(), 1024) << i;
         EXPECT_LE(page.height(), 768 - 100) << i;
     }
@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, MissingCalibrationFileWarnsAndTurnsSensorsOff) {
     setMessageDlgHook([&](const MessageDlgRequest& r) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TPoczatekForm*>(w) && w->isVisible()) splashUp = true;
-        if (form()) pageAtMessage = form()->NotebookMainForm->currentIndex();
+        if (form()) pageAtMessage = int(form()->ShownPage());
         messages.push_back(r);
         return int(mrOk);
     });
@@ -459,19 +459,19 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     ASSERT_TRUE(finishStartup());
     TMainForm* f = form();
     // The serial link chosen: the card's ports were not tried.
-    EXPECT_TRUE(f->CardPortsError.isEmpty());
-    EXPECT_FALSE(f->CardPortsMessageShown);
+    EXPECT_TRUE(f->Link().CardPortsError().isEmpty());
+    EXPECT_FALSE(f->Link().CardPortsMessageShown());
     messages.clear();
     InterfaceError = false;
     InterfaceMode = 0;
-    f->ConfigureLink(instrument::LinkKind::Card, nullptr);
+    f->Link().Configure(instrument::LinkKind::Card, nullptr);
     const QString cause = QStringLiteral("card ports 0x300-0x303: Operation not permitted");
     const QString text = app::CardPortsMissingText(cause);
     EXPECT_TRUE(text.contains(cause));
     EXPECT_TRUE(text.contains("CAP_SYS_RAWIO"));
-    f->ReportCardPortsMissing(cause);
+    f->Link().ReportCardPortsMissing(cause);
     ASSERT_TRUE(pumpUntil([&] { return messageCount(text) == 1; }));
-    f->ReportCardPortsMissing(cause);
+    f->Link().ReportCardPortsMissing(cause);
     QCoreApplication::processEvents();
     EXPECT_EQ(messageCount(text), 1);
     EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(), text);
@@ -480,10 +480,10 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     EXPECT_TRUE(InterfaceError.load());
     // A card that is there again (a simulated one) clears the cause.
     testsupport::SimCard card;
-    f->ConfigureLink(instrument::LinkKind::Card, &card);
-    EXPECT_TRUE(f->CardPortsError.isEmpty());
+    f->Link().Configure(instrument::LinkKind::Card, &card);
+    EXPECT_TRUE(f->Link().CardPortsError().isEmpty());
     InterfaceMode = 1;
-    f->ConfigureLink();  // the serial link again before the simulated card goes
+    f->Link().Configure();  // the serial link again before the simulated card goes
 }
 
 // The service panel's setting controls act at once (the velocity flag, the environment thread's
@@ -581,11 +581,11 @@ TEST_F(MainWindowTest, MissingCalibrationDoesNotStoreTheSensorsAsOff) {
 TEST_F(MainWindowTest, SerialPortThatCannotOpenIsReportedAndTheWindowOpens) {
     start();
     TMainForm* f = form();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 0);
+    EXPECT_EQ(int(f->ShownPage()), 0);
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 0);  // held back until the start-up ends
     ASSERT_TRUE(finishStartup());
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 1);
-    EXPECT_FALSE(f->SerialLinkOpen());
+    EXPECT_FALSE(f->Link().SerialLinkOpen());
     EXPECT_TRUE(Control<QPushButton>(f, "RSButton_Polacz")->isEnabled());
     EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(),
               "Błąd nr 004. Niemożliwe połączenie. Sprawdź ustawienia portu!");
@@ -601,7 +601,7 @@ TEST_F(MainWindowTest, SerialLinkWithAHead) {
     start();
     TMainForm* f = form();
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 0);
-    ASSERT_TRUE(f->SerialLinkOpen());
+    ASSERT_TRUE(f->Link().SerialLinkOpen());
     EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(), "Połączony");
     EXPECT_EQ(head.lineSpeed(), 57600);
 
@@ -609,12 +609,12 @@ TEST_F(MainWindowTest, SerialLinkWithAHead) {
     ReadingStopped = false;
     instrument::LinkState().ReceiveState = 1;
     head.sendFrame(testsupport::FrameSpec::ready(1234));
-    for (int i = 0; i < 100 && f->Fifo->Empty(); ++i) {
+    for (int i = 0; i < 100 && f->Link().Fifo()->Empty(); ++i) {
         QThread::msleep(10);
-        f->CommPortDriver1->Poll();
+        f->Link().Port().Poll();
     }
-    ASSERT_FALSE(f->Fifo->Empty());
-    EXPECT_EQ(int32_t(f->Fifo->Get()), 1234);
+    ASSERT_FALSE(f->Link().Fifo()->Empty());
+    EXPECT_EQ(int32_t(f->Link().Fifo()->Get()), 1234);
     EXPECT_TRUE(SampleEvent->isSet());
 
     head.clearReceived();

@@ -55,7 +55,7 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     f.Commands().TabelaPomiarow->setEnabled(true);
     f.Commands().TabelaPomiarow->trigger();
 
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 7);
+    EXPECT_EQ(int(f.ShownPage()), 7);
     EXPECT_FALSE(f.Commands().Start1->isEnabled());
     auto* grid = Control<QTableWidget>(&f, "CyklGrid");
     ASSERT_EQ(grid->rowCount(), 12);
@@ -71,7 +71,7 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
 
     // "&Wykres": back to the chart, the menu's Start as the page's start button is.
     Control<QPushButton>(&f, "ButtonTabelaBledu1")->click();
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f.ShownPage()), 3);
     EXPECT_FALSE(f.Commands().Start1->isEnabled());
     Control<QPushButton>(&f, "ButtonPozStart")->setEnabled(true);
     f.Commands().TabelaPomiarow->trigger();

@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, ModeHostStartsTheVelocityPageWhenTheMonitorSeesTheHead) {
     const std::vector<uint64_t>& threads = calls.threads;
 
     f->MeasurementMode = 1;
-    f->NotebookMainForm->setCurrentIndex(4);
+    f->ShowPage(MainPage(4));
     ReadingStopped = true;
     WaitingForLaser = true;
     host.StartSignalMonitor();
@@ -62,11 +62,11 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     TMainForm* f = form();
     ReadyHeadCalls calls;
     MainFormModeHost host(*f, calls);
-    MainFormKomunikatySink sink(*f, host, f->LinkCalls());
+    MainFormKomunikatySink sink(*f, host, f->AsLinkStatusCalls());
     Komunikaty->SetSink(&sink);
 
     f->MeasurementMode = 6;
-    f->NotebookMainForm->setCurrentIndex(2);
+    f->ShowPage(MainPage(2));
     SignalMonitorStopped = false;  // a monitor is not needed for this stop
     StopReason = 4;
     Komunikaty->KoniecPrzerwaniaOdczyt(ReadingThreadGeneration.load());
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
 
     Komunikaty->Button2Click();
     EXPECT_FALSE(Komunikaty->isVisible());
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
     EXPECT_EQ(StopReason.load(), 0);  // reset when the window hides
     EXPECT_TRUE(f->centralWidget()->isEnabled());
     EXPECT_EQ(f->windowTitle(), modes::MainMenuCaption());
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheL
     auto* gauge = f->findChild<QProgressBar*>("Gauge3");
     ASSERT_NE(gauge, nullptr);
     gauge->setRange(0, 1000);  // every level below lies above the head-off threshold (at most 40)
-    f->NotebookMainForm->setCurrentIndex(2);
+    f->ShowPage(MainPage(2));
     struct Row {
         int level;
         QColor colour;
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheL
         EXPECT_EQ(gauge->palette().color(QPalette::Highlight), r.colour) << r.level;
     }
 
-    f->NotebookMainForm->setCurrentIndex(6);
+    f->ShowPage(MainPage(6));
     Control<QListWidget>(f, "PSListBox3")->clear();
     for (int i = 0; i < 25; ++i) OdczytSygPomiarowego::ProcessSignal(host, i, false);
     ASSERT_EQ(Control<QListWidget>(f, "PSListBox3")->count(), 23);

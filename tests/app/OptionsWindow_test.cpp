@@ -145,7 +145,7 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
     TMainForm* f = form();
     Control<TRadioGroup>(f, "ComPortUstawienia")->SetItemIndex(1);
     f->CycleCount = 3;
-    const int connectedPort = int(f->CommPortDriver1->ComPort());
+    const int connectedPort = int(f->Link().Port().ComPort());
     bool portEnabled = false;
     configure(true, [&](TFOpcje& d) {
         portEnabled = d.RadioGroupCom->isEnabled();
@@ -159,7 +159,7 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
     EXPECT_TRUE(portEnabled);
     EXPECT_EQ(messageCount(QString::fromUtf8("Nie wykryto Vkm30\n\rSprawdź poprawność połączeń")), 1);
     EXPECT_EQ(Control<TRadioGroup>(f, "ComPortUstawienia")->ItemIndex(), 1);
-    EXPECT_EQ(int(f->CommPortDriver1->ComPort()), connectedPort);
+    EXPECT_EQ(int(f->Link().Port().ComPort()), connectedPort);
     EXPECT_EQ(f->CycleCount, 3);
     EXPECT_EQ(LengthUnit, 0);
     EXPECT_EQ(Control<QPushButton>(f, "BitBtnKoniec")->text(), "&Koniec");
@@ -183,7 +183,7 @@ TEST_F(OptionsWindowTest, OkAppliesLanguageAndTicksAndKeepsTheOpenPort) {
     writeCalibrationTable();
     startWithHead();
     TMainForm* f = form();
-    const int connectedPort = int(f->CommPortDriver1->ComPort());
+    const int connectedPort = int(f->Link().Port().ComPort());
     Control<QCheckBox>(f, "CBWilg")->setChecked(true);
     bool humidityTicked = false;
     configure(true, [&](TFOpcje& d) {
@@ -200,11 +200,11 @@ TEST_F(OptionsWindowTest, OkAppliesLanguageAndTicksAndKeepsTheOpenPort) {
     EXPECT_TRUE(Control<QSpinBox>(f, "SEWilgotnosc")->isVisibleTo(Control<QFrame>(f, "PanelMeteo")));
     EXPECT_FALSE(Control<QLabel>(f, "Label23")->isVisibleTo(Control<QFrame>(f, "PanelMeteo")));
     EXPECT_EQ(Control<TRadioGroup>(f, "ComPortUstawienia")->ItemIndex(), 6);
-    EXPECT_EQ(int(f->CommPortDriver1->ComPort()), connectedPort);
-    EXPECT_TRUE(f->SerialLinkOpen());
+    EXPECT_EQ(int(f->Link().Port().ComPort()), connectedPort);
+    EXPECT_TRUE(f->Link().SerialLinkOpen());
     // The connect command applies the choice before it opens the port.
     f->Service().RSButton_PolaczClick();
-    EXPECT_EQ(int(f->CommPortDriver1->ComPort()), 6);
+    EXPECT_EQ(int(f->Link().Port().ComPort()), 6);
 }
 
 // Without the calibration file the station cannot be read: OK keeps the boxes off whatever the
@@ -381,9 +381,9 @@ TEST_F(OptionsWindowTest, SpeedChoiceSetsThePortsSpeed) {
     TMainForm* f = form();
     EXPECT_EQ(Control<TRadioGroup>(f, "BaudRateRG")->ItemIndex(), int(br57600) - 1);
     Control<TRadioGroup>(f, "BaudRateRG")->SetItemIndex(0);
-    EXPECT_EQ(f->CommPortDriver1->ComPortSpeed(), br300);
+    EXPECT_EQ(f->Link().Port().ComPortSpeed(), br300);
     Control<TRadioGroup>(f, "BaudRateRG")->SetItemIndex(11);
-    EXPECT_EQ(f->CommPortDriver1->ComPortSpeed(), br115200);
+    EXPECT_EQ(f->Link().Port().ComPortSpeed(), br115200);
 }
 
 TEST_F(OptionsWindowTest, Screenshots) {

@@ -106,7 +106,7 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
         {"flatness line",
          [](TMainForm* w) {
              Control<QPushButton>(w, "BitBtnMapaPlaskosci")->click();
-             EXPECT_EQ(w->NotebookMainForm->currentIndex(), 8);
+             EXPECT_EQ(int(w->ShownPage()), 8);
              EXPECT_FALSE(OdczytSygPomiarowego::Running());  // the map page itself reads nothing
              w->StraightnessMethod = 2;
              SetFlatnessLineChoice(*w, [](int) { return 1; });
@@ -126,7 +126,7 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
         QWidget* start = named(c.startControl);
         ASSERT_NE(start, nullptr);
         c.enter(f);
-        EXPECT_EQ(f->NotebookMainForm->currentIndex(), c.page);
+        EXPECT_EQ(int(f->ShownPage()), c.page);
         EXPECT_EQ(f->MeasurementMode, c.mode);
         auto* label = named<QLabel>(c.waitLabel);
         ASSERT_NE(label, nullptr);
@@ -253,7 +253,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     Komunikaty->Button2->click();
     EXPECT_FALSE(Komunikaty->isVisible());
     EXPECT_FALSE(VelocityRunning.load());
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
 }
 
 // Closing the window while a page waits for the laser ends the monitor as well.

@@ -103,8 +103,8 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     f->Commands().PunktyZListy->setChecked(true);
     *f->TargetPoints = targets({0, 250, 500});
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
-    EXPECT_TRUE(Control<QStatusBar>(f, "StatusBar1")->isVisibleTo(f->NotebookMainForm->currentWidget()));
+    EXPECT_EQ(int(f->ShownPage()), 3);
+    EXPECT_TRUE(Control<QStatusBar>(f, "StatusBar1")->isVisibleTo(Notebook(f)->currentWidget()));
     EXPECT_EQ(panels(), QStringList({"Zaliczanie automatyczne", "Punkty z listy, Dystans: 500,0 mm",
                                      "Liczba cykli w serii: 3", "Liniowe-Jednokierunkowy", QString::fromUtf8("Stop po każdym cyklu")}));
     LengthUnit = 0;
@@ -115,7 +115,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     f->StraightnessPointCount = 7;
     f->StatisticsMethod = 1;
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(panels(), QStringList({QString::fromUtf8("Metoda uchyleń"), QString::fromUtf8("Odstęp miądzy punktami: 50 mm"),
                                      QString::fromUtf8("Liczba punktów: 7"), "", StatisticsMethodNames[1]}));
     EXPECT_EQ(Control<QLabel>(f, "LabelJedProsto")->text(), QString::fromUtf8("µm"));
@@ -128,15 +128,15 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     answerAxisChoice(2);
     Control<QPushButton>(f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(f->MeasurementMode, 3);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(panels(), QStringList({QString::fromUtf8("Metoda kątowa"), QString::fromUtf8("Długość podstawki: 100 mm"),
                                      QString::fromUtf8("Liczba punktów: 7"), "", StatisticsMethodNames[0]}));
     EXPECT_EQ(Control<QLabel>(f, "LabelJedProsto")->text(), "sek");
 
     // The velocity page has no summary: its page carries no status bar.
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 4);
-    EXPECT_TRUE(f->NotebookMainForm->currentWidget()->findChildren<QStatusBar*>().isEmpty());
+    EXPECT_EQ(int(f->ShownPage()), 4);
+    EXPECT_TRUE(Notebook(f)->currentWidget()->findChildren<QStatusBar*>().isEmpty());
 }
 
 TEST_F(ParameterSummaryWindow, ChangedOptionsShowAtOnce) {
@@ -257,7 +257,7 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " 5");
     EXPECT_EQ(probe->Count(), 0);
     EXPECT_EQ(f->MeasurementMode, 3);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_FALSE(f->Commands().File01->isVisible());
 
     // The grid layout names its lines H and V.
@@ -335,7 +335,7 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
          [this] { f->Positioning().ShowStartPoint(); }},
         {f->PunktStartowyWysw, &StartPointDisp, f->Label89, 2, [this] { f->ShowStartPoint(f->PunktStartowyWysw); }}};
     // The angular start point is an angle: degrees as typed and shown, in either length unit.
-    ASSERT_TRUE(f->NotebookMainForm->widget(5)->isAncestorOf(f->PunktStartowyPK));
+    ASSERT_TRUE(Notebook(f)->widget(5)->isAncestorOf(f->PunktStartowyPK));
     for (int unit : {0, 1}) {
         LengthUnit = unit;
         f->PunktStartowyPK->setText("12,5");
@@ -349,7 +349,7 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         ASSERT_NE(e.edit, nullptr);
         SCOPED_TRACE(e.edit->objectName().toStdString());
         EXPECT_EQ(f->findChild<TRealSpinEdit*>(e.edit->objectName()), e.edit);
-        EXPECT_TRUE(f->NotebookMainForm->widget(e.page)->isAncestorOf(e.edit));
+        EXPECT_TRUE(Notebook(f)->widget(e.page)->isAncestorOf(e.edit));
         // Millimetres as typed.
         LengthUnit = 0;
         e.edit->setText("12,5");
@@ -424,7 +424,7 @@ TEST_F(ParameterSummaryWindow, PositioningPageShowsItsSummary) {
     f->resize(1024, 768);
     f->show();
     QCoreApplication::processEvents();
-    const QImage shot = f->NotebookMainForm->currentWidget()->grab().toImage();
+    const QImage shot = Notebook(f)->currentWidget()->grab().toImage();
     for (int i = 0; i < 5; ++i) {
         QLabel* panel = Control<QStatusBar>(f, "StatusBar1")->findChild<QLabel*>("StatusBar1Panel" + QString::number(i));
         EXPECT_TRUE(panel->isVisible()) << i;

@@ -84,7 +84,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f->MeasurementMode, 0);
-    ASSERT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    ASSERT_EQ(int(f->ShownPage()), 3);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
     StartPoint = 0.0;
     f->PointsFromList = true;

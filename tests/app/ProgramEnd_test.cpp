@@ -48,7 +48,7 @@ const Ending kEndings[] = {
     {"WindowClosed", [](TMainForm& f) { f.close(); }},
     {"MainMenuEnd",
      [](TMainForm& f) {
-         f.NotebookMainForm->setCurrentIndex(1);
+         f.ShowPage(MainPage(1));
          Control<QPushButton>(&f, "BitBtnKoniec")->click();
      }},
     {"ServicePanelEnd", [](TMainForm& f) { Control<QPushButton>(&f, "PSButton31")->click(); }},
@@ -63,7 +63,7 @@ TEST_P(ProgramEndWays, ResetTheHeadLastAndCloseThePort) {
     GetParam().end(*f);
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->ReadingThread().Running());
-    EXPECT_FALSE(f->CommPortDriver1->Connected());
+    EXPECT_FALSE(f->Link().Port().Connected());
     const std::string after = bytesAfter(before);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.back(), 'R') << after;
@@ -101,7 +101,7 @@ TEST_F(ProgramEndTest, RefusedClosingKeepsTheLink) {
     f->Commands().Koniec1->trigger();
     MeasurementRunning = false;
     EXPECT_EQ(messageCount(Msg("stZakoncz")), 1);
-    EXPECT_TRUE(f->CommPortDriver1->Connected());
+    EXPECT_TRUE(f->Link().Port().Connected());
     EXPECT_TRUE(f->ReadingThread().Running());
 }
 

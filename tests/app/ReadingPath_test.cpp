@@ -156,7 +156,7 @@ TEST_F(ReadingPathTest, LinearRunOfTwoCyclesAcceptsEveryTarget) {
     f->PositioningDir = data;
     f->MeasurementMode = 0;
     f->PositioningMethod = 0;
-    f->NotebookMainForm->setCurrentIndex(3);
+    f->ShowPage(MainPage(3));
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
     StartPoint = 0.0;
     f->PointsFromList = true;

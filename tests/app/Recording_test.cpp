@@ -93,7 +93,7 @@ TEST_F(RecordingTest, TimedRowsAreSavedAndReadBack) {
     startReadout();
     TMainForm& f = *form();
     ASSERT_TRUE(pumpUntil([&] { return f.Readout().ReadingValue() != 0.0; }));  // the readout shows the head
-    TFRejestracja w(f.RecordingData(), &f);
+    TFRejestracja w(f.AsRecordingSource(), &f);
     w.show();
     w.SPSekunda->setValue(0);  // 0:0:0 turns the seconds back to 1
     EXPECT_EQ(w.SPSekunda->value(), 1);
@@ -132,7 +132,7 @@ TEST_F(RecordingTest, TimedRowsAreSavedAndReadBack) {
 TEST_F(RecordingTest, AllSamplesFromTheHeadAreSavedAndTheErrorRowComesWhenTheHeadStops) {
     startReadout();
     TMainForm& f = *form();
-    TFRejestracja w(f.RecordingData(), &f);
+    TFRejestracja w(f.AsRecordingSource(), &f);
     FRejestracja = &w;
     w.show();
     w.CBWszystkie->click();
@@ -177,7 +177,7 @@ TEST_F(RecordingTest, AllSamplesFromTheHeadAreSavedAndTheErrorRowComesWhenTheHea
 TEST_F(RecordingTest, NothingIsLostWithoutAQuestion) {
     start();
     TMainForm& f = *form();
-    TFRejestracja w(f.RecordingData(), &f);
+    TFRejestracja w(f.AsRecordingSource(), &f);
     w.show();
     w.BStart->click();  // one timed row at once
     w.BStop->click();

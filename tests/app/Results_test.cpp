@@ -48,7 +48,7 @@ protected:
         f->Commands().Numerpunktu1->setChecked(false);
         LengthUnit = 0;
         f->MeasurementMode = 0;
-        f->NotebookMainForm->setCurrentIndex(3);
+        f->ShowPage(MainPage(3));
         FillKnownRun(*f->PositioningCycles);
     }
     QStringList rows() const { return Control<THeaderListbox>(f, "ListboxWyniki")->Items(); }

@@ -149,7 +149,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     // An automatic straightness line: the start runs the wait, its ticks count down to the
     // acceptance.
     f.MeasurementMode = 2;
-    f.NotebookMainForm->setCurrentIndex(3);
+    f.ShowPage(MainPage(3));
     ASSERT_TRUE(f.Commands().Automatyczny1->isChecked());
     Control<QScrollBar>(&f, "ScrollBar16")->setValue(10);
     Control<QPushButton>(&f, "ButtonPozStart")->click();
@@ -246,17 +246,17 @@ TEST_F(RunCommandsWindow, FlatnessLineStartTakesTheChosenLine) {
         askedWith = current;
         return -1;
     });
-    f.NotebookMainForm->setCurrentIndex(8);
+    f.ShowPage(MainPage(8));
     f.MeasurementMode = 3;
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 8) << "a cancelled choice changes nothing";
+    EXPECT_EQ(int(f.ShownPage()), 8) << "a cancelled choice changes nothing";
     EXPECT_EQ(f.MeasurementMode, 3);
 
     SetFlatnessLineChoice(f, [](int) { return 5; });
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 5);
     EXPECT_EQ(f.MeasurementMode, 3);
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f.ShownPage()), 3);
     EXPECT_TRUE(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")).endsWith(QStringLiteral(" V2")));
     EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stMapaOs") + " V2");
     EXPECT_TRUE(f.Commands().NastepnaOs1->isVisible());
@@ -295,7 +295,7 @@ TEST_F(RunCommandsWindow, DraggingTheMapTurnsItAndItsBars) {
     // Shown, the panel places its bars along its right and bottom edges.
     f.resize(1000, 700);
     f.show();
-    f.NotebookMainForm->setCurrentIndex(8);
+    f.ShowPage(MainPage(8));
     QCoreApplication::processEvents();
     const QSize panel = Control<QFrame>(&f, "Panel18")->size();
     ASSERT_GT(panel.width(), 100);
@@ -421,7 +421,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     f.FlatnessMethod = 0;
     if (f.Commands().Automatyczny1->isChecked()) f.Automatyczny1Click();
     Control<QPushButton>(&f, "BitBtnMapaPlaskosci")->click();
-    ASSERT_EQ(f.NotebookMainForm->currentIndex(), 8);
+    ASSERT_EQ(int(f.ShownPage()), 8);
     SetFlatnessLineChoice(f, [](int) { return 2; });
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     ASSERT_EQ(f.MeasurementMode, 3);
@@ -444,7 +444,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
 
     const size_t asked = messages.size();
     Control<QPushButton>(&f, "ButtonPozMainMenu")->click();
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 8);
+    EXPECT_EQ(int(f.ShownPage()), 8);
     EXPECT_EQ(messages.size(), asked) << "leaving a line's page never asks";
 
     SetFlatnessLineChoice(f, [&f](int current) {
@@ -454,11 +454,11 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 1);
     Control<QPushButton>(&f, "ButtonPozMainMenu")->click();
-    ASSERT_EQ(f.NotebookMainForm->currentIndex(), 8);
+    ASSERT_EQ(int(f.ShownPage()), 8);
 
     Control<QPushButton>(&f, "Button27")->click();
     EXPECT_GT(messages.size(), asked) << "the unsaved map is asked about";
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f.ShownPage()), 1);
     EXPECT_EQ(f.StraightnessControl().FlatnessLinesDone, 0);
     EXPECT_TRUE(FlatnessDataSaved);
 }
@@ -503,14 +503,13 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     TCommPortDriver port(nullptr, std::move(line));
     ASSERT_TRUE(port.Connect());
     const size_t before = sim->modemCalls().size();
-    TCommPortDriver* windowPort = f.CommPortDriver1;
-    f.CommPortDriver1 = &port;
+    TCommPortDriver* windowPort = f.Link().UsePort(&port);
     ReadingStopped = false;
     SignalMonitorStopped = false;
     ReplyText = "old";
     Control<QListWidget>(&f, "PSListBox2")->addItem("old");
     Control<QPushButton>(&f, "ResetSprzetowy")->click();
-    f.CommPortDriver1 = windowPort;
+    f.Link().UsePort(windowPort);
 
     const auto calls = sim->modemCalls();
     ASSERT_EQ(calls.size(), before + 2);

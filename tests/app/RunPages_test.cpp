@@ -46,7 +46,7 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     f.PositioningDir = data;
     f.MeasurementMode = 0;
     f.PositioningMethod = 0;
-    f.NotebookMainForm->setCurrentIndex(3);
+    f.ShowPage(MainPage(3));
 
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     EXPECT_TRUE(MeasurementRunning);
@@ -91,14 +91,14 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Start"));
     Control<QPushButton>(&f, "ButtonPozMainMenu")->click();
     EXPECT_EQ(f.MeasurementMode, 10);
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f.ShownPage()), 1);
 }
 
 TEST_F(RunPagesTest, LeavingDuringARunIsRefused) {
     start();
     TMainForm& f = *form();
     f.MeasurementMode = 2;
-    f.NotebookMainForm->setCurrentIndex(3);
+    f.ShowPage(MainPage(3));
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     ASSERT_TRUE(MeasurementRunning);
     messages.clear();

@@ -33,7 +33,7 @@ TEST_F(ScreenFitTest, EveryPageKeepsTheEnvironmentPanelInsideA1024By768Window) {
     f->resize(1024, 768);
     f->show();
     auto* meteo = Control<QFrame>(f, "PanelMeteo");
-    QStackedWidget* pages = f->NotebookMainForm;
+    QStackedWidget* pages = Notebook(f);
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         QCoreApplication::processEvents();
@@ -59,7 +59,7 @@ TEST_F(ScreenFitTest, TheEnvironmentPanelIsNarrowAndKeepsItsWidthWhenABoxIsSwitc
     f->resize(1024, 768);
     f->show();
     ASSERT_TRUE(finishStartup());  // its end opens the main menu
-    f->NotebookMainForm->setCurrentIndex(4);  // velocity
+    f->ShowPage(MainPage(4));  // velocity
     QCoreApplication::processEvents();
     auto* meteo = Control<QFrame>(f, "PanelMeteo");
     ASSERT_TRUE(meteo->isVisible());
@@ -98,7 +98,7 @@ TEST_F(ScreenFitTest, TheEnvironmentPanelIsNarrowAndKeepsItsWidthWhenABoxIsSwitc
         EXPECT_EQ(meteo->width(), width) << row.box;
         box->setChecked(true);
     }
-    f->NotebookMainForm->setCurrentIndex(0);
+    f->ShowPage(MainPage(0));
 }
 
 // A run of two cycles of eleven points, 100 mm apart, with figures of a few µm.
@@ -140,7 +140,7 @@ protected:
 TEST_P(ScreenSizes, EveryColumnOfTheResultsListShowsWhole) {
     TMainForm* f = shown();
     f->MeasurementMode = 0;
-    f->NotebookMainForm->setCurrentIndex(3);
+    f->ShowPage(MainPage(3));
     FillRun(*f->PositioningCycles);
     auto* list = Control<THeaderListbox>(f, "ListboxWyniki");
     for (int standard = 0; standard < 6; ++standard) {
@@ -234,7 +234,7 @@ TEST_P(ScreenSizes, TheAngularSetUpPromptStaysOverThePlot) {
     ASSERT_TRUE(finishStartup());  // its end opens the main menu
     Control<QPushButton>(f, "BitBtnPodzKatowe")->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(f->NotebookMainForm->currentIndex(), 5);
+    ASSERT_EQ(int(f->ShownPage()), 5);
     auto* chart = Control<platform::TChart>(f, "WykresPK");
     auto* info = Control<QLabel>(f, "LabelInfoPK");
     for (const QString& text : {Msg("stWUstawSilnik"), QStringLiteral("Initial setting of the reflector, then wait")}) {

@@ -108,11 +108,11 @@ TEST(ServicePanelRules, KeySequences) {
 class ServicePanelWindow : public HeadWindowTest {
 protected:
     void TearDown() override {
-        if (form()) form()->ConfigureLink();  // the window's own link again
+        if (form()) form()->Link().Configure();  // the window's own link again
         HeadWindowTest::TearDown();
     }
     QString status() const { return Control<QLabel>(form(), "PSStatusBar1Panel0")->text(); }
-    void setStatus(const QString& s) { form()->SetLinkStatusText(s); }
+    void setStatus(const QString& s) { form()->Link().SetStatusText(s); }
     QPushButton* buttonOf(const char* name) { return Control<QPushButton>(form(), name); }
     QString labelText(const char* name) { return Control<QLabel>(form(), name)->text(); }
     void typeOn(QWidget* w, const QString& keys) {
@@ -129,11 +129,11 @@ protected:
     }
     void openPanel() {
         form()->EnterServicePanel();
-        ASSERT_EQ(form()->NotebookMainForm->currentIndex(), 6);
+        ASSERT_EQ(int(form()->ShownPage()), 6);
     }
     void useCard() {
         Control<TRadioGroup>(form(), "PSTransmisja2")->SetItemIndex(0);  // the flag page of the card
-        form()->ConfigureLink(instrument::LinkKind::Card, &card);
+        form()->Link().Configure(instrument::LinkKind::Card, &card);
     }
     void shot(const char* name) {
         const QString dirName = qEnvironmentVariable("VKM30_SCREENSHOTS");
@@ -150,11 +150,11 @@ protected:
 TEST_F(ServicePanelWindow, KeySequenceOpensThePanelOnTheMainWindowAndOnTheLinkStatusWindow) {
     startWithHead();
     TMainForm* f = form();
-    f->NotebookMainForm->setCurrentIndex(1);
+    f->ShowPage(MainPage(1));
     typeOn(f, "1234071625");
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
     typeOn(f, "3");
-    ASSERT_EQ(f->NotebookMainForm->currentIndex(), 6);
+    ASSERT_EQ(int(f->ShownPage()), 6);
     EXPECT_TRUE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
     EXPECT_TRUE(f->Commands().Funkcje1->menu()->menuAction()->isVisible());
     EXPECT_TRUE(f->Service().BlinkTimer()->isActive());
@@ -162,27 +162,27 @@ TEST_F(ServicePanelWindow, KeySequenceOpensThePanelOnTheMainWindowAndOnTheLinkSt
     // Esc leaves to the page before, the service menus and the blinking go.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(f, &esc);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
     EXPECT_FALSE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
     EXPECT_FALSE(f->Service().BlinkTimer()->isActive());
 
     // On the window a wrong key empties the buffer and is not counted itself, so the sequence
     // is typed again from its first digit.
     typeOn(f, "440716253");
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
     typeOn(f, "407440716253");
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 6);
+    EXPECT_EQ(int(f->ShownPage()), 6);
     QKeyEvent escAgain(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(f, &escAgain);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
 
     // The link status window's "&Pomiar" button takes the same sequence.
     ASSERT_NE(Komunikaty, nullptr);
     typeOn(Komunikaty->Button1, "40716253");
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 6);
+    EXPECT_EQ(int(f->ShownPage()), 6);
     // Its own button leaves too.
     buttonOf("PSButtonKoniecTrybuSerwisowego")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
 }
 
 TEST_F(ServicePanelWindow, CalibrationFormOpensByItsSequenceItsMenuAndTheButton) {
@@ -484,7 +484,7 @@ TEST_F(ServicePanelWindow, ManualFirmwareLoadOverTheHead) {
     const Bytes got = head.receivedCommands();
     EXPECT_EQ(std::string(got.begin(), got.end()), "L:10000000:00000001FF");
     EXPECT_EQ(Control<QProgressBar>(f, "PSProgressBar1")->value(), 100);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 6);  // the panel stays
+    EXPECT_EQ(int(f->ShownPage()), 6);  // the panel stays
     head.sendText("c");
     EXPECT_TRUE(pumpUntil([&] { return status() == u("Program załadowany po RS"); })) << status().toStdString();
 }

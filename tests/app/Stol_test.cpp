@@ -369,15 +369,15 @@ TEST_F(WyborOsiWindow, FlatnessLineStartAsksOnTheForm) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 6);
     EXPECT_EQ(f.MeasurementMode, 3);
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f.ShownPage()), 3);
 
     // Cancelled: the line stays and no page changes.
-    f.NotebookMainForm->setCurrentIndex(8);
+    f.ShowPage(MainPage(8));
     HookGuard cancel([&](TWyborOsi& w) {
         w.BitBtnCancel->click();
         return w.result();
     });
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 6);
-    EXPECT_EQ(f.NotebookMainForm->currentIndex(), 8);
+    EXPECT_EQ(int(f.ShownPage()), 8);
 }

@@ -59,10 +59,10 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     ASSERT_FALSE(f->Commands().Automatyczny1->isChecked());
 
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
-    f->NotebookMainForm->setCurrentIndex(1);
+    f->ShowPage(MainPage(1));
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
     EXPECT_EQ(f->MeasurementMode, 2);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[2]);
     EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Left), Msg("stBladProsto") + " [ µm ]");
     EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stOdleglosc") + " [ cm ]");

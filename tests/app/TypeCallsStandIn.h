@@ -8,7 +8,7 @@
 
 class TypeCallsStandIn final : public TypePageCalls {
 public:
-    explicit TypeCallsStandIn(TMainForm& f) : f_(f), own_(f.WindowTypeCalls()) { f_.SetTypeCalls(this); }
+    explicit TypeCallsStandIn(TMainForm& f) : f_(f), own_(f.AsTypePageCalls()) { f_.SetTypeCalls(this); }
     ~TypeCallsStandIn() { f_.SetTypeCalls(nullptr); }
     TypeCallsStandIn(const TypeCallsStandIn&) = delete;
     TypeCallsStandIn& operator=(const TypeCallsStandIn&) = delete;

@@ -95,7 +95,7 @@ TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     f->Commands().Numerpunktu1->setChecked(false);
     f->PositioningCycles->Add();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    EXPECT_EQ(3, f->NotebookMainForm->currentIndex());
+    EXPECT_EQ(3, int(f->ShownPage()));
     EXPECT_EQ(0, f->MeasurementMode);
     EXPECT_EQ(4, f->DisplayLengthUnit);
     EXPECT_EQ(0, f->PositioningCycles->Count());
@@ -111,18 +111,18 @@ TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     calls.clear();
     headReady = false;
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
-    EXPECT_EQ(4, f->NotebookMainForm->currentIndex());
+    EXPECT_EQ(4, int(f->ShownPage()));
     EXPECT_EQ(1, f->MeasurementMode);
     expectTags(f, {11, 15, 23, 26}, true, "velocity");
     expectTags(f, {6, 9, 10, 13, 17, 18, 19, 20, 21, 27, 28, 37, 38, 41, 43, 44}, false, "velocity");
-    EXPECT_TRUE(Control<QPushButton>(f, "ButtonStartV")->isVisibleTo(f->NotebookMainForm->currentWidget()));
+    EXPECT_TRUE(Control<QPushButton>(f, "ButtonStartV")->isVisibleTo(Notebook(f)->currentWidget()));
     EXPECT_FALSE(Control<QPushButton>(f, "ButtonStartV")->isEnabled());  // head not ready: waits for the signal monitor
     EXPECT_EQ((std::vector<std::string>{"StartSignalMonitor", "RestartMeteoReading"}), calls);
     EXPECT_EQ(f->ModeCaptions[1], f->windowTitle());
 
     calls.clear();
     Control<QPushButton>(f, "BitBtnMapaPlaskosci")->click();
-    EXPECT_EQ(8, f->NotebookMainForm->currentIndex());
+    EXPECT_EQ(8, int(f->ShownPage()));
     EXPECT_EQ(3, f->MeasurementMode);
     expectTags(f, {13, 15, 23, 26}, true, "flatness");
     expectTags(f, {9, 10, 27, 28, 37, 38, 41, 44}, false, "flatness");
@@ -170,7 +170,7 @@ TEST_F(TypePagesTest, OpenAndSaveRefusedWhileRunning) {
     };
     for (const auto& c : cases) {
         f->MeasurementMode = uint8_t(c.mode);
-        f->NotebookMainForm->setCurrentIndex(c.page);
+        f->ShowPage(MainPage(c.page));
         MeasurementRunning = c.measuring;
         VelocityRunning = c.velocity;
         calls.clear();
@@ -285,15 +285,16 @@ TEST_F(TypePagesTest, PointListCommandAndServicePanel) {
     EXPECT_TRUE(fromList->isChecked());
     EXPECT_TRUE(f->Commands().PunktyPozycjonowania1->isEnabled());
 
-    f->NotebookMainForm->setCurrentIndex(4);
+    f->ShowPage(MainPage(4));
     f->EnterServicePanel();
     f->EnterServicePanel();  // already there: the page to return to is kept
-    EXPECT_EQ(6, f->NotebookMainForm->currentIndex());
-    EXPECT_EQ(4, f->SavedServicePage);
+    EXPECT_EQ(6, int(f->ShownPage()));
     EXPECT_TRUE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
     EXPECT_TRUE(f->Commands().Funkcje1->menu()->menuAction()->isVisible());
     f->HideServiceMenus();
     EXPECT_FALSE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
+    f->LeaveServicePanel();
+    EXPECT_EQ(4, int(f->ShownPage()));  // the page the panel was entered from
 }
 
 TEST_F(TypePagesTest, SetupPictureFromBundleOrOneWarning) {
@@ -325,7 +326,7 @@ TEST_F(TypePagesTest, MissingPositioningBackgroundSaidOnceThenInTheStatusBar) {
     EXPECT_EQ(std::vector<QString>{MissingBackgroundText(0)}, messageTexts());
     EXPECT_TRUE(chart->BackImage().isNull());
     // The entry went on without it.
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 3);
+    EXPECT_EQ(int(f->ShownPage()), 3);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "RestartMeteoReading");
 

@@ -191,7 +191,7 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
     startWindow();
     Control<QPushButton>(f, "BitBtnFFT")->click();
     EXPECT_EQ(f->MeasurementMode, 5);
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 9);
+    EXPECT_EQ(int(f->ShownPage()), 9);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[5]);
     for (const char* shown : {"Plik1", "Edycja1", "Pomoc1"}) EXPECT_TRUE(MenuCommand(*f, shown)->isVisible()) << shown;
     for (const char* hidden : {"ImportDanych", "TabelaPomiarow", "Dlugoscpodstawki", "MenuItemWidok",
@@ -211,7 +211,7 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
     DataSaved = false;
     Control<QPushButton>(f, "FFTGMenu")->click();
     Control<QPushButton>(f, "FFTPom")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 9);
+    EXPECT_EQ(int(f->ShownPage()), 9);
     EXPECT_EQ(SCzasowa().Count(), 1);
     EXPECT_EQ(FPomiarFFT, nullptr);
     EXPECT_EQ(messages.size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
     // Back to the main menu: the page is left, the charts emptied.
     DataSaved = true;
     Control<QPushButton>(f, "FFTGMenu")->click();
-    EXPECT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    EXPECT_EQ(int(f->ShownPage()), 1);
     EXPECT_EQ(SCzasowa().Count(), 0);
 }
 
@@ -304,7 +304,7 @@ TEST_F(VibrationPageTest, LeavingThePageFreesItsArraysAndKeepsTheBackground) {
     Control<QPushButton>(f, "bSaveBackG")->click();
     DataSaved = true;
     Control<QPushButton>(f, "FFTGMenu")->click();
-    ASSERT_EQ(f->NotebookMainForm->currentIndex(), 1);
+    ASSERT_EQ(int(f->ShownPage()), 1);
     EXPECT_FALSE(f->FftAnalysis().HoldsFrameBuffers());
 
     openSineFile();

@@ -39,7 +39,7 @@ protected:
         f.PositioningDir = dir.path();
         f.MeasurementMode = 0;
         f.PositioningMethod = 0;
-        f.NotebookMainForm->setCurrentIndex(3);
+        f.ShowPage(MainPage(3));
         f.PointsFromList = fromList;
         f.Commands().PunktyZListy->setChecked(fromList);
         f.PointNumber = 3;
@@ -103,7 +103,7 @@ TEST_F(WindowWiringTest, TargetDisplayAndSignButtonFollowTheRun) {
 // A run on the page of `mode` stopped by a beam interruption, as the link status window sees it.
 void stopRunByBeam(TMainForm& f, uint8_t mode) {
     f.MeasurementMode = mode;
-    f.NotebookMainForm->setCurrentIndex(mode == kModeAngular ? 7 : 3);
+    f.ShowPage(MainPage(mode == kModeAngular ? 7 : 3));
     MeasurementRunning = true;
     SignalMonitorStopped = false;
     HeadWasOff = true;  // "Pomiar" then waits for the head instead of starting a reading
@@ -121,7 +121,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMainMenuLeavesEveryRunPage) {
         MeasurementRunning = false;  // the stop confirmed the run's end
         Komunikaty->Button2Click();
         EXPECT_FALSE(Komunikaty->isVisible());
-        EXPECT_EQ(f.NotebookMainForm->currentIndex(), 1);
+        EXPECT_EQ(int(f.ShownPage()), 1);
         EXPECT_EQ(f.MeasurementMode, kModeNone);
     }
 }

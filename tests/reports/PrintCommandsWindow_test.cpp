@@ -77,7 +77,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
 
     // The flatness map on its page, no title.
     f->MeasurementMode = 3;
-    f->NotebookMainForm->setCurrentIndex(8);
+    f->ShowPage(MainPage(8));
     f->Commands().Podgladwydruku1->trigger();
     m = previewed();
     ASSERT_TRUE(m);
@@ -96,7 +96,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
 
     // The table of measured cycles on page 7 of a positioning run.
     f->MeasurementMode = 0;
-    f->NotebookMainForm->setCurrentIndex(7);
+    f->ShowPage(MainPage(7));
     f->PositioningCycles->Clear();
     for (int c = 0; c < 2; ++c) {
         TCyklItem& cycle = f->PositioningCycles->Add();

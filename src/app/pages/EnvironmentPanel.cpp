@@ -271,7 +271,9 @@ void EnvironmentPanel::ShowEnvironmentEntries() {
 
 // --- sensors and settings ---
 
-void EnvironmentPanel::FollowPage(int page) { PanelMeteo->setVisible(page >= 2 && page != 6); }
+void EnvironmentPanel::FollowPage(MainPage page) {
+    PanelMeteo->setVisible(page >= MainPage::Wyswietlacz && page != MainPage::Serwis);
+}
 
 void EnvironmentPanel::SensorsOffForCalibration() {
     for (QCheckBox* b : {CBWilg, CBCis, CBTemp, CBTMat}) {

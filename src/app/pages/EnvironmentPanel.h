@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/rules/MainMenuCommands.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -64,7 +66,7 @@ public:
     void seCisnienieChange();
 
     // Shown beside the measurement pages, not beside the start, menu and service pages.
-    void FollowPage(int page);
+    void FollowPage(MainPage page);
     // At start: steel, with its coefficient in RSEWspRoz.
     void ChooseSteel();
     // The material items that the language translates ("Stal ", "Użytkownika").

@@ -7,6 +7,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/pages/VibrationPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/MemoryFifo.h"
@@ -47,7 +48,6 @@ QWidget* MainFormModeHost::MainWindowWidget() const { return &f_; }
 QObject* MainFormModeHost::Control(modes::ModeControl c) const {
     using C = modes::ModeControl;
     switch (c) {
-    case C::NotebookMainForm: return f_.NotebookMainForm;
     // menu commands: the menu's own table
     case C::MenuItemWartosczadana: return f_.Commands().MenuItemWartosczadana;
     case C::MenuItemTabelkaOdchylek: return f_.Commands().MenuItemTabelkaOdchylek;
@@ -63,9 +63,8 @@ QObject* MainFormModeHost::Control(modes::ModeControl c) const {
     return nullptr;
 }
 
-int MainFormModeHost::MainPage() const {
-    return f_.NotebookMainForm ? f_.NotebookMainForm->currentIndex() : 0;
-}
+int MainFormModeHost::MainPage() const { return int(f_.ShownPage()); }
+void MainFormModeHost::ShowMainPage(int page) { f_.ShowPage(::MainPage(page)); }
 
 void MainFormModeHost::CreateReadingThread(uint64_t generation) {
     calls_.CreateReadingThread(generation);
@@ -80,7 +79,7 @@ void MainFormModeHost::RestartMeteoReading() {
 }
 
 void MainFormModeHost::ClearFifo() {
-    if (f_.Fifo) f_.Fifo->Clear();
+    if (f_.Link().Fifo()) f_.Link().Fifo()->Clear();
 }
 
 void MainFormModeHost::SetLinkWatchdogEnabled(bool on) {

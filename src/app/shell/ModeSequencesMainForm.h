@@ -66,6 +66,7 @@ public:
     QWidget* MainWindowWidget() const override;
     QObject* Control(modes::ModeControl c) const override;
     int MainPage() const override;
+    void ShowMainPage(int page) override;
     void CreateReadingThread(uint64_t generation) override;
     // A monitor over the window's signal source, with this window as its sink.
     void StartSignalMonitor() override;

@@ -83,10 +83,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     StartView = new StartPage(this);
     MakeTypePages();
     TableView = new TablePage(this, *this);
-    ServiceView = new ServicePage(ServiceHost(), this);
+    ServiceView = new ServicePage(AsServicePanelHost(), this);
     AlignmentView = new AlignmentPage(this);
     BuildPages();
-    BuildLink();
+    link_ = std::make_unique<LinkParts>(*this);
     ConnectTypePages();
     ConnectRunPages();
     ConnectRunControl();
@@ -128,7 +128,7 @@ void TMainForm::FormCreate() {
     SheetCount = 0;
     BuildLanguageMenu(commands_.Jezyk1);
 
-    CreateLinkObjects();
+    Link().CreateObjects();
     PositioningCycles = std::make_unique<TCykl>();
     TargetPoints = std::make_unique<TPunkt>();
     AngularTargetPoints = std::make_unique<TPunkt>();
@@ -173,7 +173,7 @@ void TMainForm::FormCreate() {
     if (instrument::SerialLinkChosen()) {
         ReadoutPage->SetMessage(Msg("stBrakInterfejs"));
         Service().ShowFlagPage(true);
-        OpenSerialLink();
+        Link().OpenSerialLink();
         PendingReply = 3;
     } else {
         Service().ShowFlagPage(false);
@@ -223,7 +223,7 @@ void TMainForm::FormDestroy() {
     // The threads end before anything they share goes away.
     EndHeadLink();
 
-    FreeLinkObjects();
+    Link().FreeObjects();
     PositioningCycles.reset();
     TargetPoints.reset();
     AngularTargetPoints.reset();
@@ -238,7 +238,7 @@ void TMainForm::FormDestroy() {
     threads_.reset();  // the events and the semaphore, once nothing can signal them
     FreeVibrationBuffers();
     CloseMachineTable();
-    ReleaseLink();
+    Link().Release();
 }
 
 bool TMainForm::StopThreadsAndWait(int timeoutMs) {
@@ -284,7 +284,7 @@ void TMainForm::LanguageChanged(LanguageChange change) {
 }
 
 int TMainForm::CurrentHelpContext() const {
-    return NotebookMainForm ? PageHelpContext(NotebookMainForm->currentIndex(), MeasurementMode) : 0;
+    return PageHelpContext(ShownPage(), MeasurementMode);
 }
 
 void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString& title) {
@@ -347,8 +347,8 @@ void TMainForm::EndHeadLink() {
     headLinkEnded_ = true;
     // A thread ending now could still send a byte; the reset must come after it.
     StopThreadsAndWait();
-    SendHeadCommand('R');
-    CloseSerialLink();
+    Link().SendHeadCommand('R');
+    Link().CloseSerialLink();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
@@ -442,7 +442,7 @@ void TMainForm::BRozdzielClick() {
     Resolution10 = !Resolution10;
     PositioningView->ShowResolution(Resolution10);
     const uint8_t byte = Resolution10 ? modes::kResolution10nm : modes::kResolution100nm;
-    SendHeadCommand(byte);
+    Link().SendHeadCommand(byte);
     DisplayPrecision = modes::PrecisionTableFor(byte);
     FilterThreshold = Resolution10 ? 128 : 8;
     MainFormModeHost& h = ModeHost();

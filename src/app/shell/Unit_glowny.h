@@ -1,8 +1,7 @@
 #pragma once
-// The main window: its objects, pages, menus and life cycle. The window's methods are spread
-// over several files by area: Unit_glowny.cpp (creation and destruction), Unit_glowny_menu.cpp
-// (main menu and Tags), Unit_glowny_pages.cpp (building the pages), Unit_glowny_rules.cpp (the
-// plain rules the window applies, testable without it).
+// The main window as a shell: its life cycle, menus, notebook, the collections and settings the
+// measurements share, the link and the threads' owner, and the wiring of its parts. Its methods
+// and parts are spread over the shell's files by area; shell/README.md lists them.
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
@@ -23,6 +22,7 @@
 #include "app/rules/ServicePanel.h"
 #include "app/rules/Settings.h"
 #include "app/pages/TablePage.h"
+#include "app/shell/Unit_glowny_rules.h"
 #include "app/shell/Unit_glowny_types.h"
 #include "evaluation/CompensationTables.h"
 #include "evaluation/PositioningStats.h"
@@ -99,41 +99,6 @@ namespace summary {
 struct SummaryInput;
 }
 
-// One Tagged command of the main menu; `parent` is the top-level command it sits under, empty
-// for a top-level command itself.
-struct MenuTagEntry {
-    int tag;
-    const char* name;
-    const char* caption;
-    const char* parent;
-    QAction* MainMenuCommands::*command;
-    QAction* MainMenuCommands::*parentCommand;  // null for a top-level command
-};
-// Every Tagged command, in menu order (top-level commands first in their own order).
-const std::vector<MenuTagEntry>& MainMenuTagTable();
-
-// How the window adapts to a screen: the scale factor of the whole form, and whether the
-// main-menu page is centred (wider screens than 4:3).
-struct ScreenAdjustment {
-    double scale = 1.0;
-    bool centre = false;
-};
-ScreenAdjustment AdjustToScreenRule(int screenWidth, int screenHeight);
-
-
-// Index of the machine to select after the combo is filled: the one named `remembered`, else 0;
-// -1 when there is no machine.
-int MachineComboIndex(const QStringList& names, const QString& remembered);
-
-// The window title in the language of `after`: the page's caption ("Veldrasta - Menu Główne",
-// a type's caption) at its head becomes the same caption in the new language and what follows
-// it (the file name) stays; a title without such a caption stays as it is.
-QString RetranslateWindowTitle(const QString& title, const MessageTexts& before, const MessageTexts& after);
-
-// The help context of a notebook page of the main window (0 for the contents); the page of the
-// positioning chart serves the measurement mode it shows (straightness, a flatness line).
-int PageHelpContext(int page, int measurementMode);
-
 class TMainForm : public QMainWindow,
                   public TSettings,
                   public instrument::LoadProgramSink,
@@ -205,8 +170,6 @@ public:
     evaluation::CompTableChoice CompTableChoice;
 
     // --- pages ---
-    QStackedWidget* NotebookMainForm = nullptr;
-
     // The notebook's page shown (the start picture until the notebook is built), and showing one.
     MainPage ShownPage() const;
     void ShowPage(MainPage page);
@@ -247,48 +210,9 @@ public:
     // The seven signal-level gauges, in SetGaugeLimits' order.
     std::array<QProgressBar*, 7> SignalGauges() const;
 
-    // --- link to the head (Unit_glowny_link.cpp) ---
-    TCommPortDriver* CommPortDriver1 = nullptr;
-    std::unique_ptr<TMemoryFifo> Fifo;
-    std::unique_ptr<instrument::SerialFrameParser> FrameParser;
-    // Sends one command byte to the interface (card or serial link).
-    void SendHeadCommand(uint8_t byte);
-    // Opens the serial link at BaudRateIndex as the connect button does; closes it.
-    void OpenSerialLink();
-    void CloseSerialLink();
-    // The link is open (the service panel offers the disconnect).
-    bool SerialLinkOpen() const;
-    // The connect and disconnect buttons' routines: the port chosen on the service panel
-    // opened (the panel and the link text say how it went), and closed.
-    void ConnectPort();
-    void DisconnectPort();
-    // The port component takes the port chosen on the service panel (reopened when open).
-    void ApplyComPortSetting();
-    // A serial line that hung up was closed: the port opens again as the connect button opens
-    // it (the message says so when it cannot). True when the link is usable as far as the port
-    // goes: the card, a line that has not failed, or a port open again.
-    bool ReopenFailedLink();
-    // Received bytes go to the frame parser.
-    void CommPortDriver1ReceiveData(const uint8_t* data, int32_t size);
-    // The serial link's watchdog (200 ms; every frame restarts its count): three ticks
-    // without a frame report the link lost.
-    QTimer* PSTimer2 = nullptr;
-    void PSTimer2Timer();
-    // The head is gone (the port failed or hung up, or the watchdog ran out): a running reading
-    // ends with StopReason 7 and the link status window shows why; without a reading an error
-    // message says so. Reported once until the watchdog is started again.
-    void LinkLost();
-    // Chooses the link by InterfaceMode and installs it with the port component, the card's
-    // ports (card link) and the sink; every part of the program then asks the link which it is.
-    void ConfigureLink();
-    // The same with this link and card (a simulated card in tests).
-    void ConfigureLink(instrument::LinkKind kind, platform::CardPorts* card);
-    void SetLinkStatusText(const QString& text);
-    // The card's I/O ports could not be opened (no raw port rights): the link state lines say
-    // why and what to do, and a message says it once a run. The cause stays for the state line.
-    void ReportCardPortsMissing(const QString& cause);
-    QString CardPortsError;
-    bool CardPortsMessageShown = false;
+    // --- link to the head (Unit_glowny_link.h) ---
+    class LinkParts;
+    LinkParts& Link() { return *link_; }
     // Reads and writes the registry settings and the lists that go with them
     // (Unit_glowny_settings.cpp), with the controls that show them.
     // The settings read and shown; returns the stored values that were out of range.
@@ -341,12 +265,10 @@ public:
     // What the type pages call of other parts of the window: the window's own calls, or the
     // stand-in a test has set.
     TypePageCalls& TypeCalls();
-    TypePageCalls& WindowTypeCalls();
+    TypePageCalls& AsTypePageCalls();
     // Tests stand in for the calls; null gives the window's own back.
     void SetTypeCalls(TypePageCalls* calls) { typeCallsStandIn_ = calls; }
     int32_t DeviationGridWidth = 0;
-    int32_t SavedServicePage = 0;
-    QString SavedServiceCaption;  // the window's caption before the service panel opened
     void ConnectTypePages();
     void BitBtnpozycjonowanieClick();
     void Otworz1Click();
@@ -367,20 +289,16 @@ public:
     // The point store over this window's charts and deviation grids (made on first use).
     evaluation::PointStore& Points();
     std::shared_ptr<PointStoreBinding> PointStoreParts;
-    bool SetupPictureWarned = false;
     // The positioning chart's background of the cycle pattern (PositioningMethod); a missing
     // picture is said as the set-up picture's is.
     void ShowPositioningBackground();
-    bool BackgroundPictureWarned = false;
     // A missing picture: a message box the first time in a run (`said` then set), a status-bar
     // line on later visits.
     void SayMissingPicture(bool& said, const QString& text);
-    bool SpreadsheetTransferWarned = false;
 
     // --- positioning, straightness and flatness runs (Unit_glowny_runs.cpp) ---
     // The acceptance engine, the run controls and their views, made on first use.
     struct RunParts;
-    std::shared_ptr<RunParts> RunPartsHolder;
     RunParts& Runs();
     instrument::PointAcceptance& Acceptance();
     PositioningRun& PositioningControl();
@@ -407,7 +325,6 @@ public:
     MainFormModeHost& ModeHost();
     // The reading thread, its sinks and the link status window's sink, made on first use.
     struct ReadingParts;
-    std::shared_ptr<ReadingParts> ReadingPartsHolder;
     ReadingParts& Reading();
     instrument::TOdczyt& ReadingThread();
     MainFormKomunikatySink& KomunikatySink();
@@ -419,12 +336,8 @@ public:
     void RestartMeteoReading();
 
     // --- calls of the mode host and the link status window (Unit_glowny_shellcalls.cpp) ---
-    class ShellCalls;
-    std::shared_ptr<ShellCalls> ShellCallsHolder;
-    ShellCalls& Shell();
-    ModeHostCalls& ModeCalls();
-    LinkStatusCalls& LinkCalls();
-    void SetLinkWatchdogEnabled(bool on);  // PSTimer2
+    ModeHostCalls& AsModeHostCalls();
+    LinkStatusCalls& AsLinkStatusCalls();
 
     // --- service panel, key sequences and the calibration form (Unit_glowny_service.cpp) ---
     ServicePage& Service() { return *ServiceView; }
@@ -470,16 +383,11 @@ public:
     // "defp.dtp" and "defp.dtk" beside the program: read with the settings, written with them.
     void LoadDefaultPointLists();
     void SaveDefaultPointLists();
-    // Damaged default lists that could not be copied aside: never written over.
-    bool keepDamagedPositioningList_ = false;
-    bool keepDamagedAngularList_ = false;
     // The damage the start found in the settings file, the language file and the data folders.
     void ShowStartupDamage();
 
     // --- the recording window's view of the window (Unit_glowny_recording.cpp) ---
-    class RecordingParts;
-    std::shared_ptr<RecordingParts> RecordingPartsHolder;
-    RecordingSource& RecordingData();
+    RecordingSource& AsRecordingSource();
 
     // --- firmware loader and BIOS text (Unit_glowny_loader.cpp) ---
     // Starts the loader at BaudRateIndex/AltBaudRateIndex through the threads' owner, unless one
@@ -516,8 +424,6 @@ public:
     // the new units, the page of the current measurement type brought up to date.
     void ShowOptionChoices();
     void RefreshPageAfterOptions();
-    class OptionsHost;
-    std::shared_ptr<OptionsHost> OptionsHostHolder;
     // The port component as it was before the configuration's port search.
     struct SavedSerialLink {
         TComPortNumber port{};
@@ -549,8 +455,6 @@ public:
     // --- page entry: the reading and the signal monitor of each page (Unit_glowny_entry.cpp) ---
     // Connects the point source commands (construction).
     void ConnectPageEntry();
-    // The mode host with the reading parts made (reading thread and environment start wired).
-    MainFormModeHost& EntryHost();
     // A page waits for the laser: the signal monitor starts the page's reading once it is ready.
     void StartPageSignalMonitor();
     // "Punkty z listy" and "Punkty generowane automatycznie": one tick, mirrored in PointsFromList.
@@ -564,7 +468,6 @@ public:
     // The document behind the file commands, with the bodies the window keeps nowhere else (the
     // vibration samples) and the measurement header; made on first use.
     struct FileParts;
-    std::shared_ptr<FileParts> FilePartsHolder;
     FileParts& Files();
     // The header of the current measurement: the bytes at the head of its file, edited by the
     // machine data form, filled with the environment when a run starts.
@@ -645,7 +548,7 @@ private:
     void ConnectPrinting();
     void Drukuj1Click();
     void Podgladwydruku1Click();
-    class PrintHost;
+    class PrintHostAdapter;
 
     // Unit_glowny.cpp: what the pages show in the language just left, into the new one.
     void FollowLanguageOnPages(const MessageTexts& before, const QString& title);
@@ -656,46 +559,31 @@ private:
     MainMenuCommands commands_;
     // Unit_glowny_pages.cpp
     void BuildPages();
+    QStackedWidget* NotebookMainForm = nullptr;
 
     StartPage* StartView = nullptr;
     MainMenuPage* MenuView = nullptr;
-    class MenuPageCalls;
-    std::shared_ptr<MenuPageCalls> MenuCallsHolder;
     LiveReadoutPage* ReadoutPage = nullptr;
-    // The calls of the live readout, velocity, angular, flatness and vibration pages, and those
-    // pages made with them (Unit_glowny_pagecalls.cpp).
-    struct PageCalls;
-    std::shared_ptr<PageCalls> PageCallsHolder;
+    // The live readout, velocity, angular, flatness and vibration pages made with their calls
+    // (Unit_glowny_pagecalls.cpp).
     void MakeTypePages();
     PositioningPage* PositioningView = nullptr;
-    class PositioningCalls;
-    std::shared_ptr<PositioningCalls> PositioningCallsHolder;
     VelocityPage* VelocityView = nullptr;
     TablePage* TableView = nullptr;
     ServicePage* ServiceView = nullptr;
-    class ServiceCalls;
-    std::shared_ptr<ServiceCalls> ServiceCallsHolder;
-    ServicePanelHost& ServiceHost();
+    ServicePanelHost& AsServicePanelHost();
     service::KeySequenceMatcher KeySequences;
+    // The page and caption the service panel was entered from.
+    MainPage SavedServicePage = MainPage::MenuGlowne;
+    QString SavedServiceCaption;
     TKalibracja* CalibrationForm = nullptr;
     VibrationPage* VibrationView = nullptr;
     AngularPage* AngularView = nullptr;
     FlatnessPage* FlatnessView = nullptr;
     AlignmentPage* AlignmentView = nullptr;
     EnvironmentPanel* EnvironmentView = nullptr;
-    class EnvironmentCalls;
-    std::shared_ptr<EnvironmentCalls> EnvironmentCallsHolder;
 
-    void BuildLink();
-    void CreateLinkObjects();
-    void FreeLinkObjects();
-    void ReleaseLink();
-    class MainLinkSink;
-    class MainFrameSink;
-    std::unique_ptr<MainLinkSink> linkSink_;
-    std::unique_ptr<MainFrameSink> frameSink_;
-    std::unique_ptr<platform::CardPorts> CardPortsIo;
-    QPointer<QMessageBox> linkLostBox_;  // the message without a reading, while it is open
+    std::unique_ptr<LinkParts> link_;
     bool destroyed_ = false;
     bool headLinkEnded_ = false;
     bool shownOnce_ = false;
@@ -712,12 +600,44 @@ private:
     void ShowQueuedStartupMessages();
     // The link's threads and their events, and what the threads are wired to (which outlives
     // them).
-    class ThreadWiring;
-    std::shared_ptr<ThreadWiring> threadWiring_;
+    class LinkThreadWiringAdapter;
+    std::shared_ptr<LinkThreadWiringAdapter> threadWiring_;
     std::unique_ptr<LinkThreads> threads_;
-    class TypeCallsOfWindow;
-    std::shared_ptr<TypeCallsOfWindow> typeCalls_;
     TypePageCalls* typeCallsStandIn_ = nullptr;
+    // A warning said once a run: the set-up picture, the chart background, the spreadsheet link.
+    bool SetupPictureWarned = false;
+    bool BackgroundPictureWarned = false;
+    bool SpreadsheetTransferWarned = false;
+    // Damaged default lists that could not be copied aside: never written over.
+    bool keepDamagedPositioningList_ = false;
+    bool keepDamagedAngularList_ = false;
+
+    // The window's parts and the adapters through which its pages, dialogs and threads call it
+    // (each defined in the file of its area): a part keeps its own state, an adapter implements
+    // one interface by forwarding to the window.
+    std::shared_ptr<RunParts> runs_;
+    std::shared_ptr<ReadingParts> reading_;
+    std::shared_ptr<FileParts> files_;
+    class MainMenuCallsAdapter;
+    class PositioningPageCallsAdapter;
+    class EnvironmentPanelCallsAdapter;
+    class ServicePanelHostAdapter;
+    class TypePageCallsAdapter;
+    struct PageCallsAdapters;  // the live readout, velocity, angular, flatness and vibration pages'
+    class ModeHostCallsAdapter;
+    class LinkStatusCallsAdapter;
+    class RecordingSourceAdapter;
+    class OptionsDialogHostAdapter;
+    std::shared_ptr<MainMenuCallsAdapter> mainMenuCalls_;
+    std::shared_ptr<PositioningPageCallsAdapter> positioningPageCalls_;
+    std::shared_ptr<EnvironmentPanelCallsAdapter> environmentPanelCalls_;
+    std::shared_ptr<ServicePanelHostAdapter> servicePanelHost_;
+    std::shared_ptr<TypePageCallsAdapter> typePageCalls_;
+    std::shared_ptr<PageCallsAdapters> pageCalls_;
+    std::shared_ptr<ModeHostCallsAdapter> modeHostCalls_;
+    std::shared_ptr<LinkStatusCallsAdapter> linkStatusCalls_;
+    std::shared_ptr<RecordingSourceAdapter> recordingSource_;
+    std::shared_ptr<OptionsDialogHostAdapter> optionsDialogHost_;
 };
 
 extern TMainForm* MainForm;

@@ -15,16 +15,10 @@
 #include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"
 
-MainFormModeHost& TMainForm::EntryHost() {
-    // The reading parts give the host its reading thread and environment start.
-    Reading();
-    return ModeHost();
-}
-
 void TMainForm::StartPageSignalMonitor() {
     // The monitor runs the page logic only while the window waits for the laser.
     WaitingForLaser = true;
-    EntryHost().StartSignalMonitor();
+    ModeHost().StartSignalMonitor();
 }
 
 void TMainForm::ConnectPageEntry() {

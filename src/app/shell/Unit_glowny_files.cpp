@@ -123,8 +123,8 @@ struct TMainForm::FileParts {
 };
 
 TMainForm::FileParts& TMainForm::Files() {
-    if (!FilePartsHolder) FilePartsHolder = std::make_shared<FileParts>(*this);
-    return *FilePartsHolder;
+    if (!files_) files_ = std::make_shared<FileParts>(*this);
+    return *files_;
 }
 
 TMeasurementHeader& TMainForm::MeasurementHeader() { return Files().data.Header; }

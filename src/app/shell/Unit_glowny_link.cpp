@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <string>
+#include <utility>
 
-#include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/pages/ServicePage.h"
@@ -23,152 +24,205 @@
 #include "instrument/MemoryFifo.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/CardPorts.h"
+#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/VibrationPage.h"
+#include "instrument/UOdczytB.h"
 
+namespace {
 
-void TMainForm::BuildLink() {
-    CommPortDriver1 = new TCommPortDriver(this);
-    CommPortDriver1->setObjectName("CommPortDriver1");
-    CommPortDriver1->SetOnReceiveData(
-        [this](TCommPortDriver*, const uint8_t* data, int32_t size) { CommPortDriver1ReceiveData(data, size); });
-    CommPortDriver1->SetOnLineFailure([this](TCommPortDriver*) { LinkLost(); });
-    PSTimer2 = new QTimer(this);
-    PSTimer2->setObjectName(QStringLiteral("PSTimer2"));
-    PSTimer2->setInterval(instrument::LinkWatchdog::kPeriodMs);
-    connect(PSTimer2, &QTimer::timeout, this, &TMainForm::PSTimer2Timer);
-    linkSink_ = std::make_unique<MainLinkSink>(*this);
-    frameSink_ = std::make_unique<MainFrameSink>(*this);
-    // No link until the settings choose one: the card's ports are not to be tried for a serial
-    // link.
-    ConfigureLink(instrument::LinkKind::None, nullptr);
+// What the command layer shows: the busy message and the status texts.
+class WindowLinkSink final : public instrument::LinkSink {
+public:
+    explicit WindowLinkSink(TMainForm& f) : f_(f) {}
+    void SetCommandReadyColour(uint32_t colour) override { f_.Service().SetCommandReadyColour(colour); }
+    void StopLinkWatchdog() override { f_.Link().SetWatchdogEnabled(false); }
+    void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
+    void ShowMessage(const QString& text) override { ::ShowMessage(text); }
+
+private:
+    TMainForm& f_;
+};
+
+// What the serial frame parser asks and shows.
+class WindowFrameSink final : public instrument::SerialFrameSink {
+public:
+    explicit WindowFrameSink(TMainForm& f) : f_(f) {}
+    bool ServicePageShown() override { return f_.ShownPage() == MainPage::Serwis; }
+    bool ServiceTraceOn() override { return f_.Service().TraceOn(); }
+    bool ZeemanTestOn() override { return f_.Service().ZeemanTestOn(); }
+    void ShowFlagBits() override { f_.Service().ShowFlagBits(); }
+    void BlinkMeteoLabels() override { f_.Service().BlinkMeteoLabels(); }
+    void ShowCalibrationOffsets(int32_t x, int32_t y) override { f_.ShowCalibrationOffsets(x, y); }
+    void ShowXyValues(int32_t ax, int32_t ay, int32_t dx, int32_t dy, uint8_t px, uint8_t py) override {
+        f_.Service().ShowXyValues(ax, ay, dx, dy, px, py);
+    }
+    bool CalibrationFormOpen() override { return ::CalibrationFormOpen; }
+    bool AlignmentViewOn() override { return f_.Readout().AlignmentChecked(); }
+    int ListCount(instrument::LinkList list) override { return f_.Service().ListCount(list); }
+    void AddListLine(instrument::LinkList list, const QString& line) override {
+        f_.Service().AddListLine(list, line);
+    }
+    void DeleteOldestLines(instrument::LinkList list, int n) override { f_.Service().DeleteOldestLines(list, n); }
+    void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
+    void Beep() override { QApplication::beep(); }
+    void EnableAlignment() override {
+        f_.Readout().EnableAlignment();
+        f_.Service().TickSystemXY();
+    }
+    void DrawAlignmentTarget(int32_t ax, int32_t ay, int32_t dx, int32_t dy, uint8_t px, uint8_t py) override {
+        f_.DrawAlignmentTarget(ax, ay, dx, dy, px, py);
+    }
+    int32_t* FftSampleBuffer() override { return f_.FftAnalysis().FftTransferBuffer(); }
+    void SetFftGauge(int32_t count) override { f_.FftAnalysis().FftTransferProgress(count); }
+    void FftTransferComplete() override { f_.FftAnalysis().FftTransferEnded(); }
+
+private:
+    TMainForm& f_;
+};
+
+}  // namespace
+
+TMainForm::LinkParts::LinkParts(TMainForm& f) : f_(f) {
+    port_ = new TCommPortDriver(&f);
+    port_->setObjectName("CommPortDriver1");
+    port_->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* data, int32_t size) {
+        if (frameParser_) frameParser_->feed(data, size);
+    });
+    port_->SetOnLineFailure([this](TCommPortDriver*) { LinkLost(); });
+    watchdog_ = new QTimer(&f);
+    watchdog_->setObjectName(QStringLiteral("PSTimer2"));
+    watchdog_->setInterval(instrument::LinkWatchdog::kPeriodMs);
+    QObject::connect(watchdog_, &QTimer::timeout, &f, [this] { PSTimer2Timer(); });
+    linkSink_ = std::make_unique<WindowLinkSink>(f);
+    frameSink_ = std::make_unique<WindowFrameSink>(f);
+    Configure(instrument::LinkKind::None, nullptr);
 }
 
-void TMainForm::CreateLinkObjects() {
-    Fifo = std::make_unique<TMemoryFifo>();
-    FrameParser = std::make_unique<instrument::SerialFrameParser>(Fifo.get(), frameSink_.get());
+TMainForm::LinkParts::~LinkParts() = default;
+
+TCommPortDriver* TMainForm::LinkParts::UsePort(TCommPortDriver* port) { return std::exchange(port_, port); }
+
+void TMainForm::LinkParts::CreateObjects() {
+    fifo_ = std::make_unique<TMemoryFifo>();
+    frameParser_ = std::make_unique<instrument::SerialFrameParser>(fifo_.get(), frameSink_.get());
 }
 
-void TMainForm::FreeLinkObjects() {
-    FrameParser.reset();
-    Fifo.reset();
+void TMainForm::LinkParts::FreeObjects() {
+    frameParser_.reset();
+    fifo_.reset();
 }
 
-void TMainForm::CommPortDriver1ReceiveData(const uint8_t* data, int32_t size) {
-    if (FrameParser) FrameParser->feed(data, size);
-}
-
-void TMainForm::SetLinkWatchdogEnabled(bool on) {
-    if (!PSTimer2) return;
+void TMainForm::LinkParts::SetWatchdogEnabled(bool on) {
     if (on) {
         instrument::LinkWatchdog::Restart();
-        PSTimer2->start();
+        watchdog_->start();
     } else {
-        PSTimer2->stop();
+        watchdog_->stop();
     }
 }
 
-void TMainForm::PSTimer2Timer() {
+bool TMainForm::LinkParts::WatchdogRunning() const { return watchdog_->isActive(); }
+
+void TMainForm::LinkParts::PSTimer2Timer() {
     if (!instrument::LinkWatchdog::Tick()) return;
     LinkLost();
 }
 
-void TMainForm::LinkLost() {
-    if (PSTimer2) PSTimer2->stop();
+void TMainForm::LinkParts::LinkLost() {
+    watchdog_->stop();
     // A hung-up port has closed itself: the service page offers to connect again.
-    if (CommPortDriver1->LineFailed() && !CommPortDriver1->Connected()) DisconnectPort();
+    if (port_->LineFailed() && !port_->Connected()) DisconnectPort();
     if (instrument::EndReadingForLostLink()) return;  // the reading's end shows the window
     if (linkLostBox_) return;
     // Not modal: a dead port must not hold up the window or a worker's hand-off.
-    linkLostBox_ = new QMessageBox(QMessageBox::Critical, windowTitle(), Msg("stConnectionError"),
-                                   QMessageBox::Ok, this);
+    linkLostBox_ = new QMessageBox(QMessageBox::Critical, f_.windowTitle(), Msg("stConnectionError"),
+                                   QMessageBox::Ok, &f_);
     linkLostBox_->setObjectName(QStringLiteral("LinkLostMessage"));
     linkLostBox_->setAttribute(Qt::WA_DeleteOnClose);
     linkLostBox_->open();
 }
 
-void TMainForm::ConfigureLink() {
+void TMainForm::LinkParts::Configure() {
     // The card's ports are opened only when the card is the chosen link; without them sending
     // takes the interface-error path at once.
     const auto kind = InterfaceMode <= 1 ? instrument::LinkKind(InterfaceMode.load()) : instrument::LinkKind::None;
-    if (kind == instrument::LinkKind::Card && !CardPortsIo) {
+    if (kind == instrument::LinkKind::Card && !cardPorts_) {
         std::string cause;
-        CardPortsIo = platform::openHardwareCardPorts(&cause);
-        if (!CardPortsIo) ReportCardPortsMissing(QString::fromStdString(cause));
+        cardPorts_ = platform::openHardwareCardPorts(&cause);
+        if (!cardPorts_) ReportCardPortsMissing(QString::fromStdString(cause));
     }
-    ConfigureLink(kind, CardPortsIo.get());
+    Configure(kind, cardPorts_.get());
 }
 
-void TMainForm::ReportCardPortsMissing(const QString& cause) {
+void TMainForm::LinkParts::ReportCardPortsMissing(const QString& cause) {
     // The state lines name the cause and the remedy each time; the message comes once a run.
-    CardPortsError = cause.isEmpty() ? QStringLiteral("?") : cause;
-    const QString text = app::CardPortsMissingText(CardPortsError);
-    SetLinkStatusText(text);
-    if (MenuView) MenuView->ShowLinkState();
-    if (CardPortsMessageShown) return;
-    CardPortsMessageShown = true;
-    ShowStartupMessage(text, TMsgDlgType::mtError);
+    cardPortsError_ = cause.isEmpty() ? QStringLiteral("?") : cause;
+    const QString text = app::CardPortsMissingText(cardPortsError_);
+    SetStatusText(text);
+    if (f_.MenuView) f_.MenuView->ShowLinkState();
+    if (cardPortsMessageShown_) return;
+    cardPortsMessageShown_ = true;
+    f_.ShowStartupMessage(text, TMsgDlgType::mtError);
 }
 
-void TMainForm::ConfigureLink(instrument::LinkKind kind, platform::CardPorts* card) {
-    if (card) CardPortsError.clear();
+void TMainForm::LinkParts::Configure(instrument::LinkKind kind, platform::CardPorts* card) {
+    if (card) cardPortsError_.clear();
     instrument::LinkSetup setup;
-    setup.comm = CommPortDriver1;
+    setup.comm = port_;
     setup.card = card;
     setup.sink = linkSink_.get();
     setup.kind = kind;
     instrument::SetLink(setup);
 }
 
-void TMainForm::ReleaseLink() { instrument::ResetLink(); }
+void TMainForm::LinkParts::Release() { instrument::ResetLink(); }
 
-void TMainForm::SetLinkStatusText(const QString& text) {
-    Service().ShowStatusText(text);
-}
+void TMainForm::LinkParts::SetStatusText(const QString& text) { f_.Service().ShowStatusText(text); }
 
-void TMainForm::SendHeadCommand(uint8_t byte) { SendCommandByte(byte); }
+void TMainForm::LinkParts::SendHeadCommand(uint8_t byte) { SendCommandByte(byte); }
 
-void TMainForm::ApplyComPortSetting() {
-    const int i = Service().ChosenPort();
+void TMainForm::LinkParts::ApplyComPortSetting() {
+    const int i = f_.Service().ChosenPort();
     if (i < 0 || i > int(pnCOM10)) return;
-    const bool wasOpen = CommPortDriver1->Connected();
-    if (wasOpen) CommPortDriver1->Disconnect();
-    CommPortDriver1->SetComPort(TComPortNumber(i));
-    if (wasOpen) CommPortDriver1->Connect();
+    const bool wasOpen = port_->Connected();
+    if (wasOpen) port_->Disconnect();
+    port_->SetComPort(TComPortNumber(i));
+    if (wasOpen) port_->Connect();
 }
 
-void TMainForm::OpenSerialLink() {
-    CommPortDriver1->SetComPortSpeed(TComPortBaudRate(std::min<int>(BaudRateIndex, br115200)));
-    Service().ShowLinkSpeed(BaudRateIndex);
+void TMainForm::LinkParts::OpenSerialLink() {
+    port_->SetComPortSpeed(TComPortBaudRate(std::min<int>(f_.BaudRateIndex, br115200)));
+    f_.Service().ShowLinkSpeed(f_.BaudRateIndex);
     ConnectPort();
 }
 
-void TMainForm::ConnectPort() {
+void TMainForm::LinkParts::ConnectPort() {
     ApplyComPortSetting();
-    if (CommPortDriver1->Connected() || CommPortDriver1->Connect()) {
-        Service().ShowPortOpen(true);
-        SetLinkStatusText(QStringLiteral("Połączony"));
-        CommPortDriver1->ToggleRTS(true);
+    if (port_->Connected() || port_->Connect()) {
+        f_.Service().ShowPortOpen(true);
+        SetStatusText(QStringLiteral("Połączony"));
+        port_->ToggleRTS(true);
     } else {
         QApplication::beep();
-        SetLinkStatusText(QStringLiteral("Błąd nr 004. Niemożliwe połączenie. Sprawdź ustawienia portu!"));
-        ShowStartupMessage(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError);
+        SetStatusText(QStringLiteral("Błąd nr 004. Niemożliwe połączenie. Sprawdź ustawienia portu!"));
+        f_.ShowStartupMessage(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError);
     }
 }
 
-bool TMainForm::ReopenFailedLink() {
-    if (!instrument::SerialLinkChosen() || !CommPortDriver1->LineFailed() || CommPortDriver1->Connected())
-        return true;
+bool TMainForm::LinkParts::ReopenFailedLink() {
+    if (!instrument::SerialLinkChosen() || !port_->LineFailed() || port_->Connected()) return true;
     ConnectPort();
-    return CommPortDriver1->Connected();
+    return port_->Connected();
 }
 
-void TMainForm::DisconnectPort() {
-    SetLinkStatusText(QStringLiteral("Rozłączony"));
-    CommPortDriver1->Disconnect();
-    Service().ShowPortOpen(false);
+void TMainForm::LinkParts::DisconnectPort() {
+    SetStatusText(QStringLiteral("Rozłączony"));
+    port_->Disconnect();
+    f_.Service().ShowPortOpen(false);
 }
 
-void TMainForm::CloseSerialLink() {
-    if (CommPortDriver1 && CommPortDriver1->Connected()) DisconnectPort();
+void TMainForm::LinkParts::CloseSerialLink() {
+    if (port_->Connected()) DisconnectPort();
 }
 
-bool TMainForm::SerialLinkOpen() const { return ServiceView->DisconnectOffered(); }
+bool TMainForm::LinkParts::SerialLinkOpen() const { return f_.ServiceView->DisconnectOffered(); }

@@ -1,68 +1,99 @@
 #pragma once
-// The main window's sinks of the link layer and the frame parser (private to the window).
-#include <QApplication>
-#include <QLabel>
-#include <QStackedWidget>
-#include <QStatusBar>
+// The main window's link to the head: the serial port component, the watchdog of its frames,
+// the frame parser fed from it, the raw-count queue and the card's ports; the link layer's and
+// the frame parser's sinks show on the window (Unit_glowny_link.cpp).
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
 
-#include "app/pages/LiveReadoutPage.h"
-#include "app/pages/ServicePage.h"
 #include "app/shell/Unit_glowny.h"
-#include "app/pages/VibrationPage.h"
-#include "foundations/widgets/MessageDlg.h"
-#include "foundations/SharedGlobals.h"
-#include "instrument/LinkPort.h"
-#include "instrument/MemoryFifo.h"
-#include "instrument/SerialFrameParser.h"
-#include "platform/CardPorts.h"
 
-// What the command layer shows: the busy message and the status texts.
-class TMainForm::MainLinkSink : public instrument::LinkSink {
+class QMessageBox;
+class QTimer;
+class TCommPortDriver;
+class TMemoryFifo;
+namespace instrument {
+class LinkSink;
+class SerialFrameParser;
+class SerialFrameSink;
+enum class LinkKind : uint8_t;
+}  // namespace instrument
+namespace platform {
+class CardPorts;
+}
+
+class TMainForm::LinkParts {
 public:
-    explicit MainLinkSink(TMainForm& f) : f_(f) {}
-    void SetCommandReadyColour(uint32_t colour) override { f_.Service().SetCommandReadyColour(colour); }
-    void StopLinkWatchdog() override { f_.SetLinkWatchdogEnabled(false); }
-    void SetStatusText(const QString& text) override { f_.SetLinkStatusText(text); }
-    void ShowMessage(const QString& text) override { ::ShowMessage(text); }
+    // The port component and the watchdog as children of the window; no link until the settings
+    // choose one (the card's ports are not to be tried for a serial link).
+    explicit LinkParts(TMainForm& f);
+    ~LinkParts();
+    LinkParts(const LinkParts&) = delete;
+    LinkParts& operator=(const LinkParts&) = delete;
+
+    // The serial port component ("CommPortDriver1").
+    TCommPortDriver& Port() { return *port_; }
+    // A test's own port in place of the window's; the one used before comes back.
+    TCommPortDriver* UsePort(TCommPortDriver* port);
+    // The raw-count queue and the frame parser, made at FormCreate and freed at FormDestroy; the
+    // queue is null outside that time.
+    void CreateObjects();
+    void FreeObjects();
+    TMemoryFifo* Fifo() { return fifo_.get(); }
+    // The link layer forgets this window's port and sink (the window is going).
+    void Release();
+
+    // Sends one command byte to the interface (card or serial link).
+    void SendHeadCommand(uint8_t byte);
+    // Opens the serial link at BaudRateIndex as the connect button does; closes it.
+    void OpenSerialLink();
+    void CloseSerialLink();
+    // The link is open (the service panel offers the disconnect).
+    bool SerialLinkOpen() const;
+    // The connect and disconnect buttons' routines: the port chosen on the service panel
+    // opened (the panel and the link text say how it went), and closed.
+    void ConnectPort();
+    void DisconnectPort();
+    // The port component takes the port chosen on the service panel (reopened when open).
+    void ApplyComPortSetting();
+    // A serial line that hung up was closed: the port opens again as the connect button opens
+    // it (the message says so when it cannot). True when the link is usable as far as the port
+    // goes: the card, a line that has not failed, or a port open again.
+    bool ReopenFailedLink();
+
+    // The serial link's watchdog ("PSTimer2", 200 ms; every frame restarts its count): three
+    // ticks without a frame report the link lost.
+    void SetWatchdogEnabled(bool on);
+    bool WatchdogRunning() const;
+    void PSTimer2Timer();
+    // The head is gone (the port failed or hung up, or the watchdog ran out): a running reading
+    // ends with StopReason 7 and the link status window shows why; without a reading an error
+    // message says so. Reported once until the watchdog is started again.
+    void LinkLost();
+
+    // Chooses the link by InterfaceMode and installs it with the port component, the card's
+    // ports (card link) and the sink; every part of the program then asks the link which it is.
+    void Configure();
+    // The same with this link and card (a simulated card in tests).
+    void Configure(instrument::LinkKind kind, platform::CardPorts* card);
+    void SetStatusText(const QString& text);
+    // The card's I/O ports could not be opened (no raw port rights): the link state lines say
+    // why and what to do, and a message says it once a run. The cause stays for the state line.
+    void ReportCardPortsMissing(const QString& cause);
+    const QString& CardPortsError() const { return cardPortsError_; }
+    bool CardPortsMessageShown() const { return cardPortsMessageShown_; }
 
 private:
     TMainForm& f_;
+    TCommPortDriver* port_ = nullptr;
+    QTimer* watchdog_ = nullptr;
+    std::unique_ptr<TMemoryFifo> fifo_;
+    std::unique_ptr<instrument::SerialFrameParser> frameParser_;
+    std::unique_ptr<instrument::LinkSink> linkSink_;
+    std::unique_ptr<instrument::SerialFrameSink> frameSink_;
+    std::unique_ptr<platform::CardPorts> cardPorts_;
+    QPointer<QMessageBox> linkLostBox_;  // the message without a reading, while it is open
+    QString cardPortsError_;
+    bool cardPortsMessageShown_ = false;
 };
-
-// What the serial frame parser asks and shows.
-class TMainForm::MainFrameSink : public instrument::SerialFrameSink {
-public:
-    explicit MainFrameSink(TMainForm& f) : f_(f) {}
-    bool ServicePageShown() override { return f_.ShownPage() == MainPage::Serwis; }
-    bool ServiceTraceOn() override { return f_.Service().TraceOn(); }
-    bool ZeemanTestOn() override { return f_.Service().ZeemanTestOn(); }
-    void ShowFlagBits() override { f_.Service().ShowFlagBits(); }
-    void BlinkMeteoLabels() override { f_.Service().BlinkMeteoLabels(); }
-    void ShowCalibrationOffsets(int32_t x, int32_t y) override { f_.ShowCalibrationOffsets(x, y); }
-    void ShowXyValues(int32_t ax, int32_t ay, int32_t dx, int32_t dy, uint8_t px, uint8_t py) override {
-        f_.Service().ShowXyValues(ax, ay, dx, dy, px, py);
-    }
-    bool CalibrationFormOpen() override { return ::CalibrationFormOpen; }
-    bool AlignmentViewOn() override { return f_.Readout().AlignmentChecked(); }
-    int ListCount(instrument::LinkList list) override { return f_.Service().ListCount(list); }
-    void AddListLine(instrument::LinkList list, const QString& line) override {
-        f_.Service().AddListLine(list, line);
-    }
-    void DeleteOldestLines(instrument::LinkList list, int n) override { f_.Service().DeleteOldestLines(list, n); }
-    void SetStatusText(const QString& text) override { f_.SetLinkStatusText(text); }
-    void Beep() override { QApplication::beep(); }
-    void EnableAlignment() override {
-        f_.Readout().EnableAlignment();
-        f_.Service().TickSystemXY();
-    }
-    void DrawAlignmentTarget(int32_t ax, int32_t ay, int32_t dx, int32_t dy, uint8_t px, uint8_t py) override {
-        f_.DrawAlignmentTarget(ax, ay, dx, dy, px, py);
-    }
-    int32_t* FftSampleBuffer() override { return f_.FftAnalysis().FftTransferBuffer(); }
-    void SetFftGauge(int32_t count) override { f_.FftAnalysis().FftTransferProgress(count); }
-    void FftTransferComplete() override { f_.FftAnalysis().FftTransferEnded(); }
-
-private:
-    TMainForm& f_;
-};
-

@@ -10,6 +10,7 @@
 #include "app/pages/StartPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
+#include "foundations/SharedGlobals.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
@@ -25,12 +26,12 @@ app::LinkStateInput TMainForm::CurrentLinkState() const {
     app::LinkStateInput in;
     in.cardLink = instrument::ChosenLink() == instrument::LinkKind::Card;
     in.startupRunning = startupRunning_ && shownOnce_;
-    in.portOpen = SerialLinkOpen();
     in.interfaceError = InterfaceError;
-    in.cardPortsError = CardPortsError;
-    if (CommPortDriver1) {
-        in.comNumber = int(CommPortDriver1->ComPort()) + 1;
-        in.baud = ComPortBaudTable[std::min<size_t>(CommPortDriver1->ComPortSpeed(), ComPortBaudTable.size() - 1)];
+    if (link_) {
+        in.portOpen = link_->SerialLinkOpen();
+        in.cardPortsError = link_->CardPortsError();
+        in.comNumber = int(link_->Port().ComPort()) + 1;
+        in.baud = ComPortBaudTable[std::min<size_t>(link_->Port().ComPortSpeed(), ComPortBaudTable.size() - 1)];
     }
     return in;
 }
@@ -43,7 +44,7 @@ void TMainForm::AddMessageLine(const QString& line) {
 
 void TMainForm::ShowErrorBox(const QString& text) { ShowStartupMessage(text, TMsgDlgType::mtError); }
 
-void TMainForm::SetStatusText(const QString& text) { SetLinkStatusText(text); }
+void TMainForm::SetStatusText(const QString& text) { Link().SetStatusText(text); }
 
 void TMainForm::SetProgress(int percent) {
     percent = std::clamp(percent, 0, 100);
@@ -63,10 +64,10 @@ bool TMainForm::SerialPortOpen() { return !Service().ConnectOffered(); }
 void TMainForm::Reconnect(uint8_t speedIndex) {
     // The loader has set the port's speed already; the window's connect path opens the port
     // and shows the link state.
-    if (CommPortDriver1)
-        CommPortDriver1->SetComPortSpeed(TComPortBaudRate(std::min<int>(speedIndex, br115200)));
+    if (link_)
+        Link().Port().SetComPortSpeed(TComPortBaudRate(std::min<int>(speedIndex, br115200)));
     Service().ShowLinkSpeed(speedIndex);
-    ConnectPort();
+    Link().ConnectPort();
 }
 
 void TMainForm::RememberBaudRates(uint8_t mainIndex, uint8_t altIndex) {

@@ -21,6 +21,7 @@
 #include "app/runs/PositioningRun.h"
 #include "app/rules/UnitConversions.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "app/pages/VelocityPage.h"
 #include "app/dialogs/opcje.h"
 #include "evaluation/PointStore.h"
@@ -36,9 +37,9 @@
 #include "platform/widgets/Chart.h"
 
 // What the configuration command needs of the window.
-class TMainForm::OptionsHost final : public OptionsDialogHost {
+class TMainForm::OptionsDialogHostAdapter final : public OptionsDialogHost {
 public:
-    explicit OptionsHost(TMainForm& f) : f_(f) {}
+    explicit OptionsDialogHostAdapter(TMainForm& f) : f_(f) {}
     TSettings& OptionsSettings() override { return f_; }
     int OptionsMeasurementMode() const override { return f_.MeasurementMode; }
     void ShowStoredChoices() override { f_.ShowOptionChoices(); }
@@ -46,7 +47,7 @@ public:
     void ApplyLengthUnit() override { f_.ApplyLengthUnit(); }
     void RefreshPageAfterOptions() override { f_.RefreshPageAfterOptions(); }
     void RememberSerialLink() override {
-        saved_ = {f_.CommPortDriver1->ComPort(), f_.CommPortDriver1->ComPortSpeed(), f_.SerialLinkOpen()};
+        saved_ = {f_.Link().Port().ComPort(), f_.Link().Port().ComPortSpeed(), f_.Link().SerialLinkOpen()};
     }
     void SettleSerialLink(bool keepFound) override { f_.SettleSerialLink(saved_, keepFound); }
     instrument::PortSearchThreads& PortSearch() override { return f_.Threads(); }
@@ -59,20 +60,20 @@ private:
 void TMainForm::SettleSerialLink(const SavedSerialLink& saved, bool keepFound) {
     if (keepFound) {
         // The port that answered, at the speed that worked, is the link from now on.
-        if (!CommPortDriver1->Connected()) CommPortDriver1->Connect();
+        if (!Link().Port().Connected()) Link().Port().Connect();
     } else {
-        CommPortDriver1->Disconnect();
-        CommPortDriver1->SetComPort(saved.port);
-        CommPortDriver1->SetComPortSpeed(saved.speed);
-        if (saved.open) CommPortDriver1->Connect();
+        Link().Port().Disconnect();
+        Link().Port().SetComPort(saved.port);
+        Link().Port().SetComPortSpeed(saved.speed);
+        if (saved.open) Link().Port().Connect();
     }
     // The connect and disconnect buttons and the link text show what came of it.
-    if (CommPortDriver1->Connected()) {
+    if (Link().Port().Connected()) {
         Service().ShowPortOpen(true);
-        SetLinkStatusText(QStringLiteral("Połączony"));
-        CommPortDriver1->ToggleRTS(true);
+        Link().SetStatusText(QStringLiteral("Połączony"));
+        Link().Port().ToggleRTS(true);
     } else {
-        DisconnectPort();
+        Link().DisconnectPort();
         if (saved.open || keepFound) MessageDlg(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError, mbOK);
     }
 }
@@ -87,8 +88,8 @@ void TMainForm::BitBtnKonfiguracjaClick(bool fromBitButton) {
     // switched off for want of calibration offer the stored choice instead.
     if (Service().ChosenPort() >= 0) ComPortIndex = Service().ChosenPort();
     Environment().TakeSensorChoices(*this);
-    if (!OptionsHostHolder) OptionsHostHolder = std::make_shared<OptionsHost>(*this);
-    RunOptionsDialog(*OptionsHostHolder, fromBitButton, this);
+    if (!optionsDialogHost_) optionsDialogHost_ = std::make_shared<OptionsDialogHostAdapter>(*this);
+    RunOptionsDialog(*optionsDialogHost_, fromBitButton, this);
 }
 
 void TMainForm::ShowOptionChoices() {
@@ -117,7 +118,7 @@ void TMainForm::RefreshPageAfterOptions() {
         // "3 D": the second chart takes half of the panel (the two share its layout equally).
         PositioningView->ShowSecondAxisChart(StraightnessMethod == 2);
         const bool tenNm = StraightnessMethod == 1 || (PositioningView->ResolutionSwitchShown() && Resolution10);
-        SendHeadCommand(tenNm ? modes::kResolution10nm : modes::kResolution100nm);
+        Link().SendHeadCommand(tenNm ? modes::kResolution10nm : modes::kResolution100nm);
         ShowMeasurementParameters();
         if (StraightnessPoints->Count() > 0) PlotStraightnessPoints();
         break;

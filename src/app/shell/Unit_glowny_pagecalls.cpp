@@ -14,11 +14,12 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "evaluation/PointStore.h"
 #include "foundations/MeasurementModes.h"
 #include "instrument/PointAcceptance.h"
 
-struct TMainForm::PageCalls {
+struct TMainForm::PageCallsAdapters {
     // The menu's calls, alike for every type page.
     template <class Calls>
     class WithMenu : public Calls {
@@ -43,7 +44,7 @@ struct TMainForm::PageCalls {
         void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
         void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
         void ShowStatusMessage(const QString& text) override { w_.statusBar()->showMessage(text); }
-        RecordingSource& RecordingData() override { return w_.RecordingData(); }
+        RecordingSource& RecordingData() override { return w_.AsRecordingSource(); }
 
     private:
         TMainForm& w_;
@@ -69,7 +70,7 @@ struct TMainForm::PageCalls {
         void ResetHeadFlags() override { w_.TypeCalls().ResetHeadFlags(); }
         void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
         void ClearFifo() override { w_.TypeCalls().ClearFifo(); }
-        void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+        void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
         void ShowReadoutRunPanel(bool on) override { w_.Readout().ShowRunPanel(on); }
         bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeVelocity); }
         void ReturnToMainMenu() override { w_.TypeCalls().ReturnToMainMenuFromVelocity(); }
@@ -88,7 +89,7 @@ struct TMainForm::PageCalls {
         bool HeadReady() override { return w_.TypeCalls().HeadReady(); }
         void StartSignalMonitor() override { w_.TypeCalls().StartSignalMonitor(); }
         void RestartMeteoReading() override { w_.TypeCalls().RestartMeteoReading(); }
-        void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+        void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
         void ResetAngularChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().WykresPK); }
         void PlotAngularPoints() override { w_.Points().PlotPositionPK(); }
         void ResetDeviationGridWidth() override { w_.DeviationGridWidth = 0; }
@@ -152,16 +153,16 @@ struct TMainForm::PageCalls {
         bool HeadReady() override { return w_.TypeCalls().HeadReady(); }
         void StartSignalMonitor() override { w_.TypeCalls().StartSignalMonitor(); }
         void RestartMeteoReading() override { w_.TypeCalls().RestartMeteoReading(); }
-        void StartFftReading() override { modes::StartFftReading(w_.EntryHost()); }
-        void ResetHeadFlags() override { modes::ResetHeadFlags(w_.EntryHost()); }
-        void StopReading() override { modes::StopReading(w_.EntryHost()); }
-        void UpdateCaption() override { modes::UpdateCaption(w_.EntryHost()); }
-        void SetLinkWatchdogEnabled(bool on) override { w_.EntryHost().SetLinkWatchdogEnabled(on); }
-        void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+        void StartFftReading() override { modes::StartFftReading(w_.ModeHost()); }
+        void ResetHeadFlags() override { modes::ResetHeadFlags(w_.ModeHost()); }
+        void StopReading() override { modes::StopReading(w_.ModeHost()); }
+        void UpdateCaption() override { modes::UpdateCaption(w_.ModeHost()); }
+        void SetLinkWatchdogEnabled(bool on) override { w_.ModeHost().SetLinkWatchdogEnabled(on); }
+        void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
         bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeVibration); }
     };
 
-    explicit PageCalls(TMainForm& w) : readout(w), velocity(w), angular(w), flatness(w), vibration(w) {}
+    explicit PageCallsAdapters(TMainForm& w) : readout(w), velocity(w), angular(w), flatness(w), vibration(w) {}
     ReadoutCalls readout;
     VelocityCalls velocity;
     AngularCalls angular;
@@ -170,10 +171,10 @@ struct TMainForm::PageCalls {
 };
 
 void TMainForm::MakeTypePages() {
-    PageCallsHolder = std::make_shared<PageCalls>(*this);
-    ReadoutPage = new LiveReadoutPage(this, PageCallsHolder->readout);
-    VelocityView = new VelocityPage(this, PageCallsHolder->velocity);
-    AngularView = new AngularPage(this, PageCallsHolder->angular);
-    FlatnessView = new FlatnessPage(this, PageCallsHolder->flatness);
-    VibrationView = new VibrationPage(this, PageCallsHolder->vibration);
+    pageCalls_ = std::make_shared<PageCallsAdapters>(*this);
+    ReadoutPage = new LiveReadoutPage(this, pageCalls_->readout);
+    VelocityView = new VelocityPage(this, pageCalls_->velocity);
+    AngularView = new AngularPage(this, pageCalls_->angular);
+    FlatnessView = new FlatnessPage(this, pageCalls_->flatness);
+    VibrationView = new VibrationPage(this, pageCalls_->vibration);
 }

@@ -47,6 +47,7 @@
 #include "app/pages/PageControls.h"
 #include "app/runs/RunCommands.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "foundations/widgets/Display.h"
 #include "platform/widgets/Chart.h"
 #include "foundations/widgets/HeadList.h"
@@ -92,18 +93,18 @@ QString TMainForm::ChartAxisTitle(const QWidget* w, ChartAxis axis) {
 }
 
 // The main menu page's buttons go to the entries of the pages and to the window's commands.
-class TMainForm::MenuPageCalls final : public MainMenuCalls {
+class TMainForm::MainMenuCallsAdapter final : public MainMenuCalls {
 public:
-    explicit MenuPageCalls(TMainForm& w) : w_(w) {}
+    explicit MainMenuCallsAdapter(TMainForm& w) : w_(w) {}
     // Each entry first opens a serial port whose line hung up; the page opens either way (a
     // file can be looked at without the head), and a port that stays shut has said so.
-    void EnterReadout() override { w_.ReopenFailedLink(); w_.Readout().BitBtnWyswietlaczClick(); }
-    void EnterPositioning() override { w_.ReopenFailedLink(); w_.BitBtnpozycjonowanieClick(); }
-    void EnterVelocity() override { w_.ReopenFailedLink(); w_.Velocity().BitBtnpredkoscClick(); }
-    void EnterAngular() override { w_.ReopenFailedLink(); w_.Angular().BitBtnPodzKatoweClick(); }
-    void EnterStraightness() override { w_.ReopenFailedLink(); w_.BitBtnProstolinowoscClick(); }
-    void EnterFlatness() override { w_.ReopenFailedLink(); w_.Flatness().BitBtnMapaPlaskosciClick(); }
-    void EnterVibration() override { w_.ReopenFailedLink(); w_.FftAnalysis().BitBtnFFTClick(); }
+    void EnterReadout() override { w_.Link().ReopenFailedLink(); w_.Readout().BitBtnWyswietlaczClick(); }
+    void EnterPositioning() override { w_.Link().ReopenFailedLink(); w_.BitBtnpozycjonowanieClick(); }
+    void EnterVelocity() override { w_.Link().ReopenFailedLink(); w_.Velocity().BitBtnpredkoscClick(); }
+    void EnterAngular() override { w_.Link().ReopenFailedLink(); w_.Angular().BitBtnPodzKatoweClick(); }
+    void EnterStraightness() override { w_.Link().ReopenFailedLink(); w_.BitBtnProstolinowoscClick(); }
+    void EnterFlatness() override { w_.Link().ReopenFailedLink(); w_.Flatness().BitBtnMapaPlaskosciClick(); }
+    void EnterVibration() override { w_.Link().ReopenFailedLink(); w_.FftAnalysis().BitBtnFFTClick(); }
     void OpenConfiguration() override { w_.BitBtnKonfiguracjaClick(true); }
     void DisconnectAndClose() override { w_.DisconnectAndClose(); }
     app::LinkStateInput LinkState() override { return w_.CurrentLinkState(); }
@@ -113,9 +114,9 @@ private:
 };
 
 // The environment panel's hand entries are shown in the window's units.
-class TMainForm::EnvironmentCalls final : public EnvironmentPanelCalls {
+class TMainForm::EnvironmentPanelCallsAdapter final : public EnvironmentPanelCalls {
 public:
-    explicit EnvironmentCalls(const TMainForm& w) : w_(w) {}
+    explicit EnvironmentPanelCallsAdapter(const TMainForm& w) : w_(w) {}
     uint8_t EntryTemperatureUnit() const override { return w_.TemperatureUnit; }
     uint8_t EntryPressureUnit() const override { return w_.PressureUnit; }
 
@@ -124,9 +125,9 @@ private:
 };
 
 // What the positioning page asks of the window.
-class TMainForm::PositioningCalls final : public PositioningPageCalls {
+class TMainForm::PositioningPageCallsAdapter final : public PositioningPageCalls {
 public:
-    explicit PositioningCalls(TMainForm& w) : w_(w) {}
+    explicit PositioningPageCallsAdapter(TMainForm& w) : w_(w) {}
     void ChartMenuRequested(const QPoint& globalPos) override {
         // Its commands switch the positioning x axis: a straightness line does not offer them.
         if (w_.MeasurementMode == kModeStraightness || w_.MeasurementMode == kModeFlatness) return;
@@ -182,14 +183,14 @@ public:
     TMeasurementHeader MeasurementHeader() override { return w_.MeasurementHeader(); }
     void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
     QString ChooseInsertFile() override { return w_.ChooseInsertFile(); }
-    void SendHeadCommand(uint8_t byte) override { w_.SendHeadCommand(byte); }
+    void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
     bool DataErrorActive() override { return ::DataErrorActive(); }
-    void SetLinkWatchdogEnabled(bool on) override { w_.SetLinkWatchdogEnabled(on); }
+    void SetLinkWatchdogEnabled(bool on) override { w_.Link().SetWatchdogEnabled(on); }
     void BuildFlatnessMap() override { w_.Flatness().BuildFlatnessMap(); }
     void EnableNewMap() override { w_.Flatness().EnableNewMap(true); }
     void ShowRecentFlatnessFiles() override { w_.TypeCalls().ShowRecentFiles(kModeFlatness); }
     void ShowMainPage(int page) override {
-        if (w_.NotebookMainForm) w_.NotebookMainForm->setCurrentIndex(page);
+        w_.ShowPage(::MainPage(page));
     }
 
     // The results', the summary's and the start point's calls.
@@ -230,18 +231,18 @@ private:
 };
 
 void TMainForm::BuildPages() {
-    MenuCallsHolder = std::make_shared<MenuPageCalls>(*this);
-    MenuView = new MainMenuPage(this, *MenuCallsHolder);
-    PositioningCallsHolder = std::make_shared<PositioningCalls>(*this);
-    PositioningView = new PositioningPage(this, *PositioningCallsHolder);
+    mainMenuCalls_ = std::make_shared<MainMenuCallsAdapter>(*this);
+    MenuView = new MainMenuPage(this, *mainMenuCalls_);
+    positioningPageCalls_ = std::make_shared<PositioningPageCallsAdapter>(*this);
+    PositioningView = new PositioningPage(this, *positioningPageCalls_);
     auto* central = new QWidget(this);
     central->setObjectName("CentralPanel");
     auto* lay = new QHBoxLayout(central);
     lay->setContentsMargins(6, 6, 6, 6);
     NotebookMainForm = named(new QStackedWidget(central), "NotebookMainForm");
     lay->addWidget(NotebookMainForm, 1);
-    EnvironmentCallsHolder = std::make_shared<EnvironmentCalls>(*this);
-    EnvironmentView = new EnvironmentPanel(this, *EnvironmentCallsHolder);
+    environmentPanelCalls_ = std::make_shared<EnvironmentPanelCallsAdapter>(*this);
+    EnvironmentView = new EnvironmentPanel(this, *environmentPanelCalls_);
     QFrame* meteo = EnvironmentView->Build();
     meteo->setParent(central);
     lay->addWidget(meteo);
@@ -260,7 +261,8 @@ void TMainForm::BuildPages() {
     NotebookMainForm->addWidget(AlignmentView->Build());  // 10
 
     // The environment panel belongs to the measurement pages, not to the start and menu pages.
-    connect(NotebookMainForm, &QStackedWidget::currentChanged, EnvironmentView, &EnvironmentPanel::FollowPage);
-    EnvironmentView->FollowPage(NotebookMainForm->currentIndex());
+    connect(NotebookMainForm, &QStackedWidget::currentChanged, EnvironmentView,
+            [this](int page) { EnvironmentView->FollowPage(MainPage(page)); });
+    EnvironmentView->FollowPage(ShownPage());
 }
 

@@ -67,9 +67,9 @@ public:
 
 }  // namespace
 
-class TMainForm::PrintHost : public reports::IPrintHost {
+class TMainForm::PrintHostAdapter : public reports::IPrintHost {
 public:
-    explicit PrintHost(TMainForm& form) : f(form) {}
+    explicit PrintHostAdapter(TMainForm& form) : f(form) {}
 
     bool AskForMachineData() override {
         return MessageDlgCaption(Msg("stPotwierdz"), Msg("stBrakInfo"), TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
@@ -152,7 +152,7 @@ public:
     reports::PrintState State() const {
         reports::PrintState s;
         s.measurementMode = f.MeasurementMode;
-        s.mainPage = f.NotebookMainForm ? f.NotebookMainForm->currentIndex() : -1;
+        s.mainPage = int(f.ShownPage());
         s.buttonPage = f.PositioningView->ButtonPageShown();
         s.straightnessMethod = f.StraightnessMethod;
         s.standard = f.PositioningView->ChosenStandard();
@@ -179,11 +179,11 @@ void TMainForm::ConnectPrinting() {
 }
 
 void TMainForm::Drukuj1Click() {
-    PrintHost host(*this);
+    PrintHostAdapter host(*this);
     reports::Drukuj(host, host.State(), false);
 }
 
 void TMainForm::Podgladwydruku1Click() {
-    PrintHost host(*this);
+    PrintHostAdapter host(*this);
     reports::Drukuj(host, host.State(), true);
 }

@@ -24,6 +24,7 @@
 #include "app/pages/AngularPage.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "app/pages/VibrationPage.h"
 #include "app/pages/VelocityPage.h"
 #include "instrument/MotorDrive.h"
@@ -106,7 +107,7 @@ std::optional<int32_t> CardMeteoExchange(uint8_t command) {
 
 struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLink, instrument::SampleOutputs {
     explicit ReadingParts(TMainForm& form)
-        : f(form), komunikatySink(form, form.ModeHost(), form.LinkCalls()), meteoSink(form) {
+        : f(form), komunikatySink(form, form.ModeHost(), form.AsLinkStatusCalls()), meteoSink(form) {
         TakeMeteoSettings();
     }
 
@@ -171,7 +172,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     // --- ReadingSink (user-interface thread) ---
     void PrepareSerialReading() override {
         instrument::LinkState().ReceiveState = 1;
-        if (f.Fifo) f.Fifo->Clear();
+        if (f.Link().Fifo()) f.Link().Fifo()->Clear();
     }
     void ProcessSample(int32_t raw) override {
         if (f.Service().ZeemanTestOn()) {
@@ -181,9 +182,9 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         Sample(raw);
     }
     void DrainFifo() override {
-        if (!f.Fifo) return;
-        while (!ReadingStopped.load() && !f.Fifo->Empty()) {
-            const int32_t raw = int32_t(f.Fifo->Get());
+        if (!f.Link().Fifo()) return;
+        while (!ReadingStopped.load() && !f.Link().Fifo()->Empty()) {
+            const int32_t raw = int32_t(f.Link().Fifo()->Get());
             RawCount = raw;
             Sample(raw);
         }
@@ -270,9 +271,9 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
 
 // What the link's threads are wired to: the reading parts, the card's environment channel and
 // the window itself for the loader and the BIOS text.
-class TMainForm::ThreadWiring final : public LinkThreadWiring {
+class TMainForm::LinkThreadWiringAdapter final : public LinkThreadWiring {
 public:
-    explicit ThreadWiring(TMainForm& f) : f_(f) {}
+    explicit LinkThreadWiringAdapter(TMainForm& f) : f_(f) {}
     instrument::ReadingSink& ReadingOutputs() override { return f_.Reading(); }
     instrument::ReadingLink& ReadingPort() override { return f_.Reading(); }
     instrument::MeteoThreadSink& MeteoOutputs() override { return f_.Reading().meteoSink; }
@@ -288,15 +289,15 @@ private:
 
 LinkThreads& TMainForm::Threads() {
     if (!threads_) {
-        if (!threadWiring_) threadWiring_ = std::make_shared<ThreadWiring>(*this);
+        if (!threadWiring_) threadWiring_ = std::make_shared<LinkThreadWiringAdapter>(*this);
         threads_ = std::make_unique<LinkThreads>(*threadWiring_);
     }
     return *threads_;
 }
 
 TMainForm::ReadingParts& TMainForm::Reading() {
-    if (!ReadingPartsHolder) ReadingPartsHolder = std::make_shared<ReadingParts>(*this);
-    return *ReadingPartsHolder;
+    if (!reading_) reading_ = std::make_shared<ReadingParts>(*this);
+    return *reading_;
 }
 
 void TMainForm::StartReadingThread(uint64_t generation) {
@@ -310,7 +311,7 @@ const instrument::MeteoThreadSettings& TMainForm::MeteoThreadChoices() { return 
 
 void TMainForm::ApplyMeteoChoices() {
     // Before the reading parts exist no thread runs; the next start takes the choices.
-    if (ReadingPartsHolder) ReadingPartsHolder->TakeMeteoSettings();
+    if (reading_) reading_->TakeMeteoSettings();
 }
 
 bool TMainForm::MeteoReadingRunning() { return Threads().MeteoRunning(); }

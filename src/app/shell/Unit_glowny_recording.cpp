@@ -7,9 +7,9 @@
 #include "app/shell/Unit_glowny.h"
 #include "app/dialogs/rejstracja.h"
 
-class TMainForm::RecordingParts final : public RecordingSource {
+class TMainForm::RecordingSourceAdapter final : public RecordingSource {
 public:
-    explicit RecordingParts(TMainForm& f) : f_(f) {}
+    explicit RecordingSourceAdapter(TMainForm& f) : f_(f) {}
     double ShownValue() const override { return f_.Readout().ReadingValue(); }
     int ShownDecimals() const override { return f_.Readout().ReadingPrecision(); }
     RecordingEnvironment EnvironmentTexts() const override {
@@ -21,7 +21,7 @@ private:
     TMainForm& f_;
 };
 
-RecordingSource& TMainForm::RecordingData() {
-    if (!RecordingPartsHolder) RecordingPartsHolder = std::make_shared<RecordingParts>(*this);
-    return *RecordingPartsHolder;
+RecordingSource& TMainForm::AsRecordingSource() {
+    if (!recordingSource_) recordingSource_ = std::make_shared<RecordingSourceAdapter>(*this);
+    return *recordingSource_;
 }

@@ -1,5 +1,7 @@
 // Plain rules of the main window, kept apart from its widgets so that tests drive them directly.
-#include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_rules.h"
+
+#include "foundations/MeasurementModes.h"
 
 #include "app/pages/LiveReadoutPage.h"
 #include "platform/HelpFiles.h"
@@ -49,20 +51,22 @@ QString RetranslateWindowTitle(const QString& title, const MessageTexts& before,
     return bestNew + title.mid(bestOld.size());
 }
 
-int PageHelpContext(int page, int measurementMode) {
+int PageHelpContext(MainPage page, int measurementMode) {
     switch (page) {
-    case 1: return platform::kHelpMainWindow;
-    case 2: return platform::kHelpLiveReadout;
-    case 3:
+    case MainPage::MenuGlowne: return platform::kHelpMainWindow;
+    case MainPage::Wyswietlacz: return platform::kHelpLiveReadout;
+    case MainPage::Pozycjonowanie:
         if (measurementMode == kModeStraightness) return platform::kHelpStraightness;
         if (measurementMode == kModeFlatness) return platform::kHelpFlatness;
         return platform::kHelpPositioning;
-    case 4: return platform::kHelpVelocity;
-    case 5: return platform::kHelpAngular;
-    case 7: return platform::kHelpFilesAndReports;  // the measurement table
-    case 8: return platform::kHelpFlatness;
-    case 9: return platform::kHelpVibration;
-    case 10: return LiveReadoutPage::kAlignmentHelpContext;  // as the readout's set-up picture
-    default: return platform::kHelpContents;  // the start picture, the service panel
+    case MainPage::Predkosc: return platform::kHelpVelocity;
+    case MainPage::PodzialyKatowe: return platform::kHelpAngular;
+    case MainPage::TabelaPomiarow: return platform::kHelpFilesAndReports;
+    case MainPage::MapaPlaskosci: return platform::kHelpFlatness;
+    case MainPage::AnalizaFFT: return platform::kHelpVibration;
+    case MainPage::Justowanie: return LiveReadoutPage::kAlignmentHelpContext;  // as the readout's set-up picture
+    case MainPage::Wstep:
+    case MainPage::Serwis: break;
     }
+    return platform::kHelpContents;
 }

@@ -96,7 +96,7 @@ struct TMainForm::RunParts {
     };
 
     explicit RunParts(TMainForm& f)
-        : host(f, f.ModeCalls()), sink(f, f.Points()),
+        : host(f, f.AsModeHostCalls()), sink(f, f.Points()),
           engine(sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, HeadAcceptRequest),
           positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.PositioningView->RunView()),
           straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
@@ -112,8 +112,8 @@ struct TMainForm::RunParts {
 };
 
 TMainForm::RunParts& TMainForm::Runs() {
-    if (!RunPartsHolder) RunPartsHolder = std::make_shared<RunParts>(*this);
-    return *RunPartsHolder;
+    if (!runs_) runs_ = std::make_shared<RunParts>(*this);
+    return *runs_;
 }
 
 instrument::PointAcceptance& TMainForm::Acceptance() { return Runs().engine; }
@@ -124,7 +124,7 @@ StraightnessRun& TMainForm::StraightnessControl() { return Runs().straightness; 
 namespace {
 // The end page's and review page's buttons follow the run's state.
 void SyncRunButtons(TMainForm& f) {
-    if (f.RunPartsHolder) f.Positioning().ShowRunButtons(f.PositioningControl());
+    f.Positioning().ShowRunButtons(f.PositioningControl());  // every caller has made the runs
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/rules/ServicePanel.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/ComDrv32.h"
@@ -24,15 +25,15 @@
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 
-class TMainForm::ServiceCalls final : public ServicePanelHost {
+class TMainForm::ServicePanelHostAdapter final : public ServicePanelHost {
 public:
-    explicit ServiceCalls(TMainForm& f) : f_(f) {}
+    explicit ServicePanelHostAdapter(TMainForm& f) : f_(f) {}
 
-    void SendCommand(uint8_t byte) override { f_.SendHeadCommand(byte); }
+    void SendCommand(uint8_t byte) override { f_.Link().SendHeadCommand(byte); }
     uint8_t ReadPort(uint16_t port) override { return ::InPort(port); }
     bool SerialLink() const override { return instrument::SerialLinkChosen(); }
     bool ServicePageShown() const override { return f_.ServicePageShown(); }
-    void SetStatusText(const QString& text) override { f_.SetLinkStatusText(text); }
+    void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
     void ShowMessage(const QString& text) override { ::ShowMessage(text); }
     bool ReadingThreadRunning() override { return f_.ReadingThread().Running(); }
     void StartReadingThread() override { f_.StartReadingThread(++ReadingThreadGeneration); }
@@ -46,18 +47,18 @@ public:
     void RestartCounting() override { modes::RestartCounting(f_.ModeHost()); }
     void ShowPageBeforeService() override {
         f_.HideServiceMenus();
-        f_.NotebookMainForm->setCurrentIndex(f_.SavedServicePage);
+        f_.ShowPage(f_.SavedServicePage);
         f_.setWindowTitle(f_.SavedServiceCaption);
     }
     void OpenCalibrationForm() override { f_.kalibracja1Click(); }
     void ChooseInterface(int mode) override {
         InterfaceMode = uint8_t(mode);
-        f_.ConfigureLink();
+        f_.Link().Configure();
     }
-    void ConnectPort() override { f_.ConnectPort(); }
-    void DisconnectPort() override { f_.DisconnectPort(); }
-    void SetPortSpeed(uint8_t speedIndex) override { f_.CommPortDriver1->SetComPortSpeed(TComPortBaudRate(speedIndex)); }
-    void SetDtr(bool on) override { f_.CommPortDriver1->ToggleDTR(on); }
+    void ConnectPort() override { f_.Link().ConnectPort(); }
+    void DisconnectPort() override { f_.Link().DisconnectPort(); }
+    void SetPortSpeed(uint8_t speedIndex) override { f_.Link().Port().SetComPortSpeed(TComPortBaudRate(speedIndex)); }
+    void SetDtr(bool on) override { f_.Link().Port().ToggleDTR(on); }
     void SetMeteoAveraging(int index) override {
         f_.MeteoAveragingIndex = index;
         f_.ApplyMeteoChoices();
@@ -67,7 +68,7 @@ public:
     void SetSystemXY(bool on) override { f_.SystemXY = on; }
     void SetMoveThreshold(int threshold) override {
         // The run parts exist only once a run or its page has been prepared.
-        if (f_.RunPartsHolder) f_.Acceptance().settings.moveThreshold = threshold;
+        if (f_.runs_) f_.Acceptance().settings.moveThreshold = threshold;
     }
     void SetSignalGaugeMax(uint8_t level) override {
         f_.SignalGaugeMax = level;
@@ -120,9 +121,9 @@ private:
 
 }  // namespace
 
-ServicePanelHost& TMainForm::ServiceHost() {
-    if (!ServiceCallsHolder) ServiceCallsHolder = std::make_shared<ServiceCalls>(*this);
-    return *ServiceCallsHolder;
+ServicePanelHost& TMainForm::AsServicePanelHost() {
+    if (!servicePanelHost_) servicePanelHost_ = std::make_shared<ServicePanelHostAdapter>(*this);
+    return *servicePanelHost_;
 }
 
 void TMainForm::ConnectServicePanel() {

@@ -16,6 +16,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/rules/StartupChecks.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
@@ -27,13 +28,13 @@
 
 SettingsCorrections TMainForm::LoadStoredSettings() {
     SettingsCorrections corrections = ReadSettings(platform::appRegistry(), *this);
-    ConfigureLink();  // the stored interface choice
+    Link().Configure();  // the stored interface choice
     SettingsToControls();
     LoadDefaultPointLists();
     // The interferometer always starts at 100 nm resolution.
     Resolution10 = false;
     PositioningView->ShowResolution(false);
-    SendHeadCommand('f');
+    Link().SendHeadCommand('f');
     SetGaugeLimits();
     Service().ShowThresholdHints();
     ApplyLengthUnit();

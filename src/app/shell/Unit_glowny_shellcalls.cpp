@@ -8,6 +8,7 @@
 #include "app/shell/PointStoreWidgets.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "app/dialogs/rejstracja.h"
 #include "app/pages/VibrationPage.h"
 #include "app/shell/Unit_glowny_types.h"
@@ -16,20 +17,26 @@
 #include "instrument/UOdczytSample.h"
 #include "app/dialogs/UPomiarFFT.h"
 
-class TMainForm::ShellCalls final : public ModeHostCalls, public LinkStatusCalls {
+class TMainForm::ModeHostCallsAdapter final : public ModeHostCalls {
 public:
-    explicit ShellCalls(TMainForm& f) : f_(f) {}
+    explicit ModeHostCallsAdapter(TMainForm& f) : f_(f) {}
 
-    // --- mode host ---
     void CreateReadingThread(uint64_t generation) override { f_.StartReadingThread(generation); }
     void RestartMeteoReading() override { f_.RestartMeteoReading(); }
-    void SetLinkWatchdogEnabled(bool on) override { f_.SetLinkWatchdogEnabled(on); }
+    void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
     void ShowSetupPicture() override { f_.ShowSetupPicture(); }
     void StartSignalMonitor(ISignalMonitorSink& sink) override {
         f_.Threads().StartSignalMonitor(MakeLinkSignalSource(), sink);
     }
 
-    // --- link status window ---
+private:
+    TMainForm& f_;
+};
+
+class TMainForm::LinkStatusCallsAdapter final : public LinkStatusCalls {
+public:
+    explicit LinkStatusCallsAdapter(TMainForm& f) : f_(f) {}
+
     void RestartMeasurementPage(uint8_t mode) override {
         switch (mode) {
         case 0:
@@ -63,8 +70,8 @@ public:
     bool MotorRunning() const override { return ::MotorRunning.load(); }
     void ClearMotorRunning() override { ::MotorRunning = false; }
     void EnterServicePanel() override { f_.EnterServicePanel(); }
-    void StartLinkWatchdog() override { f_.SetLinkWatchdogEnabled(true); }
-    bool ReopenFailedLink() override { return f_.ReopenFailedLink(); }
+    void StartLinkWatchdog() override { f_.Link().SetWatchdogEnabled(true); }
+    bool ReopenFailedLink() override { return f_.Link().ReopenFailedLink(); }
     void ShowTypeGaugeLevel(int level) override {
         const QString name = instrument::SignalGaugeForMode(f_.MeasurementMode);
         for (QProgressBar* g : f_.SignalGauges())
@@ -77,10 +84,12 @@ private:
     TMainForm& f_;
 };
 
-TMainForm::ShellCalls& TMainForm::Shell() {
-    if (!ShellCallsHolder) ShellCallsHolder = std::make_shared<ShellCalls>(*this);
-    return *ShellCallsHolder;
+ModeHostCalls& TMainForm::AsModeHostCalls() {
+    if (!modeHostCalls_) modeHostCalls_ = std::make_shared<ModeHostCallsAdapter>(*this);
+    return *modeHostCalls_;
 }
-ModeHostCalls& TMainForm::ModeCalls() { return Shell(); }
-LinkStatusCalls& TMainForm::LinkCalls() { return Shell(); }
 
+LinkStatusCalls& TMainForm::AsLinkStatusCalls() {
+    if (!linkStatusCalls_) linkStatusCalls_ = std::make_shared<LinkStatusCallsAdapter>(*this);
+    return *linkStatusCalls_;
+}

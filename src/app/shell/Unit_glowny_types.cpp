@@ -54,20 +54,20 @@ void enableIf(QAction* a, bool on) {
 
 // The window's side of the type pages' calls: each goes to the part of the window that owns it
 // (the entries and panels to the mode sequences over the window's host).
-class TMainForm::TypeCallsOfWindow final : public TypePageCalls {
+class TMainForm::TypePageCallsAdapter final : public TypePageCalls {
 public:
-    explicit TypeCallsOfWindow(TMainForm& f) : f_(f) {}
+    explicit TypePageCallsAdapter(TMainForm& f) : f_(f) {}
 
-    bool HeadReady() override { return f_.EntryHost().HeadReady(); }
-    void StartLinearReading() override { modes::StartLinearReading(f_.EntryHost()); }
-    void StartVelocityReading() override { modes::StartVelocityReading(f_.EntryHost()); }
+    bool HeadReady() override { return f_.ModeHost().HeadReady(); }
+    void StartLinearReading() override { modes::StartLinearReading(f_.ModeHost()); }
+    void StartVelocityReading() override { modes::StartVelocityReading(f_.ModeHost()); }
     void StartSignalMonitor() override { f_.StartPageSignalMonitor(); }
-    void RestartMeteoReading() override { f_.EntryHost().RestartMeteoReading(); }
-    void HidePositioningPanels() override { modes::HidePositioningPanels(f_.EntryHost()); }
-    void ShowPositioningPanels() override { modes::ShowPositioningPanels(f_.EntryHost()); }
-    void ResetHeadFlags() override { modes::ResetHeadFlags(f_.EntryHost()); }
-    void ClearFifo() override { f_.EntryHost().ClearFifo(); }
-    void ReturnToMainMenuFromVelocity() override { modes::ReturnToMainMenuFromVelocity(f_.EntryHost()); }
+    void RestartMeteoReading() override { f_.ModeHost().RestartMeteoReading(); }
+    void HidePositioningPanels() override { modes::HidePositioningPanels(f_.ModeHost()); }
+    void ShowPositioningPanels() override { modes::ShowPositioningPanels(f_.ModeHost()); }
+    void ResetHeadFlags() override { modes::ResetHeadFlags(f_.ModeHost()); }
+    void ClearFifo() override { f_.ModeHost().ClearFifo(); }
+    void ReturnToMainMenuFromVelocity() override { modes::ReturnToMainMenuFromVelocity(f_.ModeHost()); }
     void ShowRecentFiles(int mode) override { f_.UpdateRecentFilesMenu(mode); }
     void RefreshParameterSummary() override { f_.RefreshParameterSummary(); }
     bool OpenMeasurement(int mode) override { return f_.OpenMeasurement(mode); }
@@ -79,18 +79,18 @@ public:
     void EndMeasurementRun() override { f_.EndMeasurementRun(); }
     int AskSaveChanges() override { return f_.AskSaveChanges(); }
     void FillHeaderEnvironment() override { f_.FillHeaderEnvironment(); }
-    int MeasuredAxis() override { return int(f_.EntryHost().MeasuredAxisField()); }
+    int MeasuredAxis() override { return int(f_.ModeHost().MeasuredAxisField()); }
 
 private:
     TMainForm& f_;
 };
 
-TypePageCalls& TMainForm::WindowTypeCalls() {
-    if (!typeCalls_) typeCalls_ = std::make_shared<TypeCallsOfWindow>(*this);
-    return *typeCalls_;
+TypePageCalls& TMainForm::AsTypePageCalls() {
+    if (!typePageCalls_) typePageCalls_ = std::make_shared<TypePageCallsAdapter>(*this);
+    return *typePageCalls_;
 }
 
-TypePageCalls& TMainForm::TypeCalls() { return typeCallsStandIn_ ? *typeCallsStandIn_ : WindowTypeCalls(); }
+TypePageCalls& TMainForm::TypeCalls() { return typeCallsStandIn_ ? *typeCallsStandIn_ : AsTypePageCalls(); }
 
 bool PositioningRunUsable(const TCykl& cycles) {
     if (cycles.Count() < 2) return false;
@@ -353,7 +353,7 @@ void TMainForm::SendValueToExcel(uint8_t digits, double value) {
 
 void TMainForm::EnterServicePanel() {
     if (ShownPage() == MainPage::Serwis) return;
-    SavedServicePage = NotebookMainForm->currentIndex();
+    SavedServicePage = ShownPage();
     SavedServiceCaption = windowTitle();
     ShowPage(MainPage::Serwis);
     setWindowTitle(Msg("stCap") + QStringLiteral(" - ") +
