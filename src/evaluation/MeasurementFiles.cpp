@@ -7,7 +7,6 @@
 
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 #include "foundations/StreamIO.h"
 #include "platform/ReadFile.h"
 #include "platform/SafeSave.h"

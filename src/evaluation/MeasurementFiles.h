@@ -48,6 +48,8 @@ enum MeasurementFileType : int {
     mfAngular = kModeAngular,
     mfVibration = kModeVibration,
 };
+// File extensions by measurement mode 0-5.
+inline constexpr std::array<const char*, 6> FileExtensions = {".dt2", ".dt3", ".dt4", ".dt5", ".dt6", ".dt7"};
 bool HasMeasurementFile(int mode);
 // ".dt2" .. ".dt7" (empty for a mode without a file).
 QString MeasurementFileExtension(int mode);

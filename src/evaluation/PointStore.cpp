@@ -5,7 +5,6 @@
 
 #include "evaluation/StraightnessEval.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 
 namespace evaluation {
 
@@ -22,8 +21,8 @@ constexpr double kMmToM = 0.001;
 
 // A two-axis detector reading in µm; a calibration of zero (or a broken one) gives 0 rather
 // than an infinite value on the chart and in the file.
-double DetectorMicrometres(int32_t raw) {
-    const double v = double(raw) / CalibrationXY;
+double DetectorMicrometres(int32_t raw, double calibrationXY) {
+    const double v = double(raw) / calibrationXY;
     return std::isfinite(v) ? v : 0.0;
 }
 
@@ -124,7 +123,7 @@ double PointStore::targetFor(double dystans) {
     return dystans;
 }
 
-void PointStore::StoreStraightnessPoint(double v) {
+void PointStore::StoreStraightnessPoint(double v, DetectorCounts detector) {
     refreshOptions();
     if (!data_.StraightnessPoints) return;
     TPunkt& line = *data_.StraightnessPoints;
@@ -154,13 +153,13 @@ void PointStore::StoreStraightnessPoint(double v) {
     default: {
         TPunktItem& p = line.Add();
         p.Dystans = kMmToCm * v;
-        p.Xa = DetectorMicrometres(DetectorX.load());
-        p.Xr = DetectorMicrometres(DetectorY.load());
+        p.Xa = DetectorMicrometres(detector.x, options.calibrationXY);
+        p.Xr = DetectorMicrometres(detector.y, options.calibrationXY);
         break;
     }
     }
     const TPunktItem& last = line[line.Count() - 1];
-    const auto x = StraightnessX(last.Dystans, LengthUnit);
+    const auto x = StraightnessX(last.Dystans, options.lengthUnit);
     add(plots_.DoPrzodu, x, last.Xa);
     add(plots_.ProstoOsY, x, last.Xr);
 }
@@ -179,7 +178,7 @@ void PointStore::TurnBack(int cyclePointIndex, int cycle, int gridRows) {
     if (plots_.GridOdchylka && gridRows >= 0) plots_.GridOdchylka->SetRowCount(gridRows);
 }
 
-bool PointStore::StorePositioningPoint(int i, int cycle, double v, bool forward) {
+bool PointStore::StorePositioningPoint(int i, int cycle, double v, bool forward, DetectorCounts detector) {
     refreshOptions();
     if (!data_.PositioningCycles || !data_.TargetPoints || i < 0) return false;
     if (cycle < 1 || cycle > data_.PositioningCycles->Count()) return false;
@@ -205,10 +204,10 @@ bool PointStore::StorePositioningPoint(int i, int cycle, double v, bool forward)
         if (options.posAndStr && data_.CyclesY && cycle <= data_.CyclesY->Count()) {
             TPunktItem& y = (*data_.CyclesY)[cycle - 1].Punkt.Add();
             y.Dystans = i < targets.Count() ? targets[i].Dystans : dystans;
-            y.Xa = DetectorMicrometres(DetectorX.load());
-            y.Xr = DetectorMicrometres(DetectorY.load());
+            y.Xa = DetectorMicrometres(detector.x, options.calibrationXY);
+            y.Xr = DetectorMicrometres(detector.y, options.calibrationXY);
         }
-        add(plots_.DoPrzodu, PositioningX(i, dystans, options.pointNumberAxis, LengthUnit), xa);
+        add(plots_.DoPrzodu, PositioningX(i, dystans, options.pointNumberAxis, options.lengthUnit), xa);
         if (grid) {
             grid->SetRowCount(i + 2);
             grid->SetCurrentRow(i + 1);
@@ -221,7 +220,7 @@ bool PointStore::StorePositioningPoint(int i, int cycle, double v, bool forward)
     if (i >= points.Count()) return false;
     TPunktItem& p = points[i];
     p.Xr = (v - targetFor(p.Dystans)) * kMmToUm;
-    add(plots_.DoTylu, PositioningX(i, p.Dystans, options.pointNumberAxis, LengthUnit), p.Xr);
+    add(plots_.DoTylu, PositioningX(i, p.Dystans, options.pointNumberAxis, options.lengthUnit), p.Xr);
     if (grid) {
         if (grid->RowCount() < i + 2) grid->SetRowCount(i + 2);
         grid->SetCurrentRow(i + 1);
@@ -286,8 +285,8 @@ bool PointStore::FillPositioningGrid(int i, int cycle, double v, bool forward) {
 }
 
 void PointStore::AddVelocitySample(double v) {
-    if (!VelocityRunning.load()) return;
     refreshOptions();
+    if (!options.velocityRunning) return;
     if (data_.VelocitySamples) data_.VelocitySamples->Add().Value = v;
     if (plots_.Series2)
         plots_.Series2->AddXY(VelocitySampleCount * kVelocityStep, v * VelocityUnitFactor(options.velocityChartUnit));
@@ -385,7 +384,7 @@ void PointStore::PlotPositioningCycles() {
     for (const TCyklItem& cycle : cycles.Items()) {
         int j = 0;
         for (const TPunktItem& point : cycle.Punkt.Items()) {
-            const auto x = PositioningX(j++, point.Dystans, options.pointNumberAxis, LengthUnit);
+            const auto x = PositioningX(j++, point.Dystans, options.pointNumberAxis, options.lengthUnit);
             add(forwardRun, x, point.Xa);
             if (backward) add(backwardRun, x, point.Xr);
         }
@@ -406,7 +405,7 @@ void PointStore::ShowPositioningCycle(int n) {
     const int count = p.Count();
     IDeviationGrid* grid = plots_.GridOdchylka;
     if (grid) grid->SetRowCount(count + 1);
-    auto xOf = [&](int j) { return PositioningX(j, p[j].Dystans, options.pointNumberAxis, LengthUnit); };
+    auto xOf = [&](int j) { return PositioningX(j, p[j].Dystans, options.pointNumberAxis, options.lengthUnit); };
     std::vector<QPointF> forwardRun, backwardRun;
     forwardRun.reserve(std::size_t(count));
     if (backward) backwardRun.reserve(std::size_t(count));

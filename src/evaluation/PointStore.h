@@ -75,8 +75,11 @@ public:
     virtual bool IsVisible() const = 0;
 };
 
-// The settings and menu check marks the store reads at each call.
+// The settings, menu check marks and run state the store reads at each call.
 struct PointStoreOptions {
+    int32_t lengthUnit = 0;          // LengthUnit: 0 mm, 1 inch (another unit is stored, not drawn)
+    double calibrationXY = 18.0;     // CalibrationXY: detector counts per µm
+    bool velocityRunning = false;    // VelocityRunning: velocity samples are taken
     uint8_t straightnessMethod = 0;  // 0 angular, 1 deflection, 2 3-D (two-axis detector)
     uint8_t statisticsMethod = 0;    // 0 end points, 1 least squares, 2 none
     uint8_t velocityChartUnit = 0;   // 0 mm/s .. 5 in/min
@@ -140,6 +143,11 @@ std::optional<double> PositioningX(int index, double dystans, bool pointNumberAx
 // x of a straightness point (cm, or inches for LengthUnit 1); none for another unit.
 std::optional<double> StraightnessX(double dystansCm, int lengthUnit);
 
+// The two-axis detector's raw counts at the reading being stored.
+struct DetectorCounts {
+    int32_t x = 0, y = 0;
+};
+
 // Mean of the y values of the points whose x lies in [lo, hi]; none when no point does.
 struct VisibleMean {
     int first = 0, last = 0;
@@ -159,16 +167,18 @@ public:
     // Shows the mean velocity (DispPredkoscSr).
     std::function<void(double)> showMeanVelocity;
 
-    // Store routines; v is the current converted reading (CurrentValue).
-    void StoreStraightnessPoint(double v);
+    // Store routines; v is the current converted reading (CurrentValue), `detector` the
+    // two-axis detector at that reading (used by the 3-D method and the second axis).
+    void StoreStraightnessPoint(double v, DetectorCounts detector);
     // Point i of cycle `cycle` (1-based), forward or backward pass; false when nothing was stored
     // (no such cycle, target or point).
-    bool StorePositioningPoint(int i, int cycle, double v, bool forward);
+    bool StorePositioningPoint(int i, int cycle, double v, bool forward, DetectorCounts detector);
     bool FillPositioningGrid(int i, int cycle, double v, bool forward);
     // The teaching cycle turned back: the last forward point of the chart and point
     // `cyclePointIndex` of cycle `cycle` (1-based), in the positioning and the second-axis
     // cycles, go; the grid keeps `gridRows` rows.
     void TurnBack(int cyclePointIndex, int cycle, int gridRows);
+    // Nothing unless options.velocityRunning.
     void AddVelocitySample(double v);
     void AddAngularPoint(int i);
 
@@ -186,6 +196,11 @@ public:
     int StraightnessSampleCount = 0;
     double LastForwardDeviation = 0.0;
     uint8_t VelocityRepaintCounter = 0;
+    // A learned target's deviation changed by more than 0.6 mm from the previous point: the
+    // run ends with the advice to measure from a point list. The run clears it at its start.
+    bool DeviationJumpSeen = false;
+    // Samples of the velocity run so far (their x on the chart); the run start clears it.
+    int32_t VelocitySampleCount = 0;
 
     const PointStorePlots& Plots() const { return plots_; }
 

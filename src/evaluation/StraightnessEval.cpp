@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 
 namespace evaluation {
 
@@ -166,16 +165,6 @@ StraightnessPlot PlotStraightness(const TPunkt& points, const StraightnessPlotOp
     plot.horizontalCaption = valueCaption(plot.horizontalValue, separator);
     plot.verticalCaption = valueCaption(plot.verticalValue, separator);
     return plot;
-}
-
-EnvironmentEntry EnvironmentFromGlobals() {
-    EnvironmentEntry e;
-    e.humidity = Humidity;
-    e.pressure = Pressure;
-    e.airTemperature = AirTemperature;
-    e.materialTemperature = MaterialTemperature;
-    e.referenceTemperature = ReferenceTemperature;
-    return e;
 }
 
 void FillHeaderEnvironment(TMeasurementHeader& header, const EnvironmentEntry& e, const QDate& today) {

@@ -83,9 +83,6 @@ struct EnvironmentEntry {
     double humidity = 0, pressure = 0, airTemperature = 0, materialTemperature = 0;  // readings
     double referenceTemperature = 20.0;
 };
-// The current readings of the shared environment globals (check boxes and texts left empty).
-EnvironmentEntry EnvironmentFromGlobals();
-
 // Writes humidity, pressure, air and material temperature, reference temperature and the date
 // (system short format) into the header, each cut to its field's width. Readings are written
 // with "." as the decimal separator.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "evaluation/Fourier.h"
-#include "foundations/SharedGlobals.h"
+#include "foundations/Laser.h"
 
 namespace evaluation {
 

@@ -38,7 +38,7 @@ double AirCorrection = 0.0;
 double CurrentValue = 0.0, FilterPrevious = 0.0, LastValue = 0.0, LastAcceptedValue = 0.0;
 double ExpansionCoefficient = 0.0;
 std::atomic<int32_t> RawCount{0};
-bool DeviationJumpSeen = false, MoveHintPhase = false;
+bool MoveHintPhase = false;
 uint8_t AcceptWaitTicks = 0, AcceptedPointCount = 0, LinkWatchdogTicks = 0;
 std::atomic<bool> MeasurementRunning{false};
 std::atomic<bool> ReadingStopped{false};
@@ -50,12 +50,10 @@ std::atomic<bool> FftTransfer{false};
 bool DataSaved = false, VelocityDataSaved = false, ExtraDataSaved = false, FlatnessDataSaved = false;
 int32_t CalibrationTable[6][2][10] = {};
 QString LoadProgramMessage;
-int32_t VelocitySampleCount = 0;
 bool AwaitingRotation = false;
 std::atomic<int32_t> DetectorX{0}, DetectorY{0};
 int32_t OffsetX = 0, OffsetY = 0;
 
-const std::array<const char*, 6> FileExtensions = {".dt2", ".dt3", ".dt4", ".dt5", ".dt6", ".dt7"};
 const std::array<const char*, 6> VelocityUnitNames = {"mm/s", "m/s", "m/min", "mm/min", "in/s", "in/min"};
 const std::array<QString, 3> FftAxisUnits = {QStringLiteral("[µm]"), QStringLiteral("[mm/s]"),
                                              QStringLiteral("[mm/s2]")};
@@ -96,7 +94,7 @@ void ResetSharedGlobals() {
     CurrentValue = FilterPrevious = LastValue = LastAcceptedValue = 0.0;
     ExpansionCoefficient = 0.0;
     RawCount = 0;
-    DeviationJumpSeen = MoveHintPhase = false;
+    MoveHintPhase = false;
     AcceptWaitTicks = AcceptedPointCount = LinkWatchdogTicks = 0;
     MeasurementRunning = false;
     ReadingStopped = false;
@@ -108,7 +106,6 @@ void ResetSharedGlobals() {
     DataSaved = VelocityDataSaved = ExtraDataSaved = FlatnessDataSaved = false;
     std::memset(CalibrationTable, 0, sizeof CalibrationTable);
     LoadProgramMessage.clear();
-    VelocitySampleCount = 0;
     AwaitingRotation = false;
     DetectorX = 0;
     DetectorY = 0;

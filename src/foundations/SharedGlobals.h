@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "foundations/Laser.h"
+
 namespace platform {
 class ManualResetEvent;
 class BinarySemaphore;
@@ -20,7 +22,6 @@ extern double StartPoint, StartPointPK, StartPointDisp;
 extern double CalibrationXY;
 // Vacuum wavelength of the laser in metres.
 extern double LaserWavelength;
-constexpr double kDefaultLaserWavelength = 6.329912526e-7;
 // Name of the laser's stabilisation, at most 8 characters.
 extern QString LaserName;
 extern QString SystemNumber;
@@ -65,7 +66,7 @@ extern double CurrentValue, FilterPrevious, LastValue, LastAcceptedValue;
 extern double ExpansionCoefficient;
 // Last raw interferometer count.
 extern std::atomic<int32_t> RawCount;
-extern bool DeviationJumpSeen, MoveHintPhase;
+extern bool MoveHintPhase;
 extern uint8_t AcceptWaitTicks, AcceptedPointCount, LinkWatchdogTicks;
 extern std::atomic<bool> MeasurementRunning;
 extern std::atomic<bool> ReadingStopped;
@@ -82,7 +83,6 @@ extern bool DataSaved, VelocityDataSaved, ExtraDataSaved, FlatnessDataSaved;
 // Environment-sensor calibration table [sensor][raw, value][point].
 extern int32_t CalibrationTable[6][2][10];
 extern QString LoadProgramMessage;
-extern int32_t VelocitySampleCount;
 extern bool AwaitingRotation;
 extern std::atomic<int32_t> DetectorX, DetectorY;
 extern int32_t OffsetX, OffsetY;
@@ -90,7 +90,6 @@ extern int32_t OffsetX, OffsetY;
 extern std::atomic<bool> CalibrationFormOpen;
 
 // Constant string tables, indexed from 0.
-extern const std::array<const char*, 6> FileExtensions;        // by measurement mode 0-5
 extern const std::array<const char*, 6> VelocityUnitNames;     // by velocity unit
 extern const std::array<QString, 3> FftAxisUnits;              // by vibration signal kind
 extern std::array<QString, 3> FftSignalNames;                  // replaced at a language change

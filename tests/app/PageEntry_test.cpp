@@ -13,6 +13,7 @@
 
 #include "HeadWindowFixture.h"
 #include "app/shell/ModeSequencesMainForm.h"
+#include "evaluation/PointStore.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/AirCorrection.h"
@@ -221,7 +222,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     ASSERT_NE(series, nullptr);
     const int n = f->VelocitySamples->Count();
     EXPECT_EQ(series->Count(), n);
-    EXPECT_EQ(VelocitySampleCount, n);
+    EXPECT_EQ(f->Points().VelocitySampleCount, n);
     for (int i = 0; i < n; ++i) {
         EXPECT_NEAR((*f->VelocitySamples)[i].Value, velocityOf(count), 1e-9);
         EXPECT_NEAR(series->XValue(i), i * 0.04, 1e-9);

@@ -49,14 +49,14 @@ struct RunFixture : ::testing::Test {
     instrument::PointAcceptance engine{sink, targets, angularTargets, angularPoints, headRequest};
     TSettings settings;
     RecordingRunView view;
-    PositioningRun run{cycles, cyclesY, targets, engine, settings, view};
+    bool deviationJumpSeen = false;
+    PositioningRun run{cycles, cyclesY, targets, engine, settings, deviationJumpSeen, view};
     QTemporaryDir dir;
 
     void SetUp() override {
         settings.PositioningDir = dir.path();
         MeasurementRunning = false;
         DataSaved = true;
-        DeviationJumpSeen = false;
     }
     // Fills the cycle being measured with `n` points whose forward values carry the cycle.
     void fillCurrent(int n) {

@@ -7,6 +7,7 @@
 #include "app/dialogs/InfoForm.h"
 #include "app/runs/PositioningRun.h"
 #include "app/dialogs/ZrWsDlg.h"
+#include "evaluation/PointStore.h"
 #include "support/ModalDialog.h"
 
 using testsupport::whenModalShown;
@@ -50,11 +51,11 @@ TEST_F(MainWindowTest, RunWithALargeJumpEndsWithTheWarning) {
     TMainForm* f = form();
     const QString warning =
         QString::fromUtf8("DUŻY BŁĄD MASZYNY\nZalecane sprawdzenie pomiaru w modzie \"Pomiar/Punkty z listy\".");
-    DeviationJumpSeen = false;
+    f->Points().DeviationJumpSeen = false;
     f->PositioningControl().EnableControlsAfterMeasurement();
     EXPECT_EQ(messageCount(warning), 0);
-    DeviationJumpSeen = true;
+    f->Points().DeviationJumpSeen = true;
     f->PositioningControl().EnableControlsAfterMeasurement();
     EXPECT_EQ(messageCount(warning), 1);
-    DeviationJumpSeen = false;
+    f->Points().DeviationJumpSeen = false;
 }

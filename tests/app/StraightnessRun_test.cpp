@@ -57,7 +57,8 @@ struct StraightnessFixture : ::testing::Test {
     instrument::PointAcceptance engine{sink, targets, angularTargets, angularPoints, headRequest};
     TSettings settings;
     testsupport::PositioningRunViewDouble posView;
-    PositioningRun positioning{cycles, cyclesY, targets, engine, settings, posView};
+    bool deviationJumpSeen = false;
+    PositioningRun positioning{cycles, cyclesY, targets, engine, settings, deviationJumpSeen, posView};
     uint8_t mode = 2;
     int samples = 0;
     RecordingStraightnessView view;

@@ -192,10 +192,10 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
     Control<QPushButton>(f, "ButtonStartV")->setEnabled(true);
     f->VelocitySamples->Add().Value = 99;
-    VelocitySampleCount = 7;
+    f->Points().VelocitySampleCount = 7;
     Control<QPushButton>(f, "ButtonStartV")->click();
     EXPECT_TRUE(VelocityRunning);
-    EXPECT_EQ(0, VelocitySampleCount);
+    EXPECT_EQ(0, f->Points().VelocitySampleCount);
     EXPECT_EQ(0, f->VelocitySamples->Count());
     EXPECT_EQ(QStringLiteral("&Stop"), Control<QPushButton>(f, "ButtonStartV")->text());
     EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());

@@ -34,8 +34,12 @@ public:
     void SetDisplayVelocityUnit(uint8_t) override { log << "display unit"; }
     uint8_t VelocityChartUnit() override { return 0; }
     void ResetPositioningButtons() override { log << "positioning buttons"; }
-    void ClearVelocityRun() override { log << "run cleared"; }
-    int VelocitySampleCount() override { return 0; }
+    void ClearVelocityRun() override {
+        log << "run cleared";
+        samples = 0;
+    }
+    int VelocitySampleCount() override { return samples; }
+    int samples = 0;
     void ShowMeanVelocity() override { log << "mean"; }
     void ShowRecentFiles() override { log << "recent files"; }
     void StartVelocityReading() override { log << "reading"; }
@@ -63,11 +67,9 @@ protected:
     void TearDown() override {
         VelocityRunning = running;
         VelocityDataSaved = saved;
-        VelocitySampleCount = samples;
     }
 
     const bool running = VelocityRunning, saved = VelocityDataSaved;
-    const int32_t samples = VelocitySampleCount;
     QWidget window;
     QAction start, stop, configuration;
     VelocityCallsDouble calls;
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
     VelocityRunning = false;
-    VelocitySampleCount = 7;
+    calls.samples = 7;
     auto* toggle = built->findChild<QPushButton*>("ButtonStartV");
     ASSERT_NE(toggle, nullptr);
 
@@ -93,7 +95,7 @@ TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
     EXPECT_FALSE(calls.disabled.test(size_t(MenuTag::Otworz1)));
     EXPECT_TRUE(VelocityRunning);
     EXPECT_TRUE(VelocityDataSaved);
-    EXPECT_EQ(VelocitySampleCount, 0);
+    EXPECT_EQ(calls.VelocitySampleCount(), 0);
     EXPECT_EQ(toggle->text(), "&Stop");
     EXPECT_FALSE(start.isEnabled());
     EXPECT_TRUE(stop.isEnabled());

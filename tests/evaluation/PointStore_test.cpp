@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "evaluation/PointStore.h"
-#include "foundations/SharedGlobals.h"
 #include "support/RunViewDoubles.h"
 
 using namespace evaluation;
@@ -93,7 +92,6 @@ struct StoreFixture : ::testing::Test {
     std::unique_ptr<PointStore> store;
 
     void SetUp() override {
-        ResetSharedGlobals();
         straightness.Clear();
         targets.Clear();
         angular.Clear();
@@ -133,7 +131,6 @@ struct StoreFixture : ::testing::Test {
         p.GridOdchylkaPK = &gridPK;
         store = std::make_unique<PointStore>(d, p);
     }
-    void TearDown() override { ResetSharedGlobals(); }
 
     void addCycle(std::vector<std::array<double, 3>> pts, TCykl& into) {
         TPunkt& p = into.Add().Punkt;
@@ -165,13 +162,13 @@ void expectPts(const Pts& expected, const FakeSeries& s, const char* what) {
 TEST_F(StoreFixture, AngularMethodFirstReadingGivesOriginAndOneStandThenAnglesAddHeight) {
     store->options.straightnessMethod = 0;
     store->options.baseLength = 100.0;
-    store->StoreStraightnessPoint(10.0);  // the first angle does not change the height
+    store->StoreStraightnessPoint(10.0, {});  // the first angle does not change the height
     ASSERT_EQ(2, straightness.Count());
     EXPECT_EQ(0.0, straightness[0].Dystans);
     EXPECT_EQ(10.0, straightness[1].Dystans);
     EXPECT_EQ(0.0, straightness[1].Xa);
-    store->StoreStraightnessPoint(2.0);
-    store->StoreStraightnessPoint(-1.0);
+    store->StoreStraightnessPoint(2.0, {});
+    store->StoreStraightnessPoint(-1.0, {});
     ASSERT_EQ(4, straightness.Count());
     const double step2 = std::sin(2.0 * 4.848136957929807e-06) * 1000 * 100;
     const double step3 = std::sin(-1.0 * 4.848136957929807e-06) * 1000 * 100;
@@ -208,12 +205,10 @@ TEST_F(StoreFixture, StraightnessMethodsAndUnits) {
         SetUp();
         store->options.straightnessMethod = c.method;
         store->options.baseLength = 50.0;
-        LengthUnit = c.unit;
-        DetectorX = c.dx;
-        DetectorY = c.dy;
-        CalibrationXY = c.calib;
-        store->StoreStraightnessPoint(c.v);
-        store->StoreStraightnessPoint(c.v);
+        store->options.lengthUnit = c.unit;
+        store->options.calibrationXY = c.calib;
+        store->StoreStraightnessPoint(c.v, {c.dx, c.dy});
+        store->StoreStraightnessPoint(c.v, {c.dx, c.dy});
         ASSERT_EQ(int(c.expectDystans.size()), straightness.Count()) << int(c.method);
         for (int k = 0; k < straightness.Count(); ++k) {
             EXPECT_NEAR(c.expectDystans[k], straightness[k].Dystans, 1e-12);
@@ -229,9 +224,9 @@ TEST_F(StoreFixture, StraightnessMethodsAndUnits) {
 TEST_F(StoreFixture, LinearLearnedTargetsRoundToMillimetreAndFlagAJump) {
     cycles.Add();
     store->options.pointsFromList = false;
-    ASSERT_TRUE(store->StorePositioningPoint(0, 1, 123.4567, true));
-    ASSERT_TRUE(store->StorePositioningPoint(1, 1, 200.0003, true));
-    EXPECT_FALSE(DeviationJumpSeen);
+    ASSERT_TRUE(store->StorePositioningPoint(0, 1, 123.4567, true, {}));
+    ASSERT_TRUE(store->StorePositioningPoint(1, 1, 200.0003, true, {}));
+    EXPECT_FALSE(store->DeviationJumpSeen);
     ASSERT_EQ(2, targets.Count());
     EXPECT_EQ(123.0, targets[0].Dystans);
     EXPECT_EQ(200.0, targets[1].Dystans);
@@ -240,9 +235,9 @@ TEST_F(StoreFixture, LinearLearnedTargetsRoundToMillimetreAndFlagAJump) {
     EXPECT_NEAR(0.3, p[1].Xa, 1e-6);
     // 0.3 µm after 456.7 µm: no jump. A change of more than 600 µm needs the deviation to swing
     // across the half millimetre from one point to the next.
-    ASSERT_TRUE(store->StorePositioningPoint(2, 1, 300.4999, true));  // +499.9 µm
-    ASSERT_TRUE(store->StorePositioningPoint(3, 1, 399.5001, true));  // -499.9 µm: change 999.8
-    EXPECT_TRUE(DeviationJumpSeen);
+    ASSERT_TRUE(store->StorePositioningPoint(2, 1, 300.4999, true, {}));  // +499.9 µm
+    ASSERT_TRUE(store->StorePositioningPoint(3, 1, 399.5001, true, {}));  // -499.9 µm: change 999.8
+    EXPECT_TRUE(store->DeviationJumpSeen);
     expectPts({{123, 456.7}, {200, 0.3}, {300, 499.9}, {400, -499.9}}, DoPrzodu, "DoPrzodu");
     EXPECT_EQ(5, grid.rows);
     EXPECT_EQ(4, grid.current);
@@ -257,9 +252,9 @@ TEST_F(StoreFixture, LinearListTargetsBackwardPassConfirmedTargetsAndXAxis) {
     cycles.Add();
     cycles.Add();
     store->options.pointsFromList = true;
-    LengthUnit = 1;
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->StorePositioningPoint(i, 2, i * 100 + 0.002, true));
-    for (int i = 2; i >= 0; --i) ASSERT_TRUE(store->StorePositioningPoint(i, 2, i * 100 - 0.001, false));
+    store->options.lengthUnit = 1;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->StorePositioningPoint(i, 2, i * 100 + 0.002, true, {}));
+    for (int i = 2; i >= 0; --i) ASSERT_TRUE(store->StorePositioningPoint(i, 2, i * 100 - 0.001, false, {}));
     EXPECT_EQ(3, targets.Count());  // list targets are not learned again
     const TPunkt& p = cycles[1].Punkt;
     ASSERT_EQ(3, p.Count());
@@ -272,10 +267,10 @@ TEST_F(StoreFixture, LinearListTargetsBackwardPassConfirmedTargetsAndXAxis) {
     EXPECT_EQ((GridCellRef{1, 2}), *grid.at(3, 2));
 
     // A point index beyond the list, an unknown cycle, a backward point not stored: nothing.
-    EXPECT_FALSE(store->StorePositioningPoint(3, 2, 300, true));
-    EXPECT_FALSE(store->StorePositioningPoint(0, 3, 0, true));
-    EXPECT_FALSE(store->StorePositioningPoint(0, 0, 0, true));
-    EXPECT_FALSE(store->StorePositioningPoint(5, 1, 0, false));
+    EXPECT_FALSE(store->StorePositioningPoint(3, 2, 300, true, {}));
+    EXPECT_FALSE(store->StorePositioningPoint(0, 3, 0, true, {}));
+    EXPECT_FALSE(store->StorePositioningPoint(0, 0, 0, true, {}));
+    EXPECT_FALSE(store->StorePositioningPoint(5, 1, 0, false, {}));
 
     // The confirmed target replaces Dystans only in the deviation; point-number axis.
     store->options.confirmTarget = true;
@@ -286,7 +281,7 @@ TEST_F(StoreFixture, LinearListTargetsBackwardPassConfirmedTargetsAndXAxis) {
         return t + 0.01;
     };
     DoPrzodu.Clear();
-    ASSERT_TRUE(store->StorePositioningPoint(1, 1, 100.0, true));
+    ASSERT_TRUE(store->StorePositioningPoint(1, 1, 100.0, true, {}));
     EXPECT_EQ(std::vector<double>{100.0}, asked);
     EXPECT_EQ(100.0, cycles[0].Punkt[0].Dystans);
     EXPECT_NEAR(-10.0, cycles[0].Punkt[0].Xa, 1e-6);
@@ -299,10 +294,8 @@ TEST_F(StoreFixture, LinearWithSecondAxisRecordsDetectorPoint) {
     cyclesY.Add();
     store->options.pointsFromList = true;
     store->options.posAndStr = true;
-    CalibrationXY = 4.0;
-    DetectorX = 10;
-    DetectorY = -2;
-    ASSERT_TRUE(store->StorePositioningPoint(1, 1, 20.0, true));
+    store->options.calibrationXY = 4.0;
+    ASSERT_TRUE(store->StorePositioningPoint(1, 1, 20.0, true, {10, -2}));
     ASSERT_EQ(1, cyclesY[0].Punkt.Count());
     EXPECT_EQ(20.0, cyclesY[0].Punkt[0].Dystans);
     EXPECT_EQ(2.5, cyclesY[0].Punkt[0].Xa);
@@ -352,10 +345,10 @@ TEST_F(StoreFixture, VelocitySamplesOnlyWhileRunningRepaintEveryFifth) {
     store->options.velocityChartUnit = 5;
     store->AddVelocitySample(10.0);  // not running: nothing
     EXPECT_EQ(0, velocity.Count());
-    VelocityRunning = true;
+    store->options.velocityRunning = true;
     for (int k = 0; k < 11; ++k) store->AddVelocitySample(10.0 + k);
     EXPECT_EQ(11, velocity.Count());
-    EXPECT_EQ(11, VelocitySampleCount);
+    EXPECT_EQ(11, store->VelocitySampleCount);
     EXPECT_EQ(2, predkosci.repaints);
     ASSERT_EQ(11, Series2.Count());
     EXPECT_NEAR(0.4, Series2.pts[10].first, 1e-12);

@@ -172,7 +172,6 @@ void VelocityPage::ButtonStartVClick() {
     else
         calls_.ClearFifo();
     calls_.SendHeadCommand('S');
-    VelocitySampleCount = 0;
     VelocityRunning = true;
 }
 

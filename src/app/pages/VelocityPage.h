@@ -38,7 +38,7 @@ public:
     virtual uint8_t VelocityChartUnit() = 0;
     // The positioning page's run buttons back on their first page.
     virtual void ResetPositioningButtons() = 0;
-    // The run's samples and their chart series emptied; the samples held.
+    // The run's samples, their count and their chart series emptied.
     virtual void ClearVelocityRun() = 0;
     virtual int VelocitySampleCount() = 0;
     // The mean of the chart's visible part, shown back on this page.

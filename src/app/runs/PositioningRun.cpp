@@ -29,9 +29,9 @@ QString PointZeroTitle() { return Msg("stPunkt") + QStringLiteral(" 0"); }
 
 PositioningRun::PositioningRun(TCykl& cycles, TCykl& cyclesY, TPunkt& targets,
                                instrument::PointAcceptance& engine, const TSettings& settings,
-                               PositioningRunView& view)
+                               bool& deviationJumpSeen, PositioningRunView& view)
     : cycles_(cycles), cyclesY_(cyclesY), targets_(targets), engine_(engine), settings_(settings),
-      view_(view) {}
+      deviationJumpSeen_(deviationJumpSeen), view_(view) {}
 
 void PositioningRun::addCycle() {
     cycles_.Add();
@@ -64,7 +64,7 @@ void PositioningRun::StartRun() {
         for (int i = 1; i < settings_.CycleCount; ++i) cycles_.Add();
     if (!settings_.PointsFromList) targets_.Clear();
     resetAcceptance(true);
-    DeviationJumpSeen = false;
+    deviationJumpSeen_ = false;
     view_.SetChartTitle(pilgrim ? PointZeroTitle() : CycleTitle(1));
     MeasurementRunning = true;
     EndPage.next = false;
@@ -301,7 +301,7 @@ void PositioningRun::EnableControlsAfterMeasurement() {
     EndPage.review = EndPage.next || CurrentCycle() >= 2 || stoppedFirstCycleHoldsPoints();
     EndPage.results = CurrentCycle() >= 2;
     EndPage.repeat = true;
-    if (DeviationJumpSeen && !settings_.PointsFromList) view_.ShowLargeErrorAdvice();
+    if (deviationJumpSeen_ && !settings_.PointsFromList) view_.ShowLargeErrorAdvice();
     view_.SetStopEnabled(false);
     view_.ShowButtonPage(3);
     view_.SetTableEnabled(true);

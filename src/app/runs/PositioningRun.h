@@ -85,13 +85,14 @@ class PositioningRun {
 public:
     PositioningRun(TCykl& cycles, TCykl& cyclesY, TPunkt& targets,
                    instrument::PointAcceptance& engine, const TSettings& settings,
-                   PositioningRunView& view);
+                   bool& deviationJumpSeen, PositioningRunView& view);
 
     // CurrentCycle (1-based) lives in the acceptance engine, which stores points by it.
     int& CurrentCycle() { return engine_.state.currentCycle; }
     int CurrentCycle() const { return engine_.state.currentCycle; }
 
-    // MeasurementRunning, DataSaved and DeviationJumpSeen are the shared globals.
+    // MeasurementRunning and DataSaved are the shared globals; DeviationJumpSeen is the point
+    // store's, cleared at the run start and read at its end.
     EndPageButtons EndPage;
     bool DeleteEnabled = true;  // ButtonPozUsun
 
@@ -141,6 +142,7 @@ private:
     TPunkt& targets_;
     instrument::PointAcceptance& engine_;
     const TSettings& settings_;
+    bool& deviationJumpSeen_;
     PositioningRunView& view_;
     bool cycleUnfinished_ = false;
     bool backupFailureReported_ = false;

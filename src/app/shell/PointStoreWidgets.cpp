@@ -403,6 +403,9 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
     b->store = std::make_unique<evaluation::PointStore>(d, p);
     b->store->readOptions = [form] {
         evaluation::PointStoreOptions o;
+        o.lengthUnit = LengthUnit;
+        o.calibrationXY = CalibrationXY;
+        o.velocityRunning = VelocityRunning.load();
         o.straightnessMethod = form->StraightnessMethod;
         o.statisticsMethod = form->StatisticsMethod;
         o.velocityChartUnit = form->VelocityChartUnit;

@@ -173,7 +173,12 @@ void TMainForm::BitBtnProstolinowoscClick() {
 // --- the measurement header ---
 
 void TMainForm::FillHeaderEnvironment() {
-    evaluation::EnvironmentEntry e = evaluation::EnvironmentFromGlobals();
+    evaluation::EnvironmentEntry e;
+    e.humidity = Humidity;
+    e.pressure = Pressure;
+    e.airTemperature = AirTemperature;
+    e.materialTemperature = MaterialTemperature;
+    e.referenceTemperature = ReferenceTemperature;
     Environment().TakeHeaderEntries(e);
     evaluation::FillHeaderEnvironment(MeasurementHeader(), e, QDate::currentDate());
 }

@@ -61,6 +61,7 @@ struct TMainForm::PageCallsAdapters {
         void ClearVelocityRun() override {
             w_.VelocitySamples->Clear();
             w_.Points().ClearVelocitySeries();
+            w_.Points().VelocitySampleCount = 0;
         }
         int VelocitySampleCount() override { return w_.VelocitySamples ? w_.VelocitySamples->Count() : 0; }
         void ShowMeanVelocity() override { w_.Points().ShowMeanVelocity(); }

@@ -231,7 +231,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     void ShowReadout(double v) override { f.Readout().ShowReading(v); }
     void ShowMeasuredPosition(double v) override { f.PositioningView->ShowMeasuredPosition(v); }
     void ShowVelocity(double v) override { f.Velocity().ShowVelocity(v); }
-    // Stored and plotted only while a velocity run lasts (the store checks it).
+    // Stored and plotted only while a velocity run lasts (the store checks VelocityRunning).
     void AddVelocitySample() override { f.Points().AddVelocitySample(CurrentValue); }
     void ShowStraightnessValue(double v) override { f.PositioningView->ShowStraightnessValue(v); }
     void ShowStraightnessUnit(const QString& u) override { f.PositioningView->ShowStraightnessUnit(u); }
