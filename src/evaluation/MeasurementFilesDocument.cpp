@@ -2,16 +2,12 @@
 
 #include <QFileInfo>
 
-#include "foundations/SharedGlobals.h"
 
 MeasurementDocument::MeasurementDocument(MeasurementData& data, Callbacks callbacks)
     : data_(data), cb_(std::move(callbacks)) {}
 
 void MeasurementDocument::setAllSaved() {
-    DataSaved = true;
-    VelocityDataSaved = true;
-    ExtraDataSaved = true;
-    FlatnessDataSaved = true;
+    Saved = SavedData{};
 }
 
 QString MeasurementDocument::typeDir(int mode) const {
@@ -72,8 +68,8 @@ bool MeasurementDocument::LoadFile(const QString& fileName) {
         if (cb_.FileLoaded) cb_.FileLoaded(fileName, false);
         return false;
     }
-    if (Mode == mfPositioning) DataSaved = true;
-    if (Mode == mfVelocity) VelocityDataSaved = true;
+    if (Mode == mfPositioning) Saved.DataSaved = true;
+    if (Mode == mfVelocity) Saved.VelocityDataSaved = true;
     addRecent(Mode, fileName);
     Caption = captionFor(fileName);
     if (cb_.FileLoaded) cb_.FileLoaded(fileName, true);
@@ -102,7 +98,7 @@ bool MeasurementDocument::SaveMeasurement(bool AskHeader) {
             SaveMeasurementBody(data_, name, Mode);
             switch (Mode) {
             case mfPositioning:
-                DataSaved = true;
+                Saved.DataSaved = true;
                 if (PosAndStr) {
                     if (cb_.AverageXYCycles) cb_.AverageXYCycles();
                     const QString str = JoinDirFile(
@@ -112,9 +108,9 @@ bool MeasurementDocument::SaveMeasurement(bool AskHeader) {
                     addRecent(mfStraightness, str);
                 }
                 break;
-            case mfVelocity: VelocityDataSaved = true; break;
-            case mfFlatness: FlatnessDataSaved = true; break;
-            default: DataSaved = true; break;
+            case mfVelocity: Saved.VelocityDataSaved = true; break;
+            case mfFlatness: Saved.FlatnessDataSaved = true; break;
+            default: Saved.DataSaved = true; break;
             }
             addRecent(Mode, name);
             Caption = captionFor(name);

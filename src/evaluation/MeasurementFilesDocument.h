@@ -17,6 +17,14 @@ struct FileDialogSettings {
     QString InitialDir;
 };
 
+// Whether each kind of measurement data is saved: false asks before the data are discarded.
+struct SavedData {
+    bool DataSaved = true;          // positioning, straightness, angular, vibration
+    bool VelocityDataSaved = true;
+    bool ExtraDataSaved = true;
+    bool FlatnessDataSaved = true;
+};
+
 // A "text (*%s)|*%s|..." filter of ModeFilters with its first two "%s" replaced by the extension.
 QString FilterWithExtension(QString filter, const QString& extension);
 
@@ -45,6 +53,8 @@ public:
     std::array<QString, 6> ModeCaptions;
     bool PosAndStr = false;
     QString Caption;                   // the main window's caption after the last command
+    // The saved flags of the data the window holds: loads and saves set them, the runs clear them.
+    SavedData Saved;
 
     // The question before data are discarded: false when the caller must stay where it is
     // (Cancel, or Yes with a save that did not happen). No marks all data saved.

@@ -47,7 +47,6 @@ std::atomic<bool> SignalMonitorStopped{false};
 std::atomic<bool> StatusByteEnabled{false};
 std::atomic<int32_t> StopReason{0};
 std::atomic<bool> FftTransfer{false};
-bool DataSaved = false, VelocityDataSaved = false, ExtraDataSaved = false, FlatnessDataSaved = false;
 int32_t CalibrationTable[6][2][10] = {};
 QString LoadProgramMessage;
 bool AwaitingRotation = false;
@@ -103,7 +102,6 @@ void ResetSharedGlobals() {
     StatusByteEnabled = false;
     StopReason = 0;
     FftTransfer = false;
-    DataSaved = VelocityDataSaved = ExtraDataSaved = FlatnessDataSaved = false;
     std::memset(CalibrationTable, 0, sizeof CalibrationTable);
     LoadProgramMessage.clear();
     AwaitingRotation = false;

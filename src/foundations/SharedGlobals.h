@@ -78,8 +78,6 @@ extern std::atomic<bool> StatusByteEnabled;
 extern std::atomic<int32_t> StopReason;
 // The serial parser hands every byte to the vibration sample reader.
 extern std::atomic<bool> FftTransfer;
-// The current data are saved.
-extern bool DataSaved, VelocityDataSaved, ExtraDataSaved, FlatnessDataSaved;
 // Environment-sensor calibration table [sensor][raw, value][point].
 extern int32_t CalibrationTable[6][2][10];
 extern QString LoadProgramMessage;

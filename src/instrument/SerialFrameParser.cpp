@@ -230,7 +230,6 @@ void SerialFrameParser::fftByte(uint8_t b) {
                 if (index + 1 > kFftSampleCount - 1) {
                     FftTransfer = false;
                     sink_->FftTransferComplete();
-                    DataSaved = false;
                 }
             }
         } else {

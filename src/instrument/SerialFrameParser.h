@@ -68,6 +68,7 @@ public:
     // vibration menu items again, compute the spectrum).
     virtual int32_t* FftSampleBuffer() = 0;
     virtual void SetFftGauge(int32_t count) = 0;
+    // The last sample arrived: the samples are new data, not saved yet.
     virtual void FftTransferComplete() = 0;
 };
 

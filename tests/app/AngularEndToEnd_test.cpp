@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "foundations/LocaleTable.h"
 #include "app/pages/AngularPage.h"
 #include "HeadWindowFixture.h"
@@ -200,7 +201,7 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     // The end of the run: ready for a new one, the data commands on, the chart plotted.
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Pomiar");
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->property("Tag").toInt(), 1);
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(f->Saved().DataSaved);
     EXPECT_TRUE(f->Commands().Start1->isEnabled());
     EXPECT_FALSE(f->Commands().Stop1->isEnabled());
     EXPECT_FALSE(info->isVisibleTo(f));
@@ -234,7 +235,7 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     saveAnswer = file;
     f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(f->Saved().DataSaved);
     const TPunkt saved = *f->AngularPoints;
     f->AngularPoints->Clear();
     openAnswer = file;

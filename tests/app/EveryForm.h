@@ -46,7 +46,9 @@ struct NoRecording final : RecordingSource {
     int ShownDecimals() const override { return 3; }
     RecordingEnvironment EnvironmentTexts() const override { return {}; }
     TVelValue& Samples() override { return samples; }
+    SavedData& Saved() override { return saved; }
     TVelValue samples;
+    SavedData saved;
 };
 
 struct FormMaker {

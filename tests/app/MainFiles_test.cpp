@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
@@ -86,7 +87,7 @@ protected:
         start();
         f = form();
         messages.clear();
-        DataSaved = VelocityDataSaved = FlatnessDataSaved = ExtraDataSaved = true;
+        f->Saved().DataSaved = f->Saved().VelocityDataSaved = f->Saved().FlatnessDataSaved = f->Saved().ExtraDataSaved = true;
     }
     // The current type of the window, as its page entry would leave it.
     void onType(int mode) {
@@ -124,7 +125,7 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     f->MeasurementHeader().MachineType = "VMC 800";
     f->MeasurementHeader().SerialNumber = "12/34";
     f->MeasurementHeader().Axis = "X";
-    DataSaved = false;
+    f->Saved().DataSaved = false;
 
     const QString file = path("run1.dt2");
     saveAnswer = file;
@@ -136,7 +137,7 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     EXPECT_EQ(dialogs[0].settings.InitialDir, f->PositioningDir);
     EXPECT_TRUE(dialogs[0].settings.Filter.contains("*.dt2")) << dialogs[0].settings.Filter.toStdString();
     EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(f->Saved().DataSaved);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - run1.dt2");
     EXPECT_EQ(f->RecentPositioning.Entry(0), file);
     EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());
@@ -225,13 +226,13 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     onType(0);
     const TCykl run = cycles(2, 6);
     *f->PositioningCycles = run;
-    DataSaved = false;
+    f->Saved().DataSaved = false;
     const QString title = f->windowTitle();
 
     // The save command, its dialog cancelled.
     trigger("Zapisz1");
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(f->Saved().DataSaved);
     EXPECT_EQ(f->windowTitle(), title);
     EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
 
@@ -241,7 +242,7 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     ASSERT_EQ(dialogs.size(), 3u);
     EXPECT_EQ(messagesOfType(TMsgDlgType::mtError), 1);
     EXPECT_EQ(dialogs[2].settings.FileName, path("no-such-folder/run.dt2"));
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(f->Saved().DataSaved);
     dialogs.erase(dialogs.begin() + 1, dialogs.end());
 
     // Open while unsaved: Yes to the question, the save dialog cancelled: nothing is opened.
@@ -251,7 +252,7 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     trigger("Otworz1");
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_TRUE(dialogs[1].save);
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(f->Saved().DataSaved);
     EXPECT_TRUE(same(*f->PositioningCycles, run));
     EXPECT_EQ(f->windowTitle(), title);
     EXPECT_EQ(f->RecentPositioning.Entry(0), QString());
@@ -265,14 +266,14 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     ASSERT_EQ(dialogs.size(), 3u);
     EXPECT_FALSE(dialogs[2].save);
     EXPECT_TRUE(same(*f->PositioningCycles, cycles(3, 7)));
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(f->Saved().DataSaved);
 }
 
 TEST_F(MainFilesTest, YesToTheQuestionSavesThenOpens) {
     startWindow();
     onType(2);
     *f->StraightnessPoints = points({{0, 1, 0}, {5, 2, 0}});
-    DataSaved = false;
+    f->Saved().DataSaved = false;
     SavePointSeriesFile(path("next.dt4"), TMeasurementHeader{}, points({{0, 7, 0}}));
     saveQuestionAnswer = mrYes;
     saveAnswer = path("first");  // the default extension is added
@@ -324,7 +325,7 @@ TEST_F(MainFilesTest, RecentFilesListTheSavedFileAndOpenIt) {
     onType(0);
     const TCykl run = cycles(2, 6);
     *f->PositioningCycles = run;
-    DataSaved = false;
+    f->Saved().DataSaved = false;
     saveAnswer = path("r.dt2");
     trigger("Zapisz1");
 
@@ -427,7 +428,7 @@ TEST_F(MainFilesTest, PositioningWithSecondAxisAlsoWritesTheMeanLine) {
     for (const TPunkt& c : {points({{0, 1, 2}, {10, 3, 4}, {20, 5, 6}}),
                             points({{0, 3, 4}, {10, 5, 6}, {20, 7, 8}, {30, 100, 100}})})
         f->CyclesY->Add().Punkt = c;
-    DataSaved = false;
+    f->Saved().DataSaved = false;
     saveAnswer = path("xy.dt2");
     trigger("Zapisz1");
     const QString line = QDir(f->StraightnessDir).filePath("xy.dt4");

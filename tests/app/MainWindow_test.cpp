@@ -19,6 +19,7 @@
 #include <cstring>
 #include <thread>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "app/pages/VelocityPage.h"
 #include "support/SimHead.h"
@@ -92,7 +93,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(MeteoWaitHandles[0], MeteoDataEvent);
     EXPECT_EQ(MeteoWaitHandles[1], MeteoQuitEvent);
     EXPECT_TRUE(ReadingStopped && MeteoStopped && SignalMonitorStopped);
-    EXPECT_TRUE(DataSaved && VelocityDataSaved && FlatnessDataSaved && ExtraDataSaved && WaitingForLaser);
+    EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && WaitingForLaser);
     EXPECT_DOUBLE_EQ(AirCorrection, 1.0);
     EXPECT_DOUBLE_EQ(ExpansionCoefficient, 1.17e-5);
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->currentIndex(), 3);

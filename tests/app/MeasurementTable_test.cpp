@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/dialogs/PunktyPoz.h"
@@ -146,7 +147,7 @@ TEST_F(MeasurementTableTest, ImportOfEachTypeStartsInItsDataFolder) {
             return path;
         });
         f.MeasurementMode = c.mode;
-        DataSaved = FlatnessDataSaved = true;
+        form()->Saved().DataSaved = form()->Saved().FlatnessDataSaved = true;
         f.Commands().ImportDanych->setEnabled(true);
         f.Commands().ImportDanych->trigger();
         EXPECT_EQ(initial, c.folder);
@@ -157,7 +158,7 @@ TEST_F(MeasurementTableTest, ImportOfEachTypeStartsInItsDataFolder) {
     ASSERT_EQ(f.StraightnessPoints->Count(), 3);
     EXPECT_EQ((*f.StraightnessPoints)[2].Xa, 3.0);
     EXPECT_EQ((*f.FlatnessLines)[7].Punkt[0].Xa, 7.0);
-    EXPECT_FALSE(FlatnessDataSaved);
+    EXPECT_FALSE(form()->Saved().FlatnessDataSaved);
     EXPECT_TRUE(f.Commands().TabelaKompensacji1->isEnabled());
 }
 
@@ -166,7 +167,7 @@ TEST_F(MeasurementTableTest, ImportOverUnsavedDataAsksFirstAndCancelKeepsIt) {
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     fillCycles(1, 4);
-    DataSaved = false;
+    form()->Saved().DataSaved = false;
     bool dialogShown = false;
     setFileDialogHook([&](const FileDialogSettings&, bool) -> std::optional<QString> {
         dialogShown = true;
@@ -180,7 +181,7 @@ TEST_F(MeasurementTableTest, ImportOverUnsavedDataAsksFirstAndCancelKeepsIt) {
     f.Commands().ImportDanych->trigger();
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ((*f.PositioningCycles)[0].Punkt.Count(), 4);
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(form()->Saved().DataSaved);
     EXPECT_FALSE(messages.empty());
 }
 

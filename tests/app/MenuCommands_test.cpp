@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/dialogs/Podstawka.h"
@@ -148,7 +149,7 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
         return file;
     });
     // Unsaved data: the import asks first; No lets it go on.
-    DataSaved = false;
+    f.Saved().DataSaved = false;
     int asked = 0;
     setMessageDlgHook([&](const MessageDlgRequest&) {
         ++asked;
@@ -160,7 +161,7 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
     ASSERT_EQ(f.PositioningCycles->Count(), 2);
     EXPECT_EQ((*f.PositioningCycles)[0].Punkt.Count(), 3);
     EXPECT_EQ(f.MeasurementHeader().Axis, "Y");
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(f.Saved().DataSaved);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);  // the review
     EXPECT_TRUE(f.Commands().TabelaPomiarow->isEnabled());
     EXPECT_TRUE(f.Commands().TabelaKompensacji1->isEnabled());

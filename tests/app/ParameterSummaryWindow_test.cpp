@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <functional>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/pages/PositioningPage.h"
 #include "MainWindowFixture.h"
@@ -285,7 +286,7 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
         f->Flatness().UpdateLineMask();
         f->Flatness().BuildFlatnessMap();
         Control<QPushButton>(f, "NowaMapa")->setEnabled(true);
-        FlatnessDataSaved = false;
+        f->Saved().FlatnessDataSaved = false;
     };
     fill();
     // Cancel, and Yes with the save dialog cancelled, keep the map.
@@ -297,7 +298,7 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
         EXPECT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 3) << a;
         EXPECT_EQ(f->StraightnessControl().FlatnessLinesDone, 0x1) << a;
         EXPECT_TRUE(Control<QPushButton>(f, "NowaMapa")->isEnabled()) << a;
-        EXPECT_FALSE(FlatnessDataSaved) << a;
+        EXPECT_FALSE(f->Saved().FlatnessDataSaved) << a;
     }
     // No: the map is dropped.
     answer = mrNo;
@@ -306,7 +307,7 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
     EXPECT_EQ(f->FlatnessLines->Count(), 16);
     EXPECT_EQ(f->StraightnessControl().FlatnessLinesDone, 0);
     EXPECT_EQ(f->Flatness().FlatnessSeries()[0]->Count(), 0);
-    EXPECT_TRUE(FlatnessDataSaved);
+    EXPECT_TRUE(f->Saved().FlatnessDataSaved);
     EXPECT_FALSE(Control<QPushButton>(f, "NowaMapa")->isEnabled());
 
     // A saved map is dropped without a question; Yes with a file saves it first.

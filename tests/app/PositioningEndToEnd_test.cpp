@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "HeadWindowFixture.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
@@ -278,7 +279,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     saveAnswer = file;
     f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(f->Saved().DataSaved);
     f->PositioningCycles->Clear();
     Control<THeaderListbox>(f, "ListboxWyniki")->ClearItems();
     openAnswer = file;

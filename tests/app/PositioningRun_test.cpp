@@ -49,14 +49,15 @@ struct RunFixture : ::testing::Test {
     instrument::PointAcceptance engine{sink, targets, angularTargets, angularPoints, headRequest};
     TSettings settings;
     RecordingRunView view;
+    SavedData saved;
     bool deviationJumpSeen = false;
-    PositioningRun run{cycles, cyclesY, targets, engine, settings, deviationJumpSeen, view};
+    PositioningRun run{cycles, cyclesY, targets, engine, settings, saved, deviationJumpSeen, view};
     QTemporaryDir dir;
 
     void SetUp() override {
         settings.PositioningDir = dir.path();
         MeasurementRunning = false;
-        DataSaved = true;
+        saved.DataSaved = true;
     }
     // Fills the cycle being measured with `n` points whose forward values carry the cycle.
     void fillCurrent(int n) {
@@ -111,7 +112,7 @@ TEST_F(RunFixture, StartCreatesTheCyclesOfTheMethod) {
         EXPECT_EQ(engine.state.acceptState, 0);
         EXPECT_TRUE(engine.state.forwardPass);
         EXPECT_TRUE(MeasurementRunning);
-        EXPECT_TRUE(DataSaved);
+        EXPECT_TRUE(saved.DataSaved);
         EXPECT_EQ(view.title, QString::fromUtf8(c.title));
     }
     settings.PointsFromList = true;
@@ -124,7 +125,7 @@ TEST_F(RunFixture, LinearPassesWriteTheBackupThatReadsBack) {
     run.StartRun();
     measureLinearCycle(3);
     EXPECT_FALSE(MeasurementRunning);
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(saved.DataSaved);
     EXPECT_EQ(view.page, 3);
     EXPECT_TRUE(run.EndPage.next);
     EXPECT_TRUE(run.EndPage.review);
@@ -306,7 +307,7 @@ TEST_F(RunFixture, InsertAppendsCyclesOfAFileWithTheSamePointCount) {
     EXPECT_DOUBLE_EQ(cycles[2].Punkt[2].Xa, 112.0);
     EXPECT_EQ(run.CurrentCycle(), 3);
     EXPECT_EQ(view.shown.back(), 3);
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(saved.DataSaved);
 
     // No more cycles than a positioning file may hold, or the saved run would not open again.
     while (cycles.Count() < kMaxRunCycles - 1) cycles.Add().Assign(cycles[0]);
@@ -341,12 +342,12 @@ TEST_F(RunFixture, FinishTrimsToTheShortestCycleAndSetsTheEndPage) {
             for (int i = 0; i < n; ++i) p.Add().Xa = i;
         }
         MeasurementRunning = true;
-        DataSaved = true;
+        saved.DataSaved = true;
         run.FinishPositioningMeasurement();
         EXPECT_EQ(counts(cycles), c.after);
         EXPECT_EQ(run.CurrentCycle(), static_cast<int>(c.after.size()));
         EXPECT_FALSE(MeasurementRunning);
-        EXPECT_EQ(DataSaved, !c.backup);
+        EXPECT_EQ(saved.DataSaved, !c.backup);
         EXPECT_EQ(QFile::exists(BackupFileName(dir.path(), mfPositioning)), c.backup);
         EXPECT_EQ(run.EndPage.review, c.review);
         EXPECT_EQ(run.EndPage.results, c.results);
@@ -395,14 +396,14 @@ TEST_F(RunFixture, NewRunAsksToSaveFirst) {
         for (bool fromReview : {false, true}) {
             cycles.Clear();
             cycles.Add();
-            DataSaved = false;
+            saved.DataSaved = false;
             view.page = 3;
             view.saveAnswer = c.answer;
             view.saveSucceeds = c.saveSucceeds;
             if (fromReview) run.ButtonPozPoprzednieClick();
             else run.ZakonczeniePozKoniecClick();
             EXPECT_EQ(view.page, c.prepared ? 0 : 3) << c.answer;
-            EXPECT_EQ(DataSaved, c.savedAfter);
+            EXPECT_EQ(saved.DataSaved, c.savedAfter);
             EXPECT_EQ(cycles.Count(), (c.prepared && fromReview) ? 0 : 1);
         }
     }

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "HeadWindowFixture.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/pages/LiveReadoutPage.h"
@@ -193,7 +194,7 @@ TEST_F(RecordingTest, NothingIsLostWithoutAQuestion) {
 
     // "Start" of all samples over unsaved velocity samples asks; No keeps them.
     for (int i = 0; i < 5; ++i) f.VelocitySamples->Add().Value = i;
-    VelocityDataSaved = false;
+    form()->Saved().VelocityDataSaved = false;
     w.CBWszystkie->click();
     messages.clear();
     answerBoxes(mrNo);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <string>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "app/pages/PositioningPage.h"
 #include "app/pages/FlatnessPage.h"
 #include "MainWindowFixture.h"
@@ -439,7 +440,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     EXPECT_FALSE(MeasurementRunning);
     EXPECT_EQ(f.StraightnessControl().FlatnessLinesDone, 0x2);
     EXPECT_GT((*f.FlatnessLines)[1].Punkt.Count(), 0);
-    EXPECT_FALSE(FlatnessDataSaved);
+    EXPECT_FALSE(f.Saved().FlatnessDataSaved);
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("KopiaZapasowa.dt5")));
 
     const size_t asked = messages.size();
@@ -460,7 +461,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     EXPECT_GT(messages.size(), asked) << "the unsaved map is asked about";
     EXPECT_EQ(int(f.ShownPage()), 1);
     EXPECT_EQ(f.StraightnessControl().FlatnessLinesDone, 0);
-    EXPECT_TRUE(FlatnessDataSaved);
+    EXPECT_TRUE(f.Saved().FlatnessDataSaved);
 }
 
 // The hand-entered environment values show the stored defaults and store what is typed, in °C

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "HeadWindowFixture.h"
 #include "app/pages/PositioningPage.h"
 #include "app/runs/PositioningRun.h"
@@ -118,7 +119,7 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
     head.stopStreaming();
     auto* pages = Control<QStackedWidget>(f, "NotebookButton");
     EXPECT_EQ(pages->currentIndex(), 3);
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(f->Saved().DataSaved);
     EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(f, "ZakonczeniePozPrzegladaj")->isEnabled());
 
@@ -147,7 +148,7 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
         return std::nullopt;
     });
     f->Commands().Zapisz1->trigger();
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(f->Saved().DataSaved);
     MeasurementData back;
     ASSERT_FALSE(LoadMeasurementFile(back, path, mfPositioning).has_value());
     ASSERT_EQ(back.PositioningCycles.Count(), 1);
@@ -278,7 +279,7 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
         (*f->FlatnessLines)[0].Punkt.Add().Xa = 9.0;
         f->MeasurementHeader().MachineType = QStringLiteral("Tokarka");
         f->setWindowTitle(QStringLiteral("before"));
-        DataSaved = FlatnessDataSaved = true;
+        f->Saved().DataSaved = f->Saved().FlatnessDataSaved = true;
         const int shown = seriesCount(Control<platform::TChart>(f, "wykres"), "DoPrzodu");
         messages.clear();
         const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -294,7 +295,7 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
         EXPECT_EQ((*f->FlatnessLines)[0].Punkt[0].Xa, 9.0);
         EXPECT_EQ(f->MeasurementHeader().MachineType, QStringLiteral("Tokarka"));
         EXPECT_EQ(f->windowTitle(), QStringLiteral("before"));
-        EXPECT_TRUE(FlatnessDataSaved);
+        EXPECT_TRUE(f->Saved().FlatnessDataSaved);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "app/dialogs/InfoForm.h"
 #include "app/runs/PositioningRun.h"
@@ -17,7 +18,7 @@ TEST_F(MainWindowTest, SaveQuestionIsAskedOnTheInformationForm) {
     TMainForm* f = form();
     setMessageDlgHook({});
     f->MeasurementMode = 4;
-    DataSaved = false;
+    f->Saved().DataSaved = false;
     for (auto [button, result] : {std::pair{"BitBtn1", 6}, std::pair{"BitBtn2", 7}, std::pair{"BitBtn3", 2}}) {
         whenModalShown<TInfoForm>([button](TInfoForm& d) {
             EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Ostrzeżenie"));

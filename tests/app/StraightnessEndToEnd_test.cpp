@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "HeadWindowFixture.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
@@ -118,7 +119,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     EXPECT_EQ(Control<QPushButton>(f, "ButtonPozStart")->text(), "&Start");
     EXPECT_TRUE(Control<QLabel>(f, "Label124")->isHidden());
     EXPECT_FALSE(Control<QTimer>(f, "TimerProstoliniowosc1")->isActive());
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(f->Saved().DataSaved);
     const evaluation::StraightnessPlot plot =
         evaluation::PlotStraightness(*f->StraightnessPoints, {}, foundations::systemDecimalSeparator());
     EXPECT_FALSE(Control<QLabel>(f, "LabelLuzZwrotny")->isHidden());
@@ -151,7 +152,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     });
     f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(f->Saved().DataSaved);
 
     MeasurementData back;
     ASSERT_EQ(::LoadMeasurementFile(back, file, 2), std::nullopt);

@@ -57,19 +57,20 @@ struct StraightnessFixture : ::testing::Test {
     instrument::PointAcceptance engine{sink, targets, angularTargets, angularPoints, headRequest};
     TSettings settings;
     testsupport::PositioningRunViewDouble posView;
+    SavedData saved;
     bool deviationJumpSeen = false;
-    PositioningRun positioning{cycles, cyclesY, targets, engine, settings, deviationJumpSeen, posView};
+    PositioningRun positioning{cycles, cyclesY, targets, engine, settings, saved, deviationJumpSeen, posView};
     uint8_t mode = 2;
     int samples = 0;
     RecordingStraightnessView view;
-    StraightnessRun run{positioning, points, flatness, engine, settings, mode, samples, view};
+    StraightnessRun run{positioning, points, flatness, engine, settings, mode, samples, saved, view};
     QTemporaryDir dir;
 
     void SetUp() override {
         settings.FlatnessDir = dir.path();
         MeasurementRunning = false;
-        DataSaved = true;
-        FlatnessDataSaved = true;
+        saved.DataSaved = true;
+        saved.FlatnessDataSaved = true;
         InterfaceMode = 1;
         instrument::SetLink({});  // the link chosen by the setting
         SignalMonitorStopped = false;
@@ -169,7 +170,7 @@ TEST_F(StraightnessFixture, RunTitlesAndPrompt) {
 }
 
 TEST_F(StraightnessFixture, StartInStraightnessModeAsksToSaveFirst) {
-    DataSaved = false;
+    saved.DataSaved = false;
     view.saveAnswer = 2;
     run.StartStraightnessRun();
     EXPECT_EQ(view.sent, "");
@@ -229,8 +230,8 @@ TEST_F(StraightnessFixture, EndingAFlatnessLineStoresItAndWritesTheBackup) {
         takeReadings(readings);
         run.StartStraightnessRun();
         const bool stored = readings > 3;
-        EXPECT_EQ(FlatnessDataSaved, !stored);
-        EXPECT_EQ(DataSaved, !stored);
+        EXPECT_EQ(saved.FlatnessDataSaved, !stored);
+        EXPECT_EQ(saved.DataSaved, !stored);
         EXPECT_EQ(view.maps, stored ? 1 : 0);
         EXPECT_EQ(QFile::exists(QDir(dir.path()).filePath("KopiaZapasowa.dt5")), stored);
         EXPECT_EQ(view.caption, QStringLiteral("&Start"));
@@ -249,7 +250,7 @@ TEST_F(StraightnessFixture, EndingAFlatnessLineStoresItAndWritesTheBackup) {
 
 TEST_F(StraightnessFixture, LeavingPagesAndTheMode) {
     // Straightness: unsaved data are asked about; Cancel stays.
-    DataSaved = false;
+    saved.DataSaved = false;
     view.saveAnswer = 2;
     run.LeaveMeasurementPage();
     EXPECT_EQ(view.sent, "");
@@ -261,7 +262,7 @@ TEST_F(StraightnessFixture, LeavingPagesAndTheMode) {
     EXPECT_EQ(mode, 10);
     EXPECT_EQ(StopReason.load(), 23);
     EXPECT_EQ(view.mainPage, 1);
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(saved.DataSaved);
 
     // Any page during a run: refused with the message, nothing sent.
     for (uint8_t m : {0, 2, 3, 4}) {
@@ -277,17 +278,17 @@ TEST_F(StraightnessFixture, LeavingPagesAndTheMode) {
 
     // A flatness line's page goes back to the flatness page without a question.
     mode = 3;
-    DataSaved = false;
+    saved.DataSaved = false;
     view.asked = 0;
     view.sent.clear();
     run.LeaveMeasurementPage();
     EXPECT_EQ(view.asked, 0);
     EXPECT_EQ(view.sent, "R");
     EXPECT_EQ(view.mainPage, 8);
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(saved.DataSaved);
 
     // The flatness page asks about an unsaved map and clears the measured lines.
-    FlatnessDataSaved = false;
+    saved.FlatnessDataSaved = false;
     run.FlatnessLinesDone = 0x15;
     view.saveAnswer = 2;
     run.LeaveFlatnessPage();
@@ -296,7 +297,7 @@ TEST_F(StraightnessFixture, LeavingPagesAndTheMode) {
     view.saveAnswer = 7;
     run.LeaveFlatnessPage();
     EXPECT_EQ(run.FlatnessLinesDone, 0);
-    EXPECT_TRUE(FlatnessDataSaved);
+    EXPECT_TRUE(saved.FlatnessDataSaved);
     EXPECT_EQ(view.mainPage, 1);
 }
 

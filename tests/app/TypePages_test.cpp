@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
 #include "app/shell/PointStoreWidgets.h"
@@ -201,7 +202,7 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());
     EXPECT_TRUE(f->Commands().Stop1->isEnabled());
     EXPECT_FALSE(f->Commands().Konfiguracja1->isEnabled());
-    EXPECT_TRUE(VelocityDataSaved);  // nothing to save while the run lasts
+    EXPECT_TRUE(f->Saved().VelocityDataSaved);  // nothing to save while the run lasts
 
     // Readings arrive; the back button is refused while the run lasts.
     for (double v : {10.0, 20.0, 30.0}) f->Points().AddVelocitySample(v);
@@ -211,7 +212,7 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     // "Stop" on the velocity page is the velocity button.
     f->Commands().Stop1->trigger();
     EXPECT_FALSE(VelocityRunning);
-    EXPECT_FALSE(VelocityDataSaved);
+    EXPECT_FALSE(f->Saved().VelocityDataSaved);
     EXPECT_EQ(QStringLiteral("&Start"), Control<QPushButton>(f, "ButtonStartV")->text());
     EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
     EXPECT_EQ(3, f->VelocitySamples->Count());
@@ -231,7 +232,7 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     calls.clear();
     answer = mrNo;
     Control<QPushButton>(Control(f, "Predkosc"), "Button2")->click();
-    EXPECT_TRUE(VelocityDataSaved);
+    EXPECT_TRUE(f->Saved().VelocityDataSaved);
     EXPECT_EQ((std::vector<std::string>{"ReturnFromVelocity"}), calls);
 
     // Stop in the other types: the angular page's start button (here refused for want of

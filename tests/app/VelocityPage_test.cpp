@@ -40,6 +40,8 @@ public:
     }
     int VelocitySampleCount() override { return samples; }
     int samples = 0;
+    SavedData& Saved() override { return saved; }
+    SavedData saved;
     void ShowMeanVelocity() override { log << "mean"; }
     void ShowRecentFiles() override { log << "recent files"; }
     void StartVelocityReading() override { log << "reading"; }
@@ -66,10 +68,9 @@ protected:
     }
     void TearDown() override {
         VelocityRunning = running;
-        VelocityDataSaved = saved;
     }
 
-    const bool running = VelocityRunning, saved = VelocityDataSaved;
+    const bool running = VelocityRunning;
     QWidget window;
     QAction start, stop, configuration;
     VelocityCallsDouble calls;
@@ -94,7 +95,7 @@ TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
     EXPECT_TRUE(calls.disabled.test(size_t(MenuTag::Zapisz1)) && calls.disabled.test(size_t(MenuTag::Drukuj1)));
     EXPECT_FALSE(calls.disabled.test(size_t(MenuTag::Otworz1)));
     EXPECT_TRUE(VelocityRunning);
-    EXPECT_TRUE(VelocityDataSaved);
+    EXPECT_TRUE(calls.saved.VelocityDataSaved);
     EXPECT_EQ(calls.VelocitySampleCount(), 0);
     EXPECT_EQ(toggle->text(), "&Stop");
     EXPECT_FALSE(start.isEnabled());
@@ -108,7 +109,7 @@ TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
               (QStringList{"head flags", "disable commands", "no run panel", "enable commands", "mean"}));
     EXPECT_EQ(calls.enabled, calls.disabled) << "the commands the run locked are offered again";
     EXPECT_FALSE(VelocityRunning);
-    EXPECT_FALSE(VelocityDataSaved) << "the run just recorded is not saved";
+    EXPECT_FALSE(calls.saved.VelocityDataSaved) << "the run just recorded is not saved";
     EXPECT_EQ(toggle->text(), "&Start");
     EXPECT_TRUE(start.isEnabled());
     EXPECT_FALSE(stop.isEnabled());

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "HeadWindowFixture.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "app/dialogs/UWybDrukFFT.h"
@@ -82,7 +83,7 @@ protected:
         start();
         f = form();
         messages.clear();
-        DataSaved = true;
+        f->Saved().DataSaved = true;
     }
     void exportByMenu() {
         QAction* a = f->Commands().Eksport1;
@@ -208,7 +209,7 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
 
     // Unsaved samples and Cancel to the question: the page and its samples stay.
     SCzasowa().AddXY(0, 1);
-    DataSaved = false;
+    f->Saved().DataSaved = false;
     Control<QPushButton>(f, "FFTGMenu")->click();
     Control<QPushButton>(f, "FFTPom")->click();
     EXPECT_EQ(int(f->ShownPage()), 9);
@@ -217,7 +218,7 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
     EXPECT_EQ(messages.size(), 2u);
 
     // Back to the main menu: the page is left, the charts emptied.
-    DataSaved = true;
+    f->Saved().DataSaved = true;
     Control<QPushButton>(f, "FFTGMenu")->click();
     EXPECT_EQ(int(f->ShownPage()), 1);
     EXPECT_EQ(SCzasowa().Count(), 0);
@@ -302,7 +303,7 @@ TEST_F(VibrationPageTest, LeavingThePageFreesItsArraysAndKeepsTheBackground) {
     openSineFile();
     EXPECT_TRUE(f->FftAnalysis().HoldsFrameBuffers());
     Control<QPushButton>(f, "bSaveBackG")->click();
-    DataSaved = true;
+    f->Saved().DataSaved = true;
     Control<QPushButton>(f, "FFTGMenu")->click();
     ASSERT_EQ(int(f->ShownPage()), 1);
     EXPECT_FALSE(f->FftAnalysis().HoldsFrameBuffers());
@@ -323,7 +324,7 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
     startWithHead();
     f = form();
     messages.clear();
-    DataSaved = true;
+    f->Saved().DataSaved = true;
     // The head stops counting on the 'R' that asks for its samples (not on the page's start).
     // The head's reader calls this until the head is gone, after the test body: the flag is
     // owned by the reply, not by the body's stack.
@@ -353,7 +354,7 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
     ASSERT_EQ(SFreq().Count(), 4096);
     EXPECT_DOUBLE_EQ(peakFrequency(SFreq()), kBin * 1000.0 / 8192.0);
     EXPECT_EQ(f->FftSamples(), sineBody());
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(f->Saved().DataSaved);
     EXPECT_FALSE(MeasurementRunning.load());
     EXPECT_TRUE(f->Commands().Eksport1->isEnabled());
     const Bytes sent = head.receivedCommands();

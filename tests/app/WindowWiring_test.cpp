@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
@@ -184,7 +185,7 @@ TEST_F(WindowWiringTest, ClosingWithUnsavedDataAsksToSave) {
         f.PositioningCycles->Clear();
         TPunkt& p = f.PositioningCycles->Add().Punkt;
         for (int i = 0; i < 6; ++i) p.Add().Dystans = 10.0 * i;
-        DataSaved = false;
+        form()->Saved().DataSaved = false;
         int asked = 0;
         setMessageDlgHook([&](const MessageDlgRequest& r) {
             if (r.buttons & mbCancel) return ++asked, c.answer;

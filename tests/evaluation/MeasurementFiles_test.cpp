@@ -464,7 +464,7 @@ protected:
         }
         data.Header = header();
         data.PositioningCycles = twoCycles();
-        DataSaved = VelocityDataSaved = ExtraDataSaved = FlatnessDataSaved = false;
+        doc->Saved.DataSaved = doc->Saved.VelocityDataSaved = doc->Saved.ExtraDataSaved = doc->Saved.FlatnessDataSaved = false;
     }
     void TearDown() override { ResetSharedGlobals(); }
 };
@@ -479,7 +479,7 @@ TEST_F(DocumentTest, SaveProposesTheHeaderNameAndWrites) {
     EXPECT_EQ(saveRequests[0].DefaultExt, ".dt2");
     EXPECT_EQ(saveRequests[0].Filter, "Pliki (*.dt2)|*.dt2|Wszystkie pliki (*.*)|*.*");
     EXPECT_EQ(saveRequests[0].InitialDir, dir.path() + "/");
-    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(doc->Saved.DataSaved);
     EXPECT_EQ(doc->Caption, "VKM30 - 0 - out.dt2");
     EXPECT_EQ(recent, QStringList{"0:" + path("out.dt2")});
     EXPECT_EQ(readFile(path("out.dt2")), data.Header.toBytes() + twoCyclesBytes());
@@ -491,7 +491,7 @@ TEST_F(DocumentTest, CancelledSaveLeavesDataUnsavedAndOpenStays) {
     EXPECT_FALSE(doc->OpenMeasurement());
     EXPECT_EQ(infoCount, 1);  // the full save command with the header question
     EXPECT_EQ(saveRequests.size(), 1u);
-    EXPECT_FALSE(DataSaved || VelocityDataSaved || ExtraDataSaved || FlatnessDataSaved);
+    EXPECT_FALSE(doc->Saved.DataSaved || doc->Saved.VelocityDataSaved || doc->Saved.ExtraDataSaved || doc->Saved.FlatnessDataSaved);
     EXPECT_TRUE(openRequest.Filter.isEmpty());  // the open dialog never came
     EXPECT_EQ(data.PositioningCycles.Count(), 2);
 }
@@ -515,10 +515,10 @@ TEST_F(DocumentTest, OpenAfterYesSavesFirstThenLoads) {
 TEST_F(DocumentTest, NoMarksEverythingSavedAndCancelStays) {
     askAnswer = 2;
     EXPECT_FALSE(doc->ConfirmDiscard());
-    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(doc->Saved.DataSaved);
     askAnswer = 7;
     EXPECT_TRUE(doc->ConfirmDiscard());
-    EXPECT_TRUE(DataSaved && VelocityDataSaved && ExtraDataSaved && FlatnessDataSaved);
+    EXPECT_TRUE(doc->Saved.DataSaved && doc->Saved.VelocityDataSaved && doc->Saved.ExtraDataSaved && doc->Saved.FlatnessDataSaved);
     EXPECT_TRUE(saveRequests.empty());
 }
 

@@ -89,7 +89,6 @@ std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo) {
     add(DetectorX.load()); add(DetectorY.load()); add(st.DetectorPowerX.load()); add(st.DetectorPowerY.load());
     add(st.ProbeAnswered.load()); add(st.FftByteCount.load()); add(FftTransfer.load());
     add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(TextLineMode); add(PendingReply);
-    add(DataSaved);
     for (uint16_t w : instrument::LoadMeteoRaw()) add(w);
     s += ReplyText.toStdString() + '|';
     while (!fifo.Empty()) add(fifo.Get());
@@ -111,7 +110,6 @@ void startState(const uint8_t* head) {
     st.FftByteCount = kFftSampleCount - 1 - (head[1] >> 3) * 260;
     OffsetX = 0;
     OffsetY = 0;
-    DataSaved = true;
     st.SkipSamples = (head[1] & 0x80) != 0;
 }
 

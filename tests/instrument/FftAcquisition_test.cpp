@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         LinkGlobalsFixture::SetUp();
         MeasurementRunning = true;
-        DataSaved = true;
     }
     void TearDown() override {
         setMessageDlgHook({});
@@ -223,7 +222,6 @@ protected:
         parser.SetSink(&windowSink);
         fifo.SetSize(255);
         MeasurementRunning = true;
-        DataSaved = true;
     }
     void TearDown() override {
         setMessageDlgHook({});
@@ -265,7 +263,6 @@ TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
     EXPECT_EQ(windowSink.fftSamples[8191], 8191 - 4000);
     EXPECT_FALSE(FftTransfer.load());
     EXPECT_FALSE(MeasurementRunning.load());
-    EXPECT_FALSE(DataSaved);
     ASSERT_TRUE(head.waitForCommands(4));
     EXPECT_EQ(received(), "R|}S");
 }
@@ -288,7 +285,6 @@ TEST_F(FftOverHead, AnulujMidTransferEndsCleanly) {
     EXPECT_EQ(windowSink.completions, 0);
     EXPECT_FALSE(FftTransfer.load());
     EXPECT_FALSE(MeasurementRunning.load());
-    EXPECT_TRUE(DataSaved);
     ASSERT_TRUE(head.waitForCommands(4));
     EXPECT_EQ(received(), "R|}S");
 }

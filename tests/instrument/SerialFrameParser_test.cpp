@@ -419,7 +419,6 @@ protected:
         FrameParser::SetUp();
         FftTransfer = true;
         instrument::LinkState().FftByteCount = 0;
-        DataSaved = true;
     }
 };
 
@@ -446,7 +445,6 @@ TEST_F(FftParser, BlocksFillTheSamplesUntil8192) {
     EXPECT_EQ(sink.fftSamples[8191], 1023);
     EXPECT_EQ(sink.fftDone, 1);
     EXPECT_FALSE(FftTransfer.load());
-    EXPECT_FALSE(DataSaved);
 }
 
 TEST_F(FftParser, NoSampleBeyond8192) {

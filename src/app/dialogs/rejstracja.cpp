@@ -184,12 +184,12 @@ void TFRejestracja::CBWszystkieClick() {
 
 bool TFRejestracja::MayClearSamples() {
     const TVelValue& samples = source_.Samples();
-    const bool unsaved = samples.Count() > 0 && (samplesUnsaved_ || !VelocityDataSaved);
+    const bool unsaved = samples.Count() > 0 && (samplesUnsaved_ || !source_.Saved().VelocityDataSaved);
     if (!unsaved) return true;
     const int answer = MessageDlg(msgText("stUsunProbki", "Próbki w pamięci nie są zapisane. Usunąć je i zacząć nowy zapis?"),
                                   TMsgDlgType::mtConfirmation, mbYes | mbNo);
     if (answer != mrYes) return false;
-    VelocityDataSaved = true;  // dropped on the inspector's word
+    source_.Saved().VelocityDataSaved = true;  // dropped on the inspector's word
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/rules/Recording.h"
 #include "foundations/widgets/FormTranslation.h"
+#include "evaluation/MeasurementFilesDocument.h"
 #include "foundations/PomiarCol.h"
 
 class QCheckBox;
@@ -27,6 +28,8 @@ public:
     virtual RecordingEnvironment EnvironmentTexts() const = 0;
     // The value collection the reading appends to in the all-samples mode.
     virtual TVelValue& Samples() = 0;
+    // The measurement document's saved flags: the velocity samples' VelocityDataSaved.
+    virtual SavedData& Saved() = 0;
 };
 
 class TFRejestracja : public TSSForm {

@@ -350,7 +350,7 @@ void AngularPage::ShowLoadedRun() {
 }
 
 void AngularPage::FinishAngularMeasurement() {
-    DataSaved = false;
+    calls_.Saved().DataSaved = false;
     ShowLoadedRun();
     enableIf(calls_.Commands().Start1, true);
     enableIf(calls_.Commands().Stop1, false);

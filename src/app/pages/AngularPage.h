@@ -11,6 +11,7 @@
 
 #include "app/pages/PageControls.h"
 #include "app/pages/PageMenuCalls.h"
+#include "evaluation/MeasurementFilesDocument.h"
 
 class QLabel;
 class QFrame;
@@ -35,6 +36,8 @@ class TChart;
 class AngularPageCalls : public PageMenuCalls {
 public:
     virtual ~AngularPageCalls() = default;
+    // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
+    virtual SavedData& Saved() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

@@ -142,13 +142,13 @@ void VelocityPage::BitBtnpredkoscClick() {
 
 void VelocityPage::ButtonStartVClick() {
     calls_.ResetHeadFlags();
-    VelocityDataSaved = true;
+    calls_.Saved().VelocityDataSaved = true;
     calls_.EnableMenuItemsByTag(VelocityRunLocked(), false);
     if (VelocityRunning) {
         enableIf(calls_.Commands().Start1, true);
         enableIf(calls_.Commands().Stop1, false);
         enableIf(calls_.Commands().Konfiguracja1, true);
-        VelocityDataSaved = false;
+        calls_.Saved().VelocityDataSaved = false;
         VelocityRunning = false;
         ButtonStartV->setText(QStringLiteral("&Start"));
         calls_.ShowReadoutRunPanel(false);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/pages/PageMenuCalls.h"
+#include "evaluation/MeasurementFilesDocument.h"
 
 struct WarmUpControls;
 namespace modes {
@@ -29,6 +30,8 @@ class TChartAxis;
 class VelocityPageCalls : public PageMenuCalls {
 public:
     virtual ~VelocityPageCalls() = default;
+    // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
+    virtual SavedData& Saved() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

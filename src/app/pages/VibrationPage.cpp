@@ -305,7 +305,7 @@ void VibrationPage::FftTransferEnded() {
     if (FPomiarFFT) FPomiarFFT->close();
     calls_.EnableMenuItemsByTag(VibrationCommandTags(), true);
     ComputeVibrationSpectrum();
-    DataSaved = false;
+    calls_.Saved().DataSaved = false;
 }
 
 WarmUpControls VibrationPage::SignalWarmUpControls() const { return {GaugeFFT, nullptr, FFTPom, Label31, nullptr}; }

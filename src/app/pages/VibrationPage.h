@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/pages/PageMenuCalls.h"
+#include "evaluation/MeasurementFilesDocument.h"
 #include "instrument/FftAcquisition.h"
 
 struct WarmUpControls;
@@ -44,6 +45,8 @@ struct VibrationChoices {
 class VibrationPageCalls : public PageMenuCalls {
 public:
     virtual ~VibrationPageCalls() = default;
+    // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
+    virtual SavedData& Saved() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

@@ -29,9 +29,9 @@ QString PointZeroTitle() { return Msg("stPunkt") + QStringLiteral(" 0"); }
 
 PositioningRun::PositioningRun(TCykl& cycles, TCykl& cyclesY, TPunkt& targets,
                                instrument::PointAcceptance& engine, const TSettings& settings,
-                               bool& deviationJumpSeen, PositioningRunView& view)
+                               SavedData& saved, bool& deviationJumpSeen, PositioningRunView& view)
     : cycles_(cycles), cyclesY_(cyclesY), targets_(targets), engine_(engine), settings_(settings),
-      deviationJumpSeen_(deviationJumpSeen), view_(view) {}
+      saved_(saved), deviationJumpSeen_(deviationJumpSeen), view_(view) {}
 
 void PositioningRun::addCycle() {
     cycles_.Add();
@@ -69,7 +69,7 @@ void PositioningRun::StartRun() {
     MeasurementRunning = true;
     EndPage.next = false;
     view_.SetSetupControlsEnabled(false);
-    DataSaved = true;
+    saved_.DataSaved = true;
     cycleUnfinished_ = !pilgrim;
     backupFailureReported_ = false;
 }
@@ -251,7 +251,7 @@ void PositioningRun::InsertCyclesFromFile() {
     CurrentCycle() = cycles_.Count();
     DeleteEnabled = true;
     showCurrentCycle();
-    DataSaved = false;
+    saved_.DataSaved = false;
 }
 
 bool PositioningRun::prepareNewRun(bool fromReview) {
@@ -263,7 +263,7 @@ bool PositioningRun::prepareNewRun(bool fromReview) {
         if (!view_.SaveWithDialog()) return false;
         break;
     default:
-        DataSaved = true;
+        saved_.DataSaved = true;
         break;
     }
     view_.ResetChartAndGrid();
@@ -295,7 +295,7 @@ void PositioningRun::EnableControlsAfterMeasurement() {
     // Points accepted before a stop are measured data like a finished pass: offered for saving
     // and asked about before they are dropped.
     if (stoppedCycleHoldsPoints()) {
-        DataSaved = false;
+        saved_.DataSaved = false;
         view_.EnableMenuItemsByTag(PositioningDataTags(), true);
     }
     EndPage.review = EndPage.next || CurrentCycle() >= 2 || stoppedFirstCycleHoldsPoints();
@@ -327,7 +327,7 @@ void PositioningRun::writeBackup() {
 
 void PositioningRun::SaveBackupCopy() {
     EndPage.next = true;
-    DataSaved = false;
+    saved_.DataSaved = false;
     view_.EnableMenuItemsByTag(PositioningDataTags(), true);
     cycleUnfinished_ = false;
     writeBackup();
@@ -359,7 +359,7 @@ void PositioningRun::FinishPositioningMeasurement() {
 
     const int firstCount = cycles_.Count() > 0 ? cycles_[0].Punkt.Count() : 0;
     if (firstCount >= 3) {
-        DataSaved = false;
+        saved_.DataSaved = false;
         view_.EnableMenuItemsByTag(PositioningDataTags(), true);
         writeBackup();
         view_.ShowBacklash();

@@ -8,6 +8,7 @@
 
 #include "app/rules/MainMenuCommands.h"
 #include "app/rules/Settings.h"
+#include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/MeasurementHeader.h"
 #include "foundations/PomiarCol.h"
 #include "instrument/PointAcceptance.h"
@@ -85,14 +86,14 @@ class PositioningRun {
 public:
     PositioningRun(TCykl& cycles, TCykl& cyclesY, TPunkt& targets,
                    instrument::PointAcceptance& engine, const TSettings& settings,
-                   bool& deviationJumpSeen, PositioningRunView& view);
+                   SavedData& saved, bool& deviationJumpSeen, PositioningRunView& view);
 
     // CurrentCycle (1-based) lives in the acceptance engine, which stores points by it.
     int& CurrentCycle() { return engine_.state.currentCycle; }
     int CurrentCycle() const { return engine_.state.currentCycle; }
 
-    // MeasurementRunning and DataSaved are the shared globals; DeviationJumpSeen is the point
-    // store's, cleared at the run start and read at its end.
+    // MeasurementRunning is the shared global; DataSaved is the measurement document's;
+    // DeviationJumpSeen is the point store's, cleared at the run start and read at its end.
     EndPageButtons EndPage;
     bool DeleteEnabled = true;  // ButtonPozUsun
 
@@ -142,6 +143,7 @@ private:
     TPunkt& targets_;
     instrument::PointAcceptance& engine_;
     const TSettings& settings_;
+    SavedData& saved_;
     bool& deviationJumpSeen_;
     PositioningRunView& view_;
     bool cycleUnfinished_ = false;

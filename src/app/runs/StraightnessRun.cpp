@@ -46,9 +46,9 @@ QString FlatnessLineTitle(int line, uint8_t flatnessMethod, int32_t hLines) {
 StraightnessRun::StraightnessRun(PositioningRun& positioning, TPunkt& straightnessPoints,
                                  TCykl& flatnessLines, instrument::PointAcceptance& engine,
                                  const TSettings& settings, uint8_t& measurementMode,
-                                 int& straightnessSampleCount, StraightnessRunView& view)
+                                 int& straightnessSampleCount, SavedData& saved, StraightnessRunView& view)
     : StraightnessSampleCount(straightnessSampleCount), positioning_(positioning),
-      points_(straightnessPoints), flatnessLines_(flatnessLines), engine_(engine), settings_(settings), mode_(measurementMode), view_(view) {}
+      points_(straightnessPoints), flatnessLines_(flatnessLines), engine_(engine), settings_(settings), mode_(measurementMode), saved_(saved), view_(view) {}
 
 QStringList StraightnessRun::RunChartTitle() const {
     QString first = Msg("stPomiarProsto");
@@ -164,7 +164,7 @@ void StraightnessRun::EndMeasurementRun() {
             view_.ReportError(QString::fromStdString(e.what()));
         }
     }
-    DataSaved = false;
+    saved_.DataSaved = false;
     view_.EnableMenuItemsByTag(kStraightnessDataTags, true);
 }
 
@@ -182,7 +182,7 @@ bool StraightnessRun::StoreFlatnessLine() {
     dest.Clear();
     evaluation::LineAngles angles{};
     evaluation::FitEndPointLine(points_, dest, angles);
-    FlatnessDataSaved = false;
+    saved_.FlatnessDataSaved = false;
     FlatnessLinesDone |= static_cast<uint16_t>(1u << (line - 1));
     view_.BuildFlatnessMap();
     view_.EnableNewMap();
@@ -229,7 +229,7 @@ void StraightnessRun::LeaveMeasurementPage() {
             view_.ShowMessage(Msg("stZakoncz"));
             return;
         }
-        if (!askSave(DataSaved)) return;
+        if (!askSave(saved_.DataSaved)) return;
         ExitMeasurementMode();
         return;
     case kFlatnessMode:
@@ -238,7 +238,7 @@ void StraightnessRun::LeaveMeasurementPage() {
             return;
         }
         if (SerialLink()) view_.SetLinkWatchdogEnabled(false);
-        DataSaved = true;
+        saved_.DataSaved = true;
         StopMeasurementUi();
         return;
     default:
@@ -259,7 +259,7 @@ void StraightnessRun::StopMeasurementUi() {
 }
 
 void StraightnessRun::LeaveFlatnessPage() {
-    if (!askSave(FlatnessDataSaved)) return;
+    if (!askSave(saved_.FlatnessDataSaved)) return;
     FlatnessLinesDone = 0;
     view_.EnableMenuItemsByTag(kFlatnessDataTags, false);
     view_.SetBackButtonCaption(Msg("stMenuGlowne"));

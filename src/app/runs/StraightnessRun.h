@@ -77,7 +77,7 @@ class StraightnessRun {
 public:
     StraightnessRun(PositioningRun& positioning, TPunkt& straightnessPoints, TCykl& flatnessLines,
                     instrument::PointAcceptance& engine, const TSettings& settings,
-                    uint8_t& measurementMode, int& straightnessSampleCount,
+                    uint8_t& measurementMode, int& straightnessSampleCount, SavedData& saved,
                     StraightnessRunView& view);
 
     // Readings taken into the current line (the point store's counter, which raises it).
@@ -109,6 +109,7 @@ private:
     instrument::PointAcceptance& engine_;
     const TSettings& settings_;
     uint8_t& mode_;
+    SavedData& saved_;
     StraightnessRunView& view_;
 };
 

@@ -50,6 +50,7 @@
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "foundations/widgets/MessageDlg.h"
+#include "evaluation/MeasurementFilesDocument.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RealSpinEdit.h"
@@ -188,7 +189,7 @@ void TMainForm::FormCreate() {
     SetGaugeLimits();
 
     InterfaceError = false;
-    DataSaved = VelocityDataSaved = FlatnessDataSaved = ExtraDataSaved = true;
+    Saved() = SavedData{};
     WaitingForLaser = true;
 
     ReadLaserCalibration();

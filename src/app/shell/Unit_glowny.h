@@ -472,6 +472,8 @@ public:
     // The header of the current measurement: the bytes at the head of its file, edited by the
     // machine data form, filled with the environment when a run starts.
     struct TMeasurementHeader& MeasurementHeader();
+    // The document's saved flags of the data the window holds (DataSaved, VelocityDataSaved, ...).
+    struct SavedData& Saved();
     // The raw vibration samples of the ".dt7" file (32768 bytes).
     QByteArray& FftSamples();
     // Open and save commands for a file type (0..5); true when a file was loaded or written. A

@@ -33,6 +33,7 @@
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/dialogs/WybFormat.h"
+#include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/CompensationTables.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointStore.h"
@@ -192,7 +193,7 @@ void TMainForm::ImportDanychClick() {
         Points().ShowPositioningCycle(1);
         PositioningView->ShowImportedRun(evaluation::BacklashCaption(*PositioningCycles, 1), ShowBacklash);
         modes::HidePositioningPanels(ModeHost());
-        DataSaved = true;
+        Saved().DataSaved = true;
         if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(true);
         break;
     }
@@ -226,7 +227,7 @@ void TMainForm::ImportDanychClick() {
         *FlatnessLines = lines;
         MeasurementHeader() = header;
         setWindowTitle(ModeCaptions[kModeFlatness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
-        FlatnessDataSaved = false;
+        Saved().FlatnessDataSaved = false;
         Flatness().UpdateLineMask();
         Flatness().BuildFlatnessMap();
         break;

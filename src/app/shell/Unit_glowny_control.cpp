@@ -31,6 +31,7 @@
 #include "app/pages/AngularPage.h"
 #include "app/pages/ServicePage.h"
 #include "app/shell/Unit_glowny.h"
+#include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/PointStore.h"
 #include "evaluation/StraightnessEval.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -48,7 +49,7 @@
 
 
 int TMainForm::AskSaveChanges() {
-    return AskSaveChangesRule(MeasurementMode, SavedFlags{DataSaved, VelocityDataSaved, FlatnessDataSaved},
+    return AskSaveChangesRule(MeasurementMode, SavedFlags{Saved().DataSaved, Saved().VelocityDataSaved, Saved().FlatnessDataSaved},
                               [this](const QString& caption, const QString& line1, const QString& line2) {
                                   return ShowInfoForm(line1, line2, caption, this);
                               });
@@ -59,11 +60,11 @@ bool TMainForm::SaveOrDiscardChanges(int mode) {
     if (answer == mrCancel) return false;
     if (answer == mrYes) return TypeCalls().SaveMeasurement(mode);
     if (mode == kModeVelocity)
-        VelocityDataSaved = true;
+        Saved().VelocityDataSaved = true;
     else if (mode == kModeFlatness)
-        FlatnessDataSaved = true;
+        Saved().FlatnessDataSaved = true;
     else
-        DataSaved = true;
+        Saved().DataSaved = true;
     return true;
 }
 

@@ -129,6 +129,8 @@ TMainForm::FileParts& TMainForm::Files() {
 
 TMeasurementHeader& TMainForm::MeasurementHeader() { return Files().data.Header; }
 
+SavedData& TMainForm::Saved() { return Files().doc.Saved; }
+
 QByteArray& TMainForm::FftSamples() { return Files().data.FftSamples; }
 
 void TMainForm::ConnectMeasurementFiles() {

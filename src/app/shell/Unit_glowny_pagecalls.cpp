@@ -15,6 +15,7 @@
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
+#include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/PointStore.h"
 #include "foundations/MeasurementModes.h"
 #include "instrument/PointAcceptance.h"
@@ -53,6 +54,7 @@ struct TMainForm::PageCallsAdapters {
     class VelocityCalls final : public WithMenu<VelocityPageCalls> {
     public:
         using WithMenu::WithMenu;
+        SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void SetDisplayVelocityUnit(uint8_t unit) override { w_.DisplayVelocityUnit = unit; }
@@ -80,6 +82,7 @@ struct TMainForm::PageCallsAdapters {
     class AngularCalls final : public WithMenu<AngularPageCalls> {
     public:
         using WithMenu::WithMenu;
+        SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void ShowAngularPanels() override { modes::ShowAngularPanels(w_.ModeHost()); }
@@ -134,6 +137,7 @@ struct TMainForm::PageCallsAdapters {
     class VibrationCalls final : public WithMenu<VibrationPageCalls> {
     public:
         using WithMenu::WithMenu;
+        SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void ShowPage(MainPage page) override { w_.ShowPage(page); }

@@ -1,5 +1,5 @@
 // What the recording window reads of the main window: the live readout, the environment
-// labels and the value collection.
+// labels, the value collection and the document's saved flags.
 #include <QLabel>
 
 #include "app/pages/EnvironmentPanel.h"
@@ -16,6 +16,7 @@ public:
         return f_.Environment().ShownReadings();
     }
     TVelValue& Samples() override { return *f_.VelocitySamples; }
+    SavedData& Saved() override { return f_.Saved(); }
 
 private:
     TMainForm& f_;

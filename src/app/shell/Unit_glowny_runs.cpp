@@ -98,10 +98,10 @@ struct TMainForm::RunParts {
     explicit RunParts(TMainForm& f)
         : host(f, f.AsModeHostCalls()), sink(f, f.Points()),
           engine(sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, HeadAcceptRequest),
-          positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Points().DeviationJumpSeen,
-                      f.PositioningView->RunView()),
+          positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Saved(),
+                      f.Points().DeviationJumpSeen, f.PositioningView->RunView()),
           straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
-                       f.Points().StraightnessSampleCount, f.PositioningView->StraightnessView()) {}
+                       f.Points().StraightnessSampleCount, f.Saved(), f.PositioningView->StraightnessView()) {}
 
     // Counting, reading stop and caption through the mode sequences.
     MainFormModeHost host;
