@@ -38,7 +38,6 @@ extern platform::BinarySemaphore* CardSemaphore;
 extern std::array<platform::ManualResetEvent*, 2> MeteoWaitHandles;
 extern std::array<platform::ManualResetEvent*, 2> ReadWaitHandles;
 
-extern std::atomic<bool> HeadAcceptRequest;
 // 0 measuring card, 1 serial link.
 extern std::atomic<uint8_t> InterfaceMode;
 // Text replies of the interface.
@@ -61,11 +60,8 @@ extern std::atomic<int32_t> RecordingTicks;
 extern std::atomic<bool> WaitingForLaser;
 // Air refraction correction factor (the main window starts it at 1.0).
 extern double AirCorrection;
-extern double CurrentValue, FilterPrevious, LastValue, LastAcceptedValue;
 // Thermal expansion coefficient of the material (1/K).
 extern double ExpansionCoefficient;
-// Last raw interferometer count.
-extern std::atomic<int32_t> RawCount;
 extern bool MoveHintPhase;
 extern uint8_t AcceptWaitTicks, AcceptedPointCount, LinkWatchdogTicks;
 extern std::atomic<bool> MeasurementRunning;
@@ -73,9 +69,6 @@ extern std::atomic<bool> ReadingStopped;
 extern std::atomic<bool> MeteoStopped;
 extern std::atomic<bool> SignalMonitorStopped;
 extern std::atomic<bool> StatusByteEnabled;
-// Why the last reading ended: 0 none, 2 beam, 3 data error or slow transmission,
-// 4 stabilisation, 5 velocity, 6 Zeeman frequency, 10 service stop, 20/21/23 the user left.
-extern std::atomic<int32_t> StopReason;
 // The serial parser hands every byte to the vibration sample reader.
 extern std::atomic<bool> FftTransfer;
 // Environment-sensor calibration table [sensor][raw, value][point].

@@ -15,8 +15,8 @@ bool LinkWatchdog::Tick() {
 
 void LinkWatchdog::Restart() { LinkWatchdogTicks = 0; }
 
-bool EndReadingForLostLink() {
-    StopReason = kStopLinkLost;
+bool EndReadingForLostLink(ReadingSession& session) {
+    session.StopReason = kStopLinkLost;
     if (ReadingStopped.exchange(true)) return false;
     if (ReadQuitEvent) ReadQuitEvent->set();
     return true;

@@ -4,6 +4,8 @@
 // (the link status window) showing "stConnectionError".
 #include <cstdint>
 
+#include "instrument/ReadingSession.h"
+
 namespace instrument {
 
 class LinkWatchdog {
@@ -22,6 +24,6 @@ public:
 // The head is gone. StopReason := 7 and a running reading thread is told to end (its end
 // handler shows the link status window). False when no reading thread ran: the caller shows
 // the window itself.
-bool EndReadingForLostLink();
+bool EndReadingForLostLink(ReadingSession& session);
 
 }  // namespace instrument

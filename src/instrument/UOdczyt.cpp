@@ -10,7 +10,8 @@ namespace {
 constexpr std::chrono::milliseconds kSampleWait{200};
 }
 
-TOdczyt::TOdczyt(ReadingSink& sink, ReadingLink& link) : sink_(sink), link_(link) {}
+TOdczyt::TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session)
+    : sink_(sink), link_(link), session_(session) {}
 
 TOdczyt::~TOdczyt() {
     worker_.requestTerminate();
@@ -28,7 +29,7 @@ uint64_t TOdczyt::Start(uint64_t generation) {
 
 void TOdczyt::RunStopCheck() {
     StopCheckInput in = link_.StopInputs();
-    in.stopReason = StopReason.load();
+    in.stopReason = session_.StopReason.load();
     if (StopCheckIdle(in.mode, in.measurementRunning, in.velocityRunning)) {
         link_.ResetHeadFlags();
         if (CheckStopConditions(in).stopReading) ReadingStopped = true;
@@ -36,8 +37,8 @@ void TOdczyt::RunStopCheck() {
     }
     in.takeRemoteEvent = link_.TakeRemoteEvent();
     const StopDecision d = CheckStopConditions(in);
-    if (d.stopReason != in.stopReason) StopReason = d.stopReason;
-    if (d.headAcceptRequest) HeadAcceptRequest = true;
+    if (d.stopReason != in.stopReason) session_.StopReason = StopReasonCode(d.stopReason);
+    if (d.headAcceptRequest) session_.HeadAcceptRequest = true;
     if (d.stopReading) ReadingStopped = true;
 }
 
@@ -51,8 +52,8 @@ void TOdczyt::Execute(uint64_t generation) {
         RunOnUiThread([&] { sink_.PrepareSerialReading(); });
     }
     // A lost link reported while the thread was getting going still ends it with its reason.
-    int32_t previous = StopReason.load();
-    if (previous != kStopLinkLost) StopReason.compare_exchange_strong(previous, 0);
+    StopReasonCode previous = session_.StopReason.load();
+    if (previous != kStopLinkLost) session_.StopReason.compare_exchange_strong(previous, kStopNone);
 
     CardFrameReader reader(StatusByteEnabled.load());
     while (!worker_.terminateRequested()) {
@@ -71,7 +72,7 @@ void TOdczyt::Execute(uint64_t generation) {
             if (failed) break;
             link_.SetHeadStatus(frame->status, frame->flags);
             if (frame->countValid) {
-                RawCount = frame->count;
+                session_.RawCount = frame->count;
                 const int32_t count = frame->count;
                 RunOnUiThread([&] { sink_.ProcessSample(count); });
             }

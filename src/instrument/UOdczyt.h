@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "instrument/RawConversion.h"
+#include "instrument/ReadingSession.h"
 #include "instrument/ThreadHandOff.h"
 
 namespace instrument {
@@ -51,7 +52,7 @@ public:
 // TOdczyt: one reading thread at a time. The starter clears ReadingStopped first.
 class TOdczyt {
 public:
-    TOdczyt(ReadingSink& sink, ReadingLink& link);
+    TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session);
     // Asks the thread to end, wakes it and waits for its end (processing events).
     ~TOdczyt();
 
@@ -70,6 +71,7 @@ private:
 
     ReadingSink& sink_;
     ReadingLink& link_;
+    ReadingSession& session_;
     WorkerThread worker_;  // last: it ends before the members it uses go
 };
 

@@ -34,7 +34,7 @@ protected:
         modes::StartDisplayReading(form()->ModeHost());
         ASSERT_TRUE(form()->ReadingThread().Running());
         // The reading thread has taken the head's counts.
-        ASSERT_TRUE(pumpUntil([&] { return RawCount == 1000; }));
+        ASSERT_TRUE(pumpUntil([&] { return session().RawCount == 1000; }));
     }
     bool statusWindowShowsLinkLost() {
         return Komunikaty && Komunikaty->isVisible() &&
@@ -56,7 +56,7 @@ protected:
         messages.clear();  // the creation's own (no calibration file here)
         head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
         Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
-        ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running() && RawCount == 1000; }));
+        ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running() && session().RawCount == 1000; }));
     }
     // The head plugged back in: a new terminal under the same COM name, streaming this count.
     void bringHeadBack(int32_t count) {
@@ -72,11 +72,11 @@ protected:
     }
     // The reading goes on from the head that came back, past the watchdog's three ticks.
     void expectReadingFromHeadBack(int32_t count) {
-        ASSERT_TRUE(pumpUntil([&] { return RawCount == count; }));
+        ASSERT_TRUE(pumpUntil([&] { return session().RawCount == count; }));
         const int frames = back->framesStreamed();
         ASSERT_TRUE(pumpUntil([&] { return back->framesStreamed() > frames + 80; }));
         EXPECT_FALSE(Komunikaty->isVisible());
-        EXPECT_EQ(StopReason.load(), 0);
+        EXPECT_EQ(session().StopReason.load(), 0);
         EXPECT_TRUE(form()->ReadingThread().Running());
         EXPECT_TRUE(form()->Link().Port().Connected());
         EXPECT_FALSE(form()->Link().Port().LineFailed());
@@ -97,7 +97,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsTheDisplayReading) {
     head.vanish();
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
     EXPECT_TRUE(ReadingStopped.load());
-    EXPECT_EQ(StopReason.load(), instrument::kStopLinkLost);
+    EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
     EXPECT_TRUE(pumpUntil([&] { return !form()->ReadingThread().Running(); }));
     EXPECT_TRUE(form()->Link().Port().LineFailed());
     EXPECT_FALSE(form()->Link().WatchdogRunning());
@@ -203,7 +203,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     head.vanish();
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
     EXPECT_TRUE(ReadingStopped.load());
-    EXPECT_EQ(StopReason.load(), instrument::kStopLinkLost);
+    EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
     EXPECT_FALSE(MeasurementRunning.load());
     EXPECT_EQ(st.pointIndex, 2);
     EXPECT_TRUE(QFileInfo::exists(backup));
@@ -219,16 +219,16 @@ TEST_F(LinkLostTest, WatchdogReportsOnceAfterThreeTicksWithoutAFrame) {
     ASSERT_TRUE(f->Link().WatchdogRunning());
     f->Link().PSTimer2Timer();
     f->Link().PSTimer2Timer();
-    EXPECT_EQ(StopReason.load(), 0);
+    EXPECT_EQ(session().StopReason.load(), 0);
     // A frame between ticks starts the count over.
     ASSERT_TRUE(pumpUntil([&] { return LinkWatchdogTicks == 0; }));
     f->Link().PSTimer2Timer();
     f->Link().PSTimer2Timer();
     EXPECT_FALSE(ReadingStopped.load());
-    EXPECT_EQ(StopReason.load(), 0);
+    EXPECT_EQ(session().StopReason.load(), 0);
     f->Link().PSTimer2Timer();
     EXPECT_FALSE(f->Link().WatchdogRunning());
-    EXPECT_EQ(StopReason.load(), instrument::kStopLinkLost);
+    EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
     EXPECT_TRUE(ReadingStopped.load());
     EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
@@ -241,7 +241,7 @@ TEST_F(LinkLostTest, WatchdogOnItsTimerNoticesASilentHead) {
     f->Link().SetWatchdogEnabled(true);
     head.stopStreaming();
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
-    EXPECT_EQ(StopReason.load(), instrument::kStopLinkLost);
+    EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
     EXPECT_FALSE(f->Link().WatchdogRunning());
 }
 

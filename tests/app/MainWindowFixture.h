@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/pages/FlatnessPage.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
 #include "app/shell/Unit_glowny.h"
@@ -98,6 +99,8 @@ protected:
         ASSERT_NE(program.mainForm, nullptr);
     }
     TMainForm* form() const { return program.mainForm; }
+    // The started window's reading session (stop reason, raw count, ...).
+    instrument::ReadingSession& session() const { return program.mainForm->Threads().Session(); }
     // Shows the window with short loader pauses and waits for the interface start-up to end on
     // the main menu (no head: it gives up quickly); the messages held back meanwhile follow.
     bool finishStartup() {

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     f->MeasurementMode = 6;
     f->ShowPage(MainPage(2));
     SignalMonitorStopped = false;  // a monitor is not needed for this stop
-    StopReason = 4;
+    session().StopReason = instrument::kStopStabilisation;
     Komunikaty->KoniecPrzerwaniaOdczyt(ReadingThreadGeneration.load());
     EXPECT_TRUE(Komunikaty->isVisible());
     ASSERT_NE(f->centralWidget(), nullptr);
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     Komunikaty->Button2Click();
     EXPECT_FALSE(Komunikaty->isVisible());
     EXPECT_EQ(int(f->ShownPage()), 1);
-    EXPECT_EQ(StopReason.load(), 0);  // reset when the window hides
+    EXPECT_EQ(session().StopReason.load(), 0);  // reset when the window hides
     EXPECT_TRUE(f->centralWidget()->isEnabled());
     EXPECT_EQ(f->windowTitle(), modes::MainMenuCaption());
     Komunikaty->SetSink(nullptr);

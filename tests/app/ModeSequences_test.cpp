@@ -207,11 +207,11 @@ TEST_F(ModeSequences, ResetHeadFlagsAndRestartCountingPerLink) {
     EXPECT_TRUE(h.has("status|24"));
     EXPECT_TRUE(h.has("flags=0"));
 
-    FilterPrevious = 5.0;
     RecordingHost serial;
+    serial.session.FilterPrevious = 5.0;
     RestartCounting(serial);
     EXPECT_EQ(serial.log, (std::vector<std::string>{"skip", "b:\x89", "b:S", "fifo"}));
-    EXPECT_EQ(FilterPrevious, 0.0);
+    EXPECT_EQ(serial.session.FilterPrevious, 0.0);
 
     RecordingHost card;
     card.serial = false;
@@ -221,7 +221,7 @@ TEST_F(ModeSequences, ResetHeadFlagsAndRestartCountingPerLink) {
 
 TEST_F(ModeSequences, ReturnsToTheMainMenu) {
     ReturnToMainMenu(h);
-    EXPECT_EQ(StopReason.load(), 21);
+    EXPECT_EQ(h.session.StopReason.load(), 21);
     EXPECT_TRUE(ReadingStopped.load());
     EXPECT_EQ(h.sent, "YR");
     EXPECT_LT(h.indexOf("sleep 200"), h.indexOf("page 1"));
@@ -229,7 +229,7 @@ TEST_F(ModeSequences, ReturnsToTheMainMenu) {
 
     RecordingHost v;
     ReturnToMainMenuFromVelocity(v);
-    EXPECT_EQ(StopReason.load(), 20);
+    EXPECT_EQ(v.session.StopReason.load(), 20);
     EXPECT_EQ(v.sent, "R");
     EXPECT_TRUE(v.has("disable 2 3 4 5 42"));
     EXPECT_TRUE(v.has("page 1"));

@@ -244,7 +244,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     FrameSpec bad = FrameSpec::ready(count);
     bad.status &= uint8_t(~testsupport::kStNoDataError);
     head.setStreamFrame(bad);
-    ASSERT_TRUE(pumpUntil([&] { return Komunikaty->isVisible(); })) << StopReason.load();
+    ASSERT_TRUE(pumpUntil([&] { return Komunikaty->isVisible(); })) << session().StopReason.load();
     EXPECT_FALSE(f->ReadingThread().Running());
     EXPECT_EQ(Komunikaty->Label1->text(), Msg("stWolnaTrans"));
     EXPECT_EQ(Komunikaty->Label3->text(), Msg("stPowPomiar"));

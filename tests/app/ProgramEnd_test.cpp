@@ -24,7 +24,7 @@ protected:
         head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
         Control<QPushButton>(form(), "BitBtnpozycjonowanie")->click();
         ASSERT_EQ(form()->MeasurementMode, 0);
-        ASSERT_TRUE(pumpUntil([&] { return form()->ReadingThread().Running() && RawCount == 1000; }));
+        ASSERT_TRUE(pumpUntil([&] { return form()->ReadingThread().Running() && session().RawCount == 1000; }));
     }
     // The head's bytes from `from` on, once the reset has come (or the wait ran out).
     std::string bytesAfter(size_t from) {

@@ -67,7 +67,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     head.setStreamFrame(bad);
     ASSERT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
     EXPECT_TRUE(ReadingStopped.load());
-    EXPECT_EQ(StopReason.load(), 3);
+    EXPECT_EQ(session().StopReason.load(), 3);
     auto sent = [&](uint8_t b) {
         const testsupport::Bytes r = head.receivedCommands();
         return std::find(r.begin(), r.end(), b) != r.end();
@@ -83,8 +83,8 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     notReady.status &= uint8_t(~testsupport::kStReady);
     head.setStreamFrame(notReady);
     ASSERT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running() && Komunikaty->isVisible(); }))
-        << StopReason.load();
-    EXPECT_EQ(StopReason.load(), 4);
+        << session().StopReason.load();
+    EXPECT_EQ(session().StopReason.load(), 4);
     EXPECT_EQ(Komunikaty->Label1->text(), Msg("stBladStab"));
 }
 

@@ -182,7 +182,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     // The head's key accepts the point early: the wait under way ends with it.
     f.Positioning().TimerZaliczeniePunktuTimer();
     f.Positioning().TimerZaliczeniePunktuTimer();
-    HeadAcceptRequest = true;
+    f.Threads().Session().HeadAcceptRequest = true;
     f.Acceptance().AcceptStraightness(5.0);
     EXPECT_EQ(st.acceptedPointCount, 2);
     EXPECT_FALSE(acceptWait->isActive());

@@ -21,6 +21,8 @@ namespace {
 // Records what the page asks of the window.
 class HostDouble final : public ServicePanelHost {
 public:
+    instrument::ReadingSession session;
+    instrument::ReadingSession& Session() override { return session; }
     std::vector<int> interfaces, speeds;
     int connects = 0, disconnects = 0;
     int meteoAveraging = -1, moveThreshold = -1, gaugeMax = -1, gaugeMin = -1;

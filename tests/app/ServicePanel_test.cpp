@@ -257,7 +257,7 @@ TEST_F(ServicePanelWindow, SerialControlsSendTheirBytesAndSayWhatTheyDid) {
     }
     EXPECT_EQ(PendingReply, 6);  // RejOn awaits its reply
     EXPECT_FALSE(f->Service().FlagTimer()->isActive());
-    StopReason = 0;
+    session().StopReason = instrument::kStopNone;
 }
 
 // The same over the card, with the port reads and the tests the card answers on its ports.

@@ -99,7 +99,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         head.setStreamCount(counts[i]);
-        ASSERT_TRUE(pumpUntil([&] { return RawCount.load() == counts[i]; }));
+        ASSERT_TRUE(pumpUntil([&] { return session().RawCount.load() == counts[i]; }));
         TPunktItem& e = expected.Add();
         e.Dystans = 10.0 * i;
         e.Xa = microns(counts[i]);

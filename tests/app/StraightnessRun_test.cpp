@@ -52,9 +52,9 @@ public:
 struct StraightnessFixture : ::testing::Test {
     TCykl cycles, cyclesY, flatness;
     TPunkt targets, angularTargets, angularPoints, points;
-    std::atomic<bool> headRequest{false};
+    instrument::ReadingSession session;
     testsupport::AcceptanceSinkDouble sink;
-    instrument::PointAcceptance engine{sink, targets, angularTargets, angularPoints, headRequest};
+    instrument::PointAcceptance engine{sink, targets, angularTargets, angularPoints, session.HeadAcceptRequest};
     TSettings settings;
     testsupport::PositioningRunViewDouble posView;
     SavedData saved;
@@ -63,7 +63,7 @@ struct StraightnessFixture : ::testing::Test {
     uint8_t mode = 2;
     int samples = 0;
     RecordingStraightnessView view;
-    StraightnessRun run{positioning, points, flatness, engine, settings, mode, samples, saved, view};
+    StraightnessRun run{positioning, points, flatness, engine, settings, mode, samples, saved, session, view};
     QTemporaryDir dir;
 
     void SetUp() override {
@@ -74,7 +74,6 @@ struct StraightnessFixture : ::testing::Test {
         InterfaceMode = 1;
         instrument::SetLink({});  // the link chosen by the setting
         SignalMonitorStopped = false;
-        StopReason = 0;
     }
     void TearDown() override { instrument::ResetLink(); }
     // Readings along a line that is not straight: 0, 3, 1, 4, ... at 10 cm steps.
@@ -260,7 +259,7 @@ TEST_F(StraightnessFixture, LeavingPagesAndTheMode) {
     run.LeaveMeasurementPage();
     EXPECT_EQ(view.sent, "tRY");
     EXPECT_EQ(mode, 10);
-    EXPECT_EQ(StopReason.load(), 23);
+    EXPECT_EQ(session.StopReason.load(), 23);
     EXPECT_EQ(view.mainPage, 1);
     EXPECT_TRUE(saved.DataSaved);
 

@@ -108,7 +108,7 @@ void stopRunByBeam(TMainForm& f, uint8_t mode) {
     MeasurementRunning = true;
     SignalMonitorStopped = false;
     HeadWasOff = true;  // "Pomiar" then waits for the head instead of starting a reading
-    StopReason = 2;
+    f.Threads().Session().StopReason = instrument::kStopBeam;
     Komunikaty->KoniecPrzerwaniaOdczyt(ReadingThreadGeneration.load());
 }
 

@@ -76,7 +76,7 @@ protected:
         form = std::make_unique<TKomunikaty>(&sink);
     }
     void end(int reason) {
-        StopReason = reason;
+        sink.session.StopReason = instrument::StopReasonCode(reason);
         form->KoniecPrzerwaniaOdczyt(sink.generation);
     }
     RecordingSink sink;
@@ -182,7 +182,7 @@ TEST_F(KomunikatyTest, BeamStopShowsTheWindowAndKeepsTheGaugeAlive) {
     EXPECT_FALSE(SignalMonitorStopped.load());
 
     form->hide();
-    EXPECT_EQ(StopReason.load(), 0);
+    EXPECT_EQ(sink.session.StopReason.load(), 0);
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_TRUE(sink.has("main on"));
 }
@@ -196,7 +196,7 @@ TEST_F(KomunikatyTest, SilentAndStaleEndsShowNothing) {
     EXPECT_TRUE(sink.sent.empty());  // serial link: no 'R'
     ReadingStopped = false;
     sink.log.clear();
-    StopReason = 2;
+    sink.session.StopReason = instrument::kStopBeam;
     form->KoniecPrzerwaniaOdczyt(sink.generation - 1);  // an older thread's late end
     EXPECT_FALSE(ReadingStopped.load());
     EXPECT_FALSE(form->isVisible());
@@ -215,7 +215,7 @@ TEST_F(KomunikatyTest, VelocityReadoutRestartsAfterSlowTransmission) {
     card.serial = false;
     card.mode = 2;
     TKomunikaty shown(&card);
-    StopReason = 3;
+    card.session.StopReason = instrument::kStopDataError;
     shown.KoniecPrzerwaniaOdczyt(card.generation);
     EXPECT_TRUE(shown.isVisible());
     EXPECT_EQ(shown.Label1->text(), Msg("stWolnaTrans"));

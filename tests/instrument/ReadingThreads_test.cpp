@@ -211,7 +211,8 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
         ScriptedLink link;
         link.bytes.assign(kFrames.begin(), kFrames.end());
         link.inputs = c.inputs;
-        TOdczyt reading(rec, link);
+        instrument::ReadingSession session;
+    TOdczyt reading(rec, link, session);
         const uint64_t gen = reading.Start();
         ASSERT_TRUE(reading.WaitForEnd(5s));
         ASSERT_TRUE(WaitProcessingEvents([&] { return !rec.ended.empty(); }, 5s));
@@ -222,7 +223,7 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
             EXPECT_EQ(rec.samples[1], -1);
             EXPECT_EQ(rec.levels, (std::vector<int>{0x40, 0x41}));
         }
-        EXPECT_EQ(StopReason.load(), c.reason);
+        EXPECT_EQ(session.StopReason.load(), c.reason);
         EXPECT_EQ(ReadingStopped.load(), c.stopped);
         EXPECT_EQ(link.resets, c.resets);
         EXPECT_EQ(link.remoteAsks, c.resets ? 0 : static_cast<int>(c.samples == 1 ? 1 : 3));
@@ -239,14 +240,15 @@ TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
     link.inputs.mode = kModePositioning;
     link.inputs.measurementRunning = true;
     link.remote = true;
-    TOdczyt reading(rec, link);
+    instrument::ReadingSession session;
+    TOdczyt reading(rec, link, session);
     EXPECT_EQ(reading.Start(), 1u);
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
     SampleEvent->set();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.levels.size() == 1; }, 5s));
     EXPECT_EQ(rec.drains, 1);
     EXPECT_EQ(rec.levels[0], 77);
-    ASSERT_TRUE(WaitProcessingEvents([&] { return HeadAcceptRequest.load(); }, 5s));  // the head's key
+    ASSERT_TRUE(WaitProcessingEvents([&] { return session.HeadAcceptRequest.load(); }, 5s));  // the head's key
 
     // A new start waits for the old thread, which the quit event ends.
     ReadQuitEvent->set();
@@ -273,7 +275,8 @@ TEST(ReadingThreads, SerialWaitForASampleHasATimeOut) {
     ReadingRecorder rec;
     ScriptedLink link;
     link.inputs.mode = kModeDistanceReadout;
-    TOdczyt reading(rec, link);
+    instrument::ReadingSession session;
+    TOdczyt reading(rec, link, session);
     reading.Start();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
     ReadingStopped = true;

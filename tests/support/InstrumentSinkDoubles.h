@@ -8,6 +8,7 @@
 #include "instrument/LinkPort.h"
 #include "instrument/OdczytMeteo.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
+#include "instrument/ReadingSession.h"
 #include "instrument/SerialFrameParser.h"
 #include "instrument/UCheckCom.h"
 #include "instrument/UOdczyt.h"
@@ -130,6 +131,8 @@ public:
 
 class KomunikatySinkDouble : public IKomunikatySink {
 public:
+    instrument::ReadingSession session;
+    instrument::ReadingSession& Session() override { return session; }
     void AddRecordingErrorRow() override {}
     bool MotorRunning() const override { return false; }
     void ClearMotorRunning() override {}

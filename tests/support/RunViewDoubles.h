@@ -93,6 +93,8 @@ public:
 // The controls stay those of the window the host names (none by default).
 class ModeHostDouble : public modes::IModeHost {
 public:
+    instrument::ReadingSession session;
+    instrument::ReadingSession& Session() override { return session; }
     int StraightnessMethod() const override { return 0; }
     QWidget* MainWindowWidget() const override { return nullptr; }
     QObject* Control(modes::ModeControl) const override { return nullptr; }

@@ -64,6 +64,10 @@ public:
     void ShowMainPage(int) override {}
     QString CommandLineParameter() const override { return {}; }
     void OpenCommandLineFile(int, const QString&) override {}
+    instrument::ReadingSession& Session() override { return session_; }
+
+private:
+    instrument::ReadingSession session_;  // no reading is ever ended through it
 };
 
 IKomunikatySink* nullSink() {
@@ -136,7 +140,7 @@ void TKomunikaty::KoniecPrzerwaniaOdczyt(uint64_t generation) {
     if (!serial) sink_->SendCommandByte('R');
     const uint8_t mode = sink_->MeasurementMode();
     const StopDecision d =
-        DecideStop(StopReason.load(), mode, sink_->RunInProgress(), sink_->ResolutionOffered());
+        DecideStop(sink_->Session().StopReason.load(), mode, sink_->RunInProgress(), sink_->ResolutionOffered());
     if (!d.HandleStop) return;
     sink_->AddRecordingErrorRow();
     if (sink_->MotorRunning()) {
@@ -272,7 +276,7 @@ void TKomunikaty::showEvent(QShowEvent* e) {
 void TKomunikaty::hideEvent(QHideEvent* e) {
     TSSForm::hideEvent(e);
     if (e->spontaneous()) return;  // minimised, not closed
-    StopReason = instrument::kStopNone;
+    sink_->Session().StopReason = instrument::kStopNone;
     Timer1->stop();
     sink_->SetMainWindowEnabled(true);
 }

@@ -4,6 +4,7 @@
 // reaches the main window only through IKomunikatySink.
 #include "foundations/widgets/FormTranslation.h"
 #include "instrument/LinkPort.h"
+#include "instrument/ReadingSession.h"
 #include "instrument/CommandLink.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
 #include "instrument/StopDecision.h"
@@ -22,6 +23,8 @@ public:
     // The command and status layer's SendCommandByte.
     void SendCommandByte(uint8_t b) override;
     virtual uint8_t MeasurementMode() const = 0;
+    // The reading's shared state: the stop reason read at the reading's end, cleared on hiding.
+    virtual instrument::ReadingSession& Session() = 0;
     virtual bool RunInProgress() const;                 // MeasurementRunning
     virtual bool ResolutionOffered() const = 0;  // BRozdziel visible and Resolution10
     virtual bool MeasureLevelLost();                    // the layer's MeasureLevelLost

@@ -554,7 +554,7 @@ void ServicePage::PSOdczytFifo_ONClick() {
 }
 
 void ServicePage::PSButton15Click() {
-    StopReason = instrument::kStopService;  // the reading thread ends after its next frame
+    host_.Session().StopReason = instrument::kStopService;  // the reading thread ends after its next frame
     host_.SetStatusText(QStringLiteral("Odczyt wyłączony"));
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "instrument/ReadingSession.h"
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -38,6 +40,8 @@ class ServicePanelHost {
 public:
     virtual ~ServicePanelHost() = default;
     virtual void SendCommand(uint8_t byte) = 0;
+    // The reading's shared state: "Odczyt OFF" sets its stop reason.
+    virtual instrument::ReadingSession& Session() = 0;
     virtual uint8_t ReadPort(uint16_t port) = 0;  // card ports 0x300..0x303
     virtual bool SerialLink() const = 0;          // InterfaceMode 1
     virtual bool ServicePageShown() const = 0;

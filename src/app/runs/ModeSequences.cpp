@@ -165,11 +165,11 @@ void RestartCounting(IModeHost& h) {
     }
     sendAll(h, {0x89, 'S'});
     if (serial) h.ClearFifo();
-    FilterPrevious = 0.0;
+    h.Session().FilterPrevious = 0.0;
 }
 
 void ReturnToMainMenu(IModeHost& h) {
-    StopReason = instrument::kStopLeftReadout;
+    h.Session().StopReason = instrument::kStopLeftReadout;
     StopReading(h);
     h.ShowMainPage(1);
     sendAll(h, {'Y', 'R'});
@@ -178,7 +178,7 @@ void ReturnToMainMenu(IModeHost& h) {
 }
 
 void ReturnToMainMenuFromVelocity(IModeHost& h) {
-    StopReason = instrument::kStopLeftVelocity;
+    h.Session().StopReason = instrument::kStopLeftVelocity;
     StopReading(h);
     h.ShowMainPage(1);
     UpdateCaption(h);

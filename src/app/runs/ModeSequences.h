@@ -6,6 +6,7 @@
 #include "app/rules/MainMenuCommands.h"
 #include "instrument/CommandLink.h"
 #include "instrument/LinkPort.h"
+#include "instrument/ReadingSession.h"
 
 #include <QString>
 #include <array>
@@ -64,6 +65,8 @@ class IModeHost : public ICommandLink {
 public:
     // The command and status layer's SendCommandByte.
     void SendCommandByte(uint8_t b) override;
+    // The reading's shared state (stop reason, filter's previous value).
+    virtual instrument::ReadingSession& Session() = 0;
     // --- main-window fields ---
     virtual uint8_t& MeasurementModeField() = 0;
     virtual PrecisionTable& DisplayPrecisionField() = 0;

@@ -46,9 +46,10 @@ QString FlatnessLineTitle(int line, uint8_t flatnessMethod, int32_t hLines) {
 StraightnessRun::StraightnessRun(PositioningRun& positioning, TPunkt& straightnessPoints,
                                  TCykl& flatnessLines, instrument::PointAcceptance& engine,
                                  const TSettings& settings, uint8_t& measurementMode,
-                                 int& straightnessSampleCount, SavedData& saved, StraightnessRunView& view)
+                                 int& straightnessSampleCount, SavedData& saved,
+                                 instrument::ReadingSession& session, StraightnessRunView& view)
     : StraightnessSampleCount(straightnessSampleCount), positioning_(positioning),
-      points_(straightnessPoints), flatnessLines_(flatnessLines), engine_(engine), settings_(settings), mode_(measurementMode), saved_(saved), view_(view) {}
+      points_(straightnessPoints), flatnessLines_(flatnessLines), engine_(engine), settings_(settings), mode_(measurementMode), saved_(saved), session_(session), view_(view) {}
 
 QStringList StraightnessRun::RunChartTitle() const {
     QString first = Msg("stPomiarProsto");
@@ -82,7 +83,7 @@ void StraightnessRun::StartStraightnessRun() {
     view_.FillHeaderEnvironment();
     StraightnessSampleCount = 0;
     engine_.state.pointIndex = 0;
-    HeadAcceptRequest = false;
+    session_.HeadAcceptRequest = false;
     view_.SendCommandByte(kZeroCounting);
 
     if (mode_ == kModePositioning) {
@@ -104,7 +105,6 @@ void StraightnessRun::StartStraightnessRun() {
                                                   Msg("stOsPionowa") + QStringLiteral(" |"));
         view_.RestartCounting();
         engine_.state.lastValue = 0.0;
-        LastValue = 0.0;
         MeasurementRunning = true;
         view_.SetMenuOsXEnabled(false);
         engine_.state.manualAcceptRequest = false;
@@ -194,7 +194,7 @@ void StraightnessRun::ExitMeasurementMode() {
     view_.SendCommandByte(kLeaveMode);
     MeasurementRunning = false;
     view_.HidePrompts();
-    StopReason = instrument::kStopLeftStraightness;
+    session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();
     view_.ShowMainPage(1);
     view_.UpdateCaption();
@@ -249,7 +249,7 @@ void StraightnessRun::LeaveMeasurementPage() {
 void StraightnessRun::StopMeasurementUi() {
     if (SerialLink()) view_.SetLinkWatchdogEnabled(false);
     view_.HideStraightnessMenuItem();
-    StopReason = instrument::kStopLeftStraightness;
+    session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();
     view_.ShowMainPage(8);
     view_.ShowModeCaption();

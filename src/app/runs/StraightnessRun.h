@@ -14,6 +14,7 @@
 #include "foundations/PomiarCol.h"
 #include "instrument/CommandLink.h"
 #include "instrument/PointAcceptance.h"
+#include "instrument/ReadingSession.h"
 
 class StraightnessRunView : public ICommandLink {
 public:
@@ -78,7 +79,7 @@ public:
     StraightnessRun(PositioningRun& positioning, TPunkt& straightnessPoints, TCykl& flatnessLines,
                     instrument::PointAcceptance& engine, const TSettings& settings,
                     uint8_t& measurementMode, int& straightnessSampleCount, SavedData& saved,
-                    StraightnessRunView& view);
+                    instrument::ReadingSession& session, StraightnessRunView& view);
 
     // Readings taken into the current line (the point store's counter, which raises it).
     int& StraightnessSampleCount;
@@ -110,6 +111,7 @@ private:
     const TSettings& settings_;
     uint8_t& mode_;
     SavedData& saved_;
+    instrument::ReadingSession& session_;
     StraightnessRunView& view_;
 };
 

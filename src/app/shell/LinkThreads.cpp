@@ -42,7 +42,7 @@ void LinkThreads::MakeCardSemaphore() {
 }
 
 instrument::TOdczyt& LinkThreads::Reading() {
-    if (!reading_) reading_ = std::make_unique<instrument::TOdczyt>(wiring_.ReadingOutputs(), wiring_.ReadingPort());
+    if (!reading_) reading_ = std::make_unique<instrument::TOdczyt>(wiring_.ReadingOutputs(), wiring_.ReadingPort(), session_);
     return *reading_;
 }
 

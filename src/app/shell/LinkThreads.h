@@ -16,6 +16,7 @@
 
 #include "instrument/LadowanieProgramu.h"
 #include "instrument/OdczytMeteo.h"
+#include "instrument/ReadingSession.h"
 #include "instrument/UCheckCom.h"
 
 class ISignalMonitorSink;
@@ -65,6 +66,9 @@ public:
     bool StartReading(uint64_t generation);
     // The reading thread's object (made on first use): its state and its end.
     instrument::TOdczyt& Reading();
+    // The reading's shared state (stop reason, raw count, head's accept request, ...), which
+    // the reading thread and the window read and write.
+    instrument::ReadingSession& Session() { return session_; }
     bool ReadingRunning() const;
     // The environment thread, unless one runs.
     bool StartMeteo();
@@ -98,6 +102,7 @@ private:
 
     LinkThreadWiring& wiring_;
     bool stopping_ = false;
+    instrument::ReadingSession session_;  // before the threads that use it, so it goes after them
     std::unique_ptr<instrument::TOdczyt> reading_;
     std::unique_ptr<instrument::TOdczytMeteo> meteo_;
     std::unique_ptr<instrument::TLoadProgram> loader_;

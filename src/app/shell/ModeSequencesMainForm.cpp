@@ -6,6 +6,7 @@
 #include "app/pages/VelocityPage.h"
 #include "app/pages/ServicePage.h"
 #include "app/pages/VibrationPage.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -32,6 +33,7 @@
 
 MainFormModeHost::MainFormModeHost(TMainForm& form, ModeHostCalls& calls) : f_(form), calls_(calls) {}
 
+instrument::ReadingSession& MainFormModeHost::Session() { return f_.Threads().Session(); }
 uint8_t& MainFormModeHost::MeasurementModeField() { return f_.MeasurementMode; }
 modes::PrecisionTable& MainFormModeHost::DisplayPrecisionField() { return f_.DisplayPrecision; }
 uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.DisplayLengthUnit; }
@@ -148,6 +150,7 @@ MainFormKomunikatySink::MainFormKomunikatySink(TMainForm& form, MainFormModeHost
     : f_(form), host_(host), calls_(calls) {}
 
 uint8_t MainFormKomunikatySink::MeasurementMode() const { return f_.MeasurementMode; }
+instrument::ReadingSession& MainFormKomunikatySink::Session() { return f_.Threads().Session(); }
 
 bool MainFormKomunikatySink::ResolutionOffered() const {
     return host_.ResolutionButtonVisible() && host_.Resolution10();

@@ -55,6 +55,7 @@ public:
     MainFormModeHost(TMainForm& form, ModeHostCalls& calls);
 
     // --- mode sequences ---
+    instrument::ReadingSession& Session() override;
     uint8_t& MeasurementModeField() override;
     modes::PrecisionTable& DisplayPrecisionField() override;
     uint8_t& DisplayLengthUnitField() override;
@@ -99,6 +100,7 @@ public:
     MainFormKomunikatySink(TMainForm& form, MainFormModeHost& host, LinkStatusCalls& calls);
 
     uint8_t MeasurementMode() const override;
+    instrument::ReadingSession& Session() override;
     bool ResolutionOffered() const override;
     void StartSignalMonitor() override;
     void CreateReadingThread(uint64_t generation) override;

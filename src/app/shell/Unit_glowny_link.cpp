@@ -12,6 +12,7 @@
 
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/MainMenuPage.h"
+#include "app/shell/LinkThreads.h"
 #include "app/pages/ServicePage.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
@@ -132,7 +133,7 @@ void TMainForm::LinkParts::LinkLost() {
     watchdog_->stop();
     // A hung-up port has closed itself: the service page offers to connect again.
     if (port_->LineFailed() && !port_->Connected()) DisconnectPort();
-    if (instrument::EndReadingForLostLink()) return;  // the reading's end shows the window
+    if (instrument::EndReadingForLostLink(f_.Threads().Session())) return;  // the reading's end shows the window
     if (linkLostBox_) return;
     // Not modal: a dead port must not hold up the window or a worker's hand-off.
     linkLostBox_ = new QMessageBox(QMessageBox::Critical, f_.windowTitle(), Msg("stConnectionError"),

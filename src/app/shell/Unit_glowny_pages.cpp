@@ -46,6 +46,7 @@
 #include "app/pages/VibrationPage.h"
 #include "app/pages/PageControls.h"
 #include "app/runs/RunCommands.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "foundations/widgets/Display.h"
@@ -167,7 +168,7 @@ public:
     }
     void RestartCounting() override {
         modes::RestartCounting(w_.ModeHost());
-        RawCount = 0;
+        w_.Threads().Session().RawCount = 0;
     }
     void ResetHeadFlags() override { modes::ResetHeadFlags(w_.ModeHost()); }
     void StopReading() override { modes::StopReading(w_.ModeHost()); }

@@ -23,6 +23,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/pages/AngularPage.h"
 #include "app/pages/EnvironmentPanel.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/VibrationPage.h"
@@ -165,8 +166,9 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     }
     void Sample(int32_t raw) {
         mode = f.MeasurementMode;
-        instrument::ProcessSample(raw, Inputs(), Conversion(), FilterPrevious, CurrentValue, f.Acceptance(), *this,
-                                  HeadAcceptRequest);
+        instrument::ReadingSession& s = f.Threads().Session();
+        instrument::ProcessSample(raw, Inputs(), Conversion(), s.FilterPrevious, s.CurrentValue, f.Acceptance(), *this,
+                                  s.HeadAcceptRequest);
     }
 
     // --- ReadingSink (user-interface thread) ---
@@ -185,7 +187,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         if (!f.Link().Fifo()) return;
         while (!ReadingStopped.load() && !f.Link().Fifo()->Empty()) {
             const int32_t raw = int32_t(f.Link().Fifo()->Get());
-            RawCount = raw;
+            f.Threads().Session().RawCount = raw;
             Sample(raw);
         }
     }
@@ -232,7 +234,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     void ShowMeasuredPosition(double v) override { f.PositioningView->ShowMeasuredPosition(v); }
     void ShowVelocity(double v) override { f.Velocity().ShowVelocity(v); }
     // Stored and plotted only while a velocity run lasts (the store checks VelocityRunning).
-    void AddVelocitySample() override { f.Points().AddVelocitySample(CurrentValue); }
+    void AddVelocitySample() override { f.Points().AddVelocitySample(f.Threads().Session().CurrentValue); }
     void ShowStraightnessValue(double v) override { f.PositioningView->ShowStraightnessValue(v); }
     void ShowStraightnessUnit(const QString& u) override { f.PositioningView->ShowStraightnessUnit(u); }
     void ShowDetector(double x, double y) override { f.PositioningView->ShowDetector(x, y); }

@@ -27,6 +27,7 @@
 #include "app/pages/LiveReadoutPage.h"
 #include "app/pages/AngularPage.h"
 #include "app/pages/FlatnessPage.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VelocityPage.h"
 #include "evaluation/MeasurementFiles.h"
@@ -97,11 +98,12 @@ struct TMainForm::RunParts {
 
     explicit RunParts(TMainForm& f)
         : host(f, f.AsModeHostCalls()), sink(f, f.Points()),
-          engine(sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, HeadAcceptRequest),
+          engine(sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, f.Threads().Session().HeadAcceptRequest),
           positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Saved(),
                       f.Points().DeviationJumpSeen, f.PositioningView->RunView()),
           straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
-                       f.Points().StraightnessSampleCount, f.Saved(), f.PositioningView->StraightnessView()) {}
+                       f.Points().StraightnessSampleCount, f.Saved(), f.Threads().Session(),
+                       f.PositioningView->StraightnessView()) {}
 
     // Counting, reading stop and caption through the mode sequences.
     MainFormModeHost host;

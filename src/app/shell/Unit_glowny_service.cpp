@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 
 #include "app/runs/ModeSequences.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/pages/ServicePage.h"
 #include "app/rules/ServicePanel.h"
@@ -30,6 +31,7 @@ public:
     explicit ServicePanelHostAdapter(TMainForm& f) : f_(f) {}
 
     void SendCommand(uint8_t byte) override { f_.Link().SendHeadCommand(byte); }
+    instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
     uint8_t ReadPort(uint16_t port) override { return ::InPort(port); }
     bool SerialLink() const override { return instrument::SerialLinkChosen(); }
     bool ServicePageShown() const override { return f_.ServicePageShown(); }

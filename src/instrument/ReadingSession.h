@@ -1,0 +1,25 @@
+#pragma once
+// The measurement reading's state that the reading thread and the window share: one object,
+// owned by the link's thread owner and handed by reference to whoever reads or writes it. What
+// both threads touch is atomic; the converted reading and the filter's previous value belong
+// to the user-interface thread.
+#include <atomic>
+#include <cstdint>
+
+#include "instrument/RawConversion.h"
+
+namespace instrument {
+
+struct ReadingSession {
+    // Why the last reading ended (kStopNone while none ended or the status window has shown it).
+    std::atomic<StopReasonCode> StopReason{kStopNone};
+    // The last raw interferometer count of the reading thread.
+    std::atomic<int32_t> RawCount{0};
+    // The head's accept key asks for a point: the stop check sets it, the acceptance takes it.
+    std::atomic<bool> HeadAcceptRequest{false};
+    // The converted reading, and the filter's previous value (a mode entry clears it).
+    double CurrentValue = 0.0;
+    double FilterPrevious = 0.0;
+};
+
+}  // namespace instrument
