@@ -238,9 +238,9 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
     });
     EXPECT_EQ(LengthUnit, 1);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowy")->Value(), 1.0);
-    EXPECT_DOUBLE_EQ(f->PunktStartowyWysw->Value(), 2.0);
+    EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowyWysw")->Value(), 2.0);
     EXPECT_EQ(Control<QLabel>(f, "Label68")->text(), "[in]");
-    EXPECT_EQ(f->Label89->text(), "[in]");
+    EXPECT_EQ(Control<QLabel>(f, "Label89")->text(), "[in]");
     EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Bottom),
               Msg("stOdleglosc") + QStringLiteral(" [ in ]"));
     EXPECT_EQ(f->DisplayLengthUnit, 4);

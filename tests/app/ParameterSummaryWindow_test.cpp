@@ -10,9 +10,11 @@
 #include <QStatusBar>
 #include <functional>
 
+#include "app/pages/AngularPage.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/pages/FlatnessPage.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
 #include "support/ModalDialog.h"
@@ -333,18 +335,21 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
     };
     const std::vector<Edit> edits = {
         {Control<TRealSpinEdit>(f, "PunktStartowy"), &StartPoint, Control<QLabel>(f, "Label68"), 3,
-         [this] { f->Positioning().ShowStartPoint(); }},
-        {f->PunktStartowyWysw, &StartPointDisp, f->Label89, 2, [this] { f->ShowStartPoint(f->PunktStartowyWysw); }}};
+         [this] { f->PositioningRequests().ShowStartPoint(); }},
+        {Control<TRealSpinEdit>(f, "PunktStartowyWysw"), &StartPointDisp, Control<QLabel>(f, "Label89"), 2,
+         [this] { f->Readout().ShowStartPoint(); }}};
     // The angular start point is an angle: degrees as typed and shown, in either length unit.
-    ASSERT_TRUE(Notebook(f)->widget(5)->isAncestorOf(f->PunktStartowyPK));
+    TRealSpinEdit* angular = Control<TRealSpinEdit>(f, "PunktStartowyPK");
+    ASSERT_NE(angular, nullptr);
+    ASSERT_TRUE(Notebook(f)->widget(5)->isAncestorOf(angular));
     for (int unit : {0, 1}) {
         LengthUnit = unit;
-        f->PunktStartowyPK->setText("12,5");
+        angular->setText("12,5");
         EXPECT_DOUBLE_EQ(StartPointPK, 12.5) << unit;
         StartPointPK = 30.0;
-        f->ShowStartPoint(f->PunktStartowyPK);
-        EXPECT_EQ(f->PunktStartowyPK->text(), "30,000") << unit;
-        EXPECT_EQ(f->Label88->text(), "[deg]") << unit;
+        f->Angular().ShowStartPoint();
+        EXPECT_EQ(angular->text(), "30,000") << unit;
+        EXPECT_EQ(Control<QLabel>(f, "Label88")->text(), "[deg]") << unit;
     }
     for (const Edit& e : edits) {
         ASSERT_NE(e.edit, nullptr);

@@ -160,7 +160,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     instrument::AcceptanceState& st = f.Acceptance().state;
     for (int t = 1; t <= 10; ++t) {
         EXPECT_FALSE(st.manualAcceptRequest) << t;
-        f.Positioning().TimerZaliczeniePunktuTimer();
+        QMetaObject::invokeMethod(acceptWait, "timeout");
         EXPECT_EQ(Control<QProgressBar>(&f, "ProgressBar2")->value(), 10 - t);
     }
     EXPECT_TRUE(st.manualAcceptRequest);
@@ -171,17 +171,17 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     f.Acceptance().AcceptStraightness(0.0);
     EXPECT_EQ(st.acceptedPointCount, 1);
     EXPECT_TRUE(moveHint->isActive());
-    f.Positioning().TimerProstoliniowosc1Timer();
+    QMetaObject::invokeMethod(moveHint, "timeout");
     EXPECT_FALSE(acceptWait->isActive());
-    f.Positioning().TimerProstoliniowosc1Timer();
+    QMetaObject::invokeMethod(moveHint, "timeout");
     EXPECT_TRUE(acceptWait->isActive());
     EXPECT_FALSE(Control<QLabel>(&f, "Label20")->isHidden());
     EXPECT_EQ(Control<QLabel>(&f, "Label124")->text(), Msg("stPrzesun"));
     EXPECT_EQ(Control<QLabel>(&f, "Label20")->text(), QStringLiteral("do punktu 2 lub zakończ - STOP."));
 
     // The head's key accepts the point early: the wait under way ends with it.
-    f.Positioning().TimerZaliczeniePunktuTimer();
-    f.Positioning().TimerZaliczeniePunktuTimer();
+    QMetaObject::invokeMethod(acceptWait, "timeout");
+    QMetaObject::invokeMethod(acceptWait, "timeout");
     f.Threads().Session().HeadAcceptRequest = true;
     f.Acceptance().AcceptStraightness(5.0);
     EXPECT_EQ(st.acceptedPointCount, 2);

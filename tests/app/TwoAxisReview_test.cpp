@@ -122,11 +122,11 @@ TEST_F(TwoAxisReviewTest, ZeroLineOnlyWhenTheValueAxisCrossesZero) {
     y.LeftAxis().SetMinMax(0, 5);
     const platform::TChartSeries* zero = y.SeriesByName(QStringLiteral("LiniaZeraOsy"));
     ASSERT_NE(zero, nullptr);
-    f.Positioning().WykresOsYBeforeDrawAxes();
+    emit y.beforeDrawAxes();
     EXPECT_EQ(zero->Count(), 0);
     y.LeftAxis().SetMinMax(-2, 5);
-    f.Positioning().WykresOsYBeforeDrawAxes();
-    f.Positioning().WykresOsYBeforeDrawAxes();  // drawn again: still one line
+    emit y.beforeDrawAxes();
+    emit y.beforeDrawAxes();  // drawn again: still one line
     ASSERT_EQ(zero->Count(), 2);
     EXPECT_EQ(zero->XValue(1), 30.0);
     EXPECT_EQ(zero->YValue(0), 0.0);

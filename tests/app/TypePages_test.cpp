@@ -13,7 +13,7 @@
 #include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "evaluation/PointStore.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/NumberFormat.h"

@@ -17,7 +17,9 @@
 #include "app/dialogs/UUstawSilnik.h"
 #include "app/pages/DeviationGrids.h"
 #include "app/pages/PageControls.h"
+#include "app/pages/StartPointRow.h"
 #include "app/pages/WarmUpControls.h"
+#include "app/rules/ParameterSummary.h"
 #include "app/runs/ModeSequences.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/LocaleTable.h"
@@ -126,7 +128,16 @@ QWidget* AngularPage::Build() {
     return page;
 }
 
-QWidget* AngularPage::StartPointAnchor() const { return BStartPK; }
+void AngularPage::BuildStartPoint() {
+    // The decimals of the length unit until the page first shows it.
+    const int decimals = summary::StartPointDecimals(LengthUnit);
+    PunktStartowyPK = new StartPointEdit(StartPointPK, StartPointEdit::Kind::Angle, QStringLiteral("PunktStartowyPK"),
+                                         QStringLiteral("Label88"), QStringLiteral("[deg]"), decimals, BStartPK);
+}
+
+void AngularPage::ShowStartPoint() { PunktStartowyPK->Show(); }
+
+void AngularPage::EnterStartPoint(double degrees) { PunktStartowyPK->Enter(degrees); }
 
 void AngularPage::Connect() {
     connect(BStartPK, &QPushButton::clicked, this, &AngularPage::BStartPKClick);

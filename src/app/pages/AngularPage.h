@@ -14,6 +14,7 @@
 #include "evaluation/MeasurementFilesDocument.h"
 
 class QLabel;
+class StartPointEdit;
 class QFrame;
 class QProgressBar;
 class QPushButton;
@@ -128,12 +129,17 @@ public:
     platform::TChart* Chart() const { return WykresPK; }
     QTableWidget* DeviationGrid() const { return GridOdchylkaPK; }
     QProgressBar* SignalGauge() const { return GaugePodzKat; }
-    // The page's start point row goes in front of the start button.
-    QWidget* StartPointAnchor() const;
+    // The start point PunktStartowyPK (StartPointPK, degrees whatever the length unit) with its
+    // unit Label88, in a row in front of the start button; built once the settings are read.
+    void BuildStartPoint();
+    // The edit shows the stored start point (quietly); takes `degrees` as if typed.
+    void ShowStartPoint();
+    void EnterStartPoint(double degrees);
 
 private:
     QWidget* window_;
     AngularPageCalls& calls_;
+    StartPointEdit* PunktStartowyPK = nullptr;
     platform::TChart* WykresPK = nullptr;
     QProgressBar* GaugePodzKat = nullptr;
     QFrame* PanelWMierzonaPK = nullptr;

@@ -20,9 +20,12 @@
 #include "app/dialogs/rejstracja.h"
 #include "app/pages/PageControls.h"
 #include "app/pages/SpreadsheetLink.h"
+#include "app/pages/StartPointRow.h"
 #include "app/pages/WarmUpControls.h"
 #include "app/rules/AlignmentTarget.h"
+#include "app/rules/ParameterSummary.h"
 #include "app/runs/ModeSequences.h"
+#include "foundations/SharedGlobals.h"
 #include "foundations/widgets/Display.h"
 #include "platform/widgets/ChartSeries.h"
 
@@ -316,7 +319,14 @@ void LiveReadoutPage::ShowRunPanel(bool on) { Panel6->setVisible(on); }
 void LiveReadoutPage::ButRejestracjaClick() { RunRecordingWindow(calls_.RecordingData(), window_); }
 
 void LiveReadoutPage::ShowSetupPicture(const QPixmap& picture) { FotoPomiaru->setPixmap(picture); }
-QWidget* LiveReadoutPage::StartPointAnchor() const { return ButRejestracja; }
+void LiveReadoutPage::BuildStartPoint() {
+    const int decimals = summary::StartPointDecimals(LengthUnit);
+    PunktStartowyWysw = new StartPointEdit(StartPointDisp, StartPointEdit::Kind::Length,
+                                           QStringLiteral("PunktStartowyWysw"), QStringLiteral("Label89"),
+                                           StartPointUnitCaption(LengthUnit), decimals, ButRejestracja);
+}
+
+void LiveReadoutPage::ShowStartPoint() { PunktStartowyWysw->Show(); }
 
 WarmUpControls LiveReadoutPage::SignalWarmUpControls() const { return {Gauge3, nullptr, nullptr, Label32, ButZerowanieWyniku}; }
 

@@ -16,6 +16,7 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class StartPointEdit;
 class QPixmap;
 class QProgressBar;
 class QPushButton;
@@ -113,12 +114,16 @@ public:
     WarmUpControls SignalWarmUpControls() const;
     // The page's controls the mode sequences act on; null for one it does not own.
     QObject* ModeControlOf(modes::ModeControl c) const;
-    // The start point row of this page goes in front of "&Rejestracja".
-    QWidget* StartPointAnchor() const;
+    // The start point PunktStartowyWysw (StartPointDisp, in the length unit) with its unit
+    // Label89, in a row in front of "&Rejestracja"; built once the settings are read.
+    void BuildStartPoint();
+    // The edit shows the stored start point in the length unit (quietly), with its unit.
+    void ShowStartPoint();
 
 private:
     QWidget* window_;
     LiveReadoutPageCalls& calls_;
+    StartPointEdit* PunktStartowyWysw = nullptr;
     QStackedWidget* NotebookWyswietlacz = nullptr;
     TDisplay* DisplayWys = nullptr;
     QLabel* Label2 = nullptr;

@@ -11,7 +11,8 @@
 // the chart on a straightness line, the chart's x axis choice and the standard and machine
 // choice of the results. It shows the run's results (PositioningPage_results.cpp) and keeps the
 // status bar summary, the chart's zero line, the start point edit and the readouts' digit switch
-// (PositioningPage_summary.cpp). It reaches the rest of the window through PositioningPageCalls.
+// (PositioningPage_summary.cpp). It reaches the rest of the window through PositioningPageCalls;
+// the window reaches it only through PositioningPageRequests.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/pages/PositioningPageRequests.h"
 #include "app/rules/MainMenuCommands.h"
 #include "evaluation/MeasurementHeader.h"
 #include "evaluation/PositioningStats.h"
@@ -164,13 +166,11 @@ public:
     virtual bool BacklashShown() = 0;
 };
 
-class PositioningPage final : public QObject {
+class PositioningPage final : public QObject, public PositioningPageRequests {
 public:
     PositioningPage(QObject* owner, PositioningPageCalls& calls);
 
     QWidget* Build();
-    // Connects the page's buttons, choices, scroll bar and timers.
-    void Connect();
 
     // --- handlers ---
     void ButtonPozStartClick();
@@ -193,220 +193,116 @@ public:
     void ComboBoxNormaChange();
     // The waiting time of automatic acceptance: the bar's position, tenths of a second.
     void ScrollBar16Change();
-    // The chart's x axis by point number or by distance (the chart pop-up's commands).
-    void Numerpunktu1Click();
-    void Dystans1Click();
     // 100 ms while the axis stands on a straightness line: the point is accepted when the
     // waiting time has passed.
     void TimerZaliczeniePunktuTimer();
     // 500 ms after a point was accepted: the prompt to move the reflector on.
     void TimerProstoliniowosc1Timer();
-
-    // A point was accepted: the wait for the next starts once the prompt to move on has shown.
-    void StartMoveHint();
-    // Label124 alone over the chart, just above its middle, with `text`.
-    void ShowUpperPrompt(const QString& text);
     void SetAcceptTimerEnabled(bool on);
     void SetMoveTimerEnabled(bool on);
     bool AcceptTimerActive() const;
     bool MoveTimerActive() const;
-    // The end-of-run and review buttons follow the run's state.
-    void ShowRunButtons(const PositioningRun& run);
-    // What the signal monitor shows the warm-up on while the page waits for the laser.
-    WarmUpControls SignalWarmUpControls() const;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    QObject* ModeControlOf(modes::ModeControl c) const;
-
-    // --- the run views and what the runs show (PositioningPage_runs.cpp) ---
-    // The views the positioning and straightness runs show through: the page's controls, and
-    // the rest of the window through PositioningPageCalls.
-    PositioningRunView& RunView();
-    StraightnessRunView& StraightnessView();
-    // The acceptance engine's signs: the reading is in the target window, the point is
-    // accepted, the target (mm, shown in inches with length unit 1).
-    void ShowInWindow(bool on);
-    void ShowAccepted(bool on);
-    void ShowTarget(double mm);
-    // A straightness line's prompt above the chart's middle, the one below hidden; the prompt
-    // above hidden (the axis is back at the start).
-    void ShowStraightnessInfo(const QString& text);
-    void HideUpperPrompt();
-    // The reading: the measured position, the position along a straightness line and its
-    // unit, the two-axis detector's X and Y.
-    void ShowMeasuredPosition(double v);
-    void ShowStraightnessValue(double v);
-    void ShowStraightnessUnit(const QString& unit);
-    void ShowDetector(double x, double y);
-    // Manual acceptance chosen: its button shows.
-    void ShowAcceptButton(bool on);
-    // Automatic acceptance on a straightness line: the waiting time shows instead of the button.
-    void ShowAutomaticAcceptance(bool automatic);
-    // The page entered for a positioning run (x axis by point number or by distance) or for a
-    // straightness line of StraightnessMethod `method`; the chart was emptied just before.
-    void ShowPositioningEntry(bool byPointNumber);
-    void ShowStraightnessEntry(int method);
-    // Without a head the straightness readouts stay hidden.
-    void HideStraightnessReadouts();
-    // The second axis's chart of a two-axis straightness line shows below the first.
-    void ShowSecondAxisChart(bool on);
-    // No start without a ready head; on a straightness line the acceptance controls go too.
-    void DisableStart(bool straightnessLine);
-    // The reversal error hidden, with the second axis's straightness error or alone.
-    void HideValueLabels();
-    void HideBacklashLine();
-    // The run's results: the panel and the legend shown, the reversal line emptied, the
-    // results button page; after the evaluation the results title.
-    void ShowResultsLayout();
-    void ShowResultsTitle();
-    // The positioning chart's background picture; none for an empty path.
-    void ShowChartBackground(const QString& path);
-    // Both value axes of the chart scale automatically.
-    void SetChartAxesAutomatic();
-    // Whether the resolution switch shows (the mode sequences keep the resolution then).
-    bool ResolutionSwitchShown() const;
-    // The link status window stopped the run: no next cycle; the start offered again.
-    void DisableNextCycle();
-    void ShowRunStopped();
-    // A line on the page's status bar; false while the page is not built.
-    bool ShowStatusMessage(const QString& text);
-    // The point store's parts on this page: the chart with its series and arrows, the second
-    // axis's chart and the deviation table.
-    void BindPointStore(PointStorePlotMaker& make);
-
-    // --- what the window asks of the page: the start, the language, the stored choices, a
-    // run loaded or imported, the view menu and the chart's commands (PositioningPage_window.cpp) ---
-    // The window's start: the reversal and second-axis error lines empty, the results list's
-    // columns split a half, a quarter and the rest, the status bar in a small font.
-    void ClearValueLabels();
-    void SplitResultsColumns();
-    void UseSmallStatusFont();
-    // The deviation table's heading row, the point column named `pointCaption`; whether it has
-    // one yet.
-    void ShowGridHeadings(const QString& pointCaption);
-    bool GridHeadingsShown() const;
-    // The results list's headings and the resolution switch in the current language.
-    void TranslateCaptions(bool resolution10);
-    // The resolution switch names the resolution the head has now.
-    void ShowResolution(bool tenNm);
-    // The results' standard and machine: the machines of the table offered (`current` chosen,
-    // -1 none), the stored choice shown, the machine chosen (the standard: ChosenStandard).
-    void ShowMachines(const QStringList& names, int current);
-    void ShowResultsChoice(int standard, const QString& machine);
-    QString ChosenMachine() const;
-    // The waiting time of automatic acceptance, tenths of a second.
-    void SetWaitingTime(int tenths);
-    int WaitingTime() const;
-    // The review's delete button.
-    void SetDeleteCycleEnabled(bool on);
-    // The reversal line of the cycle shown: `caption` (none: empty), shown while it has one and
-    // `shown` (the settings' choice).
-    void ShowCycleBacklash(const std::optional<QString>& caption, bool shown);
-    // A run read from a file: its review without the results, the chart's axes automatic, its
-    // cycles may be deleted.
-    void ShowLoadedRun();
-    // A run imported from text: its reversal line as ShowCycleBacklash, the straightness readout
-    // hidden, its review.
-    void ShowImportedRun(const std::optional<QString>& backlash, bool shown);
-    // The view menu's panels: the target value, the deviation table.
-    void ShowTargetPanel(bool on);
-    void ShowDeviationGrid(bool on);
-    // The deviation table draws its own cells (DeviationGrids.h).
-    void InstallGridDrawing(int32_t& widthSeen, const QLabel* fontSource);
-    // The results of the run show (the results button page).
-    bool ShowsResults() const;
-    // The start button offers a start.
-    bool StartEnabled() const;
-    // The chart's commands (the plotted characteristics: ChooseCharacteristics): the chart
-    // copied, the value axis's scale edited, the x axis's title.
-    void CopyChart();
-    void EditValueAxisScale();
-    void ShowXAxisTitle(const QString& title);
-
-private:
-    class RunViews;
-    RunViews* runViews_ = nullptr;  // a child of the page, made on first use
-
-public:
-
-    // --- results, summary, start point, two-axis review, files and printing
-    // (PositioningPage_results.cpp) ---
-
-    // The run's results (PositioningPage_results.cpp).
-    // The characteristics' lines on the chart (off until a standard switches them on) and the
-    // results list's columns and drawing.
-    void ConnectResults();
-    // The evaluated run on the chart: with `refill` the results list of the chosen standard
-    // first; the chart emptied (its title kept on a mere redraw) and the characteristics drawn,
-    // by point number or by distance as the pop-up menu says; when every characteristic is off
-    // the choice of them is offered.
-    void ShowEvaluatedRun(bool refill);
-    // The results list again for the standard of ComboBoxNorma against the limits of the machine
-    // in CBMaszyna, and the standard's characteristics switched on; nothing before an evaluation.
-    void FillResults();
-    // The choice of plotted characteristics ("Parametry" on the chart).
-    void ChooseCharacteristics();
-
-    // The summary, the zero line, the start point and the readouts' digits
-    // (PositioningPage_summary.cpp).
-    // The zero line of the chart, drawn across it while its value axis includes 0, and the start
-    // point edit PunktStartowy with its unit Label68, just above the resolution switch.
-    void ConnectSummary();
-    // The digit switch UpDown1 of the measured and target readouts (1..5, start 2: the readouts
-    // take 6 - position decimals).
-    void ConnectDigitSwitch();
-    // The five panels of StatusBar1: the parameters the next positioning, straightness or
-    // flatness line run will be made with; on a line the unit of the straightness readout.
-    void ShowParameterSummary();
-    // The axis turned back: the zero line loses its last point.
-    void DropZeroLineEnd();
-    // The start point edit shows StartPoint in the length unit (quietly: showing it stores
-    // nothing), with its unit.
-    void ShowStartPoint();
-    // The start point edit takes `shown` (in the length unit) as if typed: StartPoint follows.
-    void EnterStartPoint(double shown);
     void SetStartPointEnabled(bool on);
 
-    // What printing reads of the page.
-    // The chart of the run and the second axis's chart of a two-axis straightness run.
-    const platform::TChart& ChartToPrint() const;
-    const platform::TChart& SecondAxisChartToPrint() const;
-    // The button page shown: running, review, results, end of run (the two-axis review's after).
-    int ButtonPageShown() const;
-    // The standard of the results (ComboBoxNorma's index and its name) and the results rows as
-    // the list holds them.
-    int ChosenStandard() const;
-    QString ChosenStandardName() const;
-    QStringList ResultRows() const;
-    // The reversal error line and the second axis's straightness error line as they read.
-    QString BacklashText() const;
-    QString SecondAxisErrorText() const;
-
-protected:
-    // PunktStartowy: the whole text selected on entry, the value formatted on leaving, the
-    // stored value shown when the page comes up.
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    // PunktStartowy's text into StartPoint (mm).
-    void PunktStartowyChange();
-    void wykresBeforeDrawAxes();
-    void UpDown1Click();
-    platform::TLineSeries* LiniaZera = nullptr;
-    TRealSpinEdit* PunktStartowy = nullptr;
-    QLabel* Label68 = nullptr;
-    QSpinBox* UpDown1 = nullptr;
-    // One cell of ListboxWyniki: the value column red when the row's value is over its limit.
-    void ListboxWynikiDrawCell(int index, int col, QPainter* p, const QRect& rect, bool selected);
-    // The chart's series points, refilled on every evaluation (buffers kept).
-    std::vector<evaluation::SeriesValues> SeriesBuffers;
-
-public:
+    // --- what the window asks of the page (PositioningPageRequests) ---
+    // The start (PositioningPage.cpp, _results, _twoaxis, _summary, _window).
+    void Connect() override;
+    void ConnectResults() override;
+    void ConnectTwoAxisReview() override;
+    void ConnectSummary() override;
+    void ConnectDigitSwitch() override;
+    void ClearValueLabels() override;
+    void SplitResultsColumns() override;
+    void UseSmallStatusFont() override;
+    void ShowGridHeadings(const QString& pointCaption) override;
+    bool GridHeadingsShown() const override;
+    void InstallGridDrawing(int32_t& widthSeen, const QLabel* fontSource) override;
+    QProgressBar* PositioningGauge() const override { return GaugePozycjonowanie; }
+    QProgressBar* StraightnessGauge() const override { return GaugeProsto; }
+    void BindPointStore(PointStorePlotMaker& make) override;
+    // The language and the stored choices (PositioningPage_window.cpp).
+    void TranslateCaptions(bool resolution10) override;
+    void ShowResolution(bool tenNm) override;
+    bool ResolutionSwitchShown() const override;
+    void ShowMachines(const QStringList& names, int current) override;
+    void ShowResultsChoice(int standard, const QString& machine) override;
+    QString ChosenMachine() const override;
+    int ChosenStandard() const override;
+    void SetWaitingTime(int tenths) override;
+    int WaitingTime() const override;
+    // The page entered and the view menu (PositioningPage_runs.cpp, _window).
+    void ShowPositioningEntry(bool byPointNumber) override;
+    void ShowStraightnessEntry(int method) override;
+    void HideStraightnessReadouts() override;
+    void ShowSecondAxisChart(bool on) override;
+    void DisableStart(bool straightnessLine) override;
+    bool StartEnabled() const override;
+    void ShowAcceptButton(bool on) override;
+    void ShowAutomaticAcceptance(bool automatic) override;
+    void HideValueLabels() override;
+    void HideBacklashLine() override;
+    void ShowChartBackground(const QString& path) override;
+    void ShowTargetPanel(bool on) override;
+    void ShowDeviationGrid(bool on) override;
+    void Numerpunktu1Click() override;
+    void Dystans1Click() override;
+    void ShowXAxisTitle(const QString& title) override;
+    void ChooseCharacteristics() override;
+    void CopyChart() override;
+    void EditValueAxisScale() override;
+    void SetChartAxesAutomatic() override;
+    // The run (PositioningPage.cpp, _runs): the run views are the page's controls, and the rest
+    // of the window through PositioningPageCalls.
+    PositioningRunView& RunView() override;
+    StraightnessRunView& StraightnessView() override;
+    void ShowRunButtons(const PositioningRun& run) override;
+    void ShowInWindow(bool on) override;
+    void ShowAccepted(bool on) override;
+    void ShowTarget(double mm) override;
+    void ShowMeasuredPosition(double v) override;
+    void ShowStraightnessValue(double v) override;
+    void ShowStraightnessUnit(const QString& unit) override;
+    void ShowDetector(double x, double y) override;
+    void ShowStraightnessInfo(const QString& text) override;
+    void ShowUpperPrompt(const QString& text) override;
+    void HideUpperPrompt() override;
+    void StartMoveHint() override;
+    void DropZeroLineEnd() override;
+    void DisableNextCycle() override;
+    void ShowRunStopped() override;
+    bool ShowStatusMessage(const QString& text) override;
+    WarmUpControls SignalWarmUpControls() const override;
+    QObject* ModeControlOf(modes::ModeControl c) const override;
+    void ShowRunningButtons() override;
+    void SetBackCaption(const QString& text) override;
+    void SetChartTitle(const QString& title) override;
+    // The results, the summary and the start point (PositioningPage_results.cpp, _summary).
+    void ShowResultsLayout() override;
+    void ShowResultsTitle() override;
+    bool ShowsResults() const override;
+    void ShowEvaluatedRun(bool refill) override;
+    void FillResults() override;
+    void ShowParameterSummary() override;
+    void ShowStartPoint() override;
+    void EnterStartPoint(double shown) override;
+    // A run loaded or imported (PositioningPage_window.cpp, _twoaxis).
+    void SetDeleteCycleEnabled(bool on) override;
+    void ShowCycleBacklash(const std::optional<QString>& caption, bool shown) override;
+    void ShowLoadedRun() override;
+    void ShowImportedRun(const std::optional<QString>& backlash, bool shown) override;
+    // The second-axis cycles of a positioning run hold their positions in mm (the run's
+    // targets), drawn as they are whatever the length unit.
+    void PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm = false) override;
+    // What printing reads (PositioningPage_results.cpp).
+    const platform::TChart& ChartToPrint() const override;
+    const platform::TChart& SecondAxisChartToPrint() const override;
+    int ButtonPageShown() const override;
+    QString ChosenStandardName() const override;
+    QStringList ResultRows() const override;
+    QString BacklashText() const override;
+    QString SecondAxisErrorText() const override;
 
     // --- the two-axis review (PositioningPage_twoaxis.cpp) ---
-    // Builds the review's buttons (the way to the second axis and the first/last cycle buttons
-    // of the review page, the second axis of the end-of-run page), its own button page and the
-    // zero line of WykresOsY, and connects them.
-    void ConnectTwoAxisReview();
     // The second-axis cycle of the current cycle on both straightness charts; nothing without
     // second-axis cycles.
     void BPomiaryXYClick();
@@ -424,12 +320,31 @@ public:
     void sbLastCycleClick();
     // The zero line across WykresOsY while its value axis includes 0.
     void WykresOsYBeforeDrawAxes();
-    // The straightness charts and labels from `points`; both planes with `bothPlanes`.
-    // The second-axis cycles of a positioning run hold their positions in mm (the run's
-    // targets), drawn as they are whatever the length unit.
-    void PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm = false);
+    // The results list's columns as wide as their headings and widest texts need, sharing the
+    // rest of the list; the list asks the layout for at least their sum.
+    void FitResultsColumns();
+
+protected:
+    // PunktStartowy: the whole text selected on entry, the value formatted on leaving, the
+    // stored value shown when the page comes up.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    class RunViews;
+    RunViews* runViews_ = nullptr;  // a child of the page, made on first use
+    // PunktStartowy's text into StartPoint (mm).
+    void PunktStartowyChange();
+    void wykresBeforeDrawAxes();
+    void UpDown1Click();
+    platform::TLineSeries* LiniaZera = nullptr;
+    TRealSpinEdit* PunktStartowy = nullptr;
+    QLabel* Label68 = nullptr;
+    QSpinBox* UpDown1 = nullptr;
+    // One cell of ListboxWyniki: the value column red when the row's value is over its limit.
+    void ListboxWynikiDrawCell(int index, int col, QPainter* p, const QRect& rect, bool selected);
+    // The chart's series points, refilled on every evaluation (buffers kept).
+    std::vector<evaluation::SeriesValues> SeriesBuffers;
+
     // Second-axis cycle c (1-based, kept within the cycles) on both straightness charts.
     void ShowXYCycle(int cycle);
     void ShowPositioningCycleWithBacklash(int cycle);
@@ -447,22 +362,6 @@ private:
     QPushButton* Button4 = nullptr;
     platform::TLineSeries* LiniaZeraOsy = nullptr;
 
-public:
-    // --- what other pages ask of this page through the window ---
-    // The run's button pages back on the running page (a velocity run or a flatness line begins).
-    void ShowRunningButtons();
-    // The caption of the way back (a flatness line goes back to the map, not the main menu).
-    void SetBackCaption(const QString& text);
-    void SetChartTitle(const QString& title);
-    // The signal gauges of a positioning run and of a straightness line, which the window keeps
-    // with the other pages' gauges for their limits.
-    QProgressBar* PositioningGauge() const { return GaugePozycjonowanie; }
-    QProgressBar* StraightnessGauge() const { return GaugeProsto; }
-    // The results list's columns as wide as their headings and widest texts need, sharing the
-    // rest of the list; the list asks the layout for at least their sum.
-    void FitResultsColumns();
-
-private:
     // The prompts over the chart and the straightness unit.
     void BuildPrompts();
     // The prompts just above and just below the chart's middle.

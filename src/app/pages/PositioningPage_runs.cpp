@@ -15,7 +15,7 @@
 
 #include "app/dialogs/LinearyzujWykres.h"
 #include "app/pages/PageControls.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "app/pages/PositioningPage.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/StraightnessRun.h"

@@ -19,7 +19,7 @@
 #include "app/pages/DeviationGrids.h"
 #include "app/pages/PageControls.h"
 #include "app/pages/PositioningPage.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/widgets/HeadList.h"
 #include "foundations/ProgramMessages.h"

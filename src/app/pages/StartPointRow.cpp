@@ -1,8 +1,16 @@
 #include "app/pages/StartPointRow.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
+#include <QSignalBlocker>
+#include <QTimer>
 
+#include <cmath>
+
+#include "app/rules/ParameterSummary.h"
+#include "foundations/NumberFormat.h"
+#include "foundations/SharedGlobals.h"
 #include "foundations/widgets/RealSpinEdit.h"
 
 namespace {
@@ -60,3 +68,49 @@ StartPointRow BuildStartPointRow(const QString& name, const QString& unitName, c
 QString StartPointUnitCaption(int lengthUnit) {
     return lengthUnit == 1 ? QStringLiteral("[in]") : QStringLiteral("[mm]");
 }
+
+StartPointEdit::StartPointEdit(double& stored, Kind kind, const QString& name, const QString& unitName,
+                               const QString& unitText, int decimals, QWidget* anchor)
+    : stored_(stored), kind_(kind) {
+    const StartPointRow row = BuildStartPointRow(name, unitName, unitText, decimals, anchor);
+    edit_ = row.edit;
+    unit_ = row.unit;
+    setParent(edit_);
+    edit_->installEventFilter(this);
+    connect(edit_, &QLineEdit::textChanged, this, [this] { Change(); });
+}
+
+bool StartPointEdit::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edit_) {
+        switch (e->type()) {
+        // After the click that gave the focus has placed the cursor.
+        case QEvent::FocusIn: QTimer::singleShot(0, edit_, [edit = edit_] { edit->selectAll(); }); break;
+        case QEvent::FocusOut: edit_->SetValue(edit_->Value()); break;
+        // A page that comes up shows the start point as it is stored now.
+        case QEvent::Show:
+            if (!edit_->hasFocus()) Show();
+            break;
+        default: break;
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+void StartPointEdit::Change() {
+    // An angle is in degrees in every length unit.
+    const int unit = kind_ == Kind::Angle ? 0 : LengthUnit;
+    stored_ = summary::StartPointFromEdit(stored_, edit_->text(), edit_->Precision(), unit,
+                                          foundations::systemDecimalSeparator());
+}
+
+void StartPointEdit::Show() {
+    if (!std::isfinite(stored_)) return;
+    const QSignalBlocker quiet(edit_);
+    const bool angle = kind_ == Kind::Angle;
+    const int lengthUnit = angle ? 0 : LengthUnit;
+    edit_->SetPrecision(summary::StartPointDecimals(lengthUnit));
+    edit_->SetValue(summary::StartPointShown(stored_, lengthUnit));
+    unit_->setText(angle ? QStringLiteral("[deg]") : StartPointUnitCaption(LengthUnit));
+}
+
+void StartPointEdit::Enter(double shown) { edit_->SetValue(shown); }

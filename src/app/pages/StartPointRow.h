@@ -1,5 +1,6 @@
 #pragma once
 // The start point edit of a measuring page, in its row "Punkt startowy:" [value] [unit].
+#include <QObject>
 #include <QString>
 
 class QLabel;
@@ -19,3 +20,29 @@ StartPointRow BuildStartPointRow(const QString& name, const QString& unitName, c
 
 // The unit label of a length start point: "[mm]", or "[in]" for length unit 1.
 QString StartPointUnitCaption(int lengthUnit);
+
+// The start point of the angular or the live readout page: its row (BuildStartPointRow) and its
+// behaviour. The edit keeps `stored` (mm, or degrees for an angle whatever the length unit) as it
+// is typed, selects its whole text on entry, formats the value on leaving and shows the stored
+// value when its page comes up. A child of the edit.
+class StartPointEdit final : public QObject {
+public:
+    enum class Kind { Length, Angle };
+    // The row as BuildStartPointRow makes it, with `decimals` and `unitText` until the first Show.
+    StartPointEdit(double& stored, Kind kind, const QString& name, const QString& unitName, const QString& unitText,
+                   int decimals, QWidget* anchor);
+    // The stored value in the length unit (quietly: showing it stores nothing), with its unit.
+    void Show();
+    // `shown` (in the unit shown) as if typed: the stored value follows.
+    void Enter(double shown);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Change();
+    double& stored_;
+    Kind kind_;
+    TRealSpinEdit* edit_ = nullptr;
+    QLabel* unit_ = nullptr;
+};

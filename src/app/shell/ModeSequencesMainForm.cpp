@@ -1,5 +1,5 @@
 #include "app/shell/ModeSequencesMainForm.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 
 #include "app/pages/AngularPage.h"
 #include "app/pages/LiveReadoutPage.h"
@@ -40,7 +40,7 @@ uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.DisplayLengthUni
 uint8_t& MainFormModeHost::DisplayVelocityUnitField() { return f_.DisplayVelocityUnit; }
 
 bool MainFormModeHost::ResolutionButtonVisible() const {
-    return f_.Positioning().ResolutionSwitchShown();
+    return f_.PositioningRequests().ResolutionSwitchShown();
 }
 
 bool MainFormModeHost::Resolution10() const { return f_.Resolution10; }
@@ -59,7 +59,7 @@ QObject* MainFormModeHost::Control(modes::ModeControl c) const {
     case C::Automatyczny1: return f_.Commands().Automatyczny1;
     default: break;
     }
-    for (QObject* o : {f_.Readout().ModeControlOf(c), f_.Positioning().ModeControlOf(c), f_.Velocity().ModeControlOf(c), f_.Angular().ModeControlOf(c),
+    for (QObject* o : {f_.Readout().ModeControlOf(c), f_.PositioningRequests().ModeControlOf(c), f_.Velocity().ModeControlOf(c), f_.Angular().ModeControlOf(c),
                        f_.FftAnalysis().ModeControlOf(c)})
         if (o) return o;
     return nullptr;
@@ -100,7 +100,7 @@ MonitoredPage MainFormModeHost::ShownPage() const { return MonitoredPageOf(MainP
 IWarmUpView* MainFormModeHost::ShownPageWarmUp() {
     switch (MainPage()) {
     case 2: warmUp_ = WarmUpControlsView(f_.Readout().SignalWarmUpControls()); break;
-    case 3: warmUp_ = WarmUpControlsView(f_.Positioning().SignalWarmUpControls()); break;
+    case 3: warmUp_ = WarmUpControlsView(f_.PositioningRequests().SignalWarmUpControls()); break;
     case 4: warmUp_ = WarmUpControlsView(f_.Velocity().SignalWarmUpControls()); break;
     case 5: warmUp_ = WarmUpControlsView(f_.Angular().SignalWarmUpControls()); break;
     case 9: warmUp_ = WarmUpControlsView(f_.FftAnalysis().SignalWarmUpControls()); break;
@@ -173,7 +173,7 @@ void MainFormKomunikatySink::ClearMotorRunning() {
 void MainFormKomunikatySink::RestartMeasurementPage(uint8_t mode) {
     switch (mode) {
     case 0:
-        f_.Positioning().DisableNextCycle();
+        f_.PositioningRequests().DisableNextCycle();
         break;
     case 1:
         velocityRunOff(f_);
@@ -181,7 +181,7 @@ void MainFormKomunikatySink::RestartMeasurementPage(uint8_t mode) {
     case 2:
     case 3:
         MeasurementRunning = false;
-        f_.Positioning().ShowRunStopped();
+        f_.PositioningRequests().ShowRunStopped();
         break;
     case 4:
         MeasurementRunning = false;
@@ -236,7 +236,7 @@ void MainFormKomunikatySink::ShowTypeGaugeLevel(int level) {
 }
 
 void MainFormKomunikatySink::SetStatusText(const QString& text) {
-    if (f_.Positioning().ShowStatusMessage(text)) return;
+    if (f_.PositioningRequests().ShowStatusMessage(text)) return;
     if (QStatusBar* bar = f_.statusBar()) bar->showMessage(text);
 }
 

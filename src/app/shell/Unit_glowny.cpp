@@ -4,7 +4,7 @@
 
 #include "app/rules/AlignmentTarget.h"
 #include "app/dialogs/HelpWindow.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/AngularPage.h"
 #include "app/pages/DeviationGrids.h"
 #include "app/pages/EnvironmentPanel.h"

@@ -72,7 +72,7 @@ class TDisplay;
 class RecordingSource;
 class LiveReadoutPage;
 class MainMenuPage;
-class PositioningPage;
+class PositioningPageRequests;
 class StartPage;
 class ServicePage;
 class ServicePanelHost;
@@ -186,8 +186,8 @@ public:
     // The live readout page.
     LiveReadoutPage& Readout() { return *ReadoutPage; }
 
-    // The positioning and straightness page.
-    PositioningPage& Positioning() { return *PositioningView; }
+    // What the window asks of the positioning and straightness page.
+    PositioningPageRequests& PositioningRequests() { return *PositioningView; }
 
     // The velocity page.
     VelocityPage& Velocity() { return *VelocityView; }
@@ -518,18 +518,6 @@ public:
     // straightness or flatness line run will be made with (page entries, option changes, a
     // loaded file).
     void ShowMeasurementParameters();
-    // The start points of the angular and live readout modes (the positioning page has its own);
-    // Label88 and Label89 show the unit beside them.
-    TRealSpinEdit* PunktStartowyPK = nullptr;
-    TRealSpinEdit* PunktStartowyWysw = nullptr;
-    QLabel* Label88 = nullptr;
-    QLabel* Label89 = nullptr;
-    void PunktStartowyEnter(TRealSpinEdit* edit);
-    void PunktStartowyExit(TRealSpinEdit* edit);
-    void PunktStartowyChange(TRealSpinEdit* edit);
-    // The edit of a start point shows the stored value in the length unit (quietly: showing it
-    // stores nothing).
-    void ShowStartPoint(TRealSpinEdit* edit);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -569,7 +557,7 @@ private:
     // The live readout, velocity, angular, flatness and vibration pages made with their calls
     // (Unit_glowny_pagecalls.cpp).
     void MakeTypePages();
-    PositioningPage* PositioningView = nullptr;
+    PositioningPageRequests* PositioningView = nullptr;
     VelocityPage* VelocityView = nullptr;
     TablePage* TableView = nullptr;
     ServicePage* ServiceView = nullptr;

@@ -14,7 +14,7 @@
 #include <QTableWidget>
 
 #include "app/pages/ChartClipboard.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/pages/DeviationGrids.h"
 #include "app/dialogs/DialogParts.h"

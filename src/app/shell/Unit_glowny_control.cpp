@@ -17,12 +17,12 @@
 #include <QTimer>
 
 #include "app/dialogs/AskSave.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/dialogs/InfoForm.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "app/runs/RunCommands.h"
 #include "app/dialogs/Stol.h"
@@ -105,7 +105,7 @@ void TMainForm::PunktyPozycjonowania1Click() {
         if (!EditTargetPoints(*AngularTargetPoints, start, 0, LengthUnit, PositioningMethod, PointListDir, this))
             return;
         StartPointPK = LengthUnit == 1 ? start * 25.4 : start;
-        if (TRealSpinEdit* edit = PunktStartowyPK) edit->SetValue(start);
+        Angular().EnterStartPoint(start);
         Angular().ShowAngularParameters();  // the status bar names the last target angle
     } else {
         return;

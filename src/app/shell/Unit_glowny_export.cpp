@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "app/runs/ModeSequences.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "app/dialogs/UWybDrukFFT.h"

@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "app/shell/ModeSequencesMainForm.h"
-#include "app/pages/PositioningPage.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PositioningPageRequests.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "app/runs/PositioningRun.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "app/runs/StraightnessRun.h"
@@ -224,8 +224,7 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         break;
     case mfAngular:
         *AngularTargetPoints = *AngularPoints;
-        if (TRealSpinEdit* edit = PunktStartowyPK)
-            edit->SetValue(StartPointPK);  // an angle: degrees whatever the length unit
+        Angular().EnterStartPoint(StartPointPK);  // an angle: degrees whatever the length unit
         Angular().ShowLoadedRun();
         store.PlotPositionPK();
         modes::HideAngularPanels(ModeHost());

@@ -11,13 +11,13 @@
 #include <algorithm>
 
 #include "app/pages/AngularPage.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/LiveReadoutPage.h"
 #include "app/pages/ServicePage.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "app/runs/PositioningRun.h"
 #include "app/rules/UnitConversions.h"
 #include "app/shell/Unit_glowny.h"
@@ -133,8 +133,8 @@ void TMainForm::ApplyLengthUnit() {
                                    DisplayLengthUnit, DisplayVelocityUnit);
     if (!v) return;
     PositioningView->ShowStartPoint();
-    for (TRealSpinEdit* e : {PunktStartowyPK, PunktStartowyWysw})
-        if (e) ShowStartPoint(e);
+    Angular().ShowStartPoint();
+    Readout().ShowStartPoint();
     DisplayLengthUnit = v->displayLengthUnit;
     DisplayVelocityUnit = v->displayVelocityUnit;
     PositioningView->ShowXAxisTitle(v->axisTitle);

@@ -8,7 +8,7 @@
 #include "app/pages/AngularPage.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/pages/LiveReadoutPage.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/VelocityPage.h"
 #include "app/pages/VibrationPage.h"
 #include "app/runs/StraightnessRun.h"
@@ -59,7 +59,7 @@ struct TMainForm::PageCallsAdapters {
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void SetDisplayVelocityUnit(uint8_t unit) override { w_.DisplayVelocityUnit = unit; }
         uint8_t VelocityChartUnit() override { return w_.VelocityChartUnit; }
-        void ResetPositioningButtons() override { w_.Positioning().ShowRunningButtons(); }
+        void ResetPositioningButtons() override { w_.PositioningRequests().ShowRunningButtons(); }
         void ClearVelocityRun() override {
             w_.VelocitySamples->Clear();
             w_.Points().ClearVelocitySeries();
@@ -126,9 +126,9 @@ struct TMainForm::PageCallsAdapters {
         void SetFlatnessLinesDone(uint16_t mask) override { w_.StraightnessControl().FlatnessLinesDone = mask; }
         uint16_t FlatnessLinesDone() override { return w_.StraightnessControl().FlatnessLinesDone; }
         void EnterStraightness() override { w_.BitBtnProstolinowoscClick(); }
-        void ResetPositioningButtons() override { w_.Positioning().ShowRunningButtons(); }
-        void SetPositioningBackCaption(const QString& text) override { w_.Positioning().SetBackCaption(text); }
-        void SetPositioningChartTitle(const QString& title) override { w_.Positioning().SetChartTitle(title); }
+        void ResetPositioningButtons() override { w_.PositioningRequests().ShowRunningButtons(); }
+        void SetPositioningBackCaption(const QString& text) override { w_.PositioningRequests().SetBackCaption(text); }
+        void SetPositioningChartTitle(const QString& title) override { w_.PositioningRequests().SetChartTitle(title); }
         void ResetPositioningChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().wykres); }
         bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeFlatness); }
         void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }

@@ -235,7 +235,8 @@ void TMainForm::BuildPages() {
     mainMenuCalls_ = std::make_shared<MainMenuCallsAdapter>(*this);
     MenuView = new MainMenuPage(this, *mainMenuCalls_);
     positioningPageCalls_ = std::make_shared<PositioningPageCallsAdapter>(*this);
-    PositioningView = new PositioningPage(this, *positioningPageCalls_);
+    auto* positioning = new PositioningPage(this, *positioningPageCalls_);
+    PositioningView = positioning;
     auto* central = new QWidget(this);
     central->setObjectName("CentralPanel");
     auto* lay = new QHBoxLayout(central);
@@ -252,7 +253,7 @@ void TMainForm::BuildPages() {
     NotebookMainForm->addWidget(StartView->Build());      // 0
     NotebookMainForm->addWidget(MenuView->Build());       // 1
     NotebookMainForm->addWidget(ReadoutPage->Build());    // 2
-    NotebookMainForm->addWidget(PositioningView->Build());  // 3
+    NotebookMainForm->addWidget(positioning->Build());  // 3
     NotebookMainForm->addWidget(VelocityView->Build());    // 4
     NotebookMainForm->addWidget(AngularView->Build());    // 5
     NotebookMainForm->addWidget(ServiceView->Build());    // 6

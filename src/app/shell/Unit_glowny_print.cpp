@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 
 #include "app/dialogs/UWybDrukFFT.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/AngularPage.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"

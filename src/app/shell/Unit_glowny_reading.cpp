@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/shell/ModeSequencesMainForm.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "evaluation/PointStore.h"
 #include "app/pages/LiveReadoutPage.h"
 #include "app/pages/ServicePage.h"

@@ -1,6 +1,6 @@
 // Positioning results of the main window: the run's statistics evaluated, shown on the
 // positioning page.
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/shell/Unit_glowny.h"
 #include "evaluation/PositioningStats.h"
 

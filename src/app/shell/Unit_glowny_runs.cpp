@@ -16,12 +16,12 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/PointStoreSink.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/pages/LiveReadoutPage.h"
@@ -127,7 +127,7 @@ StraightnessRun& TMainForm::StraightnessControl() { return Runs().straightness; 
 namespace {
 // The end page's and review page's buttons follow the run's state.
 void SyncRunButtons(TMainForm& f) {
-    f.Positioning().ShowRunButtons(f.PositioningControl());  // every caller has made the runs
+    f.PositioningRequests().ShowRunButtons(f.PositioningControl());  // every caller has made the runs
 }
 }  // namespace
 

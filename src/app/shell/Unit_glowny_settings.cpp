@@ -11,7 +11,7 @@
 #include <QTableWidget>
 
 #include "app/pages/AngularPage.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/ServicePage.h"
 #include "app/rules/StartupChecks.h"

@@ -4,8 +4,8 @@
 #include <QProgressBar>
 
 #include "app/shell/ModeSequencesMainForm.h"
-#include "app/pages/PositioningPage.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PositioningPageRequests.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"

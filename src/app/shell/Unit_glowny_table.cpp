@@ -4,7 +4,7 @@
 #include <QStackedWidget>
 
 #include "app/rules/MeasurementTable.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/runs/PositioningRun.h"
 #include "app/rules/StartupChecks.h"
 #include "app/shell/Unit_glowny.h"

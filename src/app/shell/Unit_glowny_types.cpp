@@ -17,9 +17,9 @@
 #include <QApplication>
 
 #include "app/runs/ModeSequences.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PositioningPageRequests.h"
 #include "app/shell/ModeSequencesMainForm.h"
-#include "app/shell/PointStoreWidgets.h"
+#include "app/pages/PointStoreWidgets.h"
 #include "app/pages/LiveReadoutPage.h"
 #include "app/pages/ServicePage.h"
 #include "app/pages/VelocityPage.h"

@@ -1,20 +1,12 @@
-#include "app/shell/PointStoreWidgets.h"
-#include "app/pages/PositioningPage.h"
+#include "app/pages/PointStoreWidgets.h"
 
-#include <QAction>
-#include <cmath>
 #include <QTableWidget>
 #include <QVariant>
+#include <algorithm>
+#include <cmath>
 
-#include "app/pages/AngularPage.h"
-#include "app/shell/Unit_glowny.h"
-#include "app/pages/VelocityPage.h"
-#include "foundations/widgets/Display.h"
-#include "foundations/FR_Utils.h"
-#include "foundations/ProgramMessages.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/SharedGlobals.h"
-#include "foundations/widgets/UInputError.h"
 
 #if __has_include("platform/widgets/Chart.h")
 #include "platform/widgets/Chart.h"
@@ -359,75 +351,4 @@ evaluation::IArrowSeries* PointStorePlotMaker::Arrow(evaluation::IPlotChart* cha
 evaluation::IDeviationGrid* PointStorePlotMaker::PositioningGrid(QTableWidget* table) {
     binding_.grid = std::make_unique<TableDeviationGrid>(table, positioningGridText_);
     return binding_.grid.get();
-}
-
-std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
-    auto b = std::make_shared<PointStoreBinding>();
-    evaluation::PointStorePlots p;
-    using Kind = PointStorePlotMaker::Kind;
-
-    TMainForm* form = &f;
-    PointStorePlotMaker make(*b, p, [form](const GridCellRef& r, int col) {
-        const TCykl& cycles = *form->PositioningCycles;
-        const TPunktItem* pt = nullptr;
-        if (r.cycle >= 0 && r.cycle < cycles.Count() && r.point >= 0 && r.point < cycles[r.cycle].Punkt.Count())
-            pt = &cycles[r.cycle].Punkt[r.point];
-        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked(), true);
-    });
-    // The positioning page's chart, second-axis chart and deviation table.
-    f.Positioning().BindPointStore(make);
-
-    // Colours as Windows values 0x00BBGGRR.
-    constexpr uint32_t blue = 0xFF0000, green = 0x008000, black = 0x000000;
-    evaluation::IPlotChart* v = make.Chart(f.Velocity().Chart());
-    p.WykresPredkosci = v;
-    p.Series2 = make.Series(v, "Series2", Kind::Fast, blue, Msg(QStringLiteral("stPredkosc")));
-    p.Series6 = make.Series(v, "Series6", Kind::Line, green,
-                            TranslateString(QStringLiteral("stPredkoscSrednia"), QStringLiteral("Prędkość średnia")));
-    evaluation::IPlotChart* pk = make.Chart(f.Angular().Chart());
-    p.WykresPK = pk;
-    p.SeriesBLCzastkowy = make.Series(pk, "SeriesBLCzastkowy", Kind::LineWithMarkers, blue,
-                                      TranslateString(QStringLiteral("stBladCzastkowy"), QStringLiteral("Błąd cząstkowy")));
-    p.SeriesBlSumaryczny = make.Series(pk, "SeriesBlSumaryczny", Kind::LineWithMarkers, black,
-                                       TranslateString(QStringLiteral("stBladSumaryczny"), QStringLiteral("Błąd sumaryczny")));
-
-    b->gridPK = std::make_unique<TableDeviationGrid>(f.Angular().DeviationGrid(), [form](const GridCellRef& r, int col) {
-        const TPunkt& pts = *form->AngularPoints;
-        const TPunktItem* pt = r.point >= 0 && r.point < pts.Count() ? &pts[r.point] : nullptr;
-        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked(), false);
-    });
-    p.GridOdchylkaPK = b->gridPK.get();
-
-    evaluation::PointStoreData d{f.StraightnessPoints.get(), f.PositioningCycles.get(), f.CyclesY.get(),
-                                 f.TargetPoints.get(),      f.VelocitySamples.get(),   f.AngularPoints.get()};
-    b->store = std::make_unique<evaluation::PointStore>(d, p);
-    b->store->readOptions = [form] {
-        evaluation::PointStoreOptions o;
-        o.lengthUnit = LengthUnit;
-        o.calibrationXY = CalibrationXY;
-        o.velocityRunning = VelocityRunning.load();
-        o.straightnessMethod = form->StraightnessMethod;
-        o.statisticsMethod = form->StatisticsMethod;
-        o.velocityChartUnit = form->VelocityChartUnit;
-        o.cycleCount = form->CycleCount;
-        o.baseLength = form->BaseLength;
-        o.posAndStr = form->PosAndStr;
-        o.pointNumberAxis = form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked();
-        o.pointNumberAxisPK = form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked();
-        QAction* list = form->Commands().PunktyZListy;
-        o.pointsFromList = list ? list->isChecked() : form->PointsFromList;
-        QAction* confirm = form->Commands().KorekcjaWartosciZadanej;
-        o.confirmTarget = confirm ? confirm->isChecked() : form->TargetValueCorrection;
-        return o;
-    };
-    b->store->confirmTargetValue = [form](double t) { return TFInputError::EditValue(t, form); };
-    b->store->showMeanVelocity = [form](double m) {
-        form->Velocity().ShowMeanVelocity(m);
-    };
-    return b;
-}
-
-evaluation::PointStore& TMainForm::Points() {
-    if (!PointStoreParts) PointStoreParts = MakePointStoreBinding(*this);
-    return *PointStoreParts->store;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Binds the point store to the main window's charts and deviation grids: series adapters over
-// the chart layer's series (found by name on the chart, or made there), a grid adapter over a
-// QTableWidget that keeps each cell's point as indexes, and the chart settings the type pages
-// change (legend, background picture, zoom).
+// The widget side of the point store's plotting: series adapters over the chart layer's series
+// (found by name on the chart, or made there), a grid adapter over a QTableWidget that keeps
+// each cell's point as indexes, the maker a page names its charts through, and the chart
+// settings the type pages change (legend, background picture, zoom). The shell binds the store
+// to the pages' charts with them.
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -14,7 +15,6 @@
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
-class TMainForm;
 
 // The point a grid cell refers to; none for a cell without one.
 std::optional<evaluation::GridCellRef> GridCellPoint(const QTableWidgetItem* item);
@@ -51,7 +51,7 @@ void SetChartLegendVisible(QWidget* chart, bool on);
 void SetChartBackground(QWidget* chart, const QString& path);
 void SetChartZoomAllowed(QWidget* chart, bool allow, bool undoZoom);
 
-// The main window's point store with its adapters.
+// A point store with the adapters it plots through.
 struct PointStoreBinding {
     std::vector<std::unique_ptr<evaluation::IPlotSeries>> series;
     std::vector<std::unique_ptr<evaluation::IArrowSeries>> arrows;
@@ -59,7 +59,6 @@ struct PointStoreBinding {
     std::unique_ptr<TableDeviationGrid> grid, gridPK;
     std::unique_ptr<evaluation::PointStore> store;
 };
-std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& form);
 
 // Makes the point store's adapters over a page's charts and deviation table, owned by the
 // binding; a page that shows the store's plots names its charts and series through it into
