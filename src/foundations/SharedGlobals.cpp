@@ -25,7 +25,6 @@ QString ReplyText;
 bool TextLineMode = false;
 bool ForwardPass = false;
 
-double AirTemperature = 0.0, Humidity = 0.0, Pressure = 0.0, MaterialTemperature = 0.0;
 double ReferenceTemperature = 20.0;
 double DefaultPressure = 0.0, DefaultAirTemperature = 0.0, DefaultMaterialTemperature = 0.0;
 std::atomic<bool> InterfaceError{false};
@@ -33,7 +32,6 @@ std::atomic<bool> VelocityRunning{false};
 std::atomic<bool> RecordingOn{false};
 std::atomic<int32_t> RecordingTicks{0};
 std::atomic<bool> WaitingForLaser{false};
-double AirCorrection = 0.0;
 double ExpansionCoefficient = 0.0;
 bool MoveHintPhase = false;
 uint8_t AcceptWaitTicks = 0, AcceptedPointCount = 0, LinkWatchdogTicks = 0;
@@ -76,7 +74,6 @@ void ResetSharedGlobals() {
     ReplyText.clear();
     TextLineMode = false;
     ForwardPass = false;
-    AirTemperature = Humidity = Pressure = MaterialTemperature = 0.0;
     ReferenceTemperature = 20.0;
     DefaultPressure = DefaultAirTemperature = DefaultMaterialTemperature = 0.0;
     InterfaceError = false;
@@ -84,7 +81,6 @@ void ResetSharedGlobals() {
     RecordingOn = false;
     RecordingTicks = 0;
     WaitingForLaser = false;
-    AirCorrection = 0.0;
     ExpansionCoefficient = 0.0;
     MoveHintPhase = false;
     AcceptWaitTicks = AcceptedPointCount = LinkWatchdogTicks = 0;

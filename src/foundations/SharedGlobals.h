@@ -47,8 +47,7 @@ extern bool TextLineMode;
 // The positioning run goes towards higher point indexes.
 extern bool ForwardPass;
 
-// Environment values in °C, %, hPa, °C.
-extern double AirTemperature, Humidity, Pressure, MaterialTemperature;
+// The reference temperature and the entered (default) environment values in °C, hPa, °C.
 extern double ReferenceTemperature;
 extern double DefaultPressure, DefaultAirTemperature, DefaultMaterialTemperature;
 extern std::atomic<bool> InterfaceError;
@@ -58,8 +57,6 @@ extern std::atomic<bool> VelocityRunning;
 extern std::atomic<bool> RecordingOn;
 extern std::atomic<int32_t> RecordingTicks;
 extern std::atomic<bool> WaitingForLaser;
-// Air refraction correction factor (the main window starts it at 1.0).
-extern double AirCorrection;
 // Thermal expansion coefficient of the material (1/K).
 extern double ExpansionCoefficient;
 extern bool MoveHintPhase;

@@ -43,16 +43,16 @@ double AirCorrectionFactor(double pressureHpa, double temperature, double humidi
     return static_cast<double>(1e6L / (n + 1e6L));
 }
 
-void ComputeEdlenFactor(const EnvironmentChoiceInput& in) {
+void ComputeEdlenFactor(const EnvironmentChoiceInput& in, EnvironmentReadings& out) {
     const EnvironmentValues v = ChooseEnvironmentValues(in);
-    Humidity = v.humidity;
-    Pressure = v.pressure;
-    AirTemperature = v.airTemperature;
-    MaterialTemperature = v.materialTemperature;
+    out.Humidity = v.humidity;
+    out.Pressure = v.pressure;
+    out.AirTemperature = v.airTemperature;
+    out.MaterialTemperature = v.materialTemperature;
     const double k = AirCorrectionFactor(v.pressure, v.airTemperature, v.humidity);
     // A factor from absurd typed values must not poison every later reading.
     if (std::isfinite(k) && k > 0.0)
-        AirCorrection = k;
+        out.AirCorrection = k;
 }
 
 QString FormatTemperature(uint8_t unit, double t, QChar separator) {

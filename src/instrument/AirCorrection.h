@@ -42,6 +42,18 @@ struct EnvironmentValues {
     double materialTemperature = 0.0;  // °C
 };
 
+// The environment values the readings are corrected with: the values of the last round of the
+// environment thread (station readings, or the hand-entered ones where a sensor is not used) and
+// the air correction worked out from them. One object, kept by the window's side of the
+// environment thread and handed to whoever reads or sets it.
+struct EnvironmentReadings {
+    double AirTemperature = 0.0;       // °C
+    double Humidity = 0.0;             // %
+    double Pressure = 0.0;             // hPa
+    double MaterialTemperature = 0.0;  // °C
+    double AirCorrection = 1.0;        // 1/n of the air; 1 until the first round
+};
+
 // Picks measured, hand-entered or fallback values (50 %, 1013 hPa, the reference temperature).
 EnvironmentValues ChooseEnvironmentValues(const EnvironmentChoiceInput& in);
 
@@ -55,10 +67,9 @@ long double EdlenRefractivity(double pressureHpa, double temperature, double hum
 // The factor 1/n that turns the vacuum wavelength into the wavelength in air.
 double AirCorrectionFactor(double pressureHpa, double temperature, double humidity);
 
-// The whole environment step after a cycle: choose the values, store them into the shared
-// environment globals (Humidity, Pressure, AirTemperature, MaterialTemperature) and set
-// AirCorrection.
-void ComputeEdlenFactor(const EnvironmentChoiceInput& in);
+// The whole environment step after a cycle: choose the values, store them into `out`
+// (Humidity, Pressure, AirTemperature, MaterialTemperature) and set its AirCorrection.
+void ComputeEdlenFactor(const EnvironmentChoiceInput& in, EnvironmentReadings& out);
 
 // Unit 0 °C, 1 °F; any other unit gives an empty text.
 QString FormatTemperature(uint8_t unit, double t, QChar separator = foundations::systemDecimalSeparator());

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/AirCorrection.h"
 
 namespace instrument {
@@ -99,11 +98,11 @@ MeteoReadout ComputeMeteoReadout(const MeteoWords& raw, const int32_t (&table)[6
     return r;
 }
 
-void StoreMeteoReadout(const MeteoReadout& r) {
-    if (r.airTemperature) AirTemperature = *r.airTemperature;
-    if (r.materialTemperature) MaterialTemperature = *r.materialTemperature;
-    if (r.humidity) Humidity = *r.humidity;
-    if (r.pressure) Pressure = *r.pressure;
+void StoreMeteoReadout(const MeteoReadout& r, EnvironmentReadings& out) {
+    if (r.airTemperature) out.AirTemperature = *r.airTemperature;
+    if (r.materialTemperature) out.MaterialTemperature = *r.materialTemperature;
+    if (r.humidity) out.Humidity = *r.humidity;
+    if (r.pressure) out.Pressure = *r.pressure;
 }
 
 }  // namespace instrument

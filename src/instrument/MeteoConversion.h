@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "foundations/NumberFormat.h"
+#include "instrument/AirCorrection.h"
 
 namespace instrument {
 
@@ -67,9 +68,9 @@ MeteoReadout ComputeMeteoReadout(const MeteoWords& raw, const int32_t (&table)[6
                                  uint8_t temperatureUnit, uint8_t pressureUnit,
                                  QChar separator = foundations::systemDecimalSeparator());
 
-// Stores the valid values into AirTemperature, MaterialTemperature, Humidity and Pressure;
-// an invalid one leaves its global as it was.
-void StoreMeteoReadout(const MeteoReadout& r);
+// Stores the valid values into AirTemperature, MaterialTemperature, Humidity and Pressure of
+// `out`; an invalid one leaves its value as it was.
+void StoreMeteoReadout(const MeteoReadout& r, EnvironmentReadings& out);
 
 inline const QString kInvalidMeteoText = QStringLiteral("--");
 

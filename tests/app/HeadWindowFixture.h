@@ -17,7 +17,7 @@ protected:
         start();
         ASSERT_TRUE(form()->Link().SerialLinkOpen());
         LaserWavelength = kDefaultLaserWavelength;
-        AirCorrection = 1.0;
+        form()->EnvironmentState().AirCorrection = 1.0;
         ExpansionCoefficient = 0.0;
     }
     void TearDown() override {

@@ -70,7 +70,7 @@ protected:
         ASSERT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
         ASSERT_FALSE(InterfaceError.load());
         LaserWavelength = kDefaultLaserWavelength;
-        AirCorrection = 1.0;
+        f->EnvironmentState().AirCorrection = 1.0;
         ExpansionCoefficient = 0.0;
         StartPointDisp = 0.0;
     }

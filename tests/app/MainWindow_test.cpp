@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(MeteoWaitHandles[1], MeteoQuitEvent);
     EXPECT_TRUE(ReadingStopped && MeteoStopped && SignalMonitorStopped);
     EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && WaitingForLaser);
-    EXPECT_DOUBLE_EQ(AirCorrection, 1.0);
+    EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, 1.0);
     EXPECT_DOUBLE_EQ(ExpansionCoefficient, 1.17e-5);
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->currentIndex(), 3);
     EXPECT_EQ(Control<QLabel>(f, "Label32")->text(), Msg("stBrakInterfejs"));

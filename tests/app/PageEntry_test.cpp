@@ -178,7 +178,7 @@ TEST_F(PageEntryTest, EnvironmentWordsBecomeLabelsAndTheAirCorrection) {
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
 
-    ASSERT_TRUE(pumpUntil([] { return AirCorrection != 1.0; }));
+    ASSERT_TRUE(pumpUntil([&] { return f->EnvironmentState().AirCorrection != 1.0; }));
     const std::vector<std::pair<const char*, QString>> labels = {
         {"Label25", QStringLiteral("20,00 °C")}, {"Label11", QStringLiteral("21,00 °C")},
         {"Label12", QStringLiteral("22,00 °C")}, {"Label13", QStringLiteral("23,00 °C")},
@@ -190,13 +190,13 @@ TEST_F(PageEntryTest, EnvironmentWordsBecomeLabelsAndTheAirCorrection) {
         ASSERT_NE(l, nullptr) << name;
         EXPECT_EQ(l->text(), text) << name;
     }
-    EXPECT_DOUBLE_EQ(AirTemperature, 20.0);
-    EXPECT_DOUBLE_EQ(MaterialTemperature, 22.0);
-    EXPECT_DOUBLE_EQ(Humidity, 45.0);
-    EXPECT_DOUBLE_EQ(Pressure, 1013.0);
+    EXPECT_DOUBLE_EQ(f->EnvironmentState().AirTemperature, 20.0);
+    EXPECT_DOUBLE_EQ(f->EnvironmentState().MaterialTemperature, 22.0);
+    EXPECT_DOUBLE_EQ(f->EnvironmentState().Humidity, 45.0);
+    EXPECT_DOUBLE_EQ(f->EnvironmentState().Pressure, 1013.0);
     const double k = instrument::AirCorrectionFactor(1013.0, 20.0, 45.0);
-    EXPECT_NEAR(AirCorrection, k, 1e-12);
-    EXPECT_LT(AirCorrection, 1.0);
+    EXPECT_NEAR(f->EnvironmentState().AirCorrection, k, 1e-12);
+    EXPECT_LT(f->EnvironmentState().AirCorrection, 1.0);
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DispWarMierzona"), mmOf(count, k)); })) << Control<TDisplay>(f, "DispWarMierzona")->Value();
 }
 

@@ -128,15 +128,15 @@ TEST_F(ReadingPathTest, ShutdownEndsTheReading) {
 TEST_F(ReadingPathTest, MeteoBlocksSetTheAirCorrection) {
     startWithHead();
     TMainForm* f = form();
-    AirCorrection = 1.0;
+    f->EnvironmentState().AirCorrection = 1.0;
     head.startStreaming(FrameSpec::ready(0).withMeteo({100, 200, 300, 400, 500, 600}));
     modes::StartDisplayReading(f->ModeHost());
     f->ModeHost().RestartMeteoReading();
     EXPECT_FALSE(MeteoStopped.load());
-    ASSERT_TRUE(pumpUntil([] { return AirCorrection != 1.0; }));
-    EXPECT_DOUBLE_EQ(AirCorrection, instrument::AirCorrectionFactor(Pressure, AirTemperature, Humidity));
-    EXPECT_GT(AirCorrection, 0.999);
-    EXPECT_LT(AirCorrection, 1.0);
+    ASSERT_TRUE(pumpUntil([&] { return f->EnvironmentState().AirCorrection != 1.0; }));
+    EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, instrument::AirCorrectionFactor(f->EnvironmentState().Pressure, f->EnvironmentState().AirTemperature, f->EnvironmentState().Humidity));
+    EXPECT_GT(f->EnvironmentState().AirCorrection, 0.999);
+    EXPECT_LT(f->EnvironmentState().AirCorrection, 1.0);
     if (auto* l = f->findChild<QLabel*>("Label25")) EXPECT_EQ(l->text(), "--");
     ASSERT_TRUE(f->StopThreadsAndWait(3000));
 }

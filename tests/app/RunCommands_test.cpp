@@ -485,7 +485,7 @@ TEST_F(RunCommandsWindow, HandEnteredEnvironmentValues) {
     // The header takes the hand entries where the station is off, the readings elsewhere.
     Control<QCheckBox>(&f, "CBTemp")->setChecked(false);
     Control<QCheckBox>(&f, "CBWilg")->setChecked(true);
-    Humidity = 45.4;
+    f.EnvironmentState().Humidity = 45.4;
     f.FillHeaderEnvironment();
     EXPECT_EQ(f.MeasurementHeader().AirTemperature, Control<TRealSpinEdit>(&f, "SETempPow")->text());
     EXPECT_EQ(f.MeasurementHeader().Humidity, QStringLiteral("45 %"));

@@ -88,8 +88,8 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     conv.straightnessMethod = 1;
     auto microns = [&](int32_t count) {
         conv.wavelength = LaserWavelength;
-        conv.airCorrection = AirCorrection;
-        conv.materialTemperature = MaterialTemperature;
+        conv.airCorrection = f->EnvironmentState().AirCorrection;
+        conv.materialTemperature = f->EnvironmentState().MaterialTemperature;
         conv.referenceTemperature = ReferenceTemperature;
         conv.expansionCoefficient = ExpansionCoefficient;
         double filter = 0.0;

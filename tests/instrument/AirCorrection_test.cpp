@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/AirCorrection.h"
 
 using namespace instrument;
@@ -69,19 +68,18 @@ TEST(AirCorrection, ValueChoiceAndFallbacks) {
 }
 
 TEST(AirCorrection, ComputeStoresChosenValuesAndFactor) {
-    ResetSharedGlobals();
     EnvironmentChoiceInput in;
     in.measuredPressure = 1013.25;
     in.measuredAirTemperature = 20.0;
     in.measuredHumidity = 50.0;
     in.measuredMaterialTemperature = 21.5;
-    ComputeEdlenFactor(in);
-    EXPECT_EQ(Pressure, 1013.25);
-    EXPECT_EQ(Humidity, 50.0);
-    EXPECT_EQ(AirTemperature, 20.0);
-    EXPECT_EQ(MaterialTemperature, 21.5);
-    EXPECT_NEAR(AirCorrection, 0.9997287655, 1e-10);
-    ResetSharedGlobals();
+    EnvironmentReadings out;
+    ComputeEdlenFactor(in, out);
+    EXPECT_EQ(out.Pressure, 1013.25);
+    EXPECT_EQ(out.Humidity, 50.0);
+    EXPECT_EQ(out.AirTemperature, 20.0);
+    EXPECT_EQ(out.MaterialTemperature, 21.5);
+    EXPECT_NEAR(out.AirCorrection, 0.9997287655, 1e-10);
 }
 
 TEST(AirCorrection, Formatters) {

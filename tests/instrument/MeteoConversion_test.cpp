@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/MeteoConversion.h"
 
 using namespace instrument;
@@ -78,13 +77,13 @@ TEST(MeteoConversion, RangeLimitsAreInclusive) {
     EXPECT_FALSE(PressureInRange(1040.1));
 }
 
-TEST(MeteoConversion, ReadoutTextsMeanAndGlobals) {
+TEST(MeteoConversion, ReadoutTextsMeanAndStoredValues) {
     int32_t table[6][2][10];
     for (int c = 0; c < 5; ++c) setRow(table[c], {0, 1000, 2000, 3000, 4000, 5000, 6000}, {0, 10, 20, 30, 40, 50, 60});
     setRow(table[5], {0, 1000, 2000, 3000, 4000, 5000, 6000}, {0, 200, 400, 600, 800, 1000, 1200});
 
-    ResetSharedGlobals();
-    MaterialTemperature = 99.0;
+    EnvironmentReadings env;
+    env.MaterialTemperature = 99.0;
     // Air 20.5, material 20.0 / 50.0 (out of range) / 22.0, humidity 50, pressure 1013.
     MeteoReadout r = ComputeMeteoReadout({2050, 2000, 5000, 2200, 5000, 5065}, table, 0, 0, u',');
     EXPECT_EQ(r.airText, QStringLiteral("20,50 °C"));
@@ -96,23 +95,22 @@ TEST(MeteoConversion, ReadoutTextsMeanAndGlobals) {
     EXPECT_EQ(r.pressureText, QStringLiteral("1013,0 hPa"));
     EXPECT_EQ(r.serviceTexts[2], QStringLiteral("50,0 °C"));  // service page shows raw conversions
     EXPECT_EQ(r.serviceTexts[5], QStringLiteral("1013 hPa"));
-    StoreMeteoReadout(r);
-    EXPECT_NEAR(AirTemperature, 20.5, 1e-9);
-    EXPECT_NEAR(MaterialTemperature, 21.0, 1e-9);
-    EXPECT_NEAR(Humidity, 50.0, 1e-9);
-    EXPECT_NEAR(Pressure, 1013.0, 1e-9);
+    StoreMeteoReadout(r, env);
+    EXPECT_NEAR(env.AirTemperature, 20.5, 1e-9);
+    EXPECT_NEAR(env.MaterialTemperature, 21.0, 1e-9);
+    EXPECT_NEAR(env.Humidity, 50.0, 1e-9);
+    EXPECT_NEAR(env.Pressure, 1013.0, 1e-9);
 
-    // Every material sensor out of range: "--" and the global keeps its value; °F and inHg.
+    // Every material sensor out of range: "--" and the stored value stays; °F and inHg.
     r = ComputeMeteoReadout({2050, 4500, 5000, 6000, 9900, 2000}, table, 1, 2, u'.');
     EXPECT_EQ(r.airText, QStringLiteral("68.90 °F"));
     EXPECT_EQ(r.materialText, "--");
     EXPECT_EQ(r.humidityText, "--");
     EXPECT_EQ(r.pressureText, "--");
-    StoreMeteoReadout(r);
-    EXPECT_NEAR(MaterialTemperature, 21.0, 1e-9);
-    EXPECT_NEAR(Humidity, 50.0, 1e-9);
-    EXPECT_NEAR(Pressure, 1013.0, 1e-9);
-    ResetSharedGlobals();
+    StoreMeteoReadout(r, env);
+    EXPECT_NEAR(env.MaterialTemperature, 21.0, 1e-9);
+    EXPECT_NEAR(env.Humidity, 50.0, 1e-9);
+    EXPECT_NEAR(env.Pressure, 1013.0, 1e-9);
 }
 
 TEST(MeteoConversion, WindowAveragingAndJumps) {

@@ -166,7 +166,6 @@ void TMainForm::FormCreate() {
     // The events (and the card's semaphore) exist before anything can signal them: opening the
     // serial link starts the frame parser, which sets SampleEvent and MeteoDataEvent.
     Threads();
-    AirCorrection = 1.0;
     ReadingStopped = true;
     MeteoStopped = true;
     SignalMonitorStopped = true;

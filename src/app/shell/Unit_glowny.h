@@ -55,6 +55,7 @@ enum TComPortBaudRate : uint8_t;
 class TMemoryFifo;
 namespace instrument {
 struct MeteoThreadSettings;
+struct EnvironmentReadings;
 class SerialFrameParser;
 enum class LinkKind : uint8_t;
 class TOdczyt;
@@ -326,6 +327,9 @@ public:
     // The reading thread, its sinks and the link status window's sink, made on first use.
     struct ReadingParts;
     ReadingParts& Reading();
+    // The environment values and the air correction, kept by the environment thread's side of
+    // the window (made with the reading parts).
+    instrument::EnvironmentReadings& EnvironmentState();
     instrument::TOdczyt& ReadingThread();
     MainFormKomunikatySink& KomunikatySink();
     // Hands the link status window this window's sink (start-up, once the link status window

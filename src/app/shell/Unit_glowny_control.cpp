@@ -46,6 +46,7 @@
 #include "platform/widgets/Chart.h"
 #include "platform/Registry.h"
 #include "foundations/MeasurementModes.h"
+#include "instrument/AirCorrection.h"
 
 
 int TMainForm::AskSaveChanges() {
@@ -175,10 +176,11 @@ void TMainForm::BitBtnProstolinowoscClick() {
 
 void TMainForm::FillHeaderEnvironment() {
     evaluation::EnvironmentEntry e;
-    e.humidity = Humidity;
-    e.pressure = Pressure;
-    e.airTemperature = AirTemperature;
-    e.materialTemperature = MaterialTemperature;
+    const instrument::EnvironmentReadings& now = EnvironmentState();
+    e.humidity = now.Humidity;
+    e.pressure = now.Pressure;
+    e.airTemperature = now.AirTemperature;
+    e.materialTemperature = now.MaterialTemperature;
     e.referenceTemperature = ReferenceTemperature;
     Environment().TakeHeaderEntries(e);
     evaluation::FillHeaderEnvironment(MeasurementHeader(), e, QDate::currentDate());

@@ -43,8 +43,8 @@
 
 namespace {
 
-// The environment thread's side of the window: the environment labels, the globals and the
-// air correction of each round.
+// The environment thread's side of the window: the environment labels, and the owner of the
+// environment values and the air correction of each round.
 class MainMeteoSink : public instrument::MeteoThreadSink {
 public:
     explicit MainMeteoSink(TMainForm& f) : f_(f) {}
@@ -64,7 +64,7 @@ public:
         last_ = instrument::ComputeMeteoReadout(values, CalibrationTable, f_.TemperatureUnit, f_.PressureUnit);
         f_.Environment().ShowStationReadings(last_);
         if (f_.ServicePageShown()) f_.Service().ShowMeteoValues(last_.serviceTexts);
-        instrument::StoreMeteoReadout(last_);
+        instrument::StoreMeteoReadout(last_, readings);
         shown_ = true;
     }
     void ComputeEdlenFactor() override {
@@ -72,22 +72,25 @@ public:
         instrument::EnvironmentChoiceInput in;
         f_.Environment().TakeSensorUse(in);
         in.humidityValid = shown_ && last_.humidity.has_value();
-        in.measuredHumidity = Humidity;
+        in.measuredHumidity = readings.Humidity;
         in.pressureValid = shown_ && last_.pressure.has_value();
-        in.measuredPressure = Pressure;
+        in.measuredPressure = readings.Pressure;
         in.defaultPressure = DefaultPressure;
         in.airValid = shown_ && last_.airTemperature.has_value();
-        in.measuredAirTemperature = AirTemperature;
+        in.measuredAirTemperature = readings.AirTemperature;
         in.defaultAirTemperature = DefaultAirTemperature;
         in.materialValid = shown_ && last_.materialTemperature.has_value();
-        in.measuredMaterialTemperature = MaterialTemperature;
+        in.measuredMaterialTemperature = readings.MaterialTemperature;
         in.defaultMaterialTemperature = DefaultMaterialTemperature;
         in.referenceTemperature = ReferenceTemperature;
-        instrument::ComputeEdlenFactor(in);
+        instrument::ComputeEdlenFactor(in, readings);
     }
     // The thread object stays with the threads' owner, and RestartMeteo starts it again: its end
     // leaves the displays as the last round set them.
     void MeteoThreadEnded(uint64_t) override {}
+
+    // The values of the last round and the air correction (AirTemperature, ..., AirCorrection).
+    instrument::EnvironmentReadings readings;
 
 private:
     TMainForm& f_;
@@ -135,8 +138,8 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         instrument::ConversionSettings c;
         c.mode = f.MeasurementMode;
         c.wavelength = LaserWavelength;
-        c.airCorrection = AirCorrection;
-        c.materialTemperature = MaterialTemperature;
+        c.airCorrection = meteoSink.readings.AirCorrection;
+        c.materialTemperature = meteoSink.readings.MaterialTemperature;
         c.referenceTemperature = ReferenceTemperature;
         c.expansionCoefficient = ExpansionCoefficient;
         c.filterOn = f.Environment().FilterOn();
@@ -296,6 +299,8 @@ LinkThreads& TMainForm::Threads() {
     }
     return *threads_;
 }
+
+instrument::EnvironmentReadings& TMainForm::EnvironmentState() { return Reading().meteoSink.readings; }
 
 TMainForm::ReadingParts& TMainForm::Reading() {
     if (!reading_) reading_ = std::make_shared<ReadingParts>(*this);
