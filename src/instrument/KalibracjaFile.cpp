@@ -131,31 +131,10 @@ bool WriteCalibrationFile(const QString& path, const TCalibrationData& data, QSt
     return failure.isEmpty();
 }
 
-TCalibrationData CalibrationFromGlobals() {
-    TCalibrationData d;
-    std::memcpy(d.Table, CalibrationTable, sizeof d.Table);
-    d.LaserWavelength = LaserWavelength;
-    d.LaserName = LaserName;
-    d.OffsetX = OffsetX;
-    d.OffsetY = OffsetY;
-    d.CalibrationXY = CalibrationXY;
-    return d;
-}
-
-void ApplyCalibrationToGlobals(const TCalibrationData& d) {
-    std::memcpy(CalibrationTable, d.Table, sizeof d.Table);
-    LaserWavelength = d.LaserWavelength;
-    LaserName = d.LaserName;
-    OffsetX = d.OffsetX;
-    OffsetY = d.OffsetY;
-    CalibrationXY = d.CalibrationXY;
-}
-
-bool ReadLaserCalibration(const QString& programDir) {
-    TCalibrationData d;
-    const CalibrationStatus st = ReadCalibrationFile(QDir(programDir).filePath(kCalibrationFileName), d);
-    if (st != CalibrationStatus::Loaded) d = TCalibrationData();
-    ApplyCalibrationToGlobals(d);
+bool ReadLaserCalibration(const QString& programDir, TCalibrationData& out) {
+    out = TCalibrationData();
+    const CalibrationStatus st = ReadCalibrationFile(QDir(programDir).filePath(kCalibrationFileName), out);
+    if (st != CalibrationStatus::Loaded) out = TCalibrationData();
     return st == CalibrationStatus::Loaded;
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "foundations/SharedGlobals.h"
+#include "foundations/Laser.h"
 
 inline constexpr const char* kCalibrationFileName = "Kalibracja.dat";
 inline constexpr int kCalibrationTableSize = 480;
@@ -55,15 +55,11 @@ CalibrationStatus ReadCalibrationFile(const QString& path, TCalibrationData& out
 // the previous file then untouched.
 bool WriteCalibrationFile(const QString& path, const TCalibrationData& data, QString* error = nullptr);
 
-// The calibration held by the shared globals, and back.
-TCalibrationData CalibrationFromGlobals();
-void ApplyCalibrationToGlobals(const TCalibrationData& data);
-
-// Start-up reading of ProgramDir/Kalibracja.dat into the globals. A file shorter than a full
-// record gives the missing fields their defaults. False when the file is missing, empty,
-// damaged or unreadable: every calibration global then holds its default and the caller shows
-// CalibrationMissingMessage() and switches the environment readings to manual entry.
-bool ReadLaserCalibration(const QString& programDir);
+// Start-up reading of ProgramDir/Kalibracja.dat into `out`. A file shorter than a full record
+// gives the missing fields their defaults. False when the file is missing, empty, damaged or
+// unreadable: `out` then holds every default and the caller shows CalibrationMissingMessage()
+// and switches the environment readings to manual entry.
+bool ReadLaserCalibration(const QString& programDir, TCalibrationData& out);
 QString CalibrationMissingMessage();
 
 // Stabilisation points of the laser on the iodine lines, as offered by the calibration form.

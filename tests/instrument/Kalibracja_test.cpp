@@ -175,36 +175,36 @@ TEST(CalibrationFile, DamagedFilesAreRefusedAndLeaveTheTargetAlone) {
     EXPECT_EQ(ReadCalibrationFile("/nonexistent/dir/Kalibracja.dat", d), CalibrationStatus::Missing);
 }
 
-TEST(CalibrationFile, StartupReadingSetsGlobalsOrDefaults) {
+TEST(CalibrationFile, StartupReadingGivesTheFileOrDefaults) {
     QTemporaryDir dir;
-    ResetSharedGlobals();
-    EXPECT_FALSE(ReadLaserCalibration(dir.path()));  // missing
-    EXPECT_EQ(LaserName, "Belgia");
+    TCalibrationData got;
+    got.LaserName = "stale";
+    EXPECT_FALSE(ReadLaserCalibration(dir.path(), got));  // missing
+    EXPECT_EQ(got.LaserName, "Belgia");
     EXPECT_EQ(CalibrationMissingMessage().left(22), "Brak lub uszkodzony pl");
 
     writeFile(dir.filePath("Kalibracja.dat"), EncodeCalibration(sample()).left(480));
-    EXPECT_TRUE(ReadLaserCalibration(dir.path()));
-    EXPECT_EQ(CalibrationTable[0][0][0], 1000);
-    EXPECT_EQ(LaserWavelength, 6.329912526e-7);
-    EXPECT_EQ(LaserName, "Belgia");
-    EXPECT_EQ(OffsetX, 0);
+    EXPECT_TRUE(ReadLaserCalibration(dir.path(), got));
+    EXPECT_EQ(got.Table[0][0][0], 1000);
+    EXPECT_EQ(got.LaserWavelength, 6.329912526e-7);
+    EXPECT_EQ(got.LaserName, "Belgia");
+    EXPECT_EQ(got.OffsetX, 0);
 
     TCalibrationData d = sample();
     d.CalibrationXY = 20.0;
     writeFile(dir.filePath("Kalibracja.dat"), EncodeCalibration(d));
-    EXPECT_TRUE(ReadLaserCalibration(dir.path()));
-    EXPECT_EQ(LaserName, "Łódź-1");
-    EXPECT_EQ(OffsetY, 0x01020304);
-    EXPECT_EQ(CalibrationXY, 20.0);
+    EXPECT_TRUE(ReadLaserCalibration(dir.path(), got));
+    EXPECT_EQ(got.LaserName, "Łódź-1");
+    EXPECT_EQ(got.OffsetY, 0x01020304);
+    EXPECT_EQ(got.CalibrationXY, 20.0);
 
     QByteArray bad = EncodeCalibration(d);
     bad[488] = char(200);
     writeFile(dir.filePath("Kalibracja.dat"), bad);
-    EXPECT_FALSE(ReadLaserCalibration(dir.path()));
-    EXPECT_EQ(CalibrationTable[0][0][0], 0);  // nothing from a damaged file is trusted
-    EXPECT_EQ(LaserName, "Belgia");
-    EXPECT_EQ(CalibrationXY, 18.0);
-    ResetSharedGlobals();
+    EXPECT_FALSE(ReadLaserCalibration(dir.path(), got));
+    EXPECT_EQ(got.Table[0][0][0], 0);  // nothing from a damaged file is trusted
+    EXPECT_EQ(got.LaserName, "Belgia");
+    EXPECT_EQ(got.CalibrationXY, 18.0);
 }
 
 TEST(StabilisationWavelength, FromTheIodineLines) {

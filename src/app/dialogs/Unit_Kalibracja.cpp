@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "foundations/widgets/Display.h"
 #include "foundations/widgets/RealSpinEdit.h"
@@ -33,6 +34,26 @@ const char* const kChannelNames[6] = {"Temperatura powietrza", "Temperatura mate
 int spinNumber(int channel0, int point, int row) { return 14 * channel0 + 2 * point + 1 + row; }
 
 }  // namespace
+
+TCalibrationData CalibrationFromGlobals() {
+    TCalibrationData d;
+    std::memcpy(d.Table, CalibrationTable, sizeof d.Table);
+    d.LaserWavelength = LaserWavelength;
+    d.LaserName = LaserName;
+    d.OffsetX = OffsetX;
+    d.OffsetY = OffsetY;
+    d.CalibrationXY = CalibrationXY;
+    return d;
+}
+
+void ApplyCalibrationToGlobals(const TCalibrationData& d) {
+    std::memcpy(CalibrationTable, d.Table, sizeof d.Table);
+    LaserWavelength = d.LaserWavelength;
+    LaserName = d.LaserName;
+    OffsetX = d.OffsetX;
+    OffsetY = d.OffsetY;
+    CalibrationXY = d.CalibrationXY;
+}
 
 TKalibracja::TKalibracja(QWidget* parent) : TSSForm(parent) {
     setObjectName("Kalibracja");

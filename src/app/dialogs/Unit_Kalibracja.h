@@ -7,6 +7,12 @@
 #include <functional>
 
 #include "foundations/widgets/FormTranslation.h"
+#include "instrument/KalibracjaFile.h"
+
+// The calibration the program works with (CalibrationTable, LaserWavelength, LaserName,
+// OffsetX, OffsetY, CalibrationXY), and back: read at start and saved by this form.
+TCalibrationData CalibrationFromGlobals();
+void ApplyCalibrationToGlobals(const TCalibrationData& data);
 
 class QComboBox;
 class QLabel;

@@ -56,6 +56,7 @@
 #include "foundations/widgets/RealSpinEdit.h"
 #include "foundations/SharedGlobals.h"
 #include "foundations/widgets/Transl.h"
+#include "app/dialogs/Unit_Kalibracja.h"
 #include "instrument/KalibracjaFile.h"
 #include "foundations/MeasurementModes.h"
 #include "platform/AppPaths.h"
@@ -302,7 +303,10 @@ void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString&
 }
 
 void TMainForm::ReadLaserCalibration() {
-    if (!::ReadLaserCalibration(ProgramDir)) {
+    TCalibrationData calibration;
+    const bool loaded = ::ReadLaserCalibration(ProgramDir, calibration);
+    ApplyCalibrationToGlobals(calibration);
+    if (!loaded) {
         ShowStartupMessage(CalibrationMissingMessage(), TMsgDlgType::mtError, kHelpCalibration);
         // Without calibration the sensors cannot be read: the values entered by hand are used.
         Environment().SensorsOffForCalibration();
