@@ -4,11 +4,13 @@
 // table GridOdchylkaPK, the manual acceptance and start buttons, the prompt LabelInfoPK over the
 // chart, the way back to the main menu and the status bar StatusBar2), builds them, and holds the page's entry, the start, stop
 // and end of a run and the page's menu commands. The acceptance engine decides the points; the
-// points stay in the window's AngularPoints. It reaches the window through AngularPageCalls.
+// points stay in the window's AngularPoints. It reaches the window through AngularPageCalls; the window
+// reaches the page only through AngularPageRequests.
 #include <QObject>
 #include <QString>
 #include <cstdint>
 
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/PageControls.h"
 #include "app/pages/PageMenuCalls.h"
 #include "evaluation/MeasurementFilesDocument.h"
@@ -79,28 +81,18 @@ public:
     virtual void LeaveMeasurementPage() = 0;
 };
 
-class AngularPage final : public QObject {
+class AngularPage final : public QObject, public AngularPageRequests {
 public:
     // The window owns the page and parents its dialogs.
     AngularPage(QWidget* window, AngularPageCalls& calls);
 
-    QWidget* Build();
-    // Connects the page's buttons and its menu commands.
-    void Connect();
-
     // --- handlers ---
-    void BitBtnPodzKatoweClick();
-    void BStartPKClick();
     // "&Główne Menu" (and Esc on the page): refused during a run, then the save question.
     void ButtonMainMenuPKClick();
     void ButtonZaliczeniePKClick();
     void ReczneZaliczeniePunktuPKClick();
     void UstawSilnik1Click();
     void MenuItemKatCalkowityClick();
-    // What the signal monitor shows the warm-up on while the page waits for the laser.
-    WarmUpControls SignalWarmUpControls() const;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    QObject* ModeControlOf(modes::ModeControl c) const;
     void MenuItemTabelkaOdchylekPKClick();
     void Numerpunktu2Click();
     void Kat1Click();
@@ -108,33 +100,29 @@ public:
 
     // The chart again with the bottom axis of the pop-up menu's choice (not during a run).
     void RedrawAngularChart();
-    // LabelInfoPK over the chart's middle; an empty text hides it.
-    void ShowAngularInfo(const QString& text);
-    // StatusBar2: rotation direction, last target angle and the acceptance.
-    void ShowAngularParameters();
-    // The run's last point is in: the start offers "&Pomiar" for the next run.
-    void FinishAngularMeasurement();
-    // The link status window stopped the run: the start offers "&Start", the prompt goes.
-    void ShowRunStopped();
-    // A loaded angular file: the start offers "&Pomiar" as after a run.
-    void ShowLoadedRun();
-    // The reading path's division and total angle, arc seconds.
-    void ShowAngle(double division, double total);
-    void ShowDeviationTable(bool on);
-    // The deviation table's headings: the point column's caption, "Dc" and "Ds".
-    void ShowDeviationHeadings(const QString& pointCaption);
-    // StatusBar2 in the small font of the window's status bars.
-    void UseSmallStatusBar();
 
-    platform::TChart* Chart() const { return WykresPK; }
-    QTableWidget* DeviationGrid() const { return GridOdchylkaPK; }
-    QProgressBar* SignalGauge() const { return GaugePodzKat; }
-    // The start point PunktStartowyPK (StartPointPK, degrees whatever the length unit) with its
-    // unit Label88, in a row in front of the start button; built once the settings are read.
-    void BuildStartPoint();
-    // The edit shows the stored start point (quietly); takes `degrees` as if typed.
-    void ShowStartPoint();
-    void EnterStartPoint(double degrees);
+    // --- what the window asks of the page (AngularPageRequests) ---
+    QWidget* Build() override;
+    void Connect() override;
+    void BitBtnPodzKatoweClick() override;
+    void BStartPKClick() override;
+    WarmUpControls SignalWarmUpControls() const override;
+    QObject* ModeControlOf(modes::ModeControl c) const override;
+    void ShowAngularInfo(const QString& text) override;
+    void ShowAngularParameters() override;
+    void FinishAngularMeasurement() override;
+    void ShowRunStopped() override;
+    void ShowLoadedRun() override;
+    void ShowAngle(double division, double total) override;
+    void ShowDeviationTable(bool on) override;
+    void ShowDeviationHeadings(const QString& pointCaption) override;
+    void UseSmallStatusBar() override;
+    platform::TChart* Chart() const override { return WykresPK; }
+    QTableWidget* DeviationGrid() const override { return GridOdchylkaPK; }
+    QProgressBar* SignalGauge() const override { return GaugePodzKat; }
+    void BuildStartPoint() override;
+    void ShowStartPoint() override;
+    void EnterStartPoint(double degrees) override;
 
 private:
     QWidget* window_;

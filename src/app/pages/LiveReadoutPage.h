@@ -4,9 +4,11 @@
 // measurement, display and alignment switches, the zeroing and main-menu buttons, the running
 // panel Panel6 and the set-up picture FotoPomiaru), builds them, and hands its switches to the
 // mode sequences through the window's mode host. It reaches the window through
-// LiveReadoutPageCalls; the window reaches the page only through the calls below.
+// LiveReadoutPageCalls; the window reaches the page only through LiveReadoutPageRequests.
 #include <QObject>
 #include <QString>
+
+#include "app/pages/LiveReadoutPageRequests.h"
 
 struct WarmUpControls;
 namespace modes {
@@ -54,27 +56,19 @@ public:
     virtual RecordingSource& RecordingData() = 0;
 };
 
-class LiveReadoutPage final : public QObject {
+class LiveReadoutPage final : public QObject, public LiveReadoutPageRequests {
 public:
     // The window owns the page, parents its dialogs and gives the keys the page acts on.
     LiveReadoutPage(QWidget* window, LiveReadoutPageCalls& calls);
 
-    // Makes the page's controls; the notebook takes the returned page.
-    QWidget* Build();
-    // Connects the page's buttons and the window's keys.
-    void Connect();
-
     // --- handlers ---
-    void BitBtnWyswietlaczClick();
     void ButtonTypPomiaruClick();
     void SpeedButton1Click();
-    void SpeedButtonZnakClick();
     void ButtonOsClick();
     void ButZerowanieWynikuClick();
     void UpDown2Click();
     // The set-up picture clicked: the help on alignment.
     void FotoPomiaruClick();
-    static constexpr int kAlignmentHelpContext = 126;
     // "Justowanie": the alignment target in place of the set-up picture while it is ticked.
     void CBJustowanieClick();
     // The glyph button at the top left: starts the desktop's spreadsheet program.
@@ -84,41 +78,32 @@ public:
     // The keys the mode sequences act on (Esc, R); gives back the way back that is still to go.
     modes::EscAction FormKeyDown(int virtualKey);
 
-    // --- what the window and the reading path show on the page ---
-    void ShowReading(double value);
-    double ReadingValue() const;
-    int ReadingPrecision() const;
-    // The sign switch shows "+": readings are shown with their sign turned.
-    bool SignPlus() const;
-    // The readout in place of the message page (the first sample after a wait).
-    void ShowReadoutGauges();
-    // The message page's text (no interface, no card, the signal monitor's states).
-    void SetMessage(const QString& text);
-    void ShowReadoutPage(int page);
-    // The decimals of the readout and the most its digit switch offers.
-    void SetReadoutDecimals(int decimals);
-    // Panel6: shown while a velocity run records.
-    void ShowRunPanel(bool on);
-    void ShowSetupPicture(const QPixmap& picture);
-    // "Justowanie": the alignment view is on; offered once the head reports an XY system.
-    bool AlignmentChecked() const;
-    void EnableAlignment();
-    // Places the two spots and their lines on chJustowanie.
-    void DrawAlignmentTarget(const alignment::Target& target);
-    // The readout's unit labels and decimals (the window's ApplyDisplayUnit).
-    void SetLengthUnitLabel(const QString& text);
-    void SetVelocityUnitLabel(const QString& text);
-    QProgressBar* ReadoutGauge() const { return Gauge1; }
-    QProgressBar* MonitorGauge() const { return Gauge3; }
-    // What the signal monitor shows the warm-up on while the page waits for the laser.
-    WarmUpControls SignalWarmUpControls() const;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    QObject* ModeControlOf(modes::ModeControl c) const;
-    // The start point PunktStartowyWysw (StartPointDisp, in the length unit) with its unit
-    // Label89, in a row in front of "&Rejestracja"; built once the settings are read.
-    void BuildStartPoint();
-    // The edit shows the stored start point in the length unit (quietly), with its unit.
-    void ShowStartPoint();
+    // --- what the window asks of the page (LiveReadoutPageRequests) ---
+    QWidget* Build() override;
+    void Connect() override;
+    void BitBtnWyswietlaczClick() override;
+    void SpeedButtonZnakClick() override;
+    void ShowReading(double value) override;
+    double ReadingValue() const override;
+    int ReadingPrecision() const override;
+    bool SignPlus() const override;
+    void ShowReadoutGauges() override;
+    void SetMessage(const QString& text) override;
+    void ShowReadoutPage(int page) override;
+    void SetReadoutDecimals(int decimals) override;
+    void ShowRunPanel(bool on) override;
+    void ShowSetupPicture(const QPixmap& picture) override;
+    bool AlignmentChecked() const override;
+    void EnableAlignment() override;
+    void DrawAlignmentTarget(const alignment::Target& target) override;
+    void SetLengthUnitLabel(const QString& text) override;
+    void SetVelocityUnitLabel(const QString& text) override;
+    QProgressBar* ReadoutGauge() const override { return Gauge1; }
+    QProgressBar* MonitorGauge() const override { return Gauge3; }
+    WarmUpControls SignalWarmUpControls() const override;
+    QObject* ModeControlOf(modes::ModeControl c) const override;
+    void BuildStartPoint() override;
+    void ShowStartPoint() override;
 
 private:
     QWidget* window_;

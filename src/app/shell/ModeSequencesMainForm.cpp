@@ -1,8 +1,8 @@
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/pages/PositioningPageRequests.h"
 
-#include "app/pages/AngularPage.h"
-#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/AngularPageRequests.h"
+#include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/VelocityPage.h"
 #include "app/pages/ServicePage.h"
 #include "app/pages/VibrationPage.h"

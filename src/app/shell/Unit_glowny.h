@@ -71,7 +71,7 @@ class TPoint3DSeries;
 }
 class TDisplay;
 class RecordingSource;
-class LiveReadoutPage;
+class LiveReadoutPageRequests;
 class MainMenuPage;
 class PositioningPageRequests;
 class StartPage;
@@ -80,7 +80,7 @@ class ServicePanelHost;
 class TKalibracja;
 class VelocityPage;
 class VibrationPage;
-class AngularPage;
+class AngularPageRequests;
 class AlignmentPage;
 class FlatnessPage;
 class EnvironmentPanel;
@@ -185,7 +185,7 @@ public:
     EnvironmentPanel& Environment() { return *EnvironmentView; }
 
     // The live readout page.
-    LiveReadoutPage& Readout() { return *ReadoutPage; }
+    LiveReadoutPageRequests& Readout() { return *ReadoutPage; }
 
     // What the window asks of the positioning and straightness page.
     PositioningPageRequests& PositioningRequests() { return *PositioningView; }
@@ -194,7 +194,7 @@ public:
     VelocityPage& Velocity() { return *VelocityView; }
 
     // The angular page.
-    AngularPage& Angular() { return *AngularView; }
+    AngularPageRequests& Angular() { return *AngularView; }
 
     // What the environment thread reads each round: the averaging choice and the service
     // panel's change threshold (Unit_glowny_reading.cpp); ApplyMeteoChoices hands a changed
@@ -557,7 +557,7 @@ private:
 
     StartPage* StartView = nullptr;
     MainMenuPage* MenuView = nullptr;
-    LiveReadoutPage* ReadoutPage = nullptr;
+    LiveReadoutPageRequests* ReadoutPage = nullptr;
     // The live readout, velocity, angular, flatness and vibration pages made with their calls
     // (Unit_glowny_pagecalls.cpp).
     void MakeTypePages();
@@ -572,7 +572,7 @@ private:
     QString SavedServiceCaption;
     TKalibracja* CalibrationForm = nullptr;
     VibrationPage* VibrationView = nullptr;
-    AngularPage* AngularView = nullptr;
+    AngularPageRequests* AngularView = nullptr;
     FlatnessPage* FlatnessView = nullptr;
     AlignmentPage* AlignmentView = nullptr;
     EnvironmentPanel* EnvironmentView = nullptr;

@@ -29,7 +29,7 @@
 #include "app/dialogs/UDBMaszyny.h"
 #include "app/dialogs/UKorCos.h"
 #include "app/pages/VelocityPage.h"
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/dialogs/WybFormat.h"

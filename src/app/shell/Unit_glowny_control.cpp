@@ -28,7 +28,7 @@
 #include "app/dialogs/Stol.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/dialogs/Unit_DaneMaszyny.h"
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/shell/Unit_glowny.h"
 #include "evaluation/MeasurementFilesDocument.h"

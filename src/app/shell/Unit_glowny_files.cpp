@@ -20,7 +20,7 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/runs/TwoAxisReview.h"
 #include "app/dialogs/Unit_DaneMaszyny.h"
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/shell/Unit_glowny.h"

@@ -25,7 +25,7 @@
 #include "instrument/MemoryFifo.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/CardPorts.h"
-#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/VibrationPage.h"
 #include "instrument/UOdczytB.h"
 

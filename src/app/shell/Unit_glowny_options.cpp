@@ -10,10 +10,10 @@
 #include <QStackedWidget>
 #include <algorithm>
 
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/PositioningPageRequests.h"
 #include "app/pages/EnvironmentPanel.h"
-#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"

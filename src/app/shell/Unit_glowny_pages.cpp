@@ -24,10 +24,10 @@
 
 #include "app/rules/ParameterSummary.h"
 #include "app/pages/AlignmentPage.h"
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/FlatnessPage.h"
-#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/pages/PositioningPage.h"
 #include "app/pages/ServicePage.h"

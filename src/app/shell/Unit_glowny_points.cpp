@@ -2,7 +2,7 @@
 // velocity and angular pages; made on first use.
 #include <QAction>
 
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/PointStoreWidgets.h"
 #include "app/pages/PositioningPageRequests.h"
 #include "app/pages/VelocityPage.h"

@@ -10,7 +10,7 @@
 
 #include "app/dialogs/UWybDrukFFT.h"
 #include "app/pages/PositioningPageRequests.h"
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VibrationPage.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "app/pages/EnvironmentPanel.h"
-#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/LiveReadoutPageRequests.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/dialogs/rejstracja.h"
 

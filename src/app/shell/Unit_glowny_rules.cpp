@@ -3,7 +3,7 @@
 
 #include "foundations/MeasurementModes.h"
 
-#include "app/pages/LiveReadoutPage.h"
+#include "app/pages/LiveReadoutPageRequests.h"
 #include "platform/HelpFiles.h"
 
 TTagSet TagSet(std::initializer_list<MenuTag> tags) {
@@ -64,7 +64,7 @@ int PageHelpContext(MainPage page, int measurementMode) {
     case MainPage::TabelaPomiarow: return platform::kHelpFilesAndReports;
     case MainPage::MapaPlaskosci: return platform::kHelpFlatness;
     case MainPage::AnalizaFFT: return platform::kHelpVibration;
-    case MainPage::Justowanie: return LiveReadoutPage::kAlignmentHelpContext;  // as the readout's set-up picture
+    case MainPage::Justowanie: return LiveReadoutPageRequests::kAlignmentHelpContext;  // as the readout's set-up picture
     case MainPage::Wstep:
     case MainPage::Serwis: break;
     }

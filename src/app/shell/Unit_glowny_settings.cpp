@@ -10,7 +10,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
-#include "app/pages/AngularPage.h"
+#include "app/pages/AngularPageRequests.h"
 #include "app/pages/PositioningPageRequests.h"
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/ServicePage.h"
