@@ -3,12 +3,14 @@
 // WykresPredkosci, the current and mean velocity with their units, the signal gauge, the start
 // and the way back), builds them, and holds the page's entry, the run toggle and the return
 // to the main menu. The run's samples and series stay in the window's point store. It reaches
-// the window through VelocityPageCalls.
+// the window through VelocityPageCalls; the window reaches the page only through
+// VelocityPageRequests.
 #include <QObject>
 #include <QString>
 #include <cstdint>
 
 #include "app/pages/PageMenuCalls.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "evaluation/MeasurementFilesDocument.h"
 
 struct WarmUpControls;
@@ -65,19 +67,12 @@ public:
     virtual void ReturnToMainMenu() = 0;
 };
 
-class VelocityPage final : public QObject {
+class VelocityPage final : public QObject, public VelocityPageRequests {
 public:
     // The window owns the page and parents its dialogs.
     VelocityPage(QWidget* window, VelocityPageCalls& calls);
 
-    QWidget* Build();
-    // Connects the page's buttons and its chart.
-    void Connect();
-
     // --- handlers ---
-    void BitBtnpredkoscClick();
-    // Starts or stops a velocity run.
-    void ButtonStartVClick();
     // "&Główne Menu": refused during a run, then the save question.
     void Button2Click();
     // After the chart drew its values: outside a run the mean of the visible part again (a zoom
@@ -86,30 +81,26 @@ public:
     // A click on an axis of the chart: its scale, the velocity axis or the time axis.
     void WykresPredkosciClickAxis(platform::TChartAxis* axis);
 
-    // The start is off until the head is ready (with the menu's "Start").
-    void DisableVelocityStart();
-    // The link status window waits for the laser: the start button is off meanwhile.
-    void DisableStartButton();
-    // The run has been stopped from outside: the toggle offers "&Start" again.
-    void ShowRunStopped();
-    // Units, decimals and the chart's value axis title by the chosen velocity unit.
-    void UpdateVelocityUnitCaptions();
-    // Chart title and time axis in the current language.
-    void TranslateCaptions();
-
-    void ShowVelocity(double value);
-    void ShowMeanVelocity(double value);
-    // What a printed report of the page shows: the mean's caption, value, decimals and unit.
-    QString MeanVelocityCaption() const;
-    double MeanVelocity() const;
-    int MeanVelocityPrecision() const;
-    QString MeanVelocityUnit() const;
-    platform::TChart* Chart() const { return WykresPredkosci; }
-    QProgressBar* SignalGauge() const { return Gauge4; }
-    // What the signal monitor shows the warm-up on while the page waits for the laser.
-    WarmUpControls SignalWarmUpControls() const;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    QObject* ModeControlOf(modes::ModeControl c) const;
+    // --- what the window asks of the page (VelocityPageRequests) ---
+    QWidget* Build() override;
+    void Connect() override;
+    void BitBtnpredkoscClick() override;
+    void ButtonStartVClick() override;
+    void DisableVelocityStart() override;
+    void DisableStartButton() override;
+    void ShowRunStopped() override;
+    void UpdateVelocityUnitCaptions() override;
+    void TranslateCaptions() override;
+    void ShowVelocity(double value) override;
+    void ShowMeanVelocity(double value) override;
+    QString MeanVelocityCaption() const override;
+    double MeanVelocity() const override;
+    int MeanVelocityPrecision() const override;
+    QString MeanVelocityUnit() const override;
+    platform::TChart* Chart() const override { return WykresPredkosci; }
+    QProgressBar* SignalGauge() const override { return Gauge4; }
+    WarmUpControls SignalWarmUpControls() const override;
+    QObject* ModeControlOf(modes::ModeControl c) const override;
 
 private:
     QWidget* window_;

@@ -3,7 +3,7 @@
 
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/LiveReadoutPageRequests.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/pages/VibrationPage.h"
 #include "app/shell/LinkThreads.h"

@@ -16,7 +16,7 @@
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/pages/VibrationPage.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "app/pages/AlignmentPage.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/rules/UDataModule.h"

@@ -78,7 +78,7 @@ class StartPage;
 class ServicePage;
 class ServicePanelHost;
 class TKalibracja;
-class VelocityPage;
+class VelocityPageRequests;
 class VibrationPage;
 class AngularPageRequests;
 class AlignmentPage;
@@ -191,7 +191,7 @@ public:
     PositioningPageRequests& PositioningRequests() { return *PositioningView; }
 
     // The velocity page.
-    VelocityPage& Velocity() { return *VelocityView; }
+    VelocityPageRequests& Velocity() { return *VelocityView; }
 
     // The angular page.
     AngularPageRequests& Angular() { return *AngularView; }
@@ -562,7 +562,7 @@ private:
     // (Unit_glowny_pagecalls.cpp).
     void MakeTypePages();
     PositioningPageRequests* PositioningView = nullptr;
-    VelocityPage* VelocityView = nullptr;
+    VelocityPageRequests* VelocityView = nullptr;
     TablePage* TableView = nullptr;
     ServicePage* ServiceView = nullptr;
     ServicePanelHost& AsServicePanelHost();

@@ -28,7 +28,7 @@
 #include "app/dialogs/SkalowanieOsi.h"
 #include "app/dialogs/UDBMaszyny.h"
 #include "app/dialogs/UKorCos.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"

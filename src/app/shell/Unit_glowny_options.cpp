@@ -22,7 +22,7 @@
 #include "app/rules/UnitConversions.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "app/dialogs/opcje.h"
 #include "evaluation/PointStore.h"
 #include "foundations/FR_Utils.h"

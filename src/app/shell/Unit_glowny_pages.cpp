@@ -42,7 +42,7 @@
 #include "instrument/LinkPort.h"
 #include "instrument/PointAcceptance.h"
 #include "app/pages/StartPage.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "app/pages/VibrationPage.h"
 #include "app/pages/PageControls.h"
 #include "app/runs/RunCommands.h"

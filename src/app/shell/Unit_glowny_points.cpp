@@ -5,7 +5,7 @@
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/PointStoreWidgets.h"
 #include "app/pages/PositioningPageRequests.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "app/shell/Unit_glowny.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"

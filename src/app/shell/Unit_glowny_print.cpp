@@ -14,7 +14,7 @@
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VibrationPage.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "evaluation/MeasurementHeader.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/widgets/HeadList.h"

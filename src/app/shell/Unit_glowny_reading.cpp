@@ -27,7 +27,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/VibrationPage.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "instrument/MotorDrive.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/SharedGlobals.h"

@@ -29,7 +29,7 @@
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointStore.h"
 #include "evaluation/PositioningStats.h"

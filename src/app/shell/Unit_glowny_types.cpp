@@ -22,7 +22,7 @@
 #include "app/pages/PointStoreWidgets.h"
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/ServicePage.h"
-#include "app/pages/VelocityPage.h"
+#include "app/pages/VelocityPageRequests.h"
 #include "app/pages/SpreadsheetLink.h"
 #include "app/pages/AngularPageRequests.h"
 #include "app/shell/Unit_glowny.h"
