@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, ResultsPageOffersTheChoiceWhenAllCharacteristicsAreOff) {
             it.Xr = k - c;
         }
     }
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     for (const QString& name : evaluation::PositioningSeriesNames()) chart->SeriesByName(name)->SetActive(false);
 
     setMessageDlgHook([this](const MessageDlgRequest& r) {
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ResultsPageOffersTheChoiceWhenAllCharacteristicsAreOff) {
             d.grab().save(QDir(qEnvironmentVariable("VKM30_SCREENSHOTS")).filePath("FCoRysowac.png"));
         d.BitBtn1->click();
     });
-    f->EvaluatePositioning(false);
+    f->Summary().EvaluatePositioning(false);
     ASSERT_TRUE(shown);
     EXPECT_EQ(activeSeries(*chart).count("SredniaWPrzod"), 1u);
     EXPECT_EQ(activeSeries(*chart).count("SredniaDp3Sigma"), 1u);

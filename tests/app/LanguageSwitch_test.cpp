@@ -173,7 +173,7 @@ TEST_F(LanguageSwitchTest, OpenPageFollowsAMenuSwitchAtOnce) {
     f->Commands().Numerpunktu1->setChecked(false);
     FillRun(*f->PositioningCycles);
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);  // ISO 230-2
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     const QString polishStatus = statusText();
     ASSERT_TRUE(results().contains(QString::fromUtf8("Błąd powrotu:")));
     f->resize(1024, 768);

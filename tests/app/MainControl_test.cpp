@@ -33,16 +33,16 @@ TEST_F(MainWindowTest, AskSaveChangesAsksThroughTheMessageBox) {
     messages.clear();
     f->MeasurementMode = 2;
     f->Saved().DataSaved = false;
-    EXPECT_EQ(f->AskSaveChanges(), 7);
+    EXPECT_EQ(f->RunControl().AskSaveChanges(), 7);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Ostrzeżenie");
     EXPECT_EQ(messages[0].text, QStringLiteral("Nie zachowany wykres prostoliniowości\nZachować?"));
     EXPECT_EQ(messages[0].buttons, unsigned(mbYes | mbNo | mbCancel));
     f->Saved().DataSaved = true;
-    EXPECT_EQ(f->AskSaveChanges(), 7);
+    EXPECT_EQ(f->RunControl().AskSaveChanges(), 7);
     f->MeasurementMode = 10;  // live readout: never asks
     f->Saved().DataSaved = false;
-    EXPECT_EQ(f->AskSaveChanges(), 7);
+    EXPECT_EQ(f->RunControl().AskSaveChanges(), 7);
     EXPECT_EQ(messages.size(), 1u);
     // The type pages ask through the same question.
     f->MeasurementMode = 0;

@@ -122,9 +122,9 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     onType(0);
     const TCykl run = cycles(2, 6, 10.0);
     *f->PositioningCycles = run;
-    f->MeasurementHeader().MachineType = "VMC 800";
-    f->MeasurementHeader().SerialNumber = "12/34";
-    f->MeasurementHeader().Axis = "X";
+    f->Files().MeasurementHeader().MachineType = "VMC 800";
+    f->Files().MeasurementHeader().SerialNumber = "12/34";
+    f->Files().MeasurementHeader().Axis = "X";
     f->Saved().DataSaved = false;
 
     const QString file = path("run1.dt2");
@@ -144,15 +144,15 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
 
     // Another run in the window, then the saved one opened again.
     *f->PositioningCycles = cycles(3, 7);
-    f->MeasurementHeader() = TMeasurementHeader{};
+    f->Files().MeasurementHeader() = TMeasurementHeader{};
     openAnswer = file;
     trigger("Otworz1");
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_FALSE(dialogs[1].save);
     EXPECT_EQ(dialogs[1].settings.InitialDir, f->PositioningDir);
     EXPECT_TRUE(same(*f->PositioningCycles, run));
-    EXPECT_EQ(f->MeasurementHeader().MachineType, "VMC 800");
-    EXPECT_EQ(f->MeasurementHeader().Axis, "X");
+    EXPECT_EQ(f->Files().MeasurementHeader().MachineType, "VMC 800");
+    EXPECT_EQ(f->Files().MeasurementHeader().Axis, "X");
     EXPECT_TRUE(same(*f->TargetPoints, run[1].Punkt));
     EXPECT_EQ(StartPoint, 10.0);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 1);  // the review page
@@ -202,18 +202,18 @@ TEST_F(MainFilesTest, EachTypeOpensOnItsPage) {
              EXPECT_TRUE(same(*f->AngularTargetPoints, *f->AngularPoints));
              EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Pomiar");
          }},
-        {5, "f.dt7", [&] { EXPECT_EQ(f->FftSamples(), samples); }},
+        {5, "f.dt7", [&] { EXPECT_EQ(f->Files().FftSamples(), samples); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.file);
         onType(r.mode);
-        f->MeasurementHeader() = TMeasurementHeader{};
+        f->Files().MeasurementHeader() = TMeasurementHeader{};
         openAnswer = path(r.file);
         trigger("Otworz1");
         r.check();
-        EXPECT_EQ(f->MeasurementHeader().MachineType, "Tokarka");
+        EXPECT_EQ(f->Files().MeasurementHeader().MachineType, "Tokarka");
         EXPECT_EQ(f->windowTitle(), f->ModeCaptions[size_t(r.mode)] + " - " + r.file);
-        EXPECT_EQ(f->RecentFiles(r.mode).Entry(0), path(r.file));
+        EXPECT_EQ(f->Files().RecentFiles(r.mode).Entry(0), path(r.file));
         EXPECT_TRUE(dialogs.back().settings.Filter.contains(MeasurementFileExtension(r.mode)));
     }
     EXPECT_EQ(dialogs[1].settings.InitialDir, f->StraightnessDir);
@@ -349,7 +349,7 @@ TEST_F(MainFilesTest, RecentFilesListTheSavedFileAndOpenIt) {
     EXPECT_EQ(f->PositioningCycles->Count(), 0);
 
     // The velocity page shows its own (empty) list.
-    f->UpdateRecentFilesMenu(1);
+    f->Files().UpdateRecentFilesMenu(1);
     EXPECT_FALSE(first->isVisible());
 }
 
@@ -459,7 +459,7 @@ TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
         e->BitBtnOkClick();
     };
     QTimer::singleShot(0, drive);
-    f->PunktyZListyClick();
+    f->TypePages().PunktyZListyClick();
     LengthUnit = 0;
     ASSERT_EQ(f->TargetPoints->Count(), 5);
     EXPECT_DOUBLE_EQ((*f->TargetPoints)[0].Dystans, 25.4);

@@ -20,8 +20,13 @@
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "app/shell/Unit_glowny_link.h"
-#include "app/shell/Unit_glowny_link.h"
+#include "app/shell/Unit_glowny_service.h"
+#include "app/shell/Unit_glowny_settings.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_summary.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -29,6 +34,8 @@
 #include "instrument/SerialFrameParser.h"
 #include "instrument/ComDrv32.h"
 #include "platform/AppPaths.h"
+#include "platform/widgets/Chart.h"
+#include "evaluation/PositioningStats.h"
 
 // A control of the window by its component name (the pages keep their controls to themselves).
 template <class T = QWidget>

@@ -570,7 +570,7 @@ TEST_F(MainWindowTest, MissingCalibrationDoesNotStoreTheSensorsAsOff) {
     ASSERT_FALSE(Control<QCheckBox>(form(), "CBWilg")->isEnabled());
     // Reading the stored settings again ("Odczyt Konfiguracji") does not tick the uncalibrated
     // sensors back on.
-    form()->LoadStoredSettings();
+    form()->StoredSettings().LoadStoredSettings();
     for (const char* name : {"CBWilg", "CBCis", "CBTemp", "CBTMat"})
         EXPECT_FALSE(Control<QCheckBox>(form(), name)->isChecked()) << name;
     app::EndProgram(program);

@@ -160,7 +160,7 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(f.PositioningCycles->Count(), 2);
     EXPECT_EQ((*f.PositioningCycles)[0].Punkt.Count(), 3);
-    EXPECT_EQ(f.MeasurementHeader().Axis, "Y");
+    EXPECT_EQ(f.Files().MeasurementHeader().Axis, "Y");
     EXPECT_TRUE(f.Saved().DataSaved);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);  // the review
     EXPECT_TRUE(f.Commands().TabelaPomiarow->isEnabled());

@@ -200,10 +200,10 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     // the header, the results of the chosen standard and the conditions.
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (!pdftotext.isEmpty()) {
-        f->MeasurementHeader().MachineType = QStringLiteral("FV-580 Łódź");
-        f->MeasurementHeader().Axis = QStringLiteral("X");
-        f->MeasurementHeader().Pressure = QStringLiteral("--");
-        f->MeasurementHeader().AirTemperature = QStringLiteral("21,5 \u00b0C");
+        f->Files().MeasurementHeader().MachineType = QStringLiteral("FV-580 Łódź");
+        f->Files().MeasurementHeader().Axis = QStringLiteral("X");
+        f->Files().MeasurementHeader().Pressure = QStringLiteral("--");
+        f->Files().MeasurementHeader().AirTemperature = QStringLiteral("21,5 \u00b0C");
         f->Commands().Podgladwydruku1->trigger();
         reports::TfrmPreview* preview = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -61,7 +61,7 @@ protected:
 // Every standard lists its own rows from the run's figures (no machine: no limits, "--").
 TEST_F(ResultsTest, EachStandardListsItsRows) {
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 2);
     EXPECT_TRUE(Control<QFrame>(f, "PanelWyniki")->isVisibleTo(f));
 
@@ -108,7 +108,7 @@ TEST_F(ResultsTest, EachStandardListsItsRows) {
 // Choosing a standard switches its characteristics; the evaluation drew them at the targets.
 TEST_F(ResultsTest, StandardSwitchesItsCharacteristics) {
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     const platform::TChartSeries* mean = chart->SeriesByName("SredniaWPrzod");
     ASSERT_EQ(mean->Count(), 6);
     for (int k = 0; k < 6; ++k) {
@@ -157,7 +157,7 @@ TEST_F(ResultsTest, MachineLimitsMarkValuesOverThem) {
 
     f->resize(1280, 800);
     f->show();
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     QCoreApplication::processEvents();
     THeaderListbox* list = Control<THeaderListbox>(f, "ListboxWyniki");
     EXPECT_EQ(list->Item(1), QString::fromUtf8("w przód * 13,0 * 13,5 µm"));
@@ -199,7 +199,7 @@ TEST_F(ResultsTest, UnidirectionalRunShowsForwardFiguresOnly) {
     for (int c = 0; c < 2; ++c)
         for (int k = 0; k < 6; ++k) (*f->PositioningCycles)[c].Punkt[k].Xr = 0.0;
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     EXPECT_EQ(rows(), (QStringList{"Dokładność:", QString::fromUtf8("w przód * -- * 13,5 µm"), "", "Powtarzalność:",
                                    QString::fromUtf8("w przód R * -- * 8,5 µm")}));
     EXPECT_EQ(chart->SeriesByName("SredniaWPrzod")->Count(), 6);
@@ -215,7 +215,7 @@ TEST_F(ResultsTest, UnidirectionalRunShowsForwardFiguresOnly) {
 TEST_F(ResultsTest, XAxisSwitchKeepsTheTitleAndCountsPointsInWholeNumbers) {
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);
     f->SetChartTitle(Control<platform::TChart>(f, "wykres"), QStringLiteral("Pomiar pozycjonowania - 2026-12-11"));
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     const QStringList title = chart->Title().text;
     ASSERT_FALSE(title.isEmpty());
     f->Commands().Dystans1->trigger();
@@ -236,10 +236,10 @@ TEST_F(ResultsTest, NothingBeforeEvaluationAndAQuestionWhenAllIsOff) {
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(2);
     EXPECT_EQ(rows(), QStringList{"poprzednie"});
 
-    ASSERT_TRUE(f->ShowPositioningResults());
+    ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     EXPECT_EQ(messageCount(evaluation::AllCharacteristicsOffText()), 0);
     for (const QString& name : evaluation::PositioningSeriesNames()) chart->SeriesByName(name)->SetActive(false);
-    f->EvaluatePositioning(false);
+    f->Summary().EvaluatePositioning(false);
     EXPECT_EQ(messageCount(evaluation::AllCharacteristicsOffText()), 1);
     EXPECT_EQ(chart->SeriesByName("SredniaWPrzod")->Count(), 6);  // still drawn, only hidden
 }

@@ -213,7 +213,7 @@ TEST_F(RunCommandsWindow, ManualAcceptSwitchIsRefusedWhileRunning) {
     EXPECT_FALSE(manual->isChecked()) << "the check stays";
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 1);
     f.MeasurementMode = 0;
-    f.PunktyPozycjonowania1Click();  // target points are not edited during a run either
+    f.RunControl().PunktyPozycjonowania1Click();  // target points are not edited during a run either
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 2);
     MeasurementRunning = false;
     manual->trigger();
@@ -420,7 +420,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     TMainForm& f = *form();
     f.FlatnessDir = dir.path();
     f.FlatnessMethod = 0;
-    if (f.Commands().Automatyczny1->isChecked()) f.Automatyczny1Click();
+    if (f.Commands().Automatyczny1->isChecked()) f.RunControl().Automatyczny1Click();
     Control<QPushButton>(&f, "BitBtnMapaPlaskosci")->click();
     ASSERT_EQ(int(f.ShownPage()), 8);
     SetFlatnessLineChoice(f, [](int) { return 2; });
@@ -474,7 +474,7 @@ TEST_F(RunCommandsWindow, HandEnteredEnvironmentValues) {
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "SETempPow")->Value(), 20.0);
     f.TemperatureUnit = 1;
     f.PressureUnit = 2;
-    f.SettingsToControls();
+    f.StoredSettings().SettingsToControls();
     EXPECT_DOUBLE_EQ(DefaultAirTemperature, 20.0);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "SETempPow")->Value(), 68.0);
     Control<TRealSpinEdit>(&f, "SETempPow")->SetValue(77.0);
@@ -486,9 +486,9 @@ TEST_F(RunCommandsWindow, HandEnteredEnvironmentValues) {
     Control<QCheckBox>(&f, "CBTemp")->setChecked(false);
     Control<QCheckBox>(&f, "CBWilg")->setChecked(true);
     f.EnvironmentState().Humidity = 45.4;
-    f.FillHeaderEnvironment();
-    EXPECT_EQ(f.MeasurementHeader().AirTemperature, Control<TRealSpinEdit>(&f, "SETempPow")->text());
-    EXPECT_EQ(f.MeasurementHeader().Humidity, QStringLiteral("45 %"));
+    f.RunControl().FillHeaderEnvironment();
+    EXPECT_EQ(f.Files().MeasurementHeader().AirTemperature, Control<TRealSpinEdit>(&f, "SETempPow")->text());
+    EXPECT_EQ(f.Files().MeasurementHeader().Humidity, QStringLiteral("45 %"));
 }
 
 // The reset pulse on a line with modem lines: DTR up, the parser waiting for the start-up text,

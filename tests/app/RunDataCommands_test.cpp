@@ -244,7 +244,7 @@ TEST_F(EmptyPageAndImportTest, NothingToSavePrintOrStopOnAFreshPositioningPage) 
         EXPECT_FALSE(MenuCommand(*f, name)->isEnabled()) << name;
     // A Stop that reaches the window anyway asks nothing and stays on the start page.
     messages.clear();
-    f->Stop1Click();
+    f->TypePages().Stop1Click();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 0);
 }
@@ -277,7 +277,7 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
         f->StraightnessPoints->Add().Xa = 7.0;
         (*f->FlatnessLines)[0].Punkt.Clear();
         (*f->FlatnessLines)[0].Punkt.Add().Xa = 9.0;
-        f->MeasurementHeader().MachineType = QStringLiteral("Tokarka");
+        f->Files().MeasurementHeader().MachineType = QStringLiteral("Tokarka");
         f->setWindowTitle(QStringLiteral("before"));
         f->Saved().DataSaved = f->Saved().FlatnessDataSaved = true;
         const int shown = seriesCount(Control<platform::TChart>(f, "wykres"), "DoPrzodu");
@@ -293,7 +293,7 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
         EXPECT_EQ((*f->StraightnessPoints)[0].Xa, 7.0);
         ASSERT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 1);
         EXPECT_EQ((*f->FlatnessLines)[0].Punkt[0].Xa, 9.0);
-        EXPECT_EQ(f->MeasurementHeader().MachineType, QStringLiteral("Tokarka"));
+        EXPECT_EQ(f->Files().MeasurementHeader().MachineType, QStringLiteral("Tokarka"));
         EXPECT_EQ(f->windowTitle(), QStringLiteral("before"));
         EXPECT_TRUE(f->Saved().FlatnessDataSaved);
     }
@@ -320,7 +320,7 @@ TEST_F(EmptyPageAndImportTest, AnImportAfterAnOpenedFileIsTitledByItselfAndSaved
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     const QByteArray earlierBytes = earlier.readAll();
     earlier.close();
-    ASSERT_TRUE(f->LoadMeasurementFile(opened, kModePositioning));
+    ASSERT_TRUE(f->Files().LoadMeasurementFile(opened, kModePositioning));
     ASSERT_TRUE(f->windowTitle().endsWith(QStringLiteral("earlier.dt2")));
 
     const QString text = dir.filePath("run.dta");

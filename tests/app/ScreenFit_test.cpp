@@ -146,7 +146,7 @@ TEST_P(ScreenSizes, EveryColumnOfTheResultsListShowsWhole) {
     for (int standard = 0; standard < 6; ++standard) {
         SCOPED_TRACE(standard);
         Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(standard);
-        ASSERT_TRUE(f->ShowPositioningResults());
+        ASSERT_TRUE(f->TypePages().ShowPositioningResults());
         QCoreApplication::processEvents();
         ASSERT_GT(list->Count(), 0);
         // The list itself within its panel, and its columns within the list.
@@ -173,7 +173,7 @@ TEST_P(ScreenSizes, EveryColumnOfTheResultsListShowsWhole) {
 TEST_P(ScreenSizes, TheServicePanelFitsWithItsWaysOutAndItsTitle) {
     TMainForm* f = shown();
     const QString before = f->windowTitle();
-    f->EnterServicePanel();
+    f->ServicePanel().EnterServicePanel();
     QCoreApplication::processEvents();
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Panel serwisowy"));
     auto* scroll = Control<QScrollArea>(f, "ScrollPanelSerwisowy");

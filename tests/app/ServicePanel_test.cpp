@@ -128,7 +128,7 @@ protected:
         TextLineMode = false;
     }
     void openPanel() {
-        form()->EnterServicePanel();
+        form()->ServicePanel().EnterServicePanel();
         ASSERT_EQ(int(form()->ShownPage()), 6);
     }
     void useCard() {
@@ -207,7 +207,7 @@ TEST_F(ServicePanelWindow, CalibrationFormOpensByItsSequenceItsMenuAndTheButton)
     openPanel();
     buttonOf("Button3")->click();
     EXPECT_EQ(opened, 3);
-    EXPECT_FALSE(f->CalibrationFormShown());
+    EXPECT_FALSE(f->ServicePanel().CalibrationFormShown());
     EXPECT_FALSE(CalibrationFormOpen);
 }
 
@@ -604,7 +604,7 @@ TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
             k->KoniecClick();
         });
     });
-    f->kalibracja1Click();
+    f->ServicePanel().kalibracja1Click();
     EXPECT_EQ(shownX, 120);
     EXPECT_EQ(shownY, -80);
     EXPECT_EQ(instrument::LinkState().AlignX.load(), 115);

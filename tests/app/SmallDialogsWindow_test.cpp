@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, SaveQuestionIsAskedOnTheInformationForm) {
             EXPECT_EQ(d.Label2->text(), QString::fromUtf8("Zachować?"));
             d.findChild<QPushButton*>(button)->click();
         });
-        EXPECT_EQ(f->AskSaveChanges(), result) << button;
+        EXPECT_EQ(f->RunControl().AskSaveChanges(), result) << button;
     }
 }
 

@@ -56,7 +56,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     f->StatisticsMethod = 0;
     f->BaseLength = 100.0;      // points 10 cm apart
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    if (f->Commands().Automatyczny1->isChecked()) f->Automatyczny1Click();
+    if (f->Commands().Automatyczny1->isChecked()) f->RunControl().Automatyczny1Click();
     ASSERT_FALSE(f->Commands().Automatyczny1->isChecked());
 
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
@@ -165,7 +165,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     // The run's start wrote the environment into the header.
     EXPECT_EQ(back.Header.Date, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).left(17));
     EXPECT_EQ(back.Header.ReferenceTemperature, foundations::formatFixed(ReferenceTemperature, 15, 1).left(4));
-    EXPECT_EQ(back.Header, f->MeasurementHeader());
+    EXPECT_EQ(back.Header, f->Files().MeasurementHeader());
 }
 
 // The service panel's command buttons reach the head over the link, one byte each.

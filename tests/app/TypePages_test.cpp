@@ -176,7 +176,7 @@ TEST_F(TypePagesTest, OpenAndSaveRefusedWhileRunning) {
         VelocityRunning = c.velocity;
         calls.clear();
         messages.clear();
-        f->Otworz1Click();
+        f->TypePages().Otworz1Click();
         EXPECT_EQ(c.open, calls) << c.mode << " page " << c.page;
         EXPECT_EQ(c.mode, f->MeasurementMode);
         calls.clear();
@@ -240,10 +240,10 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     calls.clear();
     messages.clear();
     f->MeasurementMode = 4;
-    f->Stop1Click();
+    f->TypePages().Stop1Click();
     EXPECT_EQ(std::vector<QString>{Msg("stZaMaloPunktow")}, messageTexts());
     f->MeasurementMode = 2;
-    f->Stop1Click();
+    f->TypePages().Stop1Click();
     EXPECT_EQ((std::vector<std::string>{"EndMeasurementRun"}), calls);
 }
 
@@ -287,14 +287,14 @@ TEST_F(TypePagesTest, PointListCommandAndServicePanel) {
     EXPECT_TRUE(f->Commands().PunktyPozycjonowania1->isEnabled());
 
     f->ShowPage(MainPage(4));
-    f->EnterServicePanel();
-    f->EnterServicePanel();  // already there: the page to return to is kept
+    f->ServicePanel().EnterServicePanel();
+    f->ServicePanel().EnterServicePanel();  // already there: the page to return to is kept
     EXPECT_EQ(6, int(f->ShownPage()));
     EXPECT_TRUE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
     EXPECT_TRUE(f->Commands().Funkcje1->menu()->menuAction()->isVisible());
-    f->HideServiceMenus();
+    f->ServicePanel().HideServiceMenus();
     EXPECT_FALSE(f->Commands().Opcje1->menu()->menuAction()->isVisible());
-    f->LeaveServicePanel();
+    f->ServicePanel().LeaveServicePanel();
     EXPECT_EQ(4, int(f->ShownPage()));  // the page the panel was entered from
 }
 
@@ -306,11 +306,11 @@ TEST_F(TypePagesTest, SetupPictureFromBundleOrOneWarning) {
 
     startWindow();
     f->MeasurementMode = 8;
-    EXPECT_FALSE(f->ShowSetupPicture());
+    EXPECT_FALSE(f->TypePages().ShowSetupPicture());
     EXPECT_EQ(std::vector<QString>{Msg("stBrakFoto")}, messageTexts());
     // Later visits say it in the status bar, no box to click away.
     f->statusBar()->clearMessage();
-    EXPECT_FALSE(f->ShowSetupPicture());
+    EXPECT_FALSE(f->TypePages().ShowSetupPicture());
     EXPECT_EQ(std::vector<QString>{Msg("stBrakFoto")}, messageTexts());
     EXPECT_EQ(f->statusBar()->currentMessage(), Msg("stBrakFoto"));
 }
@@ -341,7 +341,7 @@ TEST_F(TypePagesTest, MissingPositioningBackgroundSaidOnceThenInTheStatusBar) {
     ASSERT_TRUE(picture.save(dir.filePath("pilgrim.png")));
     f->PositioningMethod = 1;
     f->statusBar()->clearMessage();
-    f->ShowPositioningBackground();
+    f->TypePages().ShowPositioningBackground();
     EXPECT_FALSE(chart->BackImage().isNull());
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(f->statusBar()->currentMessage().isEmpty());

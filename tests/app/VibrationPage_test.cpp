@@ -98,7 +98,7 @@ protected:
     void openSineFile() {
         f->FftAnalysis().BitBtnFFTClick();
         SaveFftFile(path("sine.dt7"), TMeasurementHeader{}, sineBody());
-        ASSERT_TRUE(f->LoadMeasurementFile(path("sine.dt7"), 5));
+        ASSERT_TRUE(f->Files().LoadMeasurementFile(path("sine.dt7"), 5));
     }
 
     TMainForm* f = nullptr;
@@ -200,12 +200,12 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
         EXPECT_FALSE(MenuCommand(*f, hidden)->isVisible()) << hidden;
     EXPECT_EQ(Control<platform::TChart>(f, "FFTCzas")->BottomAxis().Title(), Msg("stCzas") + " [s]");
     EXPECT_EQ(Control<platform::TChart>(f, "WykresFFT")->BottomAxis().Title(), Msg("stCzest") + " [Hz]");
-    EXPECT_EQ(f->FftSamples().size(), kFftSampleBytes);
+    EXPECT_EQ(f->Files().FftSamples().size(), kFftSampleBytes);
 
     // Entered again after samples came in: the samples are zeroed.
-    f->FftSamples()[5] = 9;
+    f->Files().FftSamples()[5] = 9;
     f->FftAnalysis().BitBtnFFTClick();
-    EXPECT_EQ(f->FftSamples(), QByteArray(kFftSampleBytes, '\0'));
+    EXPECT_EQ(f->Files().FftSamples(), QByteArray(kFftSampleBytes, '\0'));
 
     // Unsaved samples and Cancel to the question: the page and its samples stay.
     SCzasowa().AddXY(0, 1);
@@ -353,7 +353,7 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
     ASSERT_TRUE(pumpUntil([&] { return f->centralWidget()->isEnabled(); }));
     ASSERT_EQ(SFreq().Count(), 4096);
     EXPECT_DOUBLE_EQ(peakFrequency(SFreq()), kBin * 1000.0 / 8192.0);
-    EXPECT_EQ(f->FftSamples(), sineBody());
+    EXPECT_EQ(f->Files().FftSamples(), sineBody());
     EXPECT_FALSE(f->Saved().DataSaved);
     EXPECT_FALSE(MeasurementRunning.load());
     EXPECT_TRUE(f->Commands().Eksport1->isEnabled());

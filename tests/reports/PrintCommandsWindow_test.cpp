@@ -54,8 +54,8 @@ protected:
 TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     start();
     TMainForm* f = form();
-    f->MeasurementHeader().MachineType.clear();
-    f->MeasurementHeader().Axis = QStringLiteral("Y");
+    f->Files().MeasurementHeader().MachineType.clear();
+    f->Files().MeasurementHeader().Axis = QStringLiteral("Y");
 
     // A two-plane straightness run: the vertical plane on choice 1, with its caption.
     f->MeasurementMode = 2;
@@ -115,7 +115,7 @@ TEST_F(PrintCommandsTest, PrintAsksForTheMachineAndACancelledSetUpPrintsNothing)
     start();
     TMainForm* f = form();
     f->MeasurementMode = 4;
-    f->MeasurementHeader().MachineType.clear();
+    f->Files().MeasurementHeader().MachineType.clear();
     bool setupShown = false;
     testsupport::whenModalShown<QPrintDialog>([&](QPrintDialog& d) {
         setupShown = true;

@@ -10,6 +10,10 @@
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_summary.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_settings.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/pages/StartPage.h"
 #include "instrument/LinkPort.h"
@@ -19,6 +23,7 @@
 #include "app/pages/VelocityPageRequests.h"
 #include "app/pages/AlignmentPage.h"
 #include "app/shell/Unit_glowny_link.h"
+#include "app/shell/Unit_glowny_parts.h"
 #include "app/rules/UDataModule.h"
 
 #include <QAction>
@@ -78,7 +83,7 @@ QString fixedText(double v, int precision, int decimals) {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), parts_(std::make_unique<Parts>()) {
     setObjectName("MainForm");
     setWindowTitle(QStringLiteral("Veldrasta"));
     BuildMainMenu();
@@ -89,9 +94,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     AlignmentView = new AlignmentPage(this);
     BuildPages();
     link_ = std::make_unique<LinkParts>(*this);
-    ConnectTypePages();
+    TypePages().ConnectTypePages();
     ConnectRunPages();
-    ConnectRunControl();
+    RunControl().ConnectRunControl();
     ConnectPageEntry();
     ConnectMeasurementFiles();
     PositioningView->ConnectResults();
@@ -154,10 +159,10 @@ void TMainForm::FormCreate() {
     DisplayPrecision = kDisplayPrecision10nm;
     DisplayLengthUnit = 0;
 
-    SettingsCorrections corrections = LoadStoredSettings();
+    SettingsCorrections corrections = StoredSettings().LoadStoredSettings();
     for (SettingsCorrection& c : SetDefaultDirectories(*this, ProgramDir)) corrections.push_back(std::move(c));
     LoadRecentFiles(platform::appRegistry(), *this);
-    ShowStartupDamage();
+    StoredSettings().ShowStartupDamage();
     Service().ShowProgramFolder(ProgramDir);
 
     ShowPage(MainPage::Wstep);
@@ -216,7 +221,7 @@ void TMainForm::SetGridHeadings() {
 void TMainForm::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    SaveStoredSettings();
+    StoredSettings().SaveStoredSettings();
     // The program is closing: settings that could not be written are said, not lost silently.
     if (const QString e = SaveRecentFiles(platform::appRegistry(), *this); !e.isEmpty())
         MessageDlg(SettingsNotSavedMessage(platform::appRegistry().filePath(), e), TMsgDlgType::mtError, mbOK);
@@ -297,8 +302,8 @@ void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString&
     // What the open page builds from its state is built again: the summary, the results.
     const MainPage page = ShownPage();
     if (page == MainPage::Pozycjonowanie || page == MainPage::PodzialyKatowe) {
-        RefreshParameterSummary();
-        if (MeasurementMode == kModePositioning) FillPositioningResults();
+        Summary().RefreshParameterSummary();
+        if (MeasurementMode == kModePositioning) Summary().FillPositioningResults();
     }
 }
 
@@ -427,7 +432,7 @@ bool TMainForm::FormCloseQuery() {
         return false;
     }
     // A cancelled or failed save keeps the window, and the data, as Cancel does.
-    if (!SaveOrDiscardChanges(MeasurementMode)) return false;
+    if (!RunControl().SaveOrDiscardChanges(MeasurementMode)) return false;
     modes::StopReading(ModeHost());
     return true;
 }

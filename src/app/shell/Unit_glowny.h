@@ -3,15 +3,11 @@
 // measurements share, the link and the threads' owner, and the wiring of its parts. Its methods
 // and parts are spread over the shell's files by area; shell/README.md lists them.
 #include <QMainWindow>
-#include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -25,85 +21,52 @@
 #include "app/shell/Unit_glowny_rules.h"
 #include "app/shell/Unit_glowny_types.h"
 #include "evaluation/CompensationTables.h"
-#include "evaluation/PositioningStats.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/PomiarCol.h"
 #include "foundations/ProgramMessages.h"
-#include "platform/widgets/Chart.h"
 #include "instrument/LadowanieProgramu.h"
-#include "instrument/UOdczytB.h"
 #include "foundations/MeasurementModes.h"
 
 class QAction;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QMessageBox;
-class QMenu;
 class QProgressBar;
-class QPushButton;
 class QStackedWidget;
-class QStatusBar;
-class QTableWidget;
-class QTimer;
-class QToolButton;
-class QSpinBox;
-class TCommPortDriver;
-enum TComPortNumber : uint8_t;
-enum TComPortBaudRate : uint8_t;
-class TMemoryFifo;
-namespace instrument {
-struct MeteoThreadSettings;
-struct EnvironmentReadings;
-class SerialFrameParser;
-enum class LinkKind : uint8_t;
-class TOdczyt;
-}
-class MainFormModeHost;
-class MainFormKomunikatySink;
-class ModeHostCalls;
+class AlignmentPage;
+class AngularPageRequests;
+class EnvironmentPanel;
+class FlatnessPage;
 class LinkStatusCalls;
-namespace platform {
-class CardPorts;
-class TChart;
-class TPoint3DSeries;
-}
-class TDisplay;
-class RecordingSource;
 class LiveReadoutPageRequests;
+class MainFormKomunikatySink;
+class MainFormModeHost;
 class MainMenuPage;
+class ModeHostCalls;
 class PositioningPageRequests;
-class StartPage;
+class PositioningRun;
+class RecordingSource;
 class ServicePage;
 class ServicePanelHost;
-class TKalibracja;
+class StartPage;
+class StraightnessRun;
 class VelocityPageRequests;
 class VibrationPage;
-class AngularPageRequests;
-class AlignmentPage;
-class FlatnessPage;
-class EnvironmentPanel;
-class THeaderListbox;
-class TRealSpinEdit;
 struct PointStoreBinding;
-class PositioningRun;
-class StraightnessRun;
-namespace instrument {
-class PointAcceptance;
-}
+enum class LanguageChange;
 namespace evaluation {
 class PointStore;
 }
-enum class LanguageChange;
+namespace instrument {
+class BiosTextSink;
+class PointAcceptance;
+class TOdczyt;
+struct EnvironmentReadings;
+struct MeteoThreadSettings;
+}  // namespace instrument
 namespace summary {
 struct SummaryInput;
 }
 
 class TMainForm : public QMainWindow,
                   public TSettings,
-                  public instrument::LoadProgramSink,
-                  public instrument::BiosTextSink,
                   public TablePageCalls,
                   public HelpContextSource {
     Q_OBJECT
@@ -175,53 +138,33 @@ public:
     MainPage ShownPage() const;
     void ShowPage(MainPage page);
 
-    // The start picture and the main menu page.
+    // The pages and the environment panel beside the measurement pages.
     StartPage& Start() { return *StartView; }
     MainMenuPage& MainMenu() { return *MenuView; }
-    // What the main menu page's link state line is made from.
-    app::LinkStateInput CurrentLinkState() const;
-
-    // The environment panel beside the measurement pages.
     EnvironmentPanel& Environment() { return *EnvironmentView; }
-
-    // The live readout page.
     LiveReadoutPageRequests& Readout() { return *ReadoutPage; }
-
     // What the window asks of the positioning and straightness page.
     PositioningPageRequests& PositioningRequests() { return *PositioningView; }
-
-    // The velocity page.
     VelocityPageRequests& Velocity() { return *VelocityView; }
-
-    // The angular page.
     AngularPageRequests& Angular() { return *AngularView; }
-
+    FlatnessPage& Flatness() { return *FlatnessView; }
+    VibrationPage& FftAnalysis() { return *VibrationView; }
+    // What the main menu page's link state line is made from.
+    app::LinkStateInput CurrentLinkState() const;
     // What the environment thread reads each round: the averaging choice and the service
     // panel's change threshold (Unit_glowny_reading.cpp); ApplyMeteoChoices hands a changed
     // choice to a running thread.
     const instrument::MeteoThreadSettings& MeteoThreadChoices();
     void ApplyMeteoChoices();
-
-    // The flatness page.
-    FlatnessPage& Flatness() { return *FlatnessView; }
-
-    // The vibration page.
-    VibrationPage& FftAnalysis() { return *VibrationView; }
-
     // The seven signal-level gauges, in SetGaugeLimits' order.
     std::array<QProgressBar*, 7> SignalGauges() const;
 
     // --- link to the head (Unit_glowny_link.h) ---
     class LinkParts;
     LinkParts& Link() { return *link_; }
-    // Reads and writes the registry settings and the lists that go with them
-    // (Unit_glowny_settings.cpp), with the controls that show them.
-    // The settings read and shown; returns the stored values that were out of range.
-    SettingsCorrections LoadStoredSettings();
-    // Writes the settings file; empty result when it holds everything, else the reason.
-    QString SaveStoredSettings();
-    void SettingsToControls();
-    void ControlsToSettings();
+    // --- stored settings, with the controls that show them (Unit_glowny_settings.h) ---
+    class StoredSettingsParts;
+    StoredSettingsParts& StoredSettings();
     // Opens the machine table in the program folder (a missing file gives an empty table).
     void OpenMachineTable();
     // Names of the machine table, first record to last.
@@ -270,32 +213,12 @@ public:
     // Tests stand in for the calls; null gives the window's own back.
     void SetTypeCalls(TypePageCalls* calls) { typeCallsStandIn_ = calls; }
     int32_t DeviationGridWidth = 0;
-    void ConnectTypePages();
-    void BitBtnpozycjonowanieClick();
-    void Otworz1Click();
-    void Zapisz1Click();
-    void PunktyZListyClick();
-    bool ShowPositioningResults();
-    void Stop1Click();
-    void StopPoKazdymCyklu1Click();
-    bool ShowSetupPicture();
-    void SendValueToExcel(uint8_t digits, double value);
-    void EnterServicePanel();
-    void HideServiceMenus();
-    void DisableLinearStart();
-    // The reading of a page that is entered: at once with a ready head, else the signal monitor
-    // (the start disabled until the head is ready); the environment reading runs either way.
-    void StartPageReading(bool velocity);
-    void ShowPositioningOnEnd();
+    // The type pages' commands, entries and pictures (Unit_glowny_types.h).
+    class TypePageParts;
+    TypePageParts& TypePages();
     // The point store over this window's charts and deviation grids (made on first use).
     evaluation::PointStore& Points();
     std::shared_ptr<PointStoreBinding> PointStoreParts;
-    // The positioning chart's background of the cycle pattern (PositioningMethod); a missing
-    // picture is said as the set-up picture's is.
-    void ShowPositioningBackground();
-    // A missing picture: a message box the first time in a run (`said` then set), a status-bar
-    // line on later visits.
-    void SayMissingPicture(bool& said, const QString& text);
 
     // --- positioning, straightness and flatness runs (Unit_glowny_runs.cpp) ---
     // The acceptance engine, the run controls and their views, made on first use.
@@ -343,19 +266,12 @@ public:
     ModeHostCalls& AsModeHostCalls();
     LinkStatusCalls& AsLinkStatusCalls();
 
-    // --- service panel, key sequences and the calibration form (Unit_glowny_service.cpp) ---
+    // --- service panel, key sequences and the calibration form (Unit_glowny_service.h) ---
     ServicePage& Service() { return *ServiceView; }
+    class ServicePanelParts;
+    ServicePanelParts& ServicePanel();
     // The service menus' commands, the panel's connections and the window's key preview.
     void ConnectServicePanel();
-    // A key typed anywhere on the window: the service and calibration sequences.
-    void FormKeyPress(QChar key);
-    void LeaveServicePanel();
-    // The calibration form, modal; while it is open the frame parser and the environment
-    // thread show into it.
-    void kalibracja1Click();
-    bool CalibrationFormShown() const { return CalibrationForm != nullptr; }
-    void ShowCalibrationOffsets(int32_t x, int32_t y);
-    void ShowCalibrationCounts(const std::array<int32_t, 6>& counts);
     // The environment thread on its own (the service panel's "Odczyt Meteo", the calibration
     // form's "&Start"): no switch-on byte.
     bool MeteoReadingRunning();
@@ -363,32 +279,12 @@ public:
 
     // --- dialog and view commands of the menus (Unit_glowny_commands.cpp) ---
     void ConnectMenuCommands();
-    void TabelaKompensacji1Click();
-    void Generujtras1Click();
-    void ImportDanychClick();
-    void Widok3D1Click();
-    void Dopuszczalnebdy1Click();
-    void DlugoscpodstawkiClick();
-    void Oprogramie1Click();
-    void Spistreciiindex1Click();
-    void OY1Click();
-    void Skalaosiprdkoci1Click();
-    void Skalaosiczasu1Click();
-    // "Kreślone parametry" of the positioning chart's pop-up and ButtonKresParametry of the
-    // results: the choice of plotted characteristics.
-    void Parametry1Click();
-    void Kopiujdoschowka1Click();
 
     // --- measured-cycles table and default point lists (Unit_glowny_table.cpp) ---
     // "Tabela Pomiarów": the current positioning cycle on the table page.
     void TabelaPomiarowClick();
     TablePage& Table() { return *TableView; }
     void ReturnFromTable() override;
-    // "defp.dtp" and "defp.dtk" beside the program: read with the settings, written with them.
-    void LoadDefaultPointLists();
-    void SaveDefaultPointLists();
-    // The damage the start found in the settings file, the language file and the data folders.
-    void ShowStartupDamage();
 
     // --- the recording window's view of the window (Unit_glowny_recording.cpp) ---
     RecordingSource& AsRecordingSource();
@@ -401,19 +297,11 @@ public:
     instrument::LoaderTimings ProgramLoadTimings;
     // Reads the card's start-up text into the service lists (after a BIOS reset).
     void StartBiosTextRead();
-    void AddMessageLine(const QString& line) override;
-    void ShowErrorBox(const QString& text) override;
-    void SetStatusText(const QString& text) override;
-    void SetProgress(int percent) override;
-    void ShowCommandError() override;
-    bool ServicePageShown() override;
-    bool SerialPortOpen() override;
-    void Reconnect(uint8_t speedIndex) override;
-    void RememberBaudRates(uint8_t mainIndex, uint8_t altIndex) override;
-    void ReportLoadEnd(bool failed) override;
-    void LoaderEnded(const instrument::LoadResult& result) override;
-    void ClearList(instrument::LinkList list) override;
-    void AddListLine(instrument::LinkList list, const QString& line) override;
+    // What the loader and the card's start-up text reader show on the window.
+    instrument::LoadProgramSink& AsLoadProgramSink();
+    instrument::BiosTextSink& AsBiosTextSink();
+    // The service panel is the page shown.
+    bool ServicePageShown() const;
     // --- configuration, units, service captions, serial speed (Unit_glowny_options.cpp) ---
     void ConnectOptions();
     // "Ko&nfiguracja" (fromBitButton: the main menu page's button opens on "Interfejs") and
@@ -424,82 +312,32 @@ public:
     void ApplyLengthUnit();
     // The live readout's unit label and decimals by the readout unit and DisplayPrecision.
     void ApplyDisplayUnit();
-    // After the dialog's OK: the port choice and sensor ticks shown, the hand-entry fields in
-    // the new units, the page of the current measurement type brought up to date.
-    void ShowOptionChoices();
-    void RefreshPageAfterOptions();
-    // The port component as it was before the configuration's port search.
-    struct SavedSerialLink {
-        TComPortNumber port{};
-        TComPortBaudRate speed{};
-        bool open = false;
-    };
-    void SettleSerialLink(const SavedSerialLink& saved, bool keepFound);
     // 10 nm <-> 100 nm (BRozdziel): the head's resolution byte, the readout decimals and the
     // filter's threshold follow.
     void BRozdzielClick();
 
-    // --- run control (Unit_glowny_control.cpp) ---
-    // Asked before the current mode's data are discarded: 2 Cancel, 6 Yes (save), 7 No.
-    int AskSaveChanges();
-    // Before a mode's data are discarded: the save question; Yes saves (a save that did not
-    // happen keeps the data), No marks them saved. True when the caller may go on.
-    bool SaveOrDiscardChanges(int mode);
-    // Builds and connects this area's controls and timers (construction).
-    void ConnectRunControl();
-    // The target points of the positioning or angular run, and the measurement header.
-    void PunktyPozycjonowania1Click();
-    void Danemaszyny1Click();
-    void ReczneZaliczeniePunktuClick();
-    void Automatyczny1Click();
-    void BitBtnProstolinowoscClick();
-    // The environment readings or hand entries and today's date into the measurement header.
-    void FillHeaderEnvironment();
+    // --- run control: the save question, the run commands of the menus, the measurement
+    // header (Unit_glowny_control.h) ---
+    class RunControlParts;
+    RunControlParts& RunControl();
 
     // --- page entry: the reading and the signal monitor of each page (Unit_glowny_entry.cpp) ---
-    // Connects the point source commands (construction).
+    // "Punkty z listy" and "Punkty generowane automatycznie": one tick, mirrored in PointsFromList.
     void ConnectPageEntry();
     // A page waits for the laser: the signal monitor starts the page's reading once it is ready.
     void StartPageSignalMonitor();
-    // "Punkty z listy" and "Punkty generowane automatycznie": one tick, mirrored in PointsFromList.
-    void ConnectPointSourceCommands();
-    void Puntyautomatycznie1Click();
 
-    // --- measurement files of the window: open, save, caption, recent files, command line
-    // (Unit_glowny_files.cpp) ---
+    // --- measurement files: open, save, recent files, command line (Unit_glowny_files.h) ---
     // Takes the command line's file (construction).
     void ConnectMeasurementFiles();
-    // The document behind the file commands, with the bodies the window keeps nowhere else (the
-    // vibration samples) and the measurement header; made on first use.
     struct FileParts;
     FileParts& Files();
-    // The header of the current measurement: the bytes at the head of its file, edited by the
-    // machine data form, filled with the environment when a run starts.
-    struct TMeasurementHeader& MeasurementHeader();
     // The document's saved flags of the data the window holds (DataSaved, VelocityDataSaved, ...).
     struct SavedData& Saved();
-    // The raw vibration samples of the ".dt7" file (32768 bytes).
-    QByteArray& FftSamples();
-    // Open and save commands for a file type (0..5); true when a file was loaded or written. A
-    // cancelled dialog, a Cancel to the save question, or a save that did not happen leaves
-    // everything as it was and answers false.
-    bool OpenMeasurement(int mode);
-    bool SaveMeasurement(int mode, bool askHeader = true);
-    // Reads a file of the given type and shows it on its page; false (with the message) when it
-    // cannot be read.
-    bool LoadMeasurementFile(const QString& fileName, int mode);
     // The page of the type after a load: the loaded data shown, or the failure's resets.
     void ShowLoadedMeasurement(int mode, bool ok);
-    // The recent-file list of a file type, and the "Plik1" commands showing it.
-    TRecentFileList& RecentFiles(int mode);
-    void AddRecentFile(int mode, const QString& fileName);
-    void UpdateRecentFilesMenu(int mode);
-    // A recent-file command: the run guard, the save question, then the file.
-    void File01Click(const QString& fileName);
     // The first command-line argument: a measurement file to open when the interface is ready.
     QString CommandLineFile;
-    // Opens the page of the type (its main-menu button), then the file.
-    void OpenCommandLineFile(int mode, const QString& path);
     // The target points editor on TargetPoints with the start point; true on OK.
     bool EditPositioningTargetPoints();
     // StraightnessPoints := the mean of the second-axis cycles (CyclesY); nothing while empty.
@@ -507,42 +345,24 @@ public:
     // The straightness charts and labels from StraightnessPoints.
     void PlotStraightnessPoints();
 
-    // --- the positioning page's results and summary (Unit_glowny_results.cpp,
-    // Unit_glowny_summary.cpp) ---
-    // The run in PositioningCycles evaluated and its characteristics drawn by the positioning
-    // page; with `recompute` the means and the deviations are computed and its results list
-    // filled first.
-    void EvaluatePositioning(bool recompute);
-    // The positioning page's results list again for its chosen standard and machine.
-    void FillPositioningResults();
-    // The summary of the current mode: the positioning page's, or the angular page's own; on the
-    // positioning page the earlier cycles follow "Wszyskie cykle".
-    void RefreshParameterSummary();
-    // The positioning page's status bar summary: the parameters the next positioning,
-    // straightness or flatness line run will be made with (page entries, option changes, a
-    // loaded file).
-    void ShowMeasurementParameters();
+    // --- the positioning page's results and summary (Unit_glowny_summary.h) ---
+    class SummaryParts;
+    SummaryParts& Summary();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
-    // Unit_glowny_summary.cpp: what the positioning page's summary is made from (the settings and
-    // the menu commands it names), "Wszyskie cykle" and the perpendicularity command.
+    // Unit_glowny_summary.cpp: "Wszyskie cykle", the perpendicularity command and the angular
+    // and live readout start points.
     void ConnectParameterSummary();
-    summary::SummaryInput ParameterSummaryInput() const;
-    void WszyskieCykle1Click();
-    void ProstopadloscClick();
     // Unit_glowny_export.cpp: "&Eksport", the current type's data as a text file.
     void ConnectExport();
     void Eksport1Click();
     // Unit_glowny_print.cpp: "&Drukuj" and "Podgląd wydruku", the report of the type and page on
     // screen, printed after the printer set-up or previewed.
     void ConnectPrinting();
-    void Drukuj1Click();
-    void Podgladwydruku1Click();
-    class PrintHostAdapter;
 
     // Unit_glowny.cpp: what the pages show in the language just left, into the new one.
     void FollowLanguageOnPages(const MessageTexts& before, const QString& title);
@@ -566,11 +386,6 @@ private:
     TablePage* TableView = nullptr;
     ServicePage* ServiceView = nullptr;
     ServicePanelHost& AsServicePanelHost();
-    service::KeySequenceMatcher KeySequences;
-    // The page and caption the service panel was entered from.
-    MainPage SavedServicePage = MainPage::MenuGlowne;
-    QString SavedServiceCaption;
-    TKalibracja* CalibrationForm = nullptr;
     VibrationPage* VibrationView = nullptr;
     AngularPageRequests* AngularView = nullptr;
     FlatnessPage* FlatnessView = nullptr;
@@ -598,40 +413,11 @@ private:
     std::shared_ptr<LinkThreadWiringAdapter> threadWiring_;
     std::unique_ptr<LinkThreads> threads_;
     TypePageCalls* typeCallsStandIn_ = nullptr;
-    // A warning said once a run: the set-up picture, the chart background, the spreadsheet link.
-    bool SetupPictureWarned = false;
-    bool BackgroundPictureWarned = false;
-    bool SpreadsheetTransferWarned = false;
-    // Damaged default lists that could not be copied aside: never written over.
-    bool keepDamagedPositioningList_ = false;
-    bool keepDamagedAngularList_ = false;
 
-    // The window's parts and the adapters through which its pages, dialogs and threads call it
-    // (each defined in the file of its area): a part keeps its own state, an adapter implements
-    // one interface by forwarding to the window.
-    std::shared_ptr<RunParts> runs_;
-    std::shared_ptr<ReadingParts> reading_;
-    std::shared_ptr<FileParts> files_;
-    class MainMenuCallsAdapter;
-    class PositioningPageCallsAdapter;
-    class EnvironmentPanelCallsAdapter;
-    class ServicePanelHostAdapter;
-    class TypePageCallsAdapter;
-    struct PageCallsAdapters;  // the live readout, velocity, angular, flatness and vibration pages'
-    class ModeHostCallsAdapter;
-    class LinkStatusCallsAdapter;
-    class RecordingSourceAdapter;
-    class OptionsDialogHostAdapter;
-    std::shared_ptr<MainMenuCallsAdapter> mainMenuCalls_;
-    std::shared_ptr<PositioningPageCallsAdapter> positioningPageCalls_;
-    std::shared_ptr<EnvironmentPanelCallsAdapter> environmentPanelCalls_;
-    std::shared_ptr<ServicePanelHostAdapter> servicePanelHost_;
-    std::shared_ptr<TypePageCallsAdapter> typePageCalls_;
-    std::shared_ptr<PageCallsAdapters> pageCalls_;
-    std::shared_ptr<ModeHostCallsAdapter> modeHostCalls_;
-    std::shared_ptr<LinkStatusCallsAdapter> linkStatusCalls_;
-    std::shared_ptr<RecordingSourceAdapter> recordingSource_;
-    std::shared_ptr<OptionsDialogHostAdapter> optionsDialogHost_;
+    // The window's parts and the adapters through which its pages, dialogs and threads call it,
+    // each made on first use (Unit_glowny_parts.h).
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 extern TMainForm* MainForm;

@@ -32,6 +32,10 @@
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_summary.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "app/dialogs/WybFormat.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/CompensationTables.h"
@@ -62,120 +66,157 @@ std::optional<QString> chooseImportFile(TMainForm& f, int mode, const QString& e
 
 }  // namespace
 
+// The dialog and view commands of the menus: the compensation table, the G-code generator, the
+// data import, the 3-D view, the permissible errors, the base length, the help and about boxes,
+// the charts' pop-up commands.
+class TMainForm::Parts::MenuCommandParts {
+public:
+    explicit MenuCommandParts(TMainForm& f) : f_(f) {}
+    // Makes the commands the menus lack and connects every command of this area.
+    void Connect();
+
+private:
+    void TabelaKompensacji1Click();
+    void Generujtras1Click();
+    void ImportDanychClick();
+    void Widok3D1Click();
+    void Dopuszczalnebdy1Click();
+    void DlugoscpodstawkiClick();
+    void Oprogramie1Click();
+    void Spistreciiindex1Click();
+    // Axis scales of the charts' pop-up menus.
+    void OY1Click();
+    void Skalaosiprdkoci1Click();
+    void Skalaosiczasu1Click();
+    // "Kreślone parametry" of the positioning chart's pop-up and ButtonKresParametry of the
+    // results: the choice of plotted characteristics.
+    void Parametry1Click();
+    void Kopiujdoschowka1Click();
+
+    TMainForm& f_;
+};
+
 void TMainForm::ConnectMenuCommands() {
+    parts_->menuCommands = std::make_shared<Parts::MenuCommandParts>(*this);
+    parts_->menuCommands->Connect();
+}
+
+void TMainForm::Parts::MenuCommandParts::Connect() {
     // The view menu: a ticked command shows its panel of the positioning page (the page that
     // straightness shares keeps them hidden; the page's entry shows them by the ticks).
-    if (QAction* a = Commands().MenuItemWartosczadana)
-        connect(a, &QAction::toggled, this, [this](bool on) {
-            if (MeasurementMode == kModePositioning) PositioningView->ShowTargetPanel(on);
+    if (QAction* a = f_.Commands().MenuItemWartosczadana)
+        QObject::connect(a, &QAction::toggled, &f_, [this](bool on) {
+            if (f_.MeasurementMode == kModePositioning) f_.PositioningView->ShowTargetPanel(on);
         });
-    if (QAction* a = Commands().MenuItemTabelkaOdchylek)
-        connect(a, &QAction::toggled, this, [this](bool on) {
-            if (MeasurementMode == kModePositioning) PositioningView->ShowDeviationGrid(on);
+    if (QAction* a = f_.Commands().MenuItemTabelkaOdchylek)
+        QObject::connect(a, &QAction::toggled, &f_, [this](bool on) {
+            if (f_.MeasurementMode == kModePositioning) f_.PositioningView->ShowDeviationGrid(on);
         });
 
     // Commands of the file and edit menus without a Tag: always offered where their menu is.
-    if (QMenu* file = Commands().Plik1->menu()) {
-        QAction* before = Commands().Drukuj1;
-        commands_.Generujtras1 = new QAction(QStringLiteral("Generuj trasę"), file);
-        commands_.Generujtras1->setObjectName(QStringLiteral("Generujtras1"));
-        file->insertAction(before, commands_.Generujtras1);
+    if (QMenu* file = f_.Commands().Plik1->menu()) {
+        QAction* before = f_.Commands().Drukuj1;
+        f_.commands_.Generujtras1 = new QAction(QStringLiteral("Generuj trasę"), file);
+        f_.commands_.Generujtras1->setObjectName(QStringLiteral("Generujtras1"));
+        file->insertAction(before, f_.commands_.Generujtras1);
     }
-    if (QMenu* edit = Commands().Edycja1->menu()) {
-        commands_.Dopuszczalnebdy1 = new QAction(QStringLiteral("Dopuszczalne błędy"), edit);
-        commands_.Dopuszczalnebdy1->setObjectName(QStringLiteral("Dopuszczalnebdy1"));
-        edit->insertAction(Commands().TabelaPomiarow, commands_.Dopuszczalnebdy1);
+    if (QMenu* edit = f_.Commands().Edycja1->menu()) {
+        f_.commands_.Dopuszczalnebdy1 = new QAction(QStringLiteral("Dopuszczalne błędy"), edit);
+        f_.commands_.Dopuszczalnebdy1->setObjectName(QStringLiteral("Dopuszczalnebdy1"));
+        edit->insertAction(f_.Commands().TabelaPomiarow, f_.commands_.Dopuszczalnebdy1);
     }
     // The deviation tables draw their own cells.
-    PositioningView->InstallGridDrawing(DeviationGridWidth, Service().GridFontSource());
-    InstallDeviationGridDrawing(Angular().DeviationGrid(), DeviationGridWidth, Service().GridFontSource());
+    f_.PositioningView->InstallGridDrawing(f_.DeviationGridWidth, f_.Service().GridFontSource());
+    InstallDeviationGridDrawing(f_.Angular().DeviationGrid(), f_.DeviationGridWidth, f_.Service().GridFontSource());
     // The choice of plotted characteristics, from the chart's pop-up and the results page.
-    commands_.Parametry1 = new QAction(QStringLiteral("Kreślone parametry"), this);
-    commands_.Parametry1->setObjectName(QStringLiteral("Parametry1"));
-    commands_.PopupMenuWykres->addAction(commands_.Parametry1);
-    connect(commands_.Parametry1, &QAction::triggered, this, &TMainForm::Parametry1Click);
+    f_.commands_.Parametry1 = new QAction(QStringLiteral("Kreślone parametry"), &f_);
+    f_.commands_.Parametry1->setObjectName(QStringLiteral("Parametry1"));
+    f_.commands_.PopupMenuWykres->addAction(f_.commands_.Parametry1);
+    QObject::connect(f_.commands_.Parametry1, &QAction::triggered, &f_, [this] { Parametry1Click(); });
     // Axis scaling of the charts' pop-up menus.
-    commands_.OY1 = new QAction(QStringLiteral("Oś &Y"), this);
-    commands_.OY1->setObjectName(QStringLiteral("OY1"));
-    commands_.PopupMenuWykres->addSeparator();
-    commands_.PopupMenuWykres->addAction(commands_.OY1);
-    commands_.PopupMenuPK->addSeparator();
-    commands_.PopupMenuPK->addAction(commands_.OY1);
-    commands_.PopupMenuPredkosc = new QMenu(this);
-    commands_.PopupMenuPredkosc->setObjectName(QStringLiteral("PopupMenuPredkosc"));
-    commands_.Skalaosiprdkoci1 = commands_.PopupMenuPredkosc->addAction(QStringLiteral("Skala osi prędkości"));
-    commands_.Skalaosiprdkoci1->setObjectName(QStringLiteral("Skalaosiprdkoci1"));
-    commands_.Skalaosiczasu1 = commands_.PopupMenuPredkosc->addAction(QStringLiteral("Skala osi czasu"));
-    commands_.Skalaosiczasu1->setObjectName(QStringLiteral("Skalaosiczasu1"));
+    f_.commands_.OY1 = new QAction(QStringLiteral("Oś &Y"), &f_);
+    f_.commands_.OY1->setObjectName(QStringLiteral("OY1"));
+    f_.commands_.PopupMenuWykres->addSeparator();
+    f_.commands_.PopupMenuWykres->addAction(f_.commands_.OY1);
+    f_.commands_.PopupMenuPK->addSeparator();
+    f_.commands_.PopupMenuPK->addAction(f_.commands_.OY1);
+    f_.commands_.PopupMenuPredkosc = new QMenu(&f_);
+    f_.commands_.PopupMenuPredkosc->setObjectName(QStringLiteral("PopupMenuPredkosc"));
+    f_.commands_.Skalaosiprdkoci1 = f_.commands_.PopupMenuPredkosc->addAction(QStringLiteral("Skala osi prędkości"));
+    f_.commands_.Skalaosiprdkoci1->setObjectName(QStringLiteral("Skalaosiprdkoci1"));
+    f_.commands_.Skalaosiczasu1 = f_.commands_.PopupMenuPredkosc->addAction(QStringLiteral("Skala osi czasu"));
+    f_.commands_.Skalaosiczasu1->setObjectName(QStringLiteral("Skalaosiczasu1"));
     // "&Kopiuj do schowka" in the pop-ups of the three charts that have one.
-    commands_.Kopiujdoschowka1 = new QAction(QStringLiteral("&Kopiuj do schowka"), this);
-    commands_.Kopiujdoschowka1->setObjectName(QStringLiteral("Kopiujdoschowka1"));
-    for (QMenu* popup : {commands_.PopupMenuWykres, commands_.PopupMenuPK, commands_.PopupMenuPredkosc}) {
+    f_.commands_.Kopiujdoschowka1 = new QAction(QStringLiteral("&Kopiuj do schowka"), &f_);
+    f_.commands_.Kopiujdoschowka1->setObjectName(QStringLiteral("Kopiujdoschowka1"));
+    for (QMenu* popup : {f_.commands_.PopupMenuWykres, f_.commands_.PopupMenuPK, f_.commands_.PopupMenuPredkosc}) {
         popup->addSeparator();
-        popup->addAction(commands_.Kopiujdoschowka1);
+        popup->addAction(f_.commands_.Kopiujdoschowka1);
     }
-    connect(commands_.Kopiujdoschowka1, &QAction::triggered, this, &TMainForm::Kopiujdoschowka1Click);
-    if (platform::TChart* chart = Velocity().Chart()) {
+    QObject::connect(f_.commands_.Kopiujdoschowka1, &QAction::triggered, &f_, [this] { Kopiujdoschowka1Click(); });
+    if (platform::TChart* chart = f_.Velocity().Chart()) {
         chart->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(chart, &QWidget::customContextMenuRequested, this, [this, chart](const QPoint& pos) {
-            commands_.PopupMenuPredkosc->popup(chart->mapToGlobal(pos));
+        QObject::connect(chart, &QWidget::customContextMenuRequested, &f_, [this, chart](const QPoint& pos) {
+            f_.commands_.PopupMenuPredkosc->popup(chart->mapToGlobal(pos));
         });
     }
 
-    auto onTrigger = [this](QAction* MainMenuCommands::*command, void (TMainForm::*handler)()) {
-        if (QAction* a = (commands_.*command)) connect(a, &QAction::triggered, this, handler);
+    auto onTrigger = [this](QAction* MainMenuCommands::*command, void (MenuCommandParts::*handler)()) {
+        if (QAction* a = (f_.commands_.*command))
+            QObject::connect(a, &QAction::triggered, &f_, [this, handler] { (this->*handler)(); });
     };
-    onTrigger(&MainMenuCommands::TabelaKompensacji1, &TMainForm::TabelaKompensacji1Click);
-    onTrigger(&MainMenuCommands::ImportDanych, &TMainForm::ImportDanychClick);
-    onTrigger(&MainMenuCommands::TabelaPomiarow, &TMainForm::TabelaPomiarowClick);
-    onTrigger(&MainMenuCommands::Widok3D1, &TMainForm::Widok3D1Click);
-    onTrigger(&MainMenuCommands::Dlugoscpodstawki, &TMainForm::DlugoscpodstawkiClick);
-    onTrigger(&MainMenuCommands::Oprogramie1, &TMainForm::Oprogramie1Click);
-    onTrigger(&MainMenuCommands::Spistreciiindex1, &TMainForm::Spistreciiindex1Click);
-    connect(commands_.Generujtras1, &QAction::triggered, this, &TMainForm::Generujtras1Click);
-    connect(commands_.Dopuszczalnebdy1, &QAction::triggered, this, &TMainForm::Dopuszczalnebdy1Click);
-    connect(commands_.OY1, &QAction::triggered, this, &TMainForm::OY1Click);
-    connect(commands_.Skalaosiprdkoci1, &QAction::triggered, this, &TMainForm::Skalaosiprdkoci1Click);
-    connect(commands_.Skalaosiczasu1, &QAction::triggered, this, &TMainForm::Skalaosiczasu1Click);
+    onTrigger(&MainMenuCommands::TabelaKompensacji1, &MenuCommandParts::TabelaKompensacji1Click);
+    onTrigger(&MainMenuCommands::ImportDanych, &MenuCommandParts::ImportDanychClick);
+    if (QAction* a = f_.commands_.TabelaPomiarow)
+        QObject::connect(a, &QAction::triggered, &f_, [this] { f_.TabelaPomiarowClick(); });
+    onTrigger(&MainMenuCommands::Widok3D1, &MenuCommandParts::Widok3D1Click);
+    onTrigger(&MainMenuCommands::Dlugoscpodstawki, &MenuCommandParts::DlugoscpodstawkiClick);
+    onTrigger(&MainMenuCommands::Oprogramie1, &MenuCommandParts::Oprogramie1Click);
+    onTrigger(&MainMenuCommands::Spistreciiindex1, &MenuCommandParts::Spistreciiindex1Click);
+    QObject::connect(f_.commands_.Generujtras1, &QAction::triggered, &f_, [this] { Generujtras1Click(); });
+    QObject::connect(f_.commands_.Dopuszczalnebdy1, &QAction::triggered, &f_, [this] { Dopuszczalnebdy1Click(); });
+    QObject::connect(f_.commands_.OY1, &QAction::triggered, &f_, [this] { OY1Click(); });
+    QObject::connect(f_.commands_.Skalaosiprdkoci1, &QAction::triggered, &f_, [this] { Skalaosiprdkoci1Click(); });
+    QObject::connect(f_.commands_.Skalaosiczasu1, &QAction::triggered, &f_, [this] { Skalaosiczasu1Click(); });
 }
 
-void TMainForm::TabelaKompensacji1Click() {
-    if (PositioningCycles->Count() == 0 || (*PositioningCycles)[0].Punkt.Count() == 0) return;
+void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
+    if (f_.PositioningCycles->Count() == 0 || (*f_.PositioningCycles)[0].Punkt.Count() == 0) return;
     FileDialogSettings dialog =
-        evaluation::CompTableSaveDialog(windowTitle(), ModeCaptions[kModePositioning], PositioningDir);
-    CompTableChoice.Format = ChooseCompensationFormat(CompTableChoice, (*PositioningCycles)[0].Punkt, this);
-    if (CompTableChoice.Format == evaluation::ctfNone) return;
-    const std::optional<QString> chosen = RunFileDialog(this, dialog, true);
+        evaluation::CompTableSaveDialog(f_.windowTitle(), f_.ModeCaptions[kModePositioning], f_.PositioningDir);
+    f_.CompTableChoice.Format = ChooseCompensationFormat(f_.CompTableChoice, (*f_.PositioningCycles)[0].Punkt, &f_);
+    if (f_.CompTableChoice.Format == evaluation::ctfNone) return;
+    const std::optional<QString> chosen = RunFileDialog(&f_, dialog, true);
     if (!chosen) return;
     QString name = *chosen;
     if (QFileInfo(name).suffix().isEmpty()) name += dialog.DefaultExt;
     const evaluation::CompTableResult r = evaluation::WriteCompTable(
-        name, evaluation::CompTableRunFrom(*PositioningCycles, MeasurementHeader()), CompTableChoice);
+        name, evaluation::CompTableRunFrom(*f_.PositioningCycles, f_.Files().MeasurementHeader()), f_.CompTableChoice);
     if (!r.ok() && !r.Message.isEmpty()) showError(r.Message);
 }
 
-void TMainForm::Generujtras1Click() {
-    TForm_Gcodes form(PositioningMethod, this);
+void TMainForm::Parts::MenuCommandParts::Generujtras1Click() {
+    TForm_Gcodes form(f_.PositioningMethod, &f_);
     form.exec();
 }
 
-void TMainForm::ImportDanychClick() {
+void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
     // An import replaces the mode's data: never during a run, and unsaved data is offered for
     // saving first, as opening a file does.
-    const bool imports = MeasurementMode == kModePositioning || MeasurementMode == kModeStraightness ||
-                         MeasurementMode == kModeFlatness;
+    const bool imports = f_.MeasurementMode == kModePositioning || f_.MeasurementMode == kModeStraightness ||
+                         f_.MeasurementMode == kModeFlatness;
     if (imports && MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    if (imports && !SaveOrDiscardChanges(MeasurementMode)) return;
+    if (imports && !f_.RunControl().SaveOrDiscardChanges(f_.MeasurementMode)) return;
     // Each file is read into copies; only a whole import replaces the data, the header and what
     // the page shows, so a failed one leaves everything as it was.
-    TMeasurementHeader header = MeasurementHeader();
-    switch (MeasurementMode) {
+    TMeasurementHeader header = f_.Files().MeasurementHeader();
+    switch (f_.MeasurementMode) {
     case kModePositioning: {
-        if (PositioningView->ShowsResults()) PositioningControl().ButtonRaportPoprzednieClick();
-        const auto file = chooseImportFile(*this, 0, QStringLiteral(".dta"), PositioningDir);
+        if (f_.PositioningView->ShowsResults()) f_.PositioningControl().ButtonRaportPoprzednieClick();
+        const auto file = chooseImportFile(f_, 0, QStringLiteral(".dta"), f_.PositioningDir);
         if (!file) return;
         TCykl cycles;
         QString addition;
@@ -183,22 +224,22 @@ void TMainForm::ImportDanychClick() {
             showError(*failure);
             return;
         }
-        *PositioningCycles = cycles;
+        *f_.PositioningCycles = cycles;
         // The imported run has no second axis: one of an earlier run would not belong to it.
-        CyclesY->Clear();
-        MeasurementHeader() = header;
+        f_.CyclesY->Clear();
+        f_.Files().MeasurementHeader() = header;
         // The title names what is shown now, not a file opened before.
-        setWindowTitle(ModeCaptions[kModePositioning] + addition);
-        PositioningControl().CurrentCycle() = 1;
-        Points().ShowPositioningCycle(1);
-        PositioningView->ShowImportedRun(evaluation::BacklashCaption(*PositioningCycles, 1), ShowBacklash);
-        modes::HidePositioningPanels(ModeHost());
-        Saved().DataSaved = true;
-        if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(true);
+        f_.setWindowTitle(f_.ModeCaptions[kModePositioning] + addition);
+        f_.PositioningControl().CurrentCycle() = 1;
+        f_.Points().ShowPositioningCycle(1);
+        f_.PositioningView->ShowImportedRun(evaluation::BacklashCaption(*f_.PositioningCycles, 1), f_.ShowBacklash);
+        modes::HidePositioningPanels(f_.ModeHost());
+        f_.Saved().DataSaved = true;
+        if (QAction* a = f_.Commands().TabelaPomiarow) a->setEnabled(true);
         break;
     }
     case kModeStraightness: {
-        const auto file = chooseImportFile(*this, 2, QStringLiteral(".lda"), StraightnessDir);
+        const auto file = chooseImportFile(f_, 2, QStringLiteral(".lda"), f_.StraightnessDir);
         if (!file) return;
         TPunkt points;
         try {
@@ -210,79 +251,79 @@ void TMainForm::ImportDanychClick() {
             showError(e.message());
             return;
         }
-        *StraightnessPoints = points;
-        MeasurementHeader() = header;
-        setWindowTitle(ModeCaptions[kModeStraightness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
-        PlotStraightnessPoints();
+        *f_.StraightnessPoints = points;
+        f_.Files().MeasurementHeader() = header;
+        f_.setWindowTitle(f_.ModeCaptions[kModeStraightness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
+        f_.PlotStraightnessPoints();
         break;
     }
     case kModeFlatness: {
-        const auto file = chooseImportFile(*this, 3, QStringLiteral(".fda"), FlatnessDir);
+        const auto file = chooseImportFile(f_, 3, QStringLiteral(".fda"), f_.FlatnessDir);
         if (!file) return;
-        TCykl lines = *FlatnessLines;
+        TCykl lines = *f_.FlatnessLines;
         if (const auto failure = LoadFlatnessText(*file, lines, header)) {
             showError(*failure);
             return;
         }
-        *FlatnessLines = lines;
-        MeasurementHeader() = header;
-        setWindowTitle(ModeCaptions[kModeFlatness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
-        Saved().FlatnessDataSaved = false;
-        Flatness().UpdateLineMask();
-        Flatness().BuildFlatnessMap();
+        *f_.FlatnessLines = lines;
+        f_.Files().MeasurementHeader() = header;
+        f_.setWindowTitle(f_.ModeCaptions[kModeFlatness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
+        f_.Saved().FlatnessDataSaved = false;
+        f_.Flatness().UpdateLineMask();
+        f_.Flatness().BuildFlatnessMap();
         break;
     }
     default: return;  // nothing imported, nothing to offer
     }
-    EnableMenuItemsByTag(TagSet({MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1}), true);
+    f_.EnableMenuItemsByTag(TagSet({MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1}), true);
 }
 
-void TMainForm::Widok3D1Click() { ShowStraightness3D(*StraightnessPoints, StatisticsMethod, this); }
+void TMainForm::Parts::MenuCommandParts::Widok3D1Click() { ShowStraightness3D(*f_.StraightnessPoints, f_.StatisticsMethod, &f_); }
 
-void TMainForm::Dopuszczalnebdy1Click() {
+void TMainForm::Parts::MenuCommandParts::Dopuszczalnebdy1Click() {
     {
-        TFBDMaszyny dialog(nullptr, this);
-        dialog.ShowStandardPage(PositioningView->ChosenStandard());
+        TFBDMaszyny dialog(nullptr, &f_);
+        dialog.ShowStandardPage(f_.PositioningView->ChosenStandard());
         dialog.exec();
     }
-    FillMachineCombo();
-    FillPositioningResults();
+    f_.FillMachineCombo();
+    f_.Summary().FillPositioningResults();
 }
 
-void TMainForm::DlugoscpodstawkiClick() {
-    BaseLength = AskBaseLength(LengthUnit, BaseLength, this);
-    TypeCalls().RefreshParameterSummary();
+void TMainForm::Parts::MenuCommandParts::DlugoscpodstawkiClick() {
+    f_.BaseLength = AskBaseLength(LengthUnit, f_.BaseLength, &f_);
+    f_.TypeCalls().RefreshParameterSummary();
 }
 
-void TMainForm::Oprogramie1Click() { ShowAboutBox(this); }
-void TMainForm::Spistreciiindex1Click() { ShowHelpContents(); }
+void TMainForm::Parts::MenuCommandParts::Oprogramie1Click() { ShowAboutBox(&f_); }
+void TMainForm::Parts::MenuCommandParts::Spistreciiindex1Click() { ShowHelpContents(); }
 
-void TMainForm::Parametry1Click() { PositioningView->ChooseCharacteristics(); }
+void TMainForm::Parts::MenuCommandParts::Parametry1Click() { f_.PositioningView->ChooseCharacteristics(); }
 
-void TMainForm::Kopiujdoschowka1Click() {
+void TMainForm::Parts::MenuCommandParts::Kopiujdoschowka1Click() {
     platform::TChart* chart = nullptr;
-    switch (MeasurementMode) {
-    case kModePositioning: PositioningView->CopyChart(); break;
-    case kModeVelocity: chart = Velocity().Chart(); break;
-    case kModeAngular: chart = Angular().Chart(); break;
+    switch (f_.MeasurementMode) {
+    case kModePositioning: f_.PositioningView->CopyChart(); break;
+    case kModeVelocity: chart = f_.Velocity().Chart(); break;
+    case kModeAngular: chart = f_.Angular().Chart(); break;
     default: break;  // the other modes have no such command
     }
     if (chart) CopyChartToClipboard(*chart);
 }
 
-void TMainForm::OY1Click() {
-    if (MeasurementMode == kModePositioning)
-        PositioningView->EditValueAxisScale();
-    else if (platform::TChart* chart = Angular().Chart())
-        EditAxisScale(chart->LeftAxis(), QStringLiteral("y"), this);
+void TMainForm::Parts::MenuCommandParts::OY1Click() {
+    if (f_.MeasurementMode == kModePositioning)
+        f_.PositioningView->EditValueAxisScale();
+    else if (platform::TChart* chart = f_.Angular().Chart())
+        EditAxisScale(chart->LeftAxis(), QStringLiteral("y"), &f_);
 }
 
-void TMainForm::Skalaosiprdkoci1Click() {
-    if (platform::TChart* chart = Velocity().Chart())
-        EditAxisScale(chart->LeftAxis(), TranslateString(QStringLiteral("stPredkosci"), QStringLiteral("Prędkości")), this);
+void TMainForm::Parts::MenuCommandParts::Skalaosiprdkoci1Click() {
+    if (platform::TChart* chart = f_.Velocity().Chart())
+        EditAxisScale(chart->LeftAxis(), TranslateString(QStringLiteral("stPredkosci"), QStringLiteral("Prędkości")), &f_);
 }
 
-void TMainForm::Skalaosiczasu1Click() {
-    if (platform::TChart* chart = Velocity().Chart())
-        EditAxisScale(chart->BottomAxis(), TranslateString(QStringLiteral("stCzasu"), QStringLiteral("Czasu")), this);
+void TMainForm::Parts::MenuCommandParts::Skalaosiczasu1Click() {
+    if (platform::TChart* chart = f_.Velocity().Chart())
+        EditAxisScale(chart->BottomAxis(), TranslateString(QStringLiteral("stCzasu"), QStringLiteral("Czasu")), &f_);
 }

@@ -31,7 +31,11 @@
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
 #include "evaluation/MeasurementFilesDocument.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "evaluation/PointStore.h"
 #include "evaluation/StraightnessEval.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -49,139 +53,144 @@
 #include "instrument/AirCorrection.h"
 
 
-int TMainForm::AskSaveChanges() {
-    return AskSaveChangesRule(MeasurementMode, SavedFlags{Saved().DataSaved, Saved().VelocityDataSaved, Saved().FlatnessDataSaved},
+int TMainForm::RunControlParts::AskSaveChanges() {
+    return AskSaveChangesRule(f_.MeasurementMode, SavedFlags{f_.Saved().DataSaved, f_.Saved().VelocityDataSaved, f_.Saved().FlatnessDataSaved},
                               [this](const QString& caption, const QString& line1, const QString& line2) {
-                                  return ShowInfoForm(line1, line2, caption, this);
+                                  return ShowInfoForm(line1, line2, caption, &f_);
                               });
 }
 
-bool TMainForm::SaveOrDiscardChanges(int mode) {
-    const int answer = TypeCalls().AskSaveChanges();
+bool TMainForm::RunControlParts::SaveOrDiscardChanges(int mode) {
+    const int answer = f_.TypeCalls().AskSaveChanges();
     if (answer == mrCancel) return false;
-    if (answer == mrYes) return TypeCalls().SaveMeasurement(mode);
+    if (answer == mrYes) return f_.TypeCalls().SaveMeasurement(mode);
     if (mode == kModeVelocity)
-        Saved().VelocityDataSaved = true;
+        f_.Saved().VelocityDataSaved = true;
     else if (mode == kModeFlatness)
-        Saved().FlatnessDataSaved = true;
+        f_.Saved().FlatnessDataSaved = true;
     else
-        Saved().DataSaved = true;
+        f_.Saved().DataSaved = true;
     return true;
 }
 
-void TMainForm::ConnectRunControl() {
+void TMainForm::RunControlParts::ConnectRunControl() {
     // Commands that decide their tick themselves: the automatic toggle is undone first.
-    auto ownTick = [this](QAction* MainMenuCommands::*command, void (TMainForm::*handler)()) {
-        if (QAction* a = (commands_.*command))
-            connect(a, &QAction::triggered, this, [this, a, handler](bool checked) {
+    auto ownTick = [this](QAction* MainMenuCommands::*command, void (RunControlParts::*handler)()) {
+        if (QAction* a = (f_.commands_.*command))
+            QObject::connect(a, &QAction::triggered, &f_, [this, a, handler](bool checked) {
                 a->setChecked(!checked);
                 (this->*handler)();
             });
     };
-    ownTick(&MainMenuCommands::ReczneZaliczeniePunktu, &TMainForm::ReczneZaliczeniePunktuClick);
-    ownTick(&MainMenuCommands::Automatyczny1, &TMainForm::Automatyczny1Click);
-    if (QAction* a = Commands().PunktyPozycjonowania1)
-        connect(a, &QAction::triggered, this, &TMainForm::PunktyPozycjonowania1Click);
-    if (QAction* a = Commands().Danemaszyny1)
-        connect(a, &QAction::triggered, this, &TMainForm::Danemaszyny1Click);
-    connect(commands_.Numerpunktu1, &QAction::triggered, this, [this] { PositioningView->Numerpunktu1Click(); });
-    connect(commands_.Dystans1, &QAction::triggered, this, [this] { PositioningView->Dystans1Click(); });
+    ownTick(&MainMenuCommands::ReczneZaliczeniePunktu, &RunControlParts::ReczneZaliczeniePunktuClick);
+    ownTick(&MainMenuCommands::Automatyczny1, &RunControlParts::Automatyczny1Click);
+    if (QAction* a = f_.Commands().PunktyPozycjonowania1)
+        QObject::connect(a, &QAction::triggered, &f_, [this] { PunktyPozycjonowania1Click(); });
+    if (QAction* a = f_.Commands().Danemaszyny1)
+        QObject::connect(a, &QAction::triggered, &f_, [this] { Danemaszyny1Click(); });
+    QObject::connect(f_.commands_.Numerpunktu1, &QAction::triggered, &f_, [this] { f_.PositioningView->Numerpunktu1Click(); });
+    QObject::connect(f_.commands_.Dystans1, &QAction::triggered, &f_, [this] { f_.PositioningView->Dystans1Click(); });
 
-    Service().ShowSettingCaptions();
+    f_.Service().ShowSettingCaptions();
 
 }
 
 // --- start and point acceptance ---
 
-void TMainForm::PunktyPozycjonowania1Click() {
+void TMainForm::RunControlParts::PunktyPozycjonowania1Click() {
     if (MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    if (MeasurementMode == kModePositioning) {
-        EditPositioningTargetPoints();
-    } else if (MeasurementMode == kModeAngular) {
+    if (f_.MeasurementMode == kModePositioning) {
+        f_.EditPositioningTargetPoints();
+    } else if (f_.MeasurementMode == kModeAngular) {
         // The angular start point is kept like the others and shown in the display unit.
         double start = LengthUnit == 1 ? StartPointPK * 0.03937007874015748 : StartPointPK;
-        if (!EditTargetPoints(*AngularTargetPoints, start, 0, LengthUnit, PositioningMethod, PointListDir, this))
+        if (!EditTargetPoints(*f_.AngularTargetPoints, start, 0, LengthUnit, f_.PositioningMethod, f_.PointListDir, &f_))
             return;
         StartPointPK = LengthUnit == 1 ? start * 25.4 : start;
-        Angular().EnterStartPoint(start);
-        Angular().ShowAngularParameters();  // the status bar names the last target angle
+        f_.Angular().EnterStartPoint(start);
+        f_.Angular().ShowAngularParameters();  // the status bar names the last target angle
     } else {
         return;
     }
-    TypeCalls().RefreshParameterSummary();
+    f_.TypeCalls().RefreshParameterSummary();
 }
 
-void TMainForm::Danemaszyny1Click() {
-    TMeasurementHeader& header = MeasurementHeader();
-    if (!TFormDaneMaszyny::FillHeader(header, TemperatureUnit, PressureUnit, this)) return;
+void TMainForm::RunControlParts::Danemaszyny1Click() {
+    TMeasurementHeader& header = f_.Files().MeasurementHeader();
+    if (!TFormDaneMaszyny::FillHeader(header, f_.TemperatureUnit, f_.PressureUnit, &f_)) return;
     // Operator, company and feed are remembered for the next runs.
-    HeaderOperator = header.Operator;
-    HeaderCompany = header.Company;
-    HeaderFeed = header.Feed;
+    f_.HeaderOperator = header.Operator;
+    f_.HeaderCompany = header.Company;
+    f_.HeaderFeed = header.Feed;
 }
 
-void TMainForm::ReczneZaliczeniePunktuClick() {
+void TMainForm::RunControlParts::ReczneZaliczeniePunktuClick() {
     if (MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    QAction* a = Commands().ReczneZaliczeniePunktu;
+    QAction* a = f_.Commands().ReczneZaliczeniePunktu;
     if (!a) return;
     a->setChecked(!a->isChecked());
-    HandControl = a->isChecked();
-    PositioningView->ShowAcceptButton(a->isChecked());
-    TypeCalls().RefreshParameterSummary();
+    f_.HandControl = a->isChecked();
+    f_.PositioningView->ShowAcceptButton(a->isChecked());
+    f_.TypeCalls().RefreshParameterSummary();
 }
 
-void TMainForm::Automatyczny1Click() {
+void TMainForm::RunControlParts::Automatyczny1Click() {
     if (MeasurementRunning) return;
-    QAction* a = Commands().Automatyczny1;
+    QAction* a = f_.Commands().Automatyczny1;
     if (!a) return;
     a->setChecked(!a->isChecked());
-    Automatic = a->isChecked();
-    PositioningView->ShowAutomaticAcceptance(Automatic);
+    f_.Automatic = a->isChecked();
+    f_.PositioningView->ShowAutomaticAcceptance(f_.Automatic);
 }
 
 // --- the straightness page and the flatness lines ---
 
-void TMainForm::BitBtnProstolinowoscClick() {
-    MeasurementMode = kModeStraightness;
-    TypeCalls().HidePositioningPanels();
-    TypeCalls().RefreshParameterSummary();
+void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
+    f_.MeasurementMode = kModeStraightness;
+    f_.TypeCalls().HidePositioningPanels();
+    f_.TypeCalls().RefreshParameterSummary();
     // Emptied first: emptying takes the titles too.
-    Points().ResetChartAndGrid(Points().Plots().wykres);
-    PositioningView->ShowStraightnessEntry(StraightnessMethod);
-    if (QAction* a = Commands().TabelaPomiarow) a->setEnabled(false);
+    f_.Points().ResetChartAndGrid(f_.Points().Plots().wykres);
+    f_.PositioningView->ShowStraightnessEntry(f_.StraightnessMethod);
+    if (QAction* a = f_.Commands().TabelaPomiarow) a->setEnabled(false);
 
-    setWindowTitle(ModeCaptions[kModeStraightness]);
-    ShowMenuItemsByTag(TagSet({MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::PomiarProstoliniowosc, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::Prostopadlosc, MenuTag::Widok3D1}), true);
-    ShowMenuItemsByTag(TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::NastepnaOs1, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK}), false);
-    TypeCalls().ShowRecentFiles(kModeStraightness);
+    f_.setWindowTitle(f_.ModeCaptions[kModeStraightness]);
+    f_.ShowMenuItemsByTag(TagSet({MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::PomiarProstoliniowosc, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::Prostopadlosc, MenuTag::Widok3D1}), true);
+    f_.ShowMenuItemsByTag(TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::NastepnaOs1, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK}), false);
+    f_.TypeCalls().ShowRecentFiles(kModeStraightness);
 
     if (InterfaceError) {
-        PositioningView->HideStraightnessReadouts();
-        DisableLinearStart();
+        f_.PositioningView->HideStraightnessReadouts();
+        f_.TypePages().DisableLinearStart();
     } else {
-        StartPageReading(false);
+        f_.TypePages().StartPageReading(false);
     }
 
-    ShowPage(MainPage::Pozycjonowanie);
-    PositioningView->ShowSecondAxisChart(StraightnessMethod == 2);
+    f_.ShowPage(MainPage::Pozycjonowanie);
+    f_.PositioningView->ShowSecondAxisChart(f_.StraightnessMethod == 2);
 }
 
 // --- the measurement header ---
 
-void TMainForm::FillHeaderEnvironment() {
+void TMainForm::RunControlParts::FillHeaderEnvironment() {
     evaluation::EnvironmentEntry e;
-    const instrument::EnvironmentReadings& now = EnvironmentState();
+    const instrument::EnvironmentReadings& now = f_.EnvironmentState();
     e.humidity = now.Humidity;
     e.pressure = now.Pressure;
     e.airTemperature = now.AirTemperature;
     e.materialTemperature = now.MaterialTemperature;
     e.referenceTemperature = ReferenceTemperature;
-    Environment().TakeHeaderEntries(e);
-    evaluation::FillHeaderEnvironment(MeasurementHeader(), e, QDate::currentDate());
+    f_.Environment().TakeHeaderEntries(e);
+    evaluation::FillHeaderEnvironment(f_.Files().MeasurementHeader(), e, QDate::currentDate());
+}
+
+TMainForm::RunControlParts& TMainForm::RunControl() {
+    if (!parts_->runControl) parts_->runControl = std::make_shared<RunControlParts>(*this);
+    return *parts_->runControl;
 }

@@ -22,10 +22,6 @@ void TMainForm::StartPageSignalMonitor() {
 }
 
 void TMainForm::ConnectPageEntry() {
-    ConnectPointSourceCommands();
-}
-
-void TMainForm::ConnectPointSourceCommands() {
     QAction* fromList = Commands().PunktyZListy;
     QAction* automatic = Commands().Puntyautomatycznie1;
     if (!fromList) return;
@@ -35,22 +31,18 @@ void TMainForm::ConnectPointSourceCommands() {
         PointsFromList = on;
         if (automatic) automatic->setChecked(!on);
     });
-    if (automatic) {
-        connect(automatic, &QAction::triggered, this, [this, automatic](bool checked) {
-            automatic->setChecked(!checked);  // the command decides its tick itself
-            Puntyautomatycznie1Click();
-        });
-    }
-}
-
-void TMainForm::Puntyautomatycznie1Click() {
-    if (MeasurementRunning) {
-        ShowMessage(Msg("stTrwaPomiar"));
-        return;
-    }
-    if (QAction* fromList = Commands().PunktyZListy) fromList->setChecked(false);
-    if (QAction* automatic = Commands().Puntyautomatycznie1) automatic->setChecked(true);
-    PointsFromList = false;
-    if (QAction* points = Commands().PunktyPozycjonowania1) points->setEnabled(false);
-    TypeCalls().RefreshParameterSummary();
+    if (!automatic) return;
+    // "Punkty generowane automatycznie" decides its tick itself.
+    connect(automatic, &QAction::triggered, this, [this, fromList, automatic](bool checked) {
+        automatic->setChecked(!checked);
+        if (MeasurementRunning) {
+            ShowMessage(Msg("stTrwaPomiar"));
+            return;
+        }
+        fromList->setChecked(false);
+        automatic->setChecked(true);
+        PointsFromList = false;
+        if (QAction* points = Commands().PunktyPozycjonowania1) points->setEnabled(false);
+        TypeCalls().RefreshParameterSummary();
+    });
 }

@@ -36,7 +36,7 @@
 #include "foundations/MeasurementModes.h"
 
 void TMainForm::ConnectExport() {
-    if (QAction* a = Commands().Eksport1) connect(a, &QAction::triggered, this, &TMainForm::Eksport1Click);
+    if (QAction* a = Commands().Eksport1) connect(a, &QAction::triggered, this, [this] { Eksport1Click(); });
     PositioningView->ConnectDigitSwitch();
 }
 

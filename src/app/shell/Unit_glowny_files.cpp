@@ -24,6 +24,9 @@
 #include "app/pages/FlatnessPage.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "app/pages/VibrationPage.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/PointStore.h"
@@ -51,87 +54,75 @@ const TTagSet& FileFailedTags() {
 
 }  // namespace
 
-struct TMainForm::FileParts {
-    explicit FileParts(TMainForm& form) : f(form), doc(data, callbacks(form)) {
-        // The header's operator, company and feed are remembered between runs.
-        data.Header.Operator = CutShortString(form.HeaderOperator, TMeasurementHeader::OperatorCap);
-        data.Header.Company = CutShortString(form.HeaderCompany, TMeasurementHeader::CompanyCap);
-        data.Header.Feed = CutShortString(form.HeaderFeed, TMeasurementHeader::FeedCap);
-    }
-
-    static MeasurementDocument::Callbacks callbacks(TMainForm& f) {
-        MeasurementDocument::Callbacks cb;
-        cb.AskSaveChanges = [&f] { return f.AskSaveChanges(); };
-        cb.AskChangeMachineInfo = [] {
-            return MessageDlg(Msg("stZmianaInfo"), TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
-        };
-        cb.EditHeader = [&f](TMeasurementHeader& h) {
-            if (!TFormDaneMaszyny::FillHeader(h, f.TemperatureUnit, f.PressureUnit, &f)) return;
-            f.HeaderOperator = h.Operator;
-            f.HeaderCompany = h.Company;
-            f.HeaderFeed = h.Feed;
-        };
-        cb.OpenDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, false); };
-        cb.SaveDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, true); };
-        cb.ShowError = [](const QString& m) { MessageDlg(m, TMsgDlgType::mtError, mbOK); };
-        cb.AverageXYCycles = [&f] {
-            f.AverageXYCycles();
-            f.Files().data.StraightnessPoints = *f.StraightnessPoints;
-        };
-        cb.AddRecentFile = [&f](int mode, const QString& name) { f.AddRecentFile(mode, name); };
-        cb.FileLoaded = [&f](const QString&, bool ok) { f.Files().loaded(ok); };
-        return cb;
-    }
-
-    // The document's copy of the window before a command.
-    void prepare(int mode) {
-        data.PositioningCycles = *f.PositioningCycles;
-        data.VelocitySamples = *f.VelocitySamples;
-        data.StraightnessPoints = *f.StraightnessPoints;
-        data.FlatnessLines = *f.FlatnessLines;
-        data.FlatnessMethod = f.FlatnessMethod;
-        data.FlatnessHLines = f.FlatnessHLines;
-        data.FlatnessVLines = f.FlatnessVLines;
-        data.AngularPoints = *f.AngularPoints;
-        doc.Mode = mode;
-        doc.Dirs = {f.PositioningDir, f.VelocityDir, f.StraightnessDir, f.FlatnessDir, f.AngularDir, f.FftDir};
-        doc.ModeFilters = f.ModeFilters;
-        doc.ModeCaptions = f.ModeCaptions;
-        doc.PosAndStr = f.PosAndStr;
-    }
-    void loaded(bool ok);
-    // The type's collections back into the window after a load (read, or reset by a failure).
-    void takeLoaded(int mode) {
-        switch (mode) {
-        case mfPositioning: *f.PositioningCycles = data.PositioningCycles; break;
-        case mfVelocity: *f.VelocitySamples = data.VelocitySamples; break;
-        case mfStraightness: *f.StraightnessPoints = data.StraightnessPoints; break;
-        case mfFlatness:
-            *f.FlatnessLines = data.FlatnessLines;
-            f.FlatnessMethod = data.FlatnessMethod;
-            f.FlatnessHLines = data.FlatnessHLines;
-            f.FlatnessVLines = data.FlatnessVLines;
-            break;
-        case mfAngular: *f.AngularPoints = data.AngularPoints; break;
-        default: break;
-        }
-    }
-
-    TMainForm& f;
-    MeasurementData data;
-    MeasurementDocument doc;
-};
-
-TMainForm::FileParts& TMainForm::Files() {
-    if (!files_) files_ = std::make_shared<FileParts>(*this);
-    return *files_;
+TMainForm::FileParts::FileParts(TMainForm& form) : f(form), doc(data, callbacks(form)) {
+    // The header's operator, company and feed are remembered between runs.
+    data.Header.Operator = CutShortString(form.HeaderOperator, TMeasurementHeader::OperatorCap);
+    data.Header.Company = CutShortString(form.HeaderCompany, TMeasurementHeader::CompanyCap);
+    data.Header.Feed = CutShortString(form.HeaderFeed, TMeasurementHeader::FeedCap);
 }
 
-TMeasurementHeader& TMainForm::MeasurementHeader() { return Files().data.Header; }
+MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
+    MeasurementDocument::Callbacks cb;
+    cb.AskSaveChanges = [&f] { return f.RunControl().AskSaveChanges(); };
+    cb.AskChangeMachineInfo = [] {
+        return MessageDlg(Msg("stZmianaInfo"), TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+    };
+    cb.EditHeader = [&f](TMeasurementHeader& h) {
+        if (!TFormDaneMaszyny::FillHeader(h, f.TemperatureUnit, f.PressureUnit, &f)) return;
+        f.HeaderOperator = h.Operator;
+        f.HeaderCompany = h.Company;
+        f.HeaderFeed = h.Feed;
+    };
+    cb.OpenDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, false); };
+    cb.SaveDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, true); };
+    cb.ShowError = [](const QString& m) { MessageDlg(m, TMsgDlgType::mtError, mbOK); };
+    cb.AverageXYCycles = [&f] {
+        f.AverageXYCycles();
+        f.Files().data.StraightnessPoints = *f.StraightnessPoints;
+    };
+    cb.AddRecentFile = [&f](int mode, const QString& name) { f.Files().AddRecentFile(mode, name); };
+    cb.FileLoaded = [&f](const QString&, bool ok) { f.Files().loaded(ok); };
+    return cb;
+}
+
+void TMainForm::FileParts::prepare(int mode) {
+    data.PositioningCycles = *f.PositioningCycles;
+    data.VelocitySamples = *f.VelocitySamples;
+    data.StraightnessPoints = *f.StraightnessPoints;
+    data.FlatnessLines = *f.FlatnessLines;
+    data.FlatnessMethod = f.FlatnessMethod;
+    data.FlatnessHLines = f.FlatnessHLines;
+    data.FlatnessVLines = f.FlatnessVLines;
+    data.AngularPoints = *f.AngularPoints;
+    doc.Mode = mode;
+    doc.Dirs = {f.PositioningDir, f.VelocityDir, f.StraightnessDir, f.FlatnessDir, f.AngularDir, f.FftDir};
+    doc.ModeFilters = f.ModeFilters;
+    doc.ModeCaptions = f.ModeCaptions;
+    doc.PosAndStr = f.PosAndStr;
+}
+
+void TMainForm::FileParts::takeLoaded(int mode) {
+    switch (mode) {
+    case mfPositioning: *f.PositioningCycles = data.PositioningCycles; break;
+    case mfVelocity: *f.VelocitySamples = data.VelocitySamples; break;
+    case mfStraightness: *f.StraightnessPoints = data.StraightnessPoints; break;
+    case mfFlatness:
+        *f.FlatnessLines = data.FlatnessLines;
+        f.FlatnessMethod = data.FlatnessMethod;
+        f.FlatnessHLines = data.FlatnessHLines;
+        f.FlatnessVLines = data.FlatnessVLines;
+        break;
+    case mfAngular: *f.AngularPoints = data.AngularPoints; break;
+    default: break;
+    }
+}
+
+TMainForm::FileParts& TMainForm::Files() {
+    if (!parts_->files) parts_->files = std::make_shared<FileParts>(*this);
+    return *parts_->files;
+}
 
 SavedData& TMainForm::Saved() { return Files().doc.Saved; }
-
-QByteArray& TMainForm::FftSamples() { return Files().data.FftSamples; }
 
 void TMainForm::ConnectMeasurementFiles() {
     const QStringList args = QCoreApplication::arguments();
@@ -139,26 +130,26 @@ void TMainForm::ConnectMeasurementFiles() {
 
 }
 
-bool TMainForm::OpenMeasurement(int mode) {
+bool TMainForm::FileParts::OpenMeasurement(int mode) {
     if (!HasMeasurementFile(mode)) return false;
-    FileParts& fp = Files();
+    FileParts& fp = *this;
     fp.prepare(mode);
     return fp.doc.OpenMeasurement();
 }
 
-bool TMainForm::SaveMeasurement(int mode, bool askHeader) {
+bool TMainForm::FileParts::SaveMeasurement(int mode, bool askHeader) {
     if (!HasMeasurementFile(mode)) return false;
-    FileParts& fp = Files();
+    FileParts& fp = *this;
     fp.prepare(mode);
     if (!fp.doc.SaveMeasurement(askHeader)) return false;
-    EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1}), false);
-    setWindowTitle(fp.doc.Caption);
+    f.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1}), false);
+    f.setWindowTitle(fp.doc.Caption);
     return true;
 }
 
-bool TMainForm::LoadMeasurementFile(const QString& fileName, int mode) {
+bool TMainForm::FileParts::LoadMeasurementFile(const QString& fileName, int mode) {
     if (!HasMeasurementFile(mode)) return false;
-    FileParts& fp = Files();
+    FileParts& fp = *this;
     fp.prepare(mode);
     return fp.doc.LoadFile(fileName);
 }
@@ -235,47 +226,47 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
     EnableMenuItemsByTag(FileOpenedTags(), true);
 }
 
-TRecentFileList& TMainForm::RecentFiles(int mode) {
+TRecentFileList& TMainForm::FileParts::RecentFiles(int mode) {
     switch (mode) {
-    case mfVelocity: return RecentVelocity;
-    case mfStraightness: return RecentStraightness;
-    case mfFlatness: return RecentFlatness;
-    case mfAngular: return RecentAngular;
-    case mfVibration: return RecentFft;
-    default: return RecentPositioning;
+    case mfVelocity: return f.RecentVelocity;
+    case mfStraightness: return f.RecentStraightness;
+    case mfFlatness: return f.RecentFlatness;
+    case mfAngular: return f.RecentAngular;
+    case mfVibration: return f.RecentFft;
+    default: return f.RecentPositioning;
     }
 }
 
-void TMainForm::AddRecentFile(int mode, const QString& fileName) {
+void TMainForm::FileParts::AddRecentFile(int mode, const QString& fileName) {
     if (!HasMeasurementFile(mode)) return;
     RecentFiles(mode).Add(fileName);
     UpdateRecentFilesMenu(mode);
 }
 
-void TMainForm::UpdateRecentFilesMenu(int mode) {
+void TMainForm::FileParts::UpdateRecentFilesMenu(int mode) {
     if (!HasMeasurementFile(mode)) return;
-    QAction* const recent[TRecentFileList::kEntries] = {commands_.File01, commands_.File11, commands_.File21,
-                                                        commands_.File31};
+    QAction* const recent[TRecentFileList::kEntries] = {f.commands_.File01, f.commands_.File11, f.commands_.File21,
+                                                        f.commands_.File31};
     FillRecentFilesMenu(recent, RecentFiles(mode), [this](const QString& name) { File01Click(name); });
 }
 
-void TMainForm::File01Click(const QString& fileName) {
+void TMainForm::FileParts::File01Click(const QString& fileName) {
     if (MeasurementRunning || VelocityRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    const int mode = MeasurementMode;
+    const int mode = f.MeasurementMode;
     if (!HasMeasurementFile(mode) || fileName.isEmpty()) return;
-    FileParts& fp = Files();
+    FileParts& fp = *this;
     fp.prepare(mode);
     if (fp.doc.ConfirmDiscard()) fp.doc.LoadFile(fileName);
 }
 
-void TMainForm::OpenCommandLineFile(int mode, const QString& path) {
+void TMainForm::FileParts::OpenCommandLineFile(int mode, const QString& path) {
     if (!HasMeasurementFile(mode)) return;
-    MainMenu().EnterType(mode);
+    f.MainMenu().EnterType(mode);
     // The file is of this type whatever the page entry did.
-    MeasurementMode = uint8_t(mode);
+    f.MeasurementMode = uint8_t(mode);
     LoadMeasurementFile(path, mode);
 }
 

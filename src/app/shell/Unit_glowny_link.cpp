@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/shell/Unit_glowny_link.h"
+#include "app/shell/Unit_glowny_service.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/shell/LinkThreads.h"
 #include "app/pages/ServicePage.h"
@@ -53,7 +54,7 @@ public:
     bool ZeemanTestOn() override { return f_.Service().ZeemanTestOn(); }
     void ShowFlagBits() override { f_.Service().ShowFlagBits(); }
     void BlinkMeteoLabels() override { f_.Service().BlinkMeteoLabels(); }
-    void ShowCalibrationOffsets(int32_t x, int32_t y) override { f_.ShowCalibrationOffsets(x, y); }
+    void ShowCalibrationOffsets(int32_t x, int32_t y) override { f_.ServicePanel().ShowCalibrationOffsets(x, y); }
     void ShowXyValues(int32_t ax, int32_t ay, int32_t dx, int32_t dy, uint8_t px, uint8_t py) override {
         f_.Service().ShowXyValues(ax, ay, dx, dy, px, py);
     }

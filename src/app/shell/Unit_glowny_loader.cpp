@@ -9,8 +9,10 @@
 #include "app/rules/LinkState.h"
 #include "app/pages/StartPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/UOdczytB.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
@@ -38,54 +40,69 @@ app::LinkStateInput TMainForm::CurrentLinkState() const {
 
 void TMainForm::StartBiosTextRead() { Threads().StartBiosText(); }
 
-void TMainForm::AddMessageLine(const QString& line) {
-    Service().AddListLine(instrument::LinkList::PSListBox2, line);
+// What the firmware loader shows and asks of the window.
+class TMainForm::Parts::LoadProgramSinkAdapter final : public instrument::LoadProgramSink {
+public:
+    explicit LoadProgramSinkAdapter(TMainForm& f) : f_(f) {}
+
+    void AddMessageLine(const QString& line) override {
+        f_.Service().AddListLine(instrument::LinkList::PSListBox2, line);
+    }
+    void ShowErrorBox(const QString& text) override { f_.ShowStartupMessage(text, TMsgDlgType::mtError); }
+    void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
+    void SetProgress(int percent) override {
+        percent = std::clamp(percent, 0, 100);
+        // The service panel's bar always; the start picture's while it shows.
+        f_.Service().SetProgress(percent);
+        if (f_.ShownPage() == MainPage::Wstep) f_.StartView->SetProgress(percent);
+    }
+    void ShowCommandError() override { f_.Service().ShowCommandError(); }
+    bool ServicePageShown() override { return f_.ServicePageShown(); }
+    bool SerialPortOpen() override { return !f_.Service().ConnectOffered(); }
+    void Reconnect(uint8_t speedIndex) override {
+        // The loader has set the port's speed already; the window's connect path opens the port
+        // and shows the link state.
+        f_.Link().Port().SetComPortSpeed(TComPortBaudRate(std::min<int>(speedIndex, br115200)));
+        f_.Service().ShowLinkSpeed(speedIndex);
+        f_.Link().ConnectPort();
+    }
+    void RememberBaudRates(uint8_t mainIndex, uint8_t altIndex) override {
+        f_.BaudRateIndex = mainIndex;
+        f_.AltBaudRateIndex = altIndex;
+    }
+    void ReportLoadEnd(bool failed) override {
+        if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed);
+    }
+    void LoaderEnded(const instrument::LoadResult& result) override {
+        // The link status window reports the end and leaves the start picture for the main menu.
+        LoadProgramSink::LoaderEnded(result);
+        if (f_.ShownPage() == MainPage::MenuGlowne) modes::UpdateCaption(f_.ModeHost());
+        f_.ShowQueuedStartupMessages();
+    }
+
+private:
+    TMainForm& f_;
+};
+
+// Where the card's start-up text goes: the service panel's lists.
+class TMainForm::Parts::BiosTextSinkAdapter final : public instrument::BiosTextSink {
+public:
+    explicit BiosTextSinkAdapter(TMainForm& f) : f_(f) {}
+    void ClearList(instrument::LinkList list) override { f_.Service().ClearList(list); }
+    void AddListLine(instrument::LinkList list, const QString& line) override { f_.Service().AddListLine(list, line); }
+
+private:
+    TMainForm& f_;
+};
+
+bool TMainForm::ServicePageShown() const { return ShownPage() == MainPage::Serwis; }
+
+instrument::LoadProgramSink& TMainForm::AsLoadProgramSink() {
+    if (!parts_->loadProgramSink) parts_->loadProgramSink = std::make_shared<Parts::LoadProgramSinkAdapter>(*this);
+    return *parts_->loadProgramSink;
 }
 
-void TMainForm::ShowErrorBox(const QString& text) { ShowStartupMessage(text, TMsgDlgType::mtError); }
-
-void TMainForm::SetStatusText(const QString& text) { Link().SetStatusText(text); }
-
-void TMainForm::SetProgress(int percent) {
-    percent = std::clamp(percent, 0, 100);
-    // The service panel's bar always; the start picture's while it shows.
-    Service().SetProgress(percent);
-    if (ShownPage() == MainPage::Wstep) StartView->SetProgress(percent);
+instrument::BiosTextSink& TMainForm::AsBiosTextSink() {
+    if (!parts_->biosTextSink) parts_->biosTextSink = std::make_shared<Parts::BiosTextSinkAdapter>(*this);
+    return *parts_->biosTextSink;
 }
-
-void TMainForm::ShowCommandError() {
-    Service().ShowCommandError();
-}
-
-bool TMainForm::ServicePageShown() { return ShownPage() == MainPage::Serwis; }
-
-bool TMainForm::SerialPortOpen() { return !Service().ConnectOffered(); }
-
-void TMainForm::Reconnect(uint8_t speedIndex) {
-    // The loader has set the port's speed already; the window's connect path opens the port
-    // and shows the link state.
-    if (link_)
-        Link().Port().SetComPortSpeed(TComPortBaudRate(std::min<int>(speedIndex, br115200)));
-    Service().ShowLinkSpeed(speedIndex);
-    Link().ConnectPort();
-}
-
-void TMainForm::RememberBaudRates(uint8_t mainIndex, uint8_t altIndex) {
-    BaudRateIndex = mainIndex;
-    AltBaudRateIndex = altIndex;
-}
-
-void TMainForm::ReportLoadEnd(bool failed) {
-    if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed);
-}
-
-void TMainForm::LoaderEnded(const instrument::LoadResult& result) {
-    // The link status window reports the end and leaves the start picture for the main menu.
-    LoadProgramSink::LoaderEnded(result);
-    if (ShownPage() == MainPage::MenuGlowne) modes::UpdateCaption(ModeHost());
-    ShowQueuedStartupMessages();
-}
-
-void TMainForm::ClearList(instrument::LinkList list) { Service().ClearList(list); }
-
-void TMainForm::AddListLine(instrument::LinkList list, const QString& line) { Service().AddListLine(list, line); }

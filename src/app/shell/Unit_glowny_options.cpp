@@ -21,6 +21,9 @@
 #include "app/runs/PositioningRun.h"
 #include "app/rules/UnitConversions.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_summary.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "app/dialogs/opcje.h"
@@ -37,44 +40,55 @@
 #include "platform/widgets/Chart.h"
 
 // What the configuration command needs of the window.
-class TMainForm::OptionsDialogHostAdapter final : public OptionsDialogHost {
+class TMainForm::Parts::OptionsDialogHostAdapter final : public OptionsDialogHost {
 public:
     explicit OptionsDialogHostAdapter(TMainForm& f) : f_(f) {}
     TSettings& OptionsSettings() override { return f_; }
     int OptionsMeasurementMode() const override { return f_.MeasurementMode; }
-    void ShowStoredChoices() override { f_.ShowOptionChoices(); }
+    // After the dialog's OK: the port choice and sensor ticks shown.
+    void ShowStoredChoices() override;
     void ApplyEnvironmentEntryUnits() override { f_.Environment().ShowEnvironmentEntries(); }
     void ApplyLengthUnit() override { f_.ApplyLengthUnit(); }
-    void RefreshPageAfterOptions() override { f_.RefreshPageAfterOptions(); }
+    // The hand-entry fields in the new units, the page of the current measurement type brought
+    // up to date.
+    void RefreshPageAfterOptions() override;
     void RememberSerialLink() override {
         saved_ = {f_.Link().Port().ComPort(), f_.Link().Port().ComPortSpeed(), f_.Link().SerialLinkOpen()};
     }
-    void SettleSerialLink(bool keepFound) override { f_.SettleSerialLink(saved_, keepFound); }
+    // The port component as the configuration's port search leaves it: the port found, or the
+    // one before the search.
+    void SettleSerialLink(bool keepFound) override;
     instrument::PortSearchThreads& PortSearch() override { return f_.Threads(); }
 
 private:
     TMainForm& f_;
+    // The port component as it was before the configuration's port search.
+    struct SavedSerialLink {
+        TComPortNumber port{};
+        TComPortBaudRate speed{};
+        bool open = false;
+    };
     SavedSerialLink saved_;
 };
 
-void TMainForm::SettleSerialLink(const SavedSerialLink& saved, bool keepFound) {
+void TMainForm::Parts::OptionsDialogHostAdapter::SettleSerialLink(bool keepFound) {
     if (keepFound) {
         // The port that answered, at the speed that worked, is the link from now on.
-        if (!Link().Port().Connected()) Link().Port().Connect();
+        if (!f_.Link().Port().Connected()) f_.Link().Port().Connect();
     } else {
-        Link().Port().Disconnect();
-        Link().Port().SetComPort(saved.port);
-        Link().Port().SetComPortSpeed(saved.speed);
-        if (saved.open) Link().Port().Connect();
+        f_.Link().Port().Disconnect();
+        f_.Link().Port().SetComPort(saved_.port);
+        f_.Link().Port().SetComPortSpeed(saved_.speed);
+        if (saved_.open) f_.Link().Port().Connect();
     }
     // The connect and disconnect buttons and the link text show what came of it.
-    if (Link().Port().Connected()) {
-        Service().ShowPortOpen(true);
-        Link().SetStatusText(QStringLiteral("Połączony"));
-        Link().Port().ToggleRTS(true);
+    if (f_.Link().Port().Connected()) {
+        f_.Service().ShowPortOpen(true);
+        f_.Link().SetStatusText(QStringLiteral("Połączony"));
+        f_.Link().Port().ToggleRTS(true);
     } else {
-        Link().DisconnectPort();
-        if (saved.open || keepFound) MessageDlg(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError, mbOK);
+        f_.Link().DisconnectPort();
+        if (saved_.open || keepFound) MessageDlg(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError, mbOK);
     }
 }
 
@@ -88,42 +102,42 @@ void TMainForm::BitBtnKonfiguracjaClick(bool fromBitButton) {
     // switched off for want of calibration offer the stored choice instead.
     if (Service().ChosenPort() >= 0) ComPortIndex = Service().ChosenPort();
     Environment().TakeSensorChoices(*this);
-    if (!optionsDialogHost_) optionsDialogHost_ = std::make_shared<OptionsDialogHostAdapter>(*this);
-    RunOptionsDialog(*optionsDialogHost_, fromBitButton, this);
+    if (!parts_->optionsDialogHost) parts_->optionsDialogHost = std::make_shared<Parts::OptionsDialogHostAdapter>(*this);
+    RunOptionsDialog(*parts_->optionsDialogHost, fromBitButton, this);
 }
 
-void TMainForm::ShowOptionChoices() {
+void TMainForm::Parts::OptionsDialogHostAdapter::ShowStoredChoices() {
     // The open link keeps its port: the connect command applies the choice when it next opens.
-    Service().ShowPort(ComPortIndex);
+    f_.Service().ShowPort(f_.ComPortIndex);
     // Without calibration the boxes stay off; the choice is kept for when the file is back.
-    Environment().ShowSensorChoices(*this);
+    f_.Environment().ShowSensorChoices(f_);
 }
 
-void TMainForm::RefreshPageAfterOptions() {
-    switch (MeasurementMode) {
+void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
+    switch (f_.MeasurementMode) {
     case kModePositioning:
-        ShowMeasurementParameters();
-        if (PositioningCycles->Count() == 0)
-            ShowPositioningBackground();
-        else if (PositioningView->ShowsResults())
-            EvaluatePositioning(true);
+        f_.Summary().ShowMeasurementParameters();
+        if (f_.PositioningCycles->Count() == 0)
+            f_.TypePages().ShowPositioningBackground();
+        else if (f_.PositioningView->ShowsResults())
+            f_.Summary().EvaluatePositioning(true);
         else
-            Points().ShowPositioningCycle(PositioningControl().CurrentCycle());
+            f_.Points().ShowPositioningCycle(f_.PositioningControl().CurrentCycle());
         break;
     case kModeVelocity:
-        Velocity().UpdateVelocityUnitCaptions();
-        Points().PlotVelocity();
+        f_.Velocity().UpdateVelocityUnitCaptions();
+        f_.Points().PlotVelocity();
         break;
     case kModeStraightness: {
         // "3 D": the second chart takes half of the panel (the two share its layout equally).
-        PositioningView->ShowSecondAxisChart(StraightnessMethod == 2);
-        const bool tenNm = StraightnessMethod == 1 || (PositioningView->ResolutionSwitchShown() && Resolution10);
-        Link().SendHeadCommand(tenNm ? modes::kResolution10nm : modes::kResolution100nm);
-        ShowMeasurementParameters();
-        if (StraightnessPoints->Count() > 0) PlotStraightnessPoints();
+        f_.PositioningView->ShowSecondAxisChart(f_.StraightnessMethod == 2);
+        const bool tenNm = f_.StraightnessMethod == 1 || (f_.PositioningView->ResolutionSwitchShown() && f_.Resolution10);
+        f_.Link().SendHeadCommand(tenNm ? modes::kResolution10nm : modes::kResolution100nm);
+        f_.Summary().ShowMeasurementParameters();
+        if (f_.StraightnessPoints->Count() > 0) f_.PlotStraightnessPoints();
         break;
     }
-    case kModeAngular: Angular().ShowAngularParameters(); break;
+    case kModeAngular: f_.Angular().ShowAngularParameters(); break;
     default: break;  // flatness, vibration and the live readout keep their pages
     }
 }

@@ -14,13 +14,17 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/PointStore.h"
 #include "foundations/MeasurementModes.h"
 #include "instrument/PointAcceptance.h"
 
-struct TMainForm::PageCallsAdapters {
+struct TMainForm::Parts::PageCallsAdapters {
     // The menu's calls, alike for every type page.
     template <class Calls>
     class WithMenu : public Calls {
@@ -68,14 +72,14 @@ struct TMainForm::PageCallsAdapters {
         int VelocitySampleCount() override { return w_.VelocitySamples ? w_.VelocitySamples->Count() : 0; }
         void ShowMeanVelocity() override { w_.Points().ShowMeanVelocity(); }
         void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeVelocity); }
-        void StartVelocityReading() override { w_.StartPageReading(true); }
+        void StartVelocityReading() override { w_.TypePages().StartPageReading(true); }
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
         void ResetHeadFlags() override { w_.TypeCalls().ResetHeadFlags(); }
         void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
         void ClearFifo() override { w_.TypeCalls().ClearFifo(); }
         void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
         void ShowReadoutRunPanel(bool on) override { w_.Readout().ShowRunPanel(on); }
-        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeVelocity); }
+        bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(kModeVelocity); }
         void ReturnToMainMenu() override { w_.TypeCalls().ReturnToMainMenuFromVelocity(); }
     };
 
@@ -106,7 +110,7 @@ struct TMainForm::PageCallsAdapters {
         const TPunkt& AngularTargets() override { return *w_.AngularTargetPoints; }
         uint8_t RotationDirection() override { return w_.RotationDirection; }
         void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
-        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(w_.MeasurementMode); }
+        bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(w_.MeasurementMode); }
         void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
     };
 
@@ -125,12 +129,12 @@ struct TMainForm::PageCallsAdapters {
         void SetFlatnessLine(uint8_t line) override { w_.StraightnessControl().FlatnessLine = line; }
         void SetFlatnessLinesDone(uint16_t mask) override { w_.StraightnessControl().FlatnessLinesDone = mask; }
         uint16_t FlatnessLinesDone() override { return w_.StraightnessControl().FlatnessLinesDone; }
-        void EnterStraightness() override { w_.BitBtnProstolinowoscClick(); }
+        void EnterStraightness() override { w_.RunControl().BitBtnProstolinowoscClick(); }
         void ResetPositioningButtons() override { w_.PositioningRequests().ShowRunningButtons(); }
         void SetPositioningBackCaption(const QString& text) override { w_.PositioningRequests().SetBackCaption(text); }
         void SetPositioningChartTitle(const QString& title) override { w_.PositioningRequests().SetChartTitle(title); }
         void ResetPositioningChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().wykres); }
-        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeFlatness); }
+        bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(kModeFlatness); }
         void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
     };
 
@@ -154,7 +158,7 @@ struct TMainForm::PageCallsAdapters {
             if (w_.centralWidget()) w_.centralWidget()->setEnabled(on);
             if (w_.menuBar()) w_.menuBar()->setEnabled(on);
         }
-        QByteArray& FftSamples() override { return w_.FftSamples(); }
+        QByteArray& FftSamples() override { return w_.Files().FftSamples(); }
         bool HeadReady() override { return w_.TypeCalls().HeadReady(); }
         void StartSignalMonitor() override { w_.TypeCalls().StartSignalMonitor(); }
         void RestartMeteoReading() override { w_.TypeCalls().RestartMeteoReading(); }
@@ -164,7 +168,7 @@ struct TMainForm::PageCallsAdapters {
         void UpdateCaption() override { modes::UpdateCaption(w_.ModeHost()); }
         void SetLinkWatchdogEnabled(bool on) override { w_.ModeHost().SetLinkWatchdogEnabled(on); }
         void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
-        bool SaveOrDiscardChanges() override { return w_.SaveOrDiscardChanges(kModeVibration); }
+        bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(kModeVibration); }
     };
 
     explicit PageCallsAdapters(TMainForm& w) : readout(w), velocity(w), angular(w), flatness(w), vibration(w) {}
@@ -176,10 +180,10 @@ struct TMainForm::PageCallsAdapters {
 };
 
 void TMainForm::MakeTypePages() {
-    pageCalls_ = std::make_shared<PageCallsAdapters>(*this);
-    ReadoutPage = new LiveReadoutPage(this, pageCalls_->readout);
-    VelocityView = new VelocityPage(this, pageCalls_->velocity);
-    AngularView = new AngularPage(this, pageCalls_->angular);
-    FlatnessView = new FlatnessPage(this, pageCalls_->flatness);
-    VibrationView = new VibrationPage(this, pageCalls_->vibration);
+    parts_->pageCalls = std::make_shared<Parts::PageCallsAdapters>(*this);
+    ReadoutPage = new LiveReadoutPage(this, parts_->pageCalls->readout);
+    VelocityView = new VelocityPage(this, parts_->pageCalls->velocity);
+    AngularView = new AngularPage(this, parts_->pageCalls->angular);
+    FlatnessView = new FlatnessPage(this, parts_->pageCalls->flatness);
+    VibrationView = new VibrationPage(this, parts_->pageCalls->vibration);
 }

@@ -48,6 +48,11 @@
 #include "app/runs/RunCommands.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_summary.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "foundations/widgets/Display.h"
 #include "platform/widgets/Chart.h"
@@ -94,16 +99,16 @@ QString TMainForm::ChartAxisTitle(const QWidget* w, ChartAxis axis) {
 }
 
 // The main menu page's buttons go to the entries of the pages and to the window's commands.
-class TMainForm::MainMenuCallsAdapter final : public MainMenuCalls {
+class TMainForm::Parts::MainMenuCallsAdapter final : public MainMenuCalls {
 public:
     explicit MainMenuCallsAdapter(TMainForm& w) : w_(w) {}
     // Each entry first opens a serial port whose line hung up; the page opens either way (a
     // file can be looked at without the head), and a port that stays shut has said so.
     void EnterReadout() override { w_.Link().ReopenFailedLink(); w_.Readout().BitBtnWyswietlaczClick(); }
-    void EnterPositioning() override { w_.Link().ReopenFailedLink(); w_.BitBtnpozycjonowanieClick(); }
+    void EnterPositioning() override { w_.Link().ReopenFailedLink(); w_.TypePages().BitBtnpozycjonowanieClick(); }
     void EnterVelocity() override { w_.Link().ReopenFailedLink(); w_.Velocity().BitBtnpredkoscClick(); }
     void EnterAngular() override { w_.Link().ReopenFailedLink(); w_.Angular().BitBtnPodzKatoweClick(); }
-    void EnterStraightness() override { w_.Link().ReopenFailedLink(); w_.BitBtnProstolinowoscClick(); }
+    void EnterStraightness() override { w_.Link().ReopenFailedLink(); w_.RunControl().BitBtnProstolinowoscClick(); }
     void EnterFlatness() override { w_.Link().ReopenFailedLink(); w_.Flatness().BitBtnMapaPlaskosciClick(); }
     void EnterVibration() override { w_.Link().ReopenFailedLink(); w_.FftAnalysis().BitBtnFFTClick(); }
     void OpenConfiguration() override { w_.BitBtnKonfiguracjaClick(true); }
@@ -115,7 +120,7 @@ private:
 };
 
 // The environment panel's hand entries are shown in the window's units.
-class TMainForm::EnvironmentPanelCallsAdapter final : public EnvironmentPanelCalls {
+class TMainForm::Parts::EnvironmentPanelCallsAdapter final : public EnvironmentPanelCalls {
 public:
     explicit EnvironmentPanelCallsAdapter(const TMainForm& w) : w_(w) {}
     uint8_t EntryTemperatureUnit() const override { return w_.TemperatureUnit; }
@@ -126,7 +131,7 @@ private:
 };
 
 // What the positioning page asks of the window.
-class TMainForm::PositioningPageCallsAdapter final : public PositioningPageCalls {
+class TMainForm::Parts::PositioningPageCallsAdapter final : public PositioningPageCalls {
 public:
     explicit PositioningPageCallsAdapter(TMainForm& w) : w_(w) {}
     void ChartMenuRequested(const QPoint& globalPos) override {
@@ -138,7 +143,7 @@ public:
     void StartOrStop() override { w_.Start1Click(); }
     void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
     void AcceptPoint() override { w_.Acceptance().state.manualAcceptRequest = true; }
-    void ShowResults() override { w_.ShowPositioningResults(); }
+    void ShowResults() override { w_.TypePages().ShowPositioningResults(); }
     void ToggleResolution() override { w_.BRozdzielClick(); }
     void TickXAxisChoice(bool byDistance) override {
         w_.Commands().Numerpunktu1->setChecked(!byDistance);
@@ -161,7 +166,7 @@ public:
     void PlotPositioningCycles() override { w_.Points().PlotPositioningCycles(); }
     void ShowPositioningCycle(int cycle) override { w_.Points().ShowPositioningCycle(cycle); }
     void PlotStraightness() override { w_.PlotStraightnessPoints(); }
-    void ShowPositioningBackground() override { w_.ShowPositioningBackground(); }
+    void ShowPositioningBackground() override { w_.TypePages().ShowPositioningBackground(); }
     std::optional<QString> BacklashCaption() override {
         if (!w_.ShowBacklash) return std::nullopt;
         return evaluation::BacklashCaption(*w_.PositioningCycles, w_.Acceptance().state.currentCycle);
@@ -175,13 +180,13 @@ public:
     void UpdateCaption() override { modes::UpdateCaption(w_.ModeHost()); }
     void ShowPositioningPanels() override { w_.TypeCalls().ShowPositioningPanels(); }
     void HidePositioningPanels() override { w_.TypeCalls().HidePositioningPanels(); }
-    void ShowPositioningOnEnd() override { w_.ShowPositioningOnEnd(); }
+    void ShowPositioningOnEnd() override { w_.TypePages().ShowPositioningOnEnd(); }
     void ShowModeCaption() override {
         if (w_.MeasurementMode < w_.ModeCaptions.size()) w_.setWindowTitle(w_.ModeCaptions[w_.MeasurementMode]);
     }
     int AskSaveChanges() override { return w_.TypeCalls().AskSaveChanges(); }
     bool SaveMeasurement() override { return w_.TypeCalls().SaveMeasurement(w_.MeasurementMode); }
-    TMeasurementHeader MeasurementHeader() override { return w_.MeasurementHeader(); }
+    TMeasurementHeader MeasurementHeader() override { return w_.Files().MeasurementHeader(); }
     void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
     QString ChooseInsertFile() override { return w_.ChooseInsertFile(); }
     void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
@@ -198,7 +203,7 @@ public:
     const TCykl& Cycles() override { return *w_.PositioningCycles; }
     const TPunkt& ForwardStats() override { return *w_.ForwardStats; }
     const TPunkt& BackwardStats() override { return *w_.BackwardStats; }
-    summary::SummaryInput ParameterSummaryInput() override { return w_.ParameterSummaryInput(); }
+    summary::SummaryInput ParameterSummaryInput() override { return w_.Summary().ParameterSummaryInput(); }
     // The two-axis review's calls.
     const TCykl& SecondAxisCycles() override { return *w_.CyclesY; }
     TPunkt& StraightnessPoints() override { return *w_.StraightnessPoints; }
@@ -232,10 +237,10 @@ private:
 };
 
 void TMainForm::BuildPages() {
-    mainMenuCalls_ = std::make_shared<MainMenuCallsAdapter>(*this);
-    MenuView = new MainMenuPage(this, *mainMenuCalls_);
-    positioningPageCalls_ = std::make_shared<PositioningPageCallsAdapter>(*this);
-    auto* positioning = new PositioningPage(this, *positioningPageCalls_);
+    parts_->mainMenuCalls = std::make_shared<Parts::MainMenuCallsAdapter>(*this);
+    MenuView = new MainMenuPage(this, *parts_->mainMenuCalls);
+    parts_->positioningPageCalls = std::make_shared<Parts::PositioningPageCallsAdapter>(*this);
+    auto* positioning = new PositioningPage(this, *parts_->positioningPageCalls);
     PositioningView = positioning;
     auto* central = new QWidget(this);
     central->setObjectName("CentralPanel");
@@ -243,8 +248,8 @@ void TMainForm::BuildPages() {
     lay->setContentsMargins(6, 6, 6, 6);
     NotebookMainForm = named(new QStackedWidget(central), "NotebookMainForm");
     lay->addWidget(NotebookMainForm, 1);
-    environmentPanelCalls_ = std::make_shared<EnvironmentPanelCallsAdapter>(*this);
-    EnvironmentView = new EnvironmentPanel(this, *environmentPanelCalls_);
+    parts_->environmentPanelCalls = std::make_shared<Parts::EnvironmentPanelCallsAdapter>(*this);
+    EnvironmentView = new EnvironmentPanel(this, *parts_->environmentPanelCalls);
     QFrame* meteo = EnvironmentView->Build();
     meteo->setParent(central);
     lay->addWidget(meteo);

@@ -7,6 +7,7 @@
 #include "app/pages/PositioningPageRequests.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "platform/widgets/Chart.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "foundations/widgets/UInputError.h"

@@ -13,6 +13,9 @@
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "app/pages/VibrationPage.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "evaluation/MeasurementHeader.h"
@@ -67,7 +70,7 @@ public:
 
 }  // namespace
 
-class TMainForm::PrintHostAdapter : public reports::IPrintHost {
+class TMainForm::Parts::PrintHostAdapter : public reports::IPrintHost {
 public:
     explicit PrintHostAdapter(TMainForm& form) : f(form) {}
 
@@ -75,7 +78,7 @@ public:
         return MessageDlgCaption(Msg("stPotwierdz"), Msg("stBrakInfo"), TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
                mrYes;
     }
-    void EditMachineData() override { f.Danemaszyny1Click(); }
+    void EditMachineData() override { f.RunControl().Danemaszyny1Click(); }
     int ChoosePrintChart(bool forExport, bool forAxes) override { return ::ChoosePrintChart(forExport, forAxes, &f); }
 
     std::unique_ptr<reports::Report> MakeChartReport(reports::PrintChart chart, const QString& title) override {
@@ -92,12 +95,12 @@ public:
         if (!c) return nullptr;
         auto r = std::make_unique<reports::TRaportDrukowanieWykresow>(
             f.MeasurementMode, reportText("CustomerName"), reportText("CustomerTown"), printDate());
-        r->PrepareChartReport(*c, title, f.MeasurementHeader());
+        r->PrepareChartReport(*c, title, f.Files().MeasurementHeader());
         return r;
     }
 
     std::unique_ptr<reports::Report> MakeResultsTable() override {
-        return std::make_unique<reports::TRTabela1Form>(*f.PositioningCycles, f.MeasurementHeader(), MeasurementName(),
+        return std::make_unique<reports::TRTabela1Form>(*f.PositioningCycles, f.Files().MeasurementHeader(), MeasurementName(),
                                                         printDate(), foundations::systemDecimalSeparator());
     }
 
@@ -105,7 +108,7 @@ public:
         auto all = std::make_unique<ProtocolPrintout>();
         all->units = std::make_unique<WindowConditionUnits>(f.PressureUnit, f.TemperatureUnit);
         reports::ProtocolData d;
-        d.header = f.MeasurementHeader();
+        d.header = f.Files().MeasurementHeader();
         d.measurementName = MeasurementName();
         d.standardName = f.PositioningView->ChosenStandardName();
         d.resultLines = f.PositioningView->ResultRows();
@@ -115,7 +118,7 @@ public:
         all->title = QStringLiteral("PROTOKÓŁ POMIARU");
 
         reports::ReportSheet sheet;
-        sheet.header = f.MeasurementHeader();
+        sheet.header = f.Files().MeasurementHeader();
         sheet.measurementName = d.measurementName;
         sheet.standardName = d.standardName;
         sheet.reportNumber = f.ReportNumber;
@@ -156,7 +159,7 @@ public:
         s.buttonPage = f.PositioningView->ButtonPageShown();
         s.straightnessMethod = f.StraightnessMethod;
         s.standard = f.PositioningView->ChosenStandard();
-        s.machineTypeEmpty = f.MeasurementHeader().MachineType.isEmpty();
+        s.machineTypeEmpty = f.Files().MeasurementHeader().MachineType.isEmpty();
         s.backlashCaption = f.PositioningView->BacklashText();
         s.verticalStraightnessCaption = f.PositioningView->SecondAxisErrorText();
         s.velocityLabel = f.Velocity().MeanVelocityCaption();
@@ -174,16 +177,11 @@ public:
 };
 
 void TMainForm::ConnectPrinting() {
-    connect(Commands().Drukuj1, &QAction::triggered, this, &TMainForm::Drukuj1Click);
-    connect(Commands().Podgladwydruku1, &QAction::triggered, this, &TMainForm::Podgladwydruku1Click);
-}
-
-void TMainForm::Drukuj1Click() {
-    PrintHostAdapter host(*this);
-    reports::Drukuj(host, host.State(), false);
-}
-
-void TMainForm::Podgladwydruku1Click() {
-    PrintHostAdapter host(*this);
-    reports::Drukuj(host, host.State(), true);
+    // "&Drukuj" prints after the printer set-up, "Podgląd wydruku" previews.
+    for (const auto& [command, preview] : {std::pair{Commands().Drukuj1, false}, std::pair{Commands().Podgladwydruku1, true}}) {
+        connect(command, &QAction::triggered, this, [this, preview = preview] {
+            Parts::PrintHostAdapter host(*this);
+            reports::Drukuj(host, host.State(), preview);
+        });
+    }
 }

@@ -25,6 +25,9 @@
 #include "app/pages/EnvironmentPanel.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_service.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/VibrationPage.h"
 #include "app/pages/VelocityPageRequests.h"
@@ -58,7 +61,7 @@ public:
     void UpdateMeteoDisplays(const instrument::MeteoWords& values) override {
         // With the calibration form open its raw value labels take the round instead.
         if (::CalibrationFormOpen) {
-            f_.ShowCalibrationCounts(values);
+            f_.ServicePanel().ShowCalibrationCounts(values);
             return;
         }
         last_ = instrument::ComputeMeteoReadout(values, CalibrationTable, f_.TemperatureUnit, f_.PressureUnit);
@@ -251,7 +254,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         ++RecordingTicks;
     }
     void SendValueToExcel() override {
-        f.SendValueToExcel(uint8_t(f.Readout().ReadingPrecision()), f.Readout().ReadingValue());
+        f.TypePages().SendValueToExcel(uint8_t(f.Readout().ReadingPrecision()), f.Readout().ReadingValue());
     }
     void AddServiceSignal(uint8_t level) override { f.Service().AddSignalLine(QString::number(level)); }
     void ShowReadoutGauges() override {
@@ -284,9 +287,9 @@ public:
     instrument::MeteoThreadSink& MeteoOutputs() override { return f_.Reading().meteoSink; }
     instrument::MeteoThreadSettings& MeteoChoices() override { return f_.Reading().meteoSettings; }
     instrument::TOdczytMeteo::CardExchange MeteoCardExchange() override { return CardMeteoExchange; }
-    instrument::LoadProgramSink& LoaderOutputs() override { return f_; }
+    instrument::LoadProgramSink& LoaderOutputs() override { return f_.AsLoadProgramSink(); }
     instrument::LoaderTimings LoaderPauses() override { return f_.ProgramLoadTimings; }
-    instrument::BiosTextSink& BiosTextOutputs() override { return f_; }
+    instrument::BiosTextSink& BiosTextOutputs() override { return f_.AsBiosTextSink(); }
 
 private:
     TMainForm& f_;
@@ -303,8 +306,8 @@ LinkThreads& TMainForm::Threads() {
 instrument::EnvironmentReadings& TMainForm::EnvironmentState() { return Reading().meteoSink.readings; }
 
 TMainForm::ReadingParts& TMainForm::Reading() {
-    if (!reading_) reading_ = std::make_shared<ReadingParts>(*this);
-    return *reading_;
+    if (!parts_->reading) parts_->reading = std::make_shared<ReadingParts>(*this);
+    return *parts_->reading;
 }
 
 void TMainForm::StartReadingThread(uint64_t generation) {
@@ -318,7 +321,7 @@ const instrument::MeteoThreadSettings& TMainForm::MeteoThreadChoices() { return 
 
 void TMainForm::ApplyMeteoChoices() {
     // Before the reading parts exist no thread runs; the next start takes the choices.
-    if (reading_) reading_->TakeMeteoSettings();
+    if (parts_->reading) parts_->reading->TakeMeteoSettings();
 }
 
 bool TMainForm::MeteoReadingRunning() { return Threads().MeteoRunning(); }

@@ -5,9 +5,10 @@
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
 #include "app/dialogs/rejstracja.h"
 
-class TMainForm::RecordingSourceAdapter final : public RecordingSource {
+class TMainForm::Parts::RecordingSourceAdapter final : public RecordingSource {
 public:
     explicit RecordingSourceAdapter(TMainForm& f) : f_(f) {}
     double ShownValue() const override { return f_.Readout().ReadingValue(); }
@@ -23,6 +24,6 @@ private:
 };
 
 RecordingSource& TMainForm::AsRecordingSource() {
-    if (!recordingSource_) recordingSource_ = std::make_shared<RecordingSourceAdapter>(*this);
-    return *recordingSource_;
+    if (!parts_->recordingSource) parts_->recordingSource = std::make_shared<Parts::RecordingSourceAdapter>(*this);
+    return *parts_->recordingSource;
 }

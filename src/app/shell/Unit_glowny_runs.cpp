@@ -30,6 +30,7 @@
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VelocityPageRequests.h"
+#include "app/shell/Unit_glowny_parts.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointStore.h"
 #include "evaluation/PositioningStats.h"
@@ -115,8 +116,8 @@ struct TMainForm::RunParts {
 };
 
 TMainForm::RunParts& TMainForm::Runs() {
-    if (!runs_) runs_ = std::make_shared<RunParts>(*this);
-    return *runs_;
+    if (!parts_->runs) parts_->runs = std::make_shared<RunParts>(*this);
+    return *parts_->runs;
 }
 
 instrument::PointAcceptance& TMainForm::Acceptance() { return Runs().engine; }

@@ -13,7 +13,13 @@
 #include "app/pages/ServicePage.h"
 #include "app/rules/ServicePanel.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_settings.h"
 #include "app/shell/Unit_glowny_link.h"
+#include "app/shell/Unit_glowny_service.h"
+#include "foundations/FR_Utils.h"
+#include "foundations/ProgramMessages.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/ComDrv32.h"
@@ -26,7 +32,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 
-class TMainForm::ServicePanelHostAdapter final : public ServicePanelHost {
+class TMainForm::Parts::ServicePanelHostAdapter final : public ServicePanelHost {
 public:
     explicit ServicePanelHostAdapter(TMainForm& f) : f_(f) {}
 
@@ -47,12 +53,8 @@ public:
     void StartBiosReader() override { f_.StartBiosTextRead(); }
     void DisconnectAndClose() override { f_.DisconnectAndClose(); }
     void RestartCounting() override { modes::RestartCounting(f_.ModeHost()); }
-    void ShowPageBeforeService() override {
-        f_.HideServiceMenus();
-        f_.ShowPage(f_.SavedServicePage);
-        f_.setWindowTitle(f_.SavedServiceCaption);
-    }
-    void OpenCalibrationForm() override { f_.kalibracja1Click(); }
+    void ShowPageBeforeService() override { f_.ServicePanel().ShowPageBeforeService(); }
+    void OpenCalibrationForm() override { f_.ServicePanel().kalibracja1Click(); }
     void ChooseInterface(int mode) override {
         InterfaceMode = uint8_t(mode);
         f_.Link().Configure();
@@ -70,7 +72,7 @@ public:
     void SetSystemXY(bool on) override { f_.SystemXY = on; }
     void SetMoveThreshold(int threshold) override {
         // The run parts exist only once a run or its page has been prepared.
-        if (f_.runs_) f_.Acceptance().settings.moveThreshold = threshold;
+        if (f_.parts_->runs) f_.Acceptance().settings.moveThreshold = threshold;
     }
     void SetSignalGaugeMax(uint8_t level) override {
         f_.SignalGaugeMax = level;
@@ -81,10 +83,10 @@ public:
         f_.SetGaugeLimits();
     }
     void SaveSettings() override {
-        if (const QString e = f_.SaveStoredSettings(); !e.isEmpty())
+        if (const QString e = f_.StoredSettings().SaveStoredSettings(); !e.isEmpty())
             MessageDlg(SettingsNotSavedMessage(platform::appRegistry().filePath(), e), TMsgDlgType::mtError, mbOK);
     }
-    void LoadSettings() override { f_.LoadStoredSettings(); }
+    void LoadSettings() override { f_.StoredSettings().LoadStoredSettings(); }
 
 private:
     TMainForm& f_;
@@ -110,10 +112,10 @@ protected:
         if (!start) return false;
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape && f_.ShownPage() == MainPage::Serwis) {
-            f_.LeaveServicePanel();
+            f_.ServicePanel().LeaveServicePanel();
             return true;
         }
-        if (!k->text().isEmpty()) f_.FormKeyPress(k->text().at(0));
+        if (!k->text().isEmpty()) f_.ServicePanel().FormKeyPress(k->text().at(0));
         return false;
     }
 
@@ -124,8 +126,8 @@ private:
 }  // namespace
 
 ServicePanelHost& TMainForm::AsServicePanelHost() {
-    if (!servicePanelHost_) servicePanelHost_ = std::make_shared<ServicePanelHostAdapter>(*this);
-    return *servicePanelHost_;
+    if (!parts_->servicePanelHost) parts_->servicePanelHost = std::make_shared<Parts::ServicePanelHostAdapter>(*this);
+    return *parts_->servicePanelHost;
 }
 
 void TMainForm::ConnectServicePanel() {
@@ -147,7 +149,7 @@ void TMainForm::ConnectServicePanel() {
     qApp->installEventFilter(new ServiceKeys(*this));
 }
 
-void TMainForm::FormKeyPress(QChar key) {
+void TMainForm::ServicePanelParts::FormKeyPress(QChar key) {
     switch (KeySequences.Feed(key)) {
     case service::KeySequenceMatcher::Result::Service: EnterServicePanel(); break;
     case service::KeySequenceMatcher::Result::Calibration: kalibracja1Click(); break;
@@ -155,24 +157,52 @@ void TMainForm::FormKeyPress(QChar key) {
     }
 }
 
-void TMainForm::LeaveServicePanel() { ServiceView->LeaveServicePanel(); }
+void TMainForm::ServicePanelParts::LeaveServicePanel() { f_.ServiceView->LeaveServicePanel(); }
 
-void TMainForm::kalibracja1Click() {
+void TMainForm::ServicePanelParts::kalibracja1Click() {
     if (CalibrationForm) return;  // one form; it is modal
-    TKalibracja form(this);
+    TKalibracja form(&f_);
     CalibrationForm = &form;
     // "&Start" on the form: the environment thread shows its raw values there.
-    connect(&form, &TKalibracja::meteoReadingRequested, this, [this] {
-        if (!MeteoReadingRunning()) StartMeteoThread();
+    QObject::connect(&form, &TKalibracja::meteoReadingRequested, &f_, [this] {
+        if (!f_.MeteoReadingRunning()) f_.StartMeteoThread();
     });
     form.exec();
     CalibrationForm = nullptr;
 }
 
-void TMainForm::ShowCalibrationOffsets(int32_t x, int32_t y) {
+void TMainForm::ServicePanelParts::ShowCalibrationOffsets(int32_t x, int32_t y) {
     if (CalibrationForm) CalibrationForm->ShowDetectorPosition(x, y);
 }
 
-void TMainForm::ShowCalibrationCounts(const std::array<int32_t, 6>& counts) {
+void TMainForm::ServicePanelParts::ShowCalibrationCounts(const std::array<int32_t, 6>& counts) {
     if (CalibrationForm) CalibrationForm->ShowMeteoCounts(counts);
+}
+
+void TMainForm::ServicePanelParts::EnterServicePanel() {
+    if (f_.ShownPage() == MainPage::Serwis) return;
+    SavedServicePage = f_.ShownPage();
+    SavedServiceCaption = f_.windowTitle();
+    f_.ShowPage(MainPage::Serwis);
+    f_.setWindowTitle(Msg("stCap") + QStringLiteral(" - ") +
+                   TranslateString(QStringLiteral("stCapSerwis"), QStringLiteral("Panel serwisowy")));
+    for (QAction* menu : {f_.commands_.Opcje1, f_.commands_.Funkcje1}) menu->setVisible(true);
+    f_.Service().RefreshFlagView();
+    f_.Service().Entered();
+    if (instrument::SerialLinkChosen()) instrument::LinkState().ReceiveState = 1;
+}
+
+void TMainForm::ServicePanelParts::HideServiceMenus() {
+    for (QAction* menu : {f_.commands_.Opcje1, f_.commands_.Funkcje1}) menu->setVisible(false);
+}
+
+void TMainForm::ServicePanelParts::ShowPageBeforeService() {
+    HideServiceMenus();
+    f_.ShowPage(SavedServicePage);
+    f_.setWindowTitle(SavedServiceCaption);
+}
+
+TMainForm::ServicePanelParts& TMainForm::ServicePanel() {
+    if (!parts_->servicePanel) parts_->servicePanel = std::make_shared<ServicePanelParts>(*this);
+    return *parts_->servicePanel;
 }

@@ -16,7 +16,12 @@
 #include "app/pages/ServicePage.h"
 #include "app/rules/StartupChecks.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_link.h"
+#include "app/shell/Unit_glowny_settings.h"
+#include "app/rules/MeasurementTable.h"
+#include "platform/SafeSave.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
@@ -26,85 +31,117 @@
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 
-SettingsCorrections TMainForm::LoadStoredSettings() {
-    SettingsCorrections corrections = ReadSettings(platform::appRegistry(), *this);
-    Link().Configure();  // the stored interface choice
+SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
+    SettingsCorrections corrections = ReadSettings(platform::appRegistry(), f_);
+    f_.Link().Configure();  // the stored interface choice
     SettingsToControls();
     LoadDefaultPointLists();
     // The interferometer always starts at 100 nm resolution.
-    Resolution10 = false;
-    PositioningView->ShowResolution(false);
-    Link().SendHeadCommand('f');
-    SetGaugeLimits();
-    Service().ShowThresholdHints();
-    ApplyLengthUnit();
+    f_.Resolution10 = false;
+    f_.PositioningView->ShowResolution(false);
+    f_.Link().SendHeadCommand('f');
+    f_.SetGaugeLimits();
+    f_.Service().ShowThresholdHints();
+    f_.ApplyLengthUnit();
     return corrections;
 }
 
-void TMainForm::ShowStartupDamage() {
+void TMainForm::StoredSettingsParts::ShowStartupDamage() {
     const platform::Registry& reg = platform::appRegistry();
     const QString lines[] = {
         SettingsFileStateMessage(reg.fileState(), reg.filePath(), reg.damagedCopy()),
         DamagedLanguageFile().isEmpty() ? QString() : DamagedLanguageFileMessage(DamagedLanguageFile()),
-        UnwritableFoldersMessage(UnwritableDataFolders(*this)),
+        UnwritableFoldersMessage(UnwritableDataFolders(f_)),
     };
     for (const QString& line : lines)
-        if (!line.isEmpty()) ShowStartupMessage(line, TMsgDlgType::mtWarning);
+        if (!line.isEmpty()) f_.ShowStartupMessage(line, TMsgDlgType::mtWarning);
 }
 
-QString TMainForm::SaveStoredSettings() {
+QString TMainForm::StoredSettingsParts::SaveStoredSettings() {
     SaveDefaultPointLists();  // may turn "Punkty z listy" off, which the settings then keep
     ControlsToSettings();
-    WriteSettings(platform::appRegistry(), *this);
+    WriteSettings(platform::appRegistry(), f_);
     return platform::appRegistry().sync();
 }
 
-void TMainForm::SettingsToControls() {
+void TMainForm::StoredSettingsParts::SettingsToControls() {
     // The link choice and port first: showing them chooses the link.
-    Service().ShowSettings(*this);
-    PositioningView->SetWaitingTime(AutoAcceptTime);
-    commands_.Automatyczny1->setChecked(Automatic);
-    commands_.ReczneZaliczeniePunktu->setChecked(HandControl);
-    commands_.ReczneZaliczeniePunktuPK->setChecked(HandControlPK);
-    commands_.StopPoKazdymCyklu1->setChecked(StopAfterCycle);
-    commands_.KorekcjaWartosciZadanej->setChecked(TargetValueCorrection);
-    commands_.PunktyZListy->setChecked(PointsFromList);
-    commands_.Puntyautomatycznie1->setChecked(!PointsFromList);
-    commands_.WszyskieCykle1->setChecked(AllCycles);
-    commands_.MenuItemWartosczadana->setChecked(ShowTargetValue);
-    commands_.MenuItemKatCalkowity->setChecked(ShowTotalAngle);
-    commands_.MenuItemTabelkaOdchylek->setChecked(ShowErrorTable);
-    commands_.MenuItemTabelkaOdchylekPK->setChecked(ShowErrorTablePK);
-    Angular().ShowDeviationTable(ShowErrorTablePK);
-    commands_.Dystans1->setChecked(PointsOrDistance);
-    commands_.Numerpunktu1->setChecked(!PointsOrDistance);
-    commands_.Kat1->setChecked(PointsOrAngle);
-    commands_.Numerpunktu2->setChecked(!PointsOrAngle);
-    PositioningView->ShowResultsChoice(NormIndex, MachineName);
+    f_.Service().ShowSettings(f_);
+    f_.PositioningView->SetWaitingTime(f_.AutoAcceptTime);
+    f_.commands_.Automatyczny1->setChecked(f_.Automatic);
+    f_.commands_.ReczneZaliczeniePunktu->setChecked(f_.HandControl);
+    f_.commands_.ReczneZaliczeniePunktuPK->setChecked(f_.HandControlPK);
+    f_.commands_.StopPoKazdymCyklu1->setChecked(f_.StopAfterCycle);
+    f_.commands_.KorekcjaWartosciZadanej->setChecked(f_.TargetValueCorrection);
+    f_.commands_.PunktyZListy->setChecked(f_.PointsFromList);
+    f_.commands_.Puntyautomatycznie1->setChecked(!f_.PointsFromList);
+    f_.commands_.WszyskieCykle1->setChecked(f_.AllCycles);
+    f_.commands_.MenuItemWartosczadana->setChecked(f_.ShowTargetValue);
+    f_.commands_.MenuItemKatCalkowity->setChecked(f_.ShowTotalAngle);
+    f_.commands_.MenuItemTabelkaOdchylek->setChecked(f_.ShowErrorTable);
+    f_.commands_.MenuItemTabelkaOdchylekPK->setChecked(f_.ShowErrorTablePK);
+    f_.Angular().ShowDeviationTable(f_.ShowErrorTablePK);
+    f_.commands_.Dystans1->setChecked(f_.PointsOrDistance);
+    f_.commands_.Numerpunktu1->setChecked(!f_.PointsOrDistance);
+    f_.commands_.Kat1->setChecked(f_.PointsOrAngle);
+    f_.commands_.Numerpunktu2->setChecked(!f_.PointsOrAngle);
+    f_.PositioningView->ShowResultsChoice(f_.NormIndex, f_.MachineName);
     // The sensor ticks (not while they are off for want of calibration) and the hand-entered
     // environment values in the units they are shown in; showing them stores nothing back.
-    Environment().ShowStoredValues(*this);
+    f_.Environment().ShowStoredValues(f_);
 }
 
-void TMainForm::ControlsToSettings() {
-    Service().TakeSettings(*this);
-    AutoAcceptTime = PositioningView->WaitingTime();
-    Automatic = commands_.Automatyczny1->isChecked();
-    HandControl = commands_.ReczneZaliczeniePunktu->isChecked();
-    HandControlPK = commands_.ReczneZaliczeniePunktuPK->isChecked();
-    StopAfterCycle = commands_.StopPoKazdymCyklu1->isChecked();
-    TargetValueCorrection = commands_.KorekcjaWartosciZadanej->isChecked();
-    PointsFromList = commands_.PunktyZListy->isChecked();
-    AllCycles = commands_.WszyskieCykle1->isChecked();
-    ShowTargetValue = commands_.MenuItemWartosczadana->isChecked();
-    ShowTotalAngle = commands_.MenuItemKatCalkowity->isChecked();
-    ShowErrorTable = commands_.MenuItemTabelkaOdchylek->isChecked();
-    ShowErrorTablePK = commands_.MenuItemTabelkaOdchylekPK->isChecked();
-    PointsOrDistance = commands_.Dystans1->isChecked();
-    PointsOrAngle = commands_.Kat1->isChecked();
-    NormIndex = PositioningView->ChosenStandard();
-    MachineName = PositioningView->ChosenMachine();
+void TMainForm::StoredSettingsParts::ControlsToSettings() {
+    f_.Service().TakeSettings(f_);
+    f_.AutoAcceptTime = f_.PositioningView->WaitingTime();
+    f_.Automatic = f_.commands_.Automatyczny1->isChecked();
+    f_.HandControl = f_.commands_.ReczneZaliczeniePunktu->isChecked();
+    f_.HandControlPK = f_.commands_.ReczneZaliczeniePunktuPK->isChecked();
+    f_.StopAfterCycle = f_.commands_.StopPoKazdymCyklu1->isChecked();
+    f_.TargetValueCorrection = f_.commands_.KorekcjaWartosciZadanej->isChecked();
+    f_.PointsFromList = f_.commands_.PunktyZListy->isChecked();
+    f_.AllCycles = f_.commands_.WszyskieCykle1->isChecked();
+    f_.ShowTargetValue = f_.commands_.MenuItemWartosczadana->isChecked();
+    f_.ShowTotalAngle = f_.commands_.MenuItemKatCalkowity->isChecked();
+    f_.ShowErrorTable = f_.commands_.MenuItemTabelkaOdchylek->isChecked();
+    f_.ShowErrorTablePK = f_.commands_.MenuItemTabelkaOdchylekPK->isChecked();
+    f_.PointsOrDistance = f_.commands_.Dystans1->isChecked();
+    f_.PointsOrAngle = f_.commands_.Kat1->isChecked();
+    f_.NormIndex = f_.PositioningView->ChosenStandard();
+    f_.MachineName = f_.PositioningView->ChosenMachine();
     // Boxes switched off only because the calibration file was missing keep the stored choice,
     // so that the sensors are used again once the file is back.
-    Environment().StoreValues(*this);
+    f_.Environment().StoreValues(f_);
+}
+
+void TMainForm::StoredSettingsParts::LoadDefaultPointLists() {
+    const DefaultListsLoaded r = ::LoadDefaultPointLists(*f_.TargetPoints, *f_.AngularTargetPoints, f_.ProgramDir);
+    if (r.positioning)
+        if (QAction* a = f_.Commands().PunktyPozycjonowania1) a->setEnabled(true);
+    // A damaged list is copied aside before anything writes the name again; one that cannot be
+    // copied is left alone.
+    auto damaged = [this](bool isDamaged, const QString& path, bool& keep) {
+        keep = false;
+        if (!isDamaged) return;
+        const QString copy = platform::KeepDamagedCopy(path);
+        keep = copy.isEmpty();
+        f_.ShowStartupMessage(DamagedPointListMessage(path, copy), TMsgDlgType::mtWarning);
+    };
+    damaged(r.positioningDamaged, DefaultPositioningListPath(f_.ProgramDir), keepDamagedPositioningList_);
+    damaged(r.angularDamaged, DefaultAngularListPath(f_.ProgramDir), keepDamagedAngularList_);
+}
+
+void TMainForm::StoredSettingsParts::SaveDefaultPointLists() {
+    static const TPunkt none;  // a list that is not to be written
+    const DefaultListsSaved r = ::SaveDefaultPointLists(keepDamagedPositioningList_ ? none : *f_.TargetPoints,
+                                                        keepDamagedAngularList_ ? none : *f_.AngularTargetPoints, f_.ProgramDir);
+    if (f_.TargetPoints->Count() == 0)
+        if (QAction* a = f_.Commands().PunktyZListy) a->setChecked(false);
+    // The program is closing: a list that could not be written is said once, not lost silently.
+    if (!r.errors.isEmpty()) MessageDlg(r.errors.join(u'\n'), TMsgDlgType::mtError, mbOK);
+}
+
+TMainForm::StoredSettingsParts& TMainForm::StoredSettings() {
+    if (!parts_->storedSettings) parts_->storedSettings = std::make_shared<StoredSettingsParts>(*this);
+    return *parts_->storedSettings;
 }

@@ -8,6 +8,10 @@
 #include "app/pages/PointStoreWidgets.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_service.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/dialogs/rejstracja.h"
 #include "app/pages/VibrationPage.h"
@@ -17,14 +21,14 @@
 #include "instrument/UOdczytSample.h"
 #include "app/dialogs/UPomiarFFT.h"
 
-class TMainForm::ModeHostCallsAdapter final : public ModeHostCalls {
+class TMainForm::Parts::ModeHostCallsAdapter final : public ModeHostCalls {
 public:
     explicit ModeHostCallsAdapter(TMainForm& f) : f_(f) {}
 
     void CreateReadingThread(uint64_t generation) override { f_.StartReadingThread(generation); }
     void RestartMeteoReading() override { f_.RestartMeteoReading(); }
     void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
-    void ShowSetupPicture() override { f_.ShowSetupPicture(); }
+    void ShowSetupPicture() override { f_.TypePages().ShowSetupPicture(); }
     void StartSignalMonitor(ISignalMonitorSink& sink) override {
         f_.Threads().StartSignalMonitor(MakeLinkSignalSource(), sink);
     }
@@ -33,7 +37,7 @@ private:
     TMainForm& f_;
 };
 
-class TMainForm::LinkStatusCallsAdapter final : public LinkStatusCalls {
+class TMainForm::Parts::LinkStatusCallsAdapter final : public LinkStatusCalls {
 public:
     explicit LinkStatusCallsAdapter(TMainForm& f) : f_(f) {}
 
@@ -41,7 +45,7 @@ public:
         switch (mode) {
         case 0:
             f_.EnableControlsAfterMeasurement();
-            f_.ShowPositioningBackground();
+            f_.TypePages().ShowPositioningBackground();
             break;
         case 2:
         case 3: f_.EndMeasurementRun(); break;
@@ -69,7 +73,7 @@ public:
     }
     bool MotorRunning() const override { return ::MotorRunning.load(); }
     void ClearMotorRunning() override { ::MotorRunning = false; }
-    void EnterServicePanel() override { f_.EnterServicePanel(); }
+    void EnterServicePanel() override { f_.ServicePanel().EnterServicePanel(); }
     void StartLinkWatchdog() override { f_.Link().SetWatchdogEnabled(true); }
     bool ReopenFailedLink() override { return f_.Link().ReopenFailedLink(); }
     void ShowTypeGaugeLevel(int level) override {
@@ -78,18 +82,18 @@ public:
             if (g && !name.isEmpty() && g->objectName() == name) f_.ModeHost().ShowSignalLevel(g, level);
     }
     QString CommandLineParameter() const override { return f_.CommandLineFile; }
-    void OpenCommandLineFile(int mode, const QString& path) override { f_.OpenCommandLineFile(mode, path); }
+    void OpenCommandLineFile(int mode, const QString& path) override { f_.Files().OpenCommandLineFile(mode, path); }
 
 private:
     TMainForm& f_;
 };
 
 ModeHostCalls& TMainForm::AsModeHostCalls() {
-    if (!modeHostCalls_) modeHostCalls_ = std::make_shared<ModeHostCallsAdapter>(*this);
-    return *modeHostCalls_;
+    if (!parts_->modeHostCalls) parts_->modeHostCalls = std::make_shared<Parts::ModeHostCallsAdapter>(*this);
+    return *parts_->modeHostCalls;
 }
 
 LinkStatusCalls& TMainForm::AsLinkStatusCalls() {
-    if (!linkStatusCalls_) linkStatusCalls_ = std::make_shared<LinkStatusCallsAdapter>(*this);
-    return *linkStatusCalls_;
+    if (!parts_->linkStatusCalls) parts_->linkStatusCalls = std::make_shared<Parts::LinkStatusCallsAdapter>(*this);
+    return *parts_->linkStatusCalls;
 }

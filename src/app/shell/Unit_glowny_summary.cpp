@@ -9,6 +9,9 @@
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/AngularPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_summary.h"
+#include "evaluation/PositioningStats.h"
 #include "evaluation/PointStore.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/SharedGlobals.h"
@@ -25,16 +28,16 @@ void showEarlierCycles(TMainForm& f, bool on) {
 
 }  // namespace
 
-void TMainForm::RefreshParameterSummary() {
+void TMainForm::SummaryParts::RefreshParameterSummary() {
     // The angular page has its own summary, on StatusBar2.
-    if (MeasurementMode == kModeAngular) {
-        Angular().ShowAngularParameters();
+    if (f_.MeasurementMode == kModeAngular) {
+        f_.Angular().ShowAngularParameters();
         return;
     }
     ShowMeasurementParameters();
     // The earlier cycles follow "Wszyskie cykle" from the page's first drawing on.
-    if (MeasurementMode == kModePositioning) {
-        showEarlierCycles(*this, commands_.WszyskieCykle1->isChecked());
+    if (f_.MeasurementMode == kModePositioning) {
+        showEarlierCycles(f_, f_.commands_.WszyskieCykle1->isChecked());
     }
 }
 
@@ -46,49 +49,65 @@ void TMainForm::ConnectParameterSummary() {
         // The command decides its tick itself: the automatic toggle is undone first.
         connect(a, &QAction::triggered, this, [this, a](bool checked) {
             a->setChecked(!checked);
-            WszyskieCykle1Click();
+            Summary().WszyskieCykle1Click();
         });
     }
     if (QAction* a = Commands().Prostopadlosc)
-        connect(a, &QAction::triggered, this, &TMainForm::ProstopadloscClick);
+        connect(a, &QAction::triggered, this, [this] { Summary().ProstopadloscClick(); });
 
     // The angular and live readout start points, built once the settings are read.
     Angular().BuildStartPoint();
     Readout().BuildStartPoint();
 }
 
-summary::SummaryInput TMainForm::ParameterSummaryInput() const {
+summary::SummaryInput TMainForm::SummaryParts::ParameterSummaryInput() const {
     summary::SummaryInput in;
-    in.measurementMode = MeasurementMode;
+    in.measurementMode = f_.MeasurementMode;
     auto command = [this](QAction* MainMenuCommands::*command, bool& checked, QString& caption) {
-        const QAction* a = commands_.*command;
+        const QAction* a = f_.commands_.*command;
         checked = a->isChecked();
         caption = a->text();
     };
     command(&MainMenuCommands::ReczneZaliczeniePunktu, in.handAccept, in.handAcceptCaption);
     command(&MainMenuCommands::PunktyZListy, in.pointsFromList, in.pointsFromListCaption);
     command(&MainMenuCommands::StopPoKazdymCyklu1, in.stopAfterCycle, in.stopAfterCycleCaption);
-    if (TargetPoints && TargetPoints->Count() > 0) in.lastTarget = (*TargetPoints)[TargetPoints->Count() - 1].Dystans;
-    in.positioningMethod = PositioningMethod;
-    in.cycleCount = CycleCount;
-    in.uniDirectional = UniDirectional;
-    in.straightnessMethod = StraightnessMethod;
-    in.baseLength = BaseLength;
-    in.straightnessPointCount = StraightnessPointCount;
-    in.statisticsMethod = StatisticsMethod;
+    if (f_.TargetPoints && f_.TargetPoints->Count() > 0) in.lastTarget = (*f_.TargetPoints)[f_.TargetPoints->Count() - 1].Dystans;
+    in.positioningMethod = f_.PositioningMethod;
+    in.cycleCount = f_.CycleCount;
+    in.uniDirectional = f_.UniDirectional;
+    in.straightnessMethod = f_.StraightnessMethod;
+    in.baseLength = f_.BaseLength;
+    in.straightnessPointCount = f_.StraightnessPointCount;
+    in.statisticsMethod = f_.StatisticsMethod;
     in.statisticsMethodNames = StatisticsMethodNames;
     in.decimalSeparator = foundations::systemDecimalSeparator();
     return in;
 }
 
-void TMainForm::ShowMeasurementParameters() { PositioningView->ShowParameterSummary(); }
+void TMainForm::SummaryParts::ShowMeasurementParameters() { f_.PositioningView->ShowParameterSummary(); }
 
-void TMainForm::WszyskieCykle1Click() {
-    QAction* a = Commands().WszyskieCykle1;
+void TMainForm::SummaryParts::WszyskieCykle1Click() {
+    QAction* a = f_.Commands().WszyskieCykle1;
     if (!a) return;
     a->setChecked(!a->isChecked());
-    AllCycles = a->isChecked();
-    showEarlierCycles(*this, AllCycles);
+    f_.AllCycles = a->isChecked();
+    showEarlierCycles(f_, f_.AllCycles);
 }
 
-void TMainForm::ProstopadloscClick() { ShowPerpendicularityForm(StraightnessDir, ModeFilters[kModeStraightness], this); }
+void TMainForm::SummaryParts::ProstopadloscClick() { ShowPerpendicularityForm(f_.StraightnessDir, f_.ModeFilters[kModeStraightness], &f_); }
+
+void TMainForm::SummaryParts::FillPositioningResults() { f_.PositioningView->FillResults(); }
+
+void TMainForm::SummaryParts::EvaluatePositioning(bool recompute) {
+    if (recompute) {
+        const evaluation::PositioningReadings readings(*f_.PositioningCycles);
+        evaluation::ComputePointMeans(readings, *f_.ForwardStats);
+        evaluation::ComputePointSigmas(readings, *f_.BackwardStats);
+    }
+    f_.PositioningView->ShowEvaluatedRun(recompute);
+}
+
+TMainForm::SummaryParts& TMainForm::Summary() {
+    if (!parts_->summary) parts_->summary = std::make_shared<SummaryParts>(*this);
+    return *parts_->summary;
+}

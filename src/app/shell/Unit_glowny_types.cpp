@@ -26,6 +26,11 @@
 #include "app/pages/SpreadsheetLink.h"
 #include "app/pages/AngularPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_summary.h"
+#include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_control.h"
+#include "app/shell/Unit_glowny_typepages.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "evaluation/PointStore.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -54,7 +59,7 @@ void enableIf(QAction* a, bool on) {
 
 // The window's side of the type pages' calls: each goes to the part of the window that owns it
 // (the entries and panels to the mode sequences over the window's host).
-class TMainForm::TypePageCallsAdapter final : public TypePageCalls {
+class TMainForm::Parts::TypePageCallsAdapter final : public TypePageCalls {
 public:
     explicit TypePageCallsAdapter(TMainForm& f) : f_(f) {}
 
@@ -68,17 +73,17 @@ public:
     void ResetHeadFlags() override { modes::ResetHeadFlags(f_.ModeHost()); }
     void ClearFifo() override { f_.ModeHost().ClearFifo(); }
     void ReturnToMainMenuFromVelocity() override { modes::ReturnToMainMenuFromVelocity(f_.ModeHost()); }
-    void ShowRecentFiles(int mode) override { f_.UpdateRecentFilesMenu(mode); }
-    void RefreshParameterSummary() override { f_.RefreshParameterSummary(); }
-    bool OpenMeasurement(int mode) override { return f_.OpenMeasurement(mode); }
-    bool SaveMeasurement(int mode) override { return f_.SaveMeasurement(mode); }
+    void ShowRecentFiles(int mode) override { f_.Files().UpdateRecentFilesMenu(mode); }
+    void RefreshParameterSummary() override { f_.Summary().RefreshParameterSummary(); }
+    bool OpenMeasurement(int mode) override { return f_.Files().OpenMeasurement(mode); }
+    bool SaveMeasurement(int mode) override { return f_.Files().SaveMeasurement(mode); }
     void StoreFlatnessLine() override { f_.StoreFlatnessLine(); }
     bool EditTargetPoints() override { return f_.EditPositioningTargetPoints(); }
-    void EvaluatePositioningRun() override { f_.EvaluatePositioning(true); }
-    void RedrawPositioningResults() override { f_.EvaluatePositioning(false); }
+    void EvaluatePositioningRun() override { f_.Summary().EvaluatePositioning(true); }
+    void RedrawPositioningResults() override { f_.Summary().EvaluatePositioning(false); }
     void EndMeasurementRun() override { f_.EndMeasurementRun(); }
-    int AskSaveChanges() override { return f_.AskSaveChanges(); }
-    void FillHeaderEnvironment() override { f_.FillHeaderEnvironment(); }
+    int AskSaveChanges() override { return f_.RunControl().AskSaveChanges(); }
+    void FillHeaderEnvironment() override { f_.RunControl().FillHeaderEnvironment(); }
     int MeasuredAxis() override { return int(f_.ModeHost().MeasuredAxisField()); }
 
 private:
@@ -86,8 +91,8 @@ private:
 };
 
 TypePageCalls& TMainForm::AsTypePageCalls() {
-    if (!typePageCalls_) typePageCalls_ = std::make_shared<TypePageCallsAdapter>(*this);
-    return *typePageCalls_;
+    if (!parts_->typePageCalls) parts_->typePageCalls = std::make_shared<Parts::TypePageCallsAdapter>(*this);
+    return *parts_->typePageCalls;
 }
 
 TypePageCalls& TMainForm::TypeCalls() { return typeCallsStandIn_ ? *typeCallsStandIn_ : AsTypePageCalls(); }
@@ -131,182 +136,182 @@ QString MissingBackgroundText(int positioningMethod) {
                            PositioningBackgroundName(positioningMethod));
 }
 
-void TMainForm::ConnectTypePages() {
-    if (QAction* a = Commands().Otworz1) connect(a, &QAction::triggered, this, &TMainForm::Otworz1Click);
-    for (QAction* a : {commands_.Zapisz1, commands_.Zapiszjako1})
-        connect(a, &QAction::triggered, this, &TMainForm::Zapisz1Click);
-    if (QAction* a = Commands().Stop1) connect(a, &QAction::triggered, this, &TMainForm::Stop1Click);
-    if (QAction* a = Commands().PunktyZListy) {
+void TMainForm::TypePageParts::ConnectTypePages() {
+    if (QAction* a = f_.Commands().Otworz1) QObject::connect(a, &QAction::triggered, &f_, [this] { Otworz1Click(); });
+    for (QAction* a : {f_.commands_.Zapisz1, f_.commands_.Zapiszjako1})
+        QObject::connect(a, &QAction::triggered, &f_, [this] { Zapisz1Click(); });
+    if (QAction* a = f_.Commands().Stop1) QObject::connect(a, &QAction::triggered, &f_, [this] { Stop1Click(); });
+    if (QAction* a = f_.Commands().PunktyZListy) {
         // The command decides its tick itself: undo the automatic toggle first.
-        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+        QObject::connect(a, &QAction::triggered, &f_, [this, a](bool checked) {
             a->setChecked(!checked);
             PunktyZListyClick();
         });
     }
-    if (QAction* a = Commands().StopPoKazdymCyklu1) {
-        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+    if (QAction* a = f_.Commands().StopPoKazdymCyklu1) {
+        QObject::connect(a, &QAction::triggered, &f_, [this, a](bool checked) {
             a->setChecked(!checked);
             StopPoKazdymCyklu1Click();
         });
     }
 }
 
-void TMainForm::DisableLinearStart() {
-    PositioningView->DisableStart(MeasurementMode == kModeStraightness || MeasurementMode == kModeFlatness);
-    enableIf(Commands().Start1, false);
+void TMainForm::TypePageParts::DisableLinearStart() {
+    f_.PositioningView->DisableStart(f_.MeasurementMode == kModeStraightness || f_.MeasurementMode == kModeFlatness);
+    enableIf(f_.Commands().Start1, false);
 }
 
-void TMainForm::ShowPositioningOnEnd() {
-    if (!InterfaceError) TypeCalls().ShowPositioningPanels();
-    PositioningView->HideValueLabels();
+void TMainForm::TypePageParts::ShowPositioningOnEnd() {
+    if (!InterfaceError) f_.TypeCalls().ShowPositioningPanels();
+    f_.PositioningView->HideValueLabels();
 }
 
-void TMainForm::BitBtnpozycjonowanieClick() {
-    DisplayLengthUnit = LengthUnit == 1 ? 4 : 0;
-    MeasurementMode = kModePositioning;
-    TypeCalls().HidePositioningPanels();
+void TMainForm::TypePageParts::BitBtnpozycjonowanieClick() {
+    f_.DisplayLengthUnit = LengthUnit == 1 ? 4 : 0;
+    f_.MeasurementMode = kModePositioning;
+    f_.TypeCalls().HidePositioningPanels();
     // Emptied first: the reset clears the title too.
-    Points().ResetChartAndGrid(Points().Plots().wykres);
-    PositioningView->ShowPositioningEntry(commands_.Numerpunktu1 && commands_.Numerpunktu1->isChecked());
-    enableIf(Commands().TabelaPomiarow, false);
+    f_.Points().ResetChartAndGrid(f_.Points().Plots().wykres);
+    f_.PositioningView->ShowPositioningEntry(f_.commands_.Numerpunktu1 && f_.commands_.Numerpunktu1->isChecked());
+    enableIf(f_.Commands().TabelaPomiarow, false);
 
     ShowPositioningBackground();
 
-    setWindowTitle(ModeCaptions[kModePositioning]);
-    ShowMenuItemsByTag(PositioningShown(), true);
-    ShowMenuItemsByTag(PositioningHidden(), false);
-    QAction* fromList = Commands().PunktyZListy;
-    enableIf(Commands().PunktyPozycjonowania1, fromList && fromList->isChecked());
-    TypeCalls().ShowRecentFiles(kModePositioning);
-    TypeCalls().RefreshParameterSummary();
-    PositioningCycles->Clear();
-    DeviationGridWidth = 0;
+    f_.setWindowTitle(f_.ModeCaptions[kModePositioning]);
+    f_.ShowMenuItemsByTag(PositioningShown(), true);
+    f_.ShowMenuItemsByTag(PositioningHidden(), false);
+    QAction* fromList = f_.Commands().PunktyZListy;
+    enableIf(f_.Commands().PunktyPozycjonowania1, fromList && fromList->isChecked());
+    f_.TypeCalls().ShowRecentFiles(kModePositioning);
+    f_.TypeCalls().RefreshParameterSummary();
+    f_.PositioningCycles->Clear();
+    f_.DeviationGridWidth = 0;
     // Nothing measured or loaded yet: nothing to save, print or export, no run to stop.
-    EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), false);
-    enableIf(Commands().Stop1, false);
+    f_.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), false);
+    enableIf(f_.Commands().Stop1, false);
 
     if (InterfaceError) {
-        TypeCalls().HidePositioningPanels();
+        f_.TypeCalls().HidePositioningPanels();
         DisableLinearStart();
     } else {
         StartPageReading(false);
     }
-    ShowPage(MainPage::Pozycjonowanie);
+    f_.ShowPage(MainPage::Pozycjonowanie);
 }
 
-void TMainForm::StartPageReading(bool velocity) {
-    if (TypeCalls().HeadReady()) {
+void TMainForm::TypePageParts::StartPageReading(bool velocity) {
+    if (f_.TypeCalls().HeadReady()) {
         if (velocity)
-            TypeCalls().StartVelocityReading();
+            f_.TypeCalls().StartVelocityReading();
         else
-            TypeCalls().StartLinearReading();
+            f_.TypeCalls().StartLinearReading();
     } else {
         if (velocity)
-            VelocityView->DisableVelocityStart();
+            f_.VelocityView->DisableVelocityStart();
         else
             DisableLinearStart();
-        TypeCalls().StartSignalMonitor();
+        f_.TypeCalls().StartSignalMonitor();
     }
-    TypeCalls().RestartMeteoReading();
+    f_.TypeCalls().RestartMeteoReading();
 }
 
-void TMainForm::Otworz1Click() {
-    auto open = [this](int mode) { return TypeCalls().OpenMeasurement(mode); };
-    if (MeasurementMode == kModeVelocity) {
+void TMainForm::TypePageParts::Otworz1Click() {
+    auto open = [this](int mode) { return f_.TypeCalls().OpenMeasurement(mode); };
+    if (f_.MeasurementMode == kModeVelocity) {
         if (VelocityRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             open(1);
         return;
     }
-    if (MeasurementMode == kModeFlatness && ShownPage() == MainPage::Pozycjonowanie) {
+    if (f_.MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
         // A flatness line is measured on the straightness page: the file is a straightness line.
-        MeasurementMode = kModeStraightness;
+        f_.MeasurementMode = kModeStraightness;
         if (MeasurementRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else if (open(2))
-            TypeCalls().StoreFlatnessLine();
-        MeasurementMode = kModeFlatness;
+            f_.TypeCalls().StoreFlatnessLine();
+        f_.MeasurementMode = kModeFlatness;
         return;
     }
     if (MeasurementRunning)
         ShowMessage(Msg("stTrwaPomiar"));
     else
-        open(MeasurementMode);
+        open(f_.MeasurementMode);
 }
 
-void TMainForm::Zapisz1Click() {
-    auto save = [this](int mode) { return TypeCalls().SaveMeasurement(mode); };
-    if (MeasurementMode == kModeVelocity) {
+void TMainForm::TypePageParts::Zapisz1Click() {
+    auto save = [this](int mode) { return f_.TypeCalls().SaveMeasurement(mode); };
+    if (f_.MeasurementMode == kModeVelocity) {
         if (VelocityRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             save(1);
         return;
     }
-    if (MeasurementMode == kModeFlatness && ShownPage() == MainPage::Pozycjonowanie) {
-        MeasurementMode = kModeStraightness;
+    if (f_.MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
+        f_.MeasurementMode = kModeStraightness;
         if (MeasurementRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             save(2);
-        MeasurementMode = kModeFlatness;
+        f_.MeasurementMode = kModeFlatness;
         return;
     }
     if (MeasurementRunning)
         ShowMessage(Msg("stTrwaPomiar"));
     else
-        save(MeasurementMode);
+        save(f_.MeasurementMode);
 }
 
-void TMainForm::PunktyZListyClick() {
+void TMainForm::TypePageParts::PunktyZListyClick() {
     if (MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
-    } else if (TypeCalls().EditTargetPoints()) {
-        if (QAction* a = Commands().PunktyZListy) a->setChecked(true);
-        PointsFromList = true;
-        enableIf(Commands().PunktyPozycjonowania1, true);
+    } else if (f_.TypeCalls().EditTargetPoints()) {
+        if (QAction* a = f_.Commands().PunktyZListy) a->setChecked(true);
+        f_.PointsFromList = true;
+        enableIf(f_.Commands().PunktyPozycjonowania1, true);
     }
-    TypeCalls().RefreshParameterSummary();
+    f_.TypeCalls().RefreshParameterSummary();
 }
 
-void TMainForm::StopPoKazdymCyklu1Click() {
-    if (QAction* a = Commands().StopPoKazdymCyklu1) {
+void TMainForm::TypePageParts::StopPoKazdymCyklu1Click() {
+    if (QAction* a = f_.Commands().StopPoKazdymCyklu1) {
         a->setChecked(!a->isChecked());
-        StopAfterCycle = a->isChecked();
+        f_.StopAfterCycle = a->isChecked();
     }
-    TypeCalls().RefreshParameterSummary();
+    f_.TypeCalls().RefreshParameterSummary();
 }
 
-bool TMainForm::ShowPositioningResults() {
-    PositioningView->HideBacklashLine();
-    if (!PositioningRunUsable(*PositioningCycles)) {
+bool TMainForm::TypePageParts::ShowPositioningResults() {
+    f_.PositioningView->HideBacklashLine();
+    if (!PositioningRunUsable(*f_.PositioningCycles)) {
         ShowMessage(Msg("stZaMaloCykli"));
         return false;
     }
-    TypeCalls().HidePositioningPanels();
-    PositioningView->ShowResultsLayout();
-    enableIf(Commands().Parametry1, true);
+    f_.TypeCalls().HidePositioningPanels();
+    f_.PositioningView->ShowResultsLayout();
+    enableIf(f_.Commands().Parametry1, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    enableIf(Commands().TabelaPomiarow, false);
-    TypeCalls().EvaluatePositioningRun();
-    PositioningView->ShowResultsTitle();
+    enableIf(f_.Commands().TabelaPomiarow, false);
+    f_.TypeCalls().EvaluatePositioningRun();
+    f_.PositioningView->ShowResultsTitle();
     QApplication::restoreOverrideCursor();
     return true;
 }
 
-void TMainForm::Stop1Click() {
-    if (MeasurementMode == kModeVelocity)
-        VelocityView->ButtonStartVClick();
-    else if (MeasurementMode == kModeAngular)
-        AngularView->BStartPKClick();
+void TMainForm::TypePageParts::Stop1Click() {
+    if (f_.MeasurementMode == kModeVelocity)
+        f_.VelocityView->ButtonStartVClick();
+    else if (f_.MeasurementMode == kModeAngular)
+        f_.AngularView->BStartPKClick();
     else
-        TypeCalls().EndMeasurementRun();
+        f_.TypeCalls().EndMeasurementRun();
 }
 
-bool TMainForm::ShowSetupPicture() {
-    const QString bundle = ProgramDir + QStringLiteral("foto.rcc");
-    const QString name = SetupPictureName(MeasurementMode, TypeCalls().MeasuredAxis());
+bool TMainForm::TypePageParts::ShowSetupPicture() {
+    const QString bundle = f_.ProgramDir + QStringLiteral("foto.rcc");
+    const QString name = SetupPictureName(f_.MeasurementMode, f_.TypeCalls().MeasuredAxis());
     QPixmap picture;
     const bool registered = QFileInfo::exists(bundle) && QResource::registerResource(bundle);
     if (registered) {
@@ -321,49 +326,37 @@ bool TMainForm::ShowSetupPicture() {
         SayMissingPicture(SetupPictureWarned, Msg("stBrakFoto"));
         return false;
     }
-    Readout().ShowSetupPicture(picture);
+    f_.Readout().ShowSetupPicture(picture);
     return true;
 }
 
-void TMainForm::ShowPositioningBackground() {
-    const QString path = PositioningBackgroundFile(ProgramDir, PositioningMethod);
-    PositioningView->ShowChartBackground(path);
-    if (path.isEmpty()) SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(PositioningMethod));
+void TMainForm::TypePageParts::ShowPositioningBackground() {
+    const QString path = PositioningBackgroundFile(f_.ProgramDir, f_.PositioningMethod);
+    f_.PositioningView->ShowChartBackground(path);
+    if (path.isEmpty()) SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(f_.PositioningMethod));
 }
 
-void TMainForm::SayMissingPicture(bool& said, const QString& text) {
+void TMainForm::TypePageParts::SayMissingPicture(bool& said, const QString& text) {
     // A box the first time in a run of the program; later only the status bar, so that no
     // visit to a page costs a click.
     if (!said) {
         said = true;
         ShowMessage(text);
     } else {
-        statusBar()->showMessage(text);
+        f_.statusBar()->showMessage(text);
     }
 }
 
-void TMainForm::SendValueToExcel(uint8_t digits, double value) {
+void TMainForm::TypePageParts::SendValueToExcel(uint8_t digits, double value) {
     (void)digits;
     (void)value;
     // There is no live conversation with a spreadsheet on this system: say so once.
     if (SpreadsheetTransferWarned) return;
     SpreadsheetTransferWarned = true;
-    statusBar()->showMessage(spreadsheet::NoTransferText());
+    f_.statusBar()->showMessage(spreadsheet::NoTransferText());
 }
 
-void TMainForm::EnterServicePanel() {
-    if (ShownPage() == MainPage::Serwis) return;
-    SavedServicePage = ShownPage();
-    SavedServiceCaption = windowTitle();
-    ShowPage(MainPage::Serwis);
-    setWindowTitle(Msg("stCap") + QStringLiteral(" - ") +
-                   TranslateString(QStringLiteral("stCapSerwis"), QStringLiteral("Panel serwisowy")));
-    for (QAction* menu : {commands_.Opcje1, commands_.Funkcje1}) menu->setVisible(true);
-    Service().RefreshFlagView();
-    Service().Entered();
-    if (instrument::SerialLinkChosen()) instrument::LinkState().ReceiveState = 1;
-}
-
-void TMainForm::HideServiceMenus() {
-    for (QAction* menu : {commands_.Opcje1, commands_.Funkcje1}) menu->setVisible(false);
+TMainForm::TypePageParts& TMainForm::TypePages() {
+    if (!parts_->typePages) parts_->typePages = std::make_shared<TypePageParts>(*this);
+    return *parts_->typePages;
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The main window's measurement type pages: entering the positioning page, the open, save and
+// stop commands of the type pages, the reading a page starts with, and the set-up and background
+// pictures (Unit_glowny_types.cpp).
+#include <QString>
+#include <cstdint>
+
+#include "app/shell/Unit_glowny.h"
+
+class TMainForm::TypePageParts {
+public:
+    explicit TypePageParts(TMainForm& f) : f_(f) {}
+
+    // The commands of this area connected (construction).
+    void ConnectTypePages();
+    void BitBtnpozycjonowanieClick();
+    void Otworz1Click();
+    void Zapisz1Click();
+    void PunktyZListyClick();
+    void Stop1Click();
+    void StopPoKazdymCyklu1Click();
+    bool ShowPositioningResults();
+    bool ShowSetupPicture();
+    void SendValueToExcel(uint8_t digits, double value);
+    void DisableLinearStart();
+    // The reading of a page that is entered: at once with a ready head, else the signal monitor
+    // (the start disabled until the head is ready); the environment reading runs either way.
+    void StartPageReading(bool velocity);
+    void ShowPositioningOnEnd();
+    // The positioning chart's background of the cycle pattern (PositioningMethod); a missing
+    // picture is said as the set-up picture's is.
+    void ShowPositioningBackground();
+
+private:
+    // A missing picture: a message box the first time in a run (`said` then set), a status-bar
+    // line on later visits.
+    void SayMissingPicture(bool& said, const QString& text);
+
+    TMainForm& f_;
+    // A warning said once a run: the set-up picture, the chart background, the spreadsheet link.
+    bool SetupPictureWarned = false;
+    bool BackgroundPictureWarned = false;
+    bool SpreadsheetTransferWarned = false;
+};
