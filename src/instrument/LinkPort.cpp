@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadProtocol.h"
+#include "instrument/LinkWatchdog.h"
 #include "platform/CardPorts.h"
 
 namespace instrument {
@@ -57,12 +59,10 @@ constexpr uint32_t kRed = 0x0000FF;
 
 HeadLink::~HeadLink() = default;
 
-std::shared_ptr<HeadLink> makeHeadLink(const LinkSetup& setup);
-
 void SetLink(LinkSetup setup) {
     if (!setup.kind) setup.kind = InterfaceMode.load() <= 1 ? LinkKind(InterfaceMode.load()) : LinkKind::None;
     auto next = std::make_shared<const LinkSetup>(std::move(setup));
-    auto head = makeHeadLink(*next);
+    auto head = MakeHeadLink(*next);
     std::lock_guard<std::mutex> lock(setupMutex);
     currentSetup = std::move(next);
     currentHead = std::move(head);
@@ -77,7 +77,7 @@ std::shared_ptr<const LinkSetup> Link() {
 
 std::shared_ptr<HeadLink> headLinkNow() {
     std::lock_guard<std::mutex> lock(setupMutex);
-    if (!currentHead) currentHead = makeHeadLink(*currentSetup);
+    if (!currentHead) currentHead = MakeHeadLink(*currentSetup);
     return currentHead;
 }
 
@@ -226,6 +226,18 @@ public:
         setup_.card->outPort(platform::kCardCommandPort, byte);
         if (!ready) toSink(setup_, [](LinkSink& s) { s.ShowMessage(QStringLiteral("Port zajety")); });
     }
+    void ResetInterfaceFifo(ICommandLink& path) override { path.SendCommandByte(HeadCommand::ResetFifo); }
+    void DropQueuedCounts(ICommandLink& path, SampleFifoOwner&) override {
+        path.SendCommandByte(HeadCommand::ResetFifo);
+    }
+    void RestartCountStream(ICommandLink& path, CountRestartSide& side) override {
+        path.SendCommandByte(HeadCommand::ResetFifo);
+        side.Sleep(200);
+        head::ResumeCountStream(path);
+    }
+    void StartWatchdog(LinkWatchdogSwitch&) override {}
+    void StopWatchdog(LinkWatchdogSwitch&) override {}
+    bool StatusArrivesWithFrames() const override { return false; }
 
 private:
     LinkSetup setup_;
@@ -245,12 +257,24 @@ public:
         if (setup_.comm) setup_.comm->SendString(std::string(1, static_cast<char>(byte)));
         setup_.clock.sleepMs(10);
     }
+    void ResetInterfaceFifo(ICommandLink&) override {}
+    void DropQueuedCounts(ICommandLink&, SampleFifoOwner& fifo) override { fifo.ClearFifo(); }
+    void RestartCountStream(ICommandLink& path, CountRestartSide& side) override {
+        head::ResumeCountStream(path);
+        side.ClearFifo();
+    }
+    void StartWatchdog(LinkWatchdogSwitch& timer) override {
+        LinkWatchdog::Restart();
+        timer.SetLinkWatchdogEnabled(true);
+    }
+    void StopWatchdog(LinkWatchdogSwitch& timer) override { timer.SetLinkWatchdogEnabled(false); }
+    bool StatusArrivesWithFrames() const override { return true; }
 
 private:
     LinkSetup setup_;
 };
 
-// No link chosen: nothing to read, nothing sent.
+// No link chosen: nothing to read, nothing sent, no FIFO but the window's, no watchdog.
 class NoHeadLink final : public HeadLink {
 public:
     LinkKind Kind() const override { return LinkKind::None; }
@@ -259,11 +283,20 @@ public:
     bool HeadReady() override { return false; }
     bool DataErrorActive() override { return false; }
     void SendCommandByte(uint8_t) override {}
+    void ResetInterfaceFifo(ICommandLink&) override {}
+    void DropQueuedCounts(ICommandLink&, SampleFifoOwner& fifo) override { fifo.ClearFifo(); }
+    void RestartCountStream(ICommandLink& path, CountRestartSide& side) override {
+        head::ResumeCountStream(path);
+        side.ClearFifo();
+    }
+    void StartWatchdog(LinkWatchdogSwitch&) override {}
+    void StopWatchdog(LinkWatchdogSwitch&) override {}
+    bool StatusArrivesWithFrames() const override { return false; }
 };
 
 }  // namespace
 
-std::shared_ptr<HeadLink> makeHeadLink(const LinkSetup& setup) {
+std::shared_ptr<HeadLink> MakeHeadLink(const LinkSetup& setup) {
     switch (setup.kind.value_or(LinkKind::None)) {
     case LinkKind::Card: return std::make_shared<CardHeadLink>(setup);
     case LinkKind::Serial: return std::make_shared<SerialHeadLink>(setup);

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+#include "instrument/CommandLink.h"
+#include "instrument/HeadCommand.h"
 #include "instrument/ComDrv32.h"
 #include "instrument/HeadLinkState.h"
 
@@ -17,45 +19,6 @@ class CardPorts;
 }
 
 
-// Command bytes to the head; the same values go to the card and over the serial link.
-namespace HeadCommand {
-constexpr uint8_t RecordingOn = 0x20;
-constexpr uint8_t RecordingOff = 0x21;
-constexpr uint8_t ModeSetup2 = 0x32, ModeSetup3 = 0x33, ModeSetup5 = 0x35, ModeSetup6 = 0x36,
-                  ModeSetup7 = 0x37;
-constexpr uint8_t SignalLevelOn = 0x38;
-constexpr uint8_t ReactToLowLevel = 0x3A;
-constexpr uint8_t IgnoreLowLevel = 0x3B;
-constexpr uint8_t ProgramReset = 0x3C;
-constexpr uint8_t Idle3D = 0x3D, Idle3F = 0x3F, Idle41 = 0x41, Idle46 = 0x46;
-constexpr uint8_t Acknowledge = 0x40;
-constexpr uint8_t ZeemanTestOn = 0x49;
-constexpr uint8_t ZeemanTestOff = 0x4A;
-constexpr uint8_t ClockInternal = 0x4C, ClockExternalT = 0x4D, ClockExternalT2 = 0x4E;
-constexpr uint8_t BiosReset = 0x50;
-constexpr uint8_t ResetFifo = 0x52;
-constexpr uint8_t StartFifo = 0x53;
-constexpr uint8_t StopFifo = 0x54;  // also the BIOS test
-constexpr uint8_t BiosTest = 0x54;
-constexpr uint8_t ModeSetupW = 0x57;
-constexpr uint8_t XyOn = 0x58, XyOff = 0x59;
-constexpr uint8_t DynamicXyOn = 0x5A, DynamicXyOff = 0x5B;
-constexpr uint8_t Test1MHz = 0x64;
-constexpr uint8_t ResolutionHalf = 0x65;     // "L/2", the 10 nm resolution
-constexpr uint8_t ResolutionQuarter = 0x66;  // "L/4", the 100 nm resolution
-constexpr uint8_t MotorPowerOn = 0x73, MotorPowerOff = 0x74;
-constexpr uint8_t MotorStepRight = 0x75, MotorStepLeft = 0x76;
-constexpr uint8_t MotorTurnOn = 0x77, MotorTurnOff = 0x78;
-constexpr uint8_t FftStart = 0x7A;
-constexpr uint8_t FftSendBlocks = 0x7C;
-constexpr uint8_t FftEnd = 0x7D;
-constexpr uint8_t MeteoOn = 0x80;
-constexpr uint8_t MeteoChannelFirst = 0x82, MeteoChannelLast = 0x87;  // card: one channel each
-constexpr uint8_t ProgramTest = 0x88;
-constexpr uint8_t ModeSetup89 = 0x89;
-constexpr uint8_t ModeSetup8C = 0x8C;
-constexpr uint8_t SignalLevelRequest = 0x8F;  // card: answer on port 0x303
-}  // namespace HeadCommand
 
 namespace instrument {
 
@@ -89,6 +52,10 @@ struct LinkSetup {
 
 // The head's status as one link reads it and the one command byte it sends: the card's
 // ports or the serial link's last frame. The routines below go through the installed one.
+// It also holds what the card and the serial link do differently around the head's command
+// sequences (HeadProtocol.h), so no caller asks which link it has. Those steps send through
+// the caller's command path (the link itself in the program, a recording path in tests), so
+// the bytes keep their order with the caller's own.
 class HeadLink {
 public:
     virtual ~HeadLink();
@@ -98,7 +65,28 @@ public:
     virtual bool HeadReady() = 0;
     virtual bool DataErrorActive() = 0;
     virtual void SendCommandByte(uint8_t byte) = 0;
+
+    // The interface's own FIFO emptied: the card's with 'R'; the serial interface has none.
+    virtual void ResetInterfaceFifo(ICommandLink& path) = 0;
+    // The counts queued before a run are dropped: the card's FIFO reset ('R'), or the
+    // window's FIFO of serial samples cleared.
+    virtual void DropQueuedCounts(ICommandLink& path, SampleFifoOwner& fifo) = 0;
+    // The count stream starts again from zero: the card's FIFO reset and 200 ms for the card
+    // before 0x89 'S'; on the serial link 0x89 'S' and then the samples that came meanwhile
+    // dropped.
+    virtual void RestartCountStream(ICommandLink& path, CountRestartSide& side) = 0;
+    // The link watchdog watches for frames while a page reads: the serial link's only (its
+    // count starts from nothing).
+    virtual void StartWatchdog(LinkWatchdogSwitch& timer) = 0;
+    virtual void StopWatchdog(LinkWatchdogSwitch& timer) = 0;
+    // The head's state arrives with its frames (the serial link), so a page waits for the laser
+    // until frames say it is on; the card's status port tells it at any time.
+    virtual bool StatusArrivesWithFrames() const = 0;
 };
+
+// A link of the setup's kind over the setup's ports (tests make one to drive a sequence's
+// differences through a recording path).
+std::shared_ptr<HeadLink> MakeHeadLink(const LinkSetup& setup);
 
 // Installs what the routines below use and chooses the link implementation (the main window
 // in ConfigureLink, tests per case).

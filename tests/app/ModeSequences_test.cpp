@@ -50,7 +50,10 @@ public:
     int MainPage() const override { return page; }
     bool AlignmentChecked() const override { return alignment; }
     bool HeadReady() override { return headReady; }
-    bool SerialLink() const override { return serial; }
+    // The chosen link's own differences, the bytes recorded here.
+    std::shared_ptr<instrument::HeadLink> Link() const override {
+        return instrument::MakeHeadLink({.kind = serial ? instrument::LinkKind::Serial : instrument::LinkKind::Card});
+    }
     void CreateReadingThread(uint64_t g) override {
         ++threads;
         lastGeneration = g;

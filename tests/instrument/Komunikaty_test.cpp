@@ -37,6 +37,10 @@ public:
     bool ResolutionOffered() const override { return offered; }
     bool MeasureLevelLost() override { return levelLost; }
     bool SerialLink() const override { return serial; }
+    // The chosen link's own differences, the bytes recorded here.
+    std::shared_ptr<instrument::HeadLink> Link() const override {
+        return instrument::MakeHeadLink({.kind = serial ? instrument::LinkKind::Serial : instrument::LinkKind::Card});
+    }
     void Sleep(int ms) override { log.push_back("sleep " + std::to_string(ms)); }
     void StartSignalMonitor() override { log.push_back("monitor"); }
     void CreateReadingThread(uint64_t g) override {
@@ -51,7 +55,7 @@ public:
     void RestartMeasurementPage(uint8_t m) override { log.push_back("restart page " + std::to_string(m)); }
     void ReturnToMainMenu(uint8_t m) override { log.push_back("menu " + std::to_string(m)); }
     void ShowWaitingForLaser() override { log.push_back("waiting for laser"); }
-    void StartLinkWatchdog() override { log.push_back("watchdog"); }
+    void SetLinkWatchdogEnabled(bool on) override { log.push_back(on ? "watchdog" : "watchdog off"); }
     void EnterServicePanel() override { log.push_back("service panel"); }
     void SetMainWindowEnabled(bool on) override { log.push_back(on ? "main on" : "main off"); }
     uint8_t ReadCardDataPort() override { return cardPort; }

@@ -2,6 +2,7 @@
 
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadProtocol.h"
 #include "instrument/LinkPort.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
 #include "instrument/RawConversion.h"
@@ -28,6 +29,7 @@ bool IKomunikatySink::MeasureLevelLost() { return ::MeasureLevelLost(); }
 void IKomunikatySink::SetHeadFlags(uint8_t flags) { instrument::LinkState().HeadFlags = flags; }
 uint8_t IKomunikatySink::ReadCardDataPort() { return ::ReadCardData(); }
 bool IKomunikatySink::RunInProgress() const { return MeasurementRunning.load(); }
+std::shared_ptr<instrument::HeadLink> IKomunikatySink::Link() const { return instrument::headLinkNow(); }
 bool IKomunikatySink::SerialLink() const { return instrument::SerialLinkChosen(); }
 void IKomunikatySink::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -48,7 +50,7 @@ public:
     void RestartCounting() override {}
     void RestartMeasurementPage(uint8_t) override {}
     void ReturnToMainMenu(uint8_t) override {}
-    void StartLinkWatchdog() override {}
+    void SetLinkWatchdogEnabled(bool) override {}
     bool ReopenFailedLink() override { return true; }
     void AddRecordingErrorRow() override {}
     bool MotorRunning() const override { return false; }
@@ -135,16 +137,16 @@ void TKomunikaty::restartMonitorIfStopped() {
 
 void TKomunikaty::KoniecPrzerwaniaOdczyt(uint64_t generation) {
     if (generation != sink_->CurrentReadingGeneration()) return;
-    const bool serial = sink_->SerialLink();
+    const std::shared_ptr<instrument::HeadLink> link = sink_->Link();
     ReadingStopped = true;
-    if (!serial) sink_->SendCommandByte('R');
+    link->ResetInterfaceFifo(*sink_);
     const uint8_t mode = sink_->MeasurementMode();
     const StopDecision d =
         DecideStop(sink_->Session().StopReason.load(), mode, sink_->RunInProgress(), sink_->ResolutionOffered());
     if (!d.HandleStop) return;
     sink_->AddRecordingErrorRow();
     if (sink_->MotorRunning()) {
-        sink_->SendCommandByte('x');
+        sink_->SendCommandByte(HeadCommand::MotorTurnOff);
         sink_->ClearMotorRunning();
     }
     // The run's own end steps, as "&Pomiar" takes them; the accepted points stay.
@@ -160,24 +162,20 @@ void TKomunikaty::KoniecPrzerwaniaOdczyt(uint64_t generation) {
     }
     if (d.SlowTransmissionSteps) {
         if (d.RestartVelocityReadout) {
-            {
-                const instrument::CommandSequence sequence;
-                sink_->SendCommandByte('F');
-                sink_->SendCommandByte('=');
-            }
+            instrument::head::ClearSlowTransmission(*sink_);
             SignalMonitorStopped = true;
             RestartAfterStop();
         }
         restartMonitorIfStopped();
-        if (!serial) sink_->SendCommandByte('R');
+        link->ResetInterfaceFifo(*sink_);
         sink_->Sleep(100);
-        sink_->SendCommandByte('F');
+        sink_->SendCommandByte(HeadCommand::ClearDataError);
     }
 }
 
 void TKomunikaty::Timer1Timer() {
     if (sink_->MeasureLevelLost()) {
-        sink_->SendCommandByte('=');
+        sink_->SendCommandByte(HeadCommand::LevelLostTick);
         if (lostTicks_ < 255) ++lostTicks_;
         if (lostTicks_ >= 5) setTexts("stIntZozju", "stSprawdzUO");
     } else {
@@ -189,15 +187,12 @@ void TKomunikaty::Timer1Timer() {
 void TKomunikaty::Button1Click() {
     // Without a line there is nothing to measure with: the window stays and says why it stopped.
     if (!sink_->ReopenFailedLink()) return;
-    {
-        const instrument::CommandSequence sequence;
-        for (uint8_t b : {'F', '?', '=', 'A'}) sink_->SendCommandByte(b);
-    }
+    instrument::head::ResetFlagsToMeasureAgain(*sink_);
     sink_->SetHeadFlags(0);
     SignalMonitorStopped = true;
     sink_->RestartMeasurementPage(sink_->MeasurementMode());
     RestartAfterStop();
-    if (sink_->SerialLink()) sink_->StartLinkWatchdog();
+    sink_->Link()->StartWatchdog(*sink_);
 }
 
 void TKomunikaty::RestartAfterStop() {
@@ -208,7 +203,7 @@ void TKomunikaty::RestartAfterStop() {
         HeadWasOff = false;
     } else {
         sink_->RestartCounting();
-        sink_->SendCommandByte('S');
+        sink_->SendCommandByte(HeadCommand::StartFifo);
         if (ReadingStopped.load()) {
             ReadingStopped = false;
             sink_->CreateReadingThread(++ReadingThreadGeneration);

@@ -18,7 +18,7 @@ class QPushButton;
 class QTimer;
 
 // What the window needs from the main window.
-class IKomunikatySink : public ICommandLink {
+class IKomunikatySink : public ICommandLink, public instrument::LinkWatchdogSwitch {
 public:
     // The command and status layer's SendCommandByte.
     void SendCommandByte(uint8_t b) override;
@@ -28,6 +28,8 @@ public:
     virtual bool RunInProgress() const;                 // MeasurementRunning
     virtual bool ResolutionOffered() const = 0;  // BRozdziel visible and Resolution10
     virtual bool MeasureLevelLost();                    // the layer's MeasureLevelLost
+    // The chosen link, whose differences the window's steps go through.
+    virtual std::shared_ptr<instrument::HeadLink> Link() const;
     virtual bool SerialLink() const;                    // the serial link is the chosen one
     virtual void Sleep(int ms);
     // Starts a new signal monitor (the caller has cleared SignalMonitorStopped).
@@ -48,7 +50,7 @@ public:
     virtual void ReturnToMainMenu(uint8_t mode) = 0;
     // Head was off: disable ButtonStartV and show NotebookWyswietlacz page 1.
     virtual void ShowWaitingForLaser() = 0;
-    virtual void StartLinkWatchdog() = 0;  // PSTimer2 (serial link)
+    void SetLinkWatchdogEnabled(bool on) override = 0;  // PSTimer2
     // A serial line that hung up was closed: open the port again before measuring again. False
     // (and the inspector told why) when it still cannot be opened.
     virtual bool ReopenFailedLink() = 0;

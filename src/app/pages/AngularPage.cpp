@@ -27,6 +27,7 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/LinkPort.h"
 #include "instrument/MotorDrive.h"
 #include "instrument/PointAcceptance.h"
 #include "platform/widgets/Chart.h"
@@ -181,7 +182,7 @@ void AngularPage::BitBtnPodzKatoweClick() {
         BStartPK->setEnabled(false);
         enableIf(f.Commands().Start1, false);
     } else {
-        f.SendHeadCommand('s');  // motor power on
+        f.SendHeadCommand(HeadCommand::MotorPowerOn);
         if (f.HeadReady()) {
             f.StartAngularReading();
         } else {
@@ -222,7 +223,7 @@ void AngularPage::BStartPKClick() {
         LabelInfoPK->setVisible(false);
         // A reflector still turning is stopped with the run.
         if (MotorRunning) {
-            f.SendHeadCommand('x');
+            f.SendHeadCommand(HeadCommand::MotorTurnOff);
             MotorRunning = false;
         }
         return;

@@ -627,14 +627,14 @@ void ServicePage::OdczytMeteoClick() {
 }
 
 void ServicePage::bRejOnClick() {
-    host_.SendCommand(' ');
+    host_.SendCommand(HeadCommand::RecordingOn);
     PendingReply = 6;
 }
 
 void ServicePage::PSButtonKoniecTrybuSerwisowegoClick() { LeaveServicePanel(); }
 
 void ServicePage::ZeemanTestONClick() {
-    host_.SendCommand('R');
+    host_.SendCommand(HeadCommand::ResetFifo);
     host_.SendCommand(HeadCommand::ZeemanTestOn);
     ZeemanTestON->setChecked(true);
     ZeemanTestOFF->setChecked(false);

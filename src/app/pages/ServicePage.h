@@ -43,7 +43,7 @@ public:
     // The reading's shared state: "Odczyt OFF" sets its stop reason.
     virtual instrument::ReadingSession& Session() = 0;
     virtual uint8_t ReadPort(uint16_t port) = 0;  // card ports 0x300..0x303
-    virtual bool SerialLink() const = 0;          // InterfaceMode 1
+    virtual bool SerialLink() const = 0;          // the serial link is the chosen one
     virtual bool ServicePageShown() const = 0;
     virtual void SetStatusText(const QString& text) = 0;  // PSStatusBar1
     virtual void ShowMessage(const QString& text) = 0;

@@ -27,6 +27,15 @@ using namespace pagecontrols;
 
 namespace {
 
+// The page's command bytes as the path the link's steps send through.
+class PageCommandPath final : public ICommandLink {
+public:
+    explicit PageCommandPath(VelocityPageCalls& calls) : calls_(calls) {}
+    void SendCommandByte(uint8_t b) override { calls_.SendHeadCommand(b); }
+
+private:
+    VelocityPageCalls& calls_;
+};
 
 const TTagSet& VelocityShown() {
     static const TTagSet s = TagSet({MenuTag::Pomiar1, MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1});
@@ -167,11 +176,9 @@ void VelocityPage::ButtonStartVClick() {
     calls_.ClearVelocityRun();
     // The whole run stays in view while it lasts.
     AllowZoom(*WykresPredkosci, false, true);
-    if (instrument::ChosenLink() == instrument::LinkKind::Card)
-        calls_.SendHeadCommand('R');
-    else
-        calls_.ClearFifo();
-    calls_.SendHeadCommand('S');
+    PageCommandPath path(calls_);
+    instrument::headLinkNow()->DropQueuedCounts(path, calls_);
+    calls_.SendHeadCommand(HeadCommand::StartFifo);
     VelocityRunning = true;
 }
 

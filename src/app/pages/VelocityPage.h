@@ -12,6 +12,7 @@
 #include "app/pages/PageMenuCalls.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "evaluation/MeasurementFilesDocument.h"
+#include "instrument/CommandLink.h"
 
 struct WarmUpControls;
 namespace modes {
@@ -29,7 +30,7 @@ class TChartAxis;
 }
 
 // What the velocity page asks of the window.
-class VelocityPageCalls : public PageMenuCalls {
+class VelocityPageCalls : public PageMenuCalls, public instrument::SampleFifoOwner {
 public:
     virtual ~VelocityPageCalls() = default;
     // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
@@ -57,7 +58,7 @@ public:
     // emptied, a command byte to the head.
     virtual void ResetHeadFlags() = 0;
     virtual void FillHeaderEnvironment() = 0;
-    virtual void ClearFifo() = 0;
+    void ClearFifo() override = 0;
     virtual void SendHeadCommand(uint8_t byte) = 0;
     // The live readout's running panel shown while a run records.
     virtual void ShowReadoutRunPanel(bool on) = 0;

@@ -220,7 +220,7 @@ void VibrationPage::FFTPomClick() {
     SetMainWindowEnabled(false);
     auto* form = new TFPomiarFFT(this, window_);
     form->show();
-    calls_.SendHeadCommand('z');
+    calls_.SendHeadCommand(HeadCommand::FftStart);
 }
 
 void VibrationPage::FFTGMenuClick() {
@@ -230,9 +230,9 @@ void VibrationPage::FFTGMenuClick() {
     calls_.FftSamples().fill(0, kFftSampleBytes);
     ClearSeries();
 
-    if (instrument::SerialLinkChosen()) calls_.SetLinkWatchdogEnabled(false);
+    instrument::headLinkNow()->StopWatchdog(calls_);
     calls_.StopReading();
-    calls_.SendHeadCommand('R');
+    calls_.SendHeadCommand(HeadCommand::ResetFifo);
     calls_.EnableMenuItemsByTag(VibrationCommandTags(), false);
     calls_.UpdateCaption();
     calls_.ShowPage(MainPage::MenuGlowne);

@@ -12,6 +12,7 @@
 
 #include "app/pages/PageMenuCalls.h"
 #include "evaluation/MeasurementFilesDocument.h"
+#include "instrument/CommandLink.h"
 #include "instrument/FftAcquisition.h"
 
 struct WarmUpControls;
@@ -42,7 +43,7 @@ struct VibrationChoices {
 };
 
 // What the vibration page asks of the window.
-class VibrationPageCalls : public PageMenuCalls {
+class VibrationPageCalls : public PageMenuCalls, public instrument::LinkWatchdogSwitch {
 public:
     virtual ~VibrationPageCalls() = default;
     // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
@@ -75,7 +76,7 @@ public:
     virtual void ResetHeadFlags() = 0;
     virtual void StopReading() = 0;
     virtual void UpdateCaption() = 0;
-    virtual void SetLinkWatchdogEnabled(bool on) = 0;
+    void SetLinkWatchdogEnabled(bool on) override = 0;
     virtual void SendHeadCommand(uint8_t byte) = 0;
     // A vibration measurement not saved is saved or given up; false: the inspector cancelled.
     virtual bool SaveOrDiscardChanges() = 0;

@@ -1,5 +1,7 @@
 #include "app/rules/ServicePanel.h"
 
+#include "instrument/HeadCommand.h"
+
 namespace service {
 
 const std::array<FlagBit, 8>& CardFlagBits() {
@@ -55,20 +57,20 @@ uint32_t FlagTitleColour(bool servicePageShown, uint32_t current) {
 
 const std::vector<CommandButton>& CommandButtons() {
     static const std::vector<CommandButton> table = {
-        {"PSStartFifo", "Start Fifo - D", 'S'},
-        {"PSButton9", "Stop Fifo", 'T'},
-        {"PSResetFifo", "Reset Fifo", 'R'},
-        {"PSButton16", "1 Mhz", 'd'},
-        {"PSButton17", "L/2", 'e'},
-        {"PSButton18", "L/4", 'f'},
-        {"PSButton40", "Meteo ON", 0x80},
-        {"PSButton44", "Reaguj na Level ", ':'},
-        {"PSButton45", "Ignoruj Level", ';'},
-        {"PSButton32", "Włącz_XY", 'X'},
-        {"PSButton30", "Wyłącz_XY", 'Y'},
-        {"bDymaicXYOn", "DymaicXY_Wł", 'Z'},
-        {"bDymaicXYOff", "DymaicXY_Wył", '['},
-        {"bRejOff", "RejOff", '!'},
+        {"PSStartFifo", "Start Fifo - D", HeadCommand::StartFifo},
+        {"PSButton9", "Stop Fifo", HeadCommand::StopFifo},
+        {"PSResetFifo", "Reset Fifo", HeadCommand::ResetFifo},
+        {"PSButton16", "1 Mhz", HeadCommand::Test1MHz},
+        {"PSButton17", "L/2", HeadCommand::ResolutionHalf},
+        {"PSButton18", "L/4", HeadCommand::ResolutionQuarter},
+        {"PSButton40", "Meteo ON", HeadCommand::MeteoOn},
+        {"PSButton44", "Reaguj na Level ", HeadCommand::ReactToLowLevel},
+        {"PSButton45", "Ignoruj Level", HeadCommand::IgnoreLowLevel},
+        {"PSButton32", "Włącz_XY", HeadCommand::XyOn},
+        {"PSButton30", "Wyłącz_XY", HeadCommand::XyOff},
+        {"bDymaicXYOn", "DymaicXY_Wł", HeadCommand::DynamicXyOn},
+        {"bDymaicXYOff", "DymaicXY_Wył", HeadCommand::DynamicXyOff},
+        {"bRejOff", "RejOff", HeadCommand::RecordingOff},
     };
     return table;
 }

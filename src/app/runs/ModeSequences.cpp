@@ -2,6 +2,7 @@
 
 #include "foundations/FR_Utils.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadProtocol.h"
 #include "instrument/LinkPort.h"
 #include "instrument/RawConversion.h"
 #include "instrument/SerialFrameParser.h"
@@ -16,20 +17,9 @@ namespace modes {
 
 namespace {
 
-// One command of several bytes: whole and in order under the link's send lock, so the reading
-// thread's per-frame bytes cannot land in the middle.
-void sendAll(ICommandLink& link, std::initializer_list<uint8_t> bytes) {
-    const instrument::CommandSequence sequence;
-    for (uint8_t b : bytes) link.SendCommandByte(b);
-}
+namespace head = instrument::head;
 
 uint8_t res(IModeHost& h) { return ResolutionByte(h.ResolutionButtonVisible(), h.Resolution10()); }
-
-// ':' '8' '7' '5' '2' Res '[' 'W' 0x8C '8' 'L': the common head of the linear, angular and
-// vibration starts.
-void sendMeasuringHead(IModeHost& h) {
-    sendAll(h, {':', '8', '7', '5', '2', res(h), '[', 'W', 0x8C, '8', 'L'});
-}
 
 void merge(ReadoutView& into, const ReadoutView& from) {
     if (!from.TypeCaption.isEmpty()) into.TypeCaption = from.TypeCaption;
@@ -72,7 +62,7 @@ void IModeHost::ResetSampleSkip() {
 void IModeHost::SetHeadStatusBits(uint8_t mask) { instrument::LinkState().HeadStatus.fetch_or(mask); }
 void IModeHost::SetHeadFlags(uint8_t flags) { instrument::LinkState().HeadFlags = flags; }
 
-bool IModeHost::SerialLink() const { return instrument::SerialLinkChosen(); }
+std::shared_ptr<instrument::HeadLink> IModeHost::Link() const { return instrument::headLinkNow(); }
 
 void IModeHost::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -81,52 +71,49 @@ void IModeHost::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::millise
 void StartReadingBlock(IModeHost& h, bool withWatchdog) {
     StatusByteEnabled = true;
     if (ReadingStopped.load()) {
-        sendAll(h, {'R', 0x89, 'S'});
+        head::StartCountStream(h);
         ReadingStopped = false;
         h.CreateReadingThread(++ReadingThreadGeneration);
     }
-    if (withWatchdog && h.SerialLink()) {
-        LinkWatchdogTicks = 0;
-        h.SetLinkWatchdogEnabled(true);
-    }
+    if (withWatchdog) h.Link()->StartWatchdog(h);
 }
 
 void StartLinearReading(IModeHost& h) {
     h.PrepareStartControls(StartRoutine::Linear);
-    sendMeasuringHead(h);
-    h.SendCommandByte('X');
+    head::EnterMeasuringSetup(h, res(h));
+    h.SendCommandByte(HeadCommand::XyOn);
     StartReadingBlock(h, true);
     const uint8_t mode = h.MeasurementModeField();
     if (mode == kModeStraightness || mode == kModeFlatness) {
-        if (h.StraightnessMethod() == 1) h.SendCommandByte('e');
-        else if (h.StraightnessMethod() == 2) h.SendCommandByte('X');
+        if (h.StraightnessMethod() == 1) h.SendCommandByte(HeadCommand::Resolution10nm);
+        else if (h.StraightnessMethod() == 2) h.SendCommandByte(HeadCommand::XyOn);
     }
     h.FinishLinearStartControls(mode);
 }
 
 void StartVelocityReading(IModeHost& h) {
     h.PrepareStartControls(StartRoutine::Velocity);
-    sendAll(h, {':', res(h), '3', '6'});
+    head::EnterVelocitySetup(h, res(h));
     StartReadingBlock(h, true);
 }
 
 void StartDisplayReading(IModeHost& h) {
     h.PrepareStartControls(StartRoutine::Display);  // the readout page of NotebookWyswietlacz
-    sendAll(h, {':', '8', '2', res(h), '[', 0x8C, 'W', '5', '2'});
+    head::EnterReadoutSetup(h, res(h));
     h.MeasurementModeField() = 6;
-    sendAll(h, {'8', 'X'});
+    head::SignalLevelAndXyOn(h);
     StartReadingBlock(h, false);
 }
 
 void StartAngularReading(IModeHost& h) {
     h.PrepareStartControls(StartRoutine::Angular);
-    sendMeasuringHead(h);
+    head::EnterMeasuringSetup(h, res(h));
     StartReadingBlock(h, true);
 }
 
 void StartFftReading(IModeHost& h) {
     h.PrepareStartControls(StartRoutine::Fft);
-    sendMeasuringHead(h);
+    head::EnterMeasuringSetup(h, res(h));
     StartReadingBlock(h, true);
 }
 
@@ -151,20 +138,14 @@ void StopReading(IModeHost& h) {
 }
 
 void ResetHeadFlags(IModeHost& h) {
-    sendAll(h, {'F', '=', '?', 'A'});
+    head::ResetHeadFlags(h);
     h.SetHeadStatusBits(0x08 | 0x10);
     h.SetHeadFlags(0);
 }
 
 void RestartCounting(IModeHost& h) {
     h.ResetSampleSkip();
-    const bool serial = h.SerialLink();
-    if (!serial) {
-        h.SendCommandByte('R');
-        h.Sleep(200);
-    }
-    sendAll(h, {0x89, 'S'});
-    if (serial) h.ClearFifo();
+    h.Link()->RestartCountStream(h, h);
     h.Session().FilterPrevious = 0.0;
 }
 
@@ -172,9 +153,9 @@ void ReturnToMainMenu(IModeHost& h) {
     h.Session().StopReason = instrument::kStopLeftReadout;
     StopReading(h);
     h.ShowMainPage(1);
-    sendAll(h, {'Y', 'R'});
+    head::LeaveReadout(h);
     UpdateCaption(h);
-    if (h.SerialLink()) h.SetLinkWatchdogEnabled(false);
+    h.Link()->StopWatchdog(h);
 }
 
 void ReturnToMainMenuFromVelocity(IModeHost& h) {
@@ -182,8 +163,8 @@ void ReturnToMainMenuFromVelocity(IModeHost& h) {
     StopReading(h);
     h.ShowMainPage(1);
     UpdateCaption(h);
-    h.SendCommandByte('R');
-    if (h.SerialLink()) h.SetLinkWatchdogEnabled(false);
+    h.SendCommandByte(HeadCommand::ResetFifo);
+    h.Link()->StopWatchdog(h);
     // save, save as, print, preview, export
     h.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1}), false);
 }
@@ -200,8 +181,8 @@ void UpdateCaption(IModeHost& h) {
 // --- live readout page ---
 
 void BitBtnWyswietlaczClick(IModeHost& h) {
-    const bool serial = h.SerialLink();
-    if (serial) {
+    const std::shared_ptr<instrument::HeadLink> link = h.Link();
+    if (link->StatusArrivesWithFrames()) {
         WaitingForLaser = true;
         h.ShowReadoutPage(0);
     }
@@ -221,8 +202,8 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
         h.ShowReadoutPage(1);
         return;
     }
-    if (!serial) h.SendCommandByte('R');
-    sendAll(h, {'F', '?', '7', '5'});
+    link->ResetInterfaceFifo(h);
+    head::EnterLiveReadout(h);
     SetDistanceDisplay(h);
     if (h.HeadReady()) {
         StartDisplayReading(h);
@@ -236,10 +217,7 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
         h.StartSignalMonitor();
     }
     h.RestartMeteoReading();
-    if (serial) {
-        LinkWatchdogTicks = 0;
-        h.SetLinkWatchdogEnabled(true);
-    }
+    link->StartWatchdog(h);
 }
 
 ReadoutView DisplayUnitView(uint8_t mode, uint8_t lengthUnit, uint8_t velocityUnit,
@@ -274,7 +252,7 @@ ReadoutView SetDistanceDisplay(IModeHost& h) {
     const uint8_t r = res(h);
     h.SendCommandByte(r);
     h.DisplayPrecisionField() = PrecisionTableFor(r);
-    h.SendCommandByte(0x8C);
+    h.SendCommandByte(HeadCommand::ModeSetup8C);
     v.TypeCaption = TranslateString("stDystans", "Dystans");
     v.VelocityLabelShown = false;
     v.LengthLabelShown = true;
@@ -283,7 +261,7 @@ ReadoutView SetDistanceDisplay(IModeHost& h) {
     h.DisplayLengthUnitField() = LengthUnit == 1 ? 4 : 0;
     merge(v, DisplayUnitView(6, h.DisplayLengthUnitField(), h.DisplayVelocityUnitField(),
                              h.DisplayPrecisionField()));
-    if (h.MainPage() == 2 && h.AlignmentChecked()) h.SendCommandByte('X');
+    if (h.MainPage() == 2 && h.AlignmentChecked()) h.SendCommandByte(HeadCommand::XyOn);
     h.ApplyReadoutView(v);
     return v;
 }
@@ -298,7 +276,7 @@ ReadoutView ButtonTypPomiaruClick(IModeHost& h) {
         v.TypeCaption = TranslateString("stPredkosc", "Prędkość");
         v.LengthLabelShown = false;
         v.VelocityLabelShown = true;
-        sendAll(h, {'3', '6'});
+        head::ReadoutVelocity(h);
         h.DisplayVelocityUnitField() = 0;
         v.VelocityLabel = QString::fromUtf8(VelocityUnitNames[0]);
         v.Decimals = prec[5];
@@ -306,22 +284,22 @@ ReadoutView ButtonTypPomiaruClick(IModeHost& h) {
     case 7:
         mode = 8;
         v.PhotoShown = !h.AlignmentChecked();
-        h.SendCommandByte(0x8C);
+        h.SendCommandByte(HeadCommand::ModeSetup8C);
         v.TypeCaption = TranslateString("stKat", "Kąt");
         v.VelocityLabelShown = false;
         v.LengthLabelShown = true;
-        sendAll(h, {'7', '2'});
+        head::ReadoutAngle(h);
         v.LengthLabel = "sek";
         v.Decimals = prec[9];
         break;
     case 8:
         v.PhotoShown = !h.AlignmentChecked();
-        sendAll(h, {'e', 0x8C});
+        head::ReadoutWollaston(h);
         v.TypeCaption = TranslateString("stWollaston", "Wollaston");
         v.VelocityLabelShown = false;
         v.LengthLabelShown = true;
         mode = 9;
-        h.SendCommandByte('2');
+        h.SendCommandByte(HeadCommand::ModeSetup2);
         v.LengthLabel = QStringLiteral("µm");
         v.Decimals = prec[9];
         break;

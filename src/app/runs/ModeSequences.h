@@ -18,8 +18,8 @@ class QWidget;
 
 namespace modes {
 
-constexpr uint8_t kResolution10nm = 'e';
-constexpr uint8_t kResolution100nm = 'f';
+constexpr uint8_t kResolution10nm = HeadCommand::Resolution10nm;
+constexpr uint8_t kResolution100nm = HeadCommand::Resolution100nm;
 
 // 'e' only when the resolution button is offered and 10 nm is chosen; otherwise 'f'.
 uint8_t ResolutionByte(bool resolutionButtonVisible, bool resolution10);
@@ -61,7 +61,8 @@ struct ReadoutView {
 // What the sequences need from the main window. Fields are handed out by reference. The
 // control hooks act on the controls the host hands out (Control) and skip one it has not, so a
 // host overrides only what it shows differently.
-class IModeHost : public ICommandLink {
+class IModeHost : public ICommandLink, public instrument::CountRestartSide,
+                  public instrument::LinkWatchdogSwitch {
 public:
     // The command and status layer's SendCommandByte.
     void SendCommandByte(uint8_t b) override;
@@ -83,7 +84,8 @@ public:
     virtual int MainPage() const;                          // NotebookMainForm page
     virtual bool AlignmentChecked() const;                 // CBJustowanie
     virtual bool HeadReady();                              // the layer's HeadReady
-    virtual bool SerialLink() const;                       // the serial link is the chosen one
+    // The chosen link, whose differences the sequences go through.
+    virtual std::shared_ptr<instrument::HeadLink> Link() const;
 
     // --- threads and link ---
     // Creates and runs the one reading thread (TOdczyt) with this generation, newly taken
@@ -91,12 +93,12 @@ public:
     virtual void CreateReadingThread(uint64_t generation) = 0;
     virtual void StartSignalMonitor() = 0;
     virtual void RestartMeteoReading() = 0;
-    virtual void Sleep(int ms);
-    virtual void ClearFifo() = 0;
+    void Sleep(int ms) override;
+    void ClearFifo() override = 0;
     virtual void ResetSampleSkip();    // SkipSamples := 1, SkippedSamples := 0
     virtual void SetHeadStatusBits(uint8_t mask);  // HeadStatus |= mask
     virtual void SetHeadFlags(uint8_t flags);      // HeadFlags := flags
-    virtual void SetLinkWatchdogEnabled(bool on) = 0;  // PSTimer2
+    void SetLinkWatchdogEnabled(bool on) override = 0;  // PSTimer2
 
     // --- window ---
     virtual void ShowMainPage(int page);            // NotebookMainForm
@@ -120,8 +122,8 @@ public:
 };
 
 // --- reading ---
-// The block every start routine runs: status byte on; when no reading thread runs, 'R' 0x89 'S',
-// ReadingStopped cleared, one new thread; on the serial link the watchdog restarted when asked.
+// The block every start routine runs: status byte on; when no reading thread runs, the count
+// stream started, ReadingStopped cleared, one new thread; the link's watchdog restarted when asked.
 void StartReadingBlock(IModeHost& h, bool withWatchdog);
 void StartLinearReading(IModeHost& h);
 void StartVelocityReading(IModeHost& h);

@@ -6,6 +6,7 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/CommandLink.h"
+#include "instrument/HeadCommand.h"
 #include "instrument/SerialFrameParser.h"
 
 namespace runcontrol {
@@ -90,15 +91,15 @@ int DefaultFlatnessLine(uint8_t flatnessMethod, int hLines, int vLines, uint16_t
 
 const std::vector<ServiceButton>& ServiceCommandButtons() {
     static const std::vector<ServiceButton> table = {
-        {"PSButtonPowerOn", "Power On", 's'},
-        {"PSButtonPowerOff", "Power Off", 't'},
-        {"PSButtonTurnOn", "Turn On", 'w'},
-        {"PSButtonTurnOff", "Turn Off", 'x'},
-        {"PSButtonKrokP", "Krok >", 'u'},
-        {"PSButtonKrokL", "Krok <", 'v'},
-        {"Button30", "Wewnetrzna", 'L'},
-        {"Button31", "Zewnętrzna T", 'M'},
-        {"Button32", "Zewnetrzna T/2", 'N'},
+        {"PSButtonPowerOn", "Power On", HeadCommand::MotorPowerOn},
+        {"PSButtonPowerOff", "Power Off", HeadCommand::MotorPowerOff},
+        {"PSButtonTurnOn", "Turn On", HeadCommand::MotorTurnOn},
+        {"PSButtonTurnOff", "Turn Off", HeadCommand::MotorTurnOff},
+        {"PSButtonKrokP", "Krok >", HeadCommand::MotorStepRight},
+        {"PSButtonKrokL", "Krok <", HeadCommand::MotorStepLeft},
+        {"Button30", "Wewnetrzna", HeadCommand::ClockInternal},
+        {"Button31", "Zewnętrzna T", HeadCommand::ClockExternalT},
+        {"Button32", "Zewnetrzna T/2", HeadCommand::ClockExternalT2},
     };
     return table;
 }

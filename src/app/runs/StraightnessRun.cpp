@@ -7,25 +7,18 @@
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadProtocol.h"
 #include "instrument/LinkPort.h"
 #include "instrument/RawConversion.h"
 #include "foundations/MeasurementModes.h"
 
 namespace {
-constexpr uint8_t kReset = 'R';
-constexpr uint8_t kClearDataError = 'F';
-constexpr uint8_t kZeroCounting = 0x40;
-constexpr uint8_t kEndPositioning = 'L';
-constexpr uint8_t kLeaveMode = 't';
-constexpr uint8_t kTwoAxisOff = 'Y';
 constexpr int kStraightnessMode = 2;
 constexpr int kFlatnessMode = 3;
 
 const TTagSet kStraightnessDataTags = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1, MenuTag::Widok3D1});
 const TTagSet kModeDataTags = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1, MenuTag::Widok3D1});
 const TTagSet kFlatnessDataTags = TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::Eksport1});
-
-bool SerialLink() { return instrument::SerialLinkChosen(); }
 
 QString BadLineMessage(int line) {
     QString t = TranslateString(QStringLiteral("stZlaLiniaMapy"),
@@ -75,8 +68,8 @@ void StraightnessRun::StartStraightnessRun() {
     }
     if (view_.DataErrorActive()) {
         const instrument::CommandSequence sequence;
-        if (instrument::ChosenLink() == instrument::LinkKind::Card) view_.SendCommandByte(kReset);
-        view_.SendCommandByte(kClearDataError);
+        instrument::headLinkNow()->ResetInterfaceFifo(view_);
+        view_.SendCommandByte(HeadCommand::ClearDataError);
         SignalMonitorStopped = true;
     }
     view_.ResetCharts();
@@ -84,7 +77,7 @@ void StraightnessRun::StartStraightnessRun() {
     StraightnessSampleCount = 0;
     engine_.state.pointIndex = 0;
     session_.HeadAcceptRequest = false;
-    view_.SendCommandByte(kZeroCounting);
+    view_.SendCommandByte(HeadCommand::ZeroCount);
 
     if (mode_ == kModePositioning) {
         positioning_.StartRun();
@@ -125,7 +118,7 @@ void StraightnessRun::EndMeasurementRun() {
         if (!MeasurementRunning) return;
         if (!view_.ConfirmEndRun()) return;
         if (positioning_.CurrentCycle() == 0) {
-            view_.SendCommandByte(kReset);
+            view_.SendCommandByte(HeadCommand::ResetFifo);
             MeasurementRunning = false;
             view_.SetMenuOsXEnabled(true);
             view_.SetStartPointEnabled(true);
@@ -134,7 +127,7 @@ void StraightnessRun::EndMeasurementRun() {
             if (settings_.PositioningMethod != 0) positioning_.FinishPositioningMeasurement();
             else positioning_.EnableControlsAfterMeasurement();
         }
-        view_.SendCommandByte(kEndPositioning);
+        view_.SendCommandByte(HeadCommand::EndPositioning);
         return;
     }
     if (mode_ != kStraightnessMode && mode_ != kFlatnessMode) return;
@@ -190,19 +183,15 @@ bool StraightnessRun::StoreFlatnessLine() {
 }
 
 void StraightnessRun::ExitMeasurementMode() {
-    if (SerialLink()) view_.SetLinkWatchdogEnabled(false);
-    view_.SendCommandByte(kLeaveMode);
+    instrument::headLinkNow()->StopWatchdog(view_);
+    view_.SendCommandByte(HeadCommand::MotorPowerOff);
     MeasurementRunning = false;
     view_.HidePrompts();
     session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();
     view_.ShowMainPage(1);
     view_.UpdateCaption();
-    {
-        const instrument::CommandSequence sequence;
-        view_.SendCommandByte(kReset);
-        if (settings_.StraightnessMethod == 2) view_.SendCommandByte(kTwoAxisOff);
-    }
+    instrument::head::LeaveMeasurementPage(view_, settings_.StraightnessMethod == 2);
     mode_ = 10;
     view_.EnableMenuItemsByTag(kModeDataTags, false);
 }
@@ -237,7 +226,7 @@ void StraightnessRun::LeaveMeasurementPage() {
             view_.ShowMessage(Msg("stZakoncz"));
             return;
         }
-        if (SerialLink()) view_.SetLinkWatchdogEnabled(false);
+        instrument::headLinkNow()->StopWatchdog(view_);
         saved_.DataSaved = true;
         StopMeasurementUi();
         return;
@@ -247,14 +236,14 @@ void StraightnessRun::LeaveMeasurementPage() {
 }
 
 void StraightnessRun::StopMeasurementUi() {
-    if (SerialLink()) view_.SetLinkWatchdogEnabled(false);
+    instrument::headLinkNow()->StopWatchdog(view_);
     view_.HideStraightnessMenuItem();
     session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();
     view_.ShowMainPage(8);
     view_.ShowModeCaption();
     view_.UpdateRecentFlatnessMenu();
-    view_.SendCommandByte(kReset);
+    view_.SendCommandByte(HeadCommand::ResetFifo);
     view_.ShowMenuItemsByTag(TagSet({MenuTag::Prostopadlosc}), false);
 }
 

@@ -16,7 +16,7 @@
 #include "instrument/PointAcceptance.h"
 #include "instrument/ReadingSession.h"
 
-class StraightnessRunView : public ICommandLink {
+class StraightnessRunView : public ICommandLink, public instrument::LinkWatchdogSwitch {
 public:
     // LabelLuzZwrotny and LabBladProsY.
     virtual void HideValueLabels() = 0;
@@ -64,7 +64,7 @@ public:
     virtual void ReportError(const QString&) = 0;
     virtual void ShowMessage(const QString&) = 0;
     // Leaving: PSTimer2, reading stop, pages, captions, menus.
-    virtual void SetLinkWatchdogEnabled(bool on) = 0;
+    void SetLinkWatchdogEnabled(bool on) override = 0;
     virtual void StopReading() = 0;
     virtual void ShowMainPage(int) = 0;
     virtual void UpdateCaption() = 0;

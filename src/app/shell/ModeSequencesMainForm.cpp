@@ -215,8 +215,8 @@ void MainFormKomunikatySink::ShowWaitingForLaser() {
     host_.ShowReadoutPage(1);
 }
 
-void MainFormKomunikatySink::StartLinkWatchdog() {
-    calls_.StartLinkWatchdog();
+void MainFormKomunikatySink::SetLinkWatchdogEnabled(bool on) {
+    calls_.SetLinkWatchdogEnabled(on);
 }
 
 bool MainFormKomunikatySink::ReopenFailedLink() { return calls_.ReopenFailedLink(); }

@@ -41,7 +41,7 @@ public:
     virtual bool MotorRunning() const = 0;
     virtual void ClearMotorRunning() = 0;
     virtual void EnterServicePanel() = 0;
-    virtual void StartLinkWatchdog() = 0;  // PSTimer2
+    virtual void SetLinkWatchdogEnabled(bool on) = 0;  // PSTimer2
     // The serial port opened again after its line hung up (true when open or not failed).
     virtual bool ReopenFailedLink() = 0;
     // The signal level on the current measurement type's gauge.
@@ -111,7 +111,7 @@ public:
     void RestartMeasurementPage(uint8_t mode) override;
     void ReturnToMainMenu(uint8_t mode) override;
     void ShowWaitingForLaser() override;
-    void StartLinkWatchdog() override;
+    void SetLinkWatchdogEnabled(bool on) override;
     bool ReopenFailedLink() override;
     void EnterServicePanel() override;
     void SetMainWindowEnabled(bool on) override;

@@ -356,7 +356,7 @@ void TMainForm::EndHeadLink() {
     headLinkEnded_ = true;
     // A thread ending now could still send a byte; the reset must come after it.
     StopThreadsAndWait();
-    Link().SendHeadCommand('R');
+    Link().SendHeadCommand(HeadCommand::ResetFifo);
     Link().CloseSerialLink();
 }
 

@@ -22,6 +22,7 @@
 #include "app/rules/MeasurementTable.h"
 #include "platform/SafeSave.h"
 #include "foundations/widgets/MessageDlg.h"
+#include "instrument/HeadCommand.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
@@ -39,7 +40,7 @@ SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
     // The interferometer always starts at 100 nm resolution.
     f_.Resolution10 = false;
     f_.PositioningView->ShowResolution(false);
-    f_.Link().SendHeadCommand('f');
+    f_.Link().SendHeadCommand(HeadCommand::Resolution100nm);
     f_.SetGaugeLimits();
     f_.Service().ShowThresholdHints();
     f_.ApplyLengthUnit();

@@ -74,7 +74,7 @@ public:
     bool MotorRunning() const override { return ::MotorRunning.load(); }
     void ClearMotorRunning() override { ::MotorRunning = false; }
     void EnterServicePanel() override { f_.ServicePanel().EnterServicePanel(); }
-    void StartLinkWatchdog() override { f_.Link().SetWatchdogEnabled(true); }
+    void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
     bool ReopenFailedLink() override { return f_.Link().ReopenFailedLink(); }
     void ShowTypeGaugeLevel(int level) override {
         const QString name = instrument::SignalGaugeForMode(f_.MeasurementMode);
