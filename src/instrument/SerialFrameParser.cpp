@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundations/Cp1250.h"
 #include "foundations/SharedGlobals.h"
@@ -109,21 +110,45 @@ void SerialFrameParser::feed(const uint8_t* data, int size) {
     // The window cannot change page while a buffer is parsed on its thread.
     traceOn_ = sink_->ServicePageShown() && sink_->ServiceTraceOn();
     takeState();
-    // The frame route, by far the most bytes, keeps the state in a register and takes the data
-    // bytes of a block in one step (without the service trace, which lists every byte).
+    // The frame route, by far the most bytes, keeps the state in a register and, without the
+    // service trace (which lists every byte), takes a block at a time: the search for the sync
+    // byte in one scan, a block's data bytes in one copy and its checksum byte at once after
+    // them. Nothing in a scan or a copy calls out, so the route is looked at once per block.
     uint8_t state = state_;
     for (int i = 0; i < size;) {
         if (!FftTransfer.load(std::memory_order_relaxed) &&
             !(ReadingStopped.load(std::memory_order_relaxed) && SignalMonitorStopped.load(std::memory_order_relaxed))) {
-            if (!traceOn_ && state < kFrameRun.size() && kFrameRun[state] > 0) {
-                const int n = std::min<int>(kFrameRun[state], size - i);
-                uint8_t* slot = &slots_[kFrameSlot[state]];
-                for (int k = 0; k < n; ++k) slot[k] = data[i + k];
-                state = static_cast<uint8_t>(state + n);
-                i += n;
+            if (traceOn_) {
+                state = frameByte(state, data[i++]);
                 continue;
             }
-            state = frameByte(state, data[i++]);
+            if (state < 2 || state > 35) {
+                const uint8_t* sync =
+                    data[i] == 0xAA ? data + i
+                                    : static_cast<const uint8_t*>(std::memchr(data + i, 0xAA, size_t(size - i)));
+                if (!sync) {
+                    state = 1;
+                    break;
+                }
+                LinkWatchdogTicks = 0;
+                state = 2;
+                i = int(sync - data) + 1;
+                continue;
+            }
+            if (const int run = kFrameRun[state]) {
+                const int n = std::min(run, size - i);
+                uint8_t* slot = &slots_[kFrameSlot[state]];
+                // A run is at most 12 bytes: 16 go over in one move where the buffer holds them
+                // (the slots have room; bytes past the run are overwritten before they are read).
+                if (size - i >= 16)
+                    std::memcpy(slot, data + i, 16);
+                else
+                    std::memcpy(slot, data + i, size_t(n));
+                state = static_cast<uint8_t>(state + n);
+                i += n;
+                if (i == size) break;
+            }
+            state = frameBlockEnd(state, data[i++]);
             continue;
         }
         state_ = state;

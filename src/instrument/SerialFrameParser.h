@@ -120,7 +120,9 @@ private:
     uint8_t takenState_ = 1;
     uint8_t status_ = 0;
     uint8_t flags_ = 0;
-    std::array<uint8_t, 18> slots_{};  // slots_[1..17] as the frame buffer
+    // slots_[1..17] as the frame buffer, with room past them for a run copied in one 16-byte
+    // move (a run starts at slot 12 at most).
+    std::array<uint8_t, 32> slots_{};
     // Events are set once per fed buffer: the waiting threads can act only after the buffer
     // is through (their hand-offs run on this thread), so waking them per frame gains nothing.
     bool sampleEventDue_ = false;
