@@ -57,6 +57,13 @@ public:
         return w;
     }
     TMainForm& form() { return *program_.mainForm; }
+    // The positioning chart, reached by its name as the tests reach it (the page hands out
+    // none of its controls).
+    platform::TChart& chart() {
+        auto* c = form().findChild<platform::TChart*>(QStringLiteral("wykres"));
+        if (!c) std::abort();
+        return *c;
+    }
 
 private:
     Window() {
@@ -101,25 +108,26 @@ private:
 void OpenAndShow(benchmark::State& state) {
     const QString name = runFile(state);
     TMainForm& f = Window::get().form();
+    platform::TChart& chart = Window::get().chart();
     for (auto _ : state) {
         if (!f.LoadMeasurementFile(name, 0)) {
             state.SkipWithError("the file did not load");
             break;
         }
-        f.Positioning().Chart()->repaint();
+        chart.repaint();
         QCoreApplication::processEvents();
     }
-    state.counters["chart_w"] = f.Positioning().Chart()->width();
-    state.counters["chart_h"] = f.Positioning().Chart()->height();
+    state.counters["chart_w"] = chart.width();
+    state.counters["chart_h"] = chart.height();
     // The chart as shown, for a look by eye (VKM30_SCREENSHOTS names the folder).
     if (!qEnvironmentVariableIsEmpty("VKM30_SCREENSHOTS"))
-        f.Positioning().Chart()->grab().save(QDir(qEnvironmentVariable("VKM30_SCREENSHOTS"))
+        chart.grab().save(QDir(qEnvironmentVariable("VKM30_SCREENSHOTS"))
                                                  .filePath(QString("open_show_%1x%2.png").arg(state.range(0)).arg(state.range(1))));
 }
 
 void OpenAndShow_anchor(benchmark::State& state) {
     const QString name = runFile(state);
-    const QSize size = Window::get().form().Positioning().Chart()->size();
+    const QSize size = Window::get().chart().size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         TCykl run;
