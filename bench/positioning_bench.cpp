@@ -14,9 +14,11 @@
 
 namespace {
 
-// As the main window evaluates: the run copied once, then everything from the copy.
-void evaluate(const TCykl& run, TPunkt& means, TPunkt& sigmas, std::vector<evaluation::SeriesValues>* series) {
-    const evaluation::PositioningReadings readings(run);
+// As the main window evaluates: the run copied once into the copy it keeps, then everything
+// from the copy.
+void evaluate(evaluation::PositioningReadings& readings, const TCykl& run, TPunkt& means, TPunkt& sigmas,
+              std::vector<evaluation::SeriesValues>* series) {
+    readings.Read(run);
     evaluation::ComputePointMeans(readings, means);
     evaluation::ComputePointSigmas(readings, sigmas);
     auto figures = evaluation::ComputePositioningFigures(readings, means, sigmas);
@@ -26,10 +28,11 @@ void evaluate(const TCykl& run, TPunkt& means, TPunkt& sigmas, std::vector<evalu
 
 void ours(benchmark::State& state, bool withSeries) {
     const TCykl run = bench::MakeRun(int(state.range(0)), int(state.range(1)));
+    evaluation::PositioningReadings readings;
     TPunkt means, sigmas;
     std::vector<evaluation::SeriesValues> series;
     for (auto _ : state) {
-        evaluate(run, means, sigmas, withSeries ? &series : nullptr);
+        evaluate(readings, run, means, sigmas, withSeries ? &series : nullptr);
         benchmark::DoNotOptimize(series.data());
         benchmark::ClobberMemory();
     }

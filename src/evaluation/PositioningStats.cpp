@@ -55,6 +55,31 @@ std::vector<PointStats> statsOf(const TPunkt& means, const TPunkt* sigmas) {
 
 using Stats = std::span<const PointStats>;
 
+// The same view read from the collections as each point is asked for, for the walks that
+// take every point once (no copy of the points is made).
+class PointStatsView {
+public:
+    PointStatsView(const TPunkt& means, const TPunkt& sigmas) : means_(means.Items()), sigmas_(sigmas.Items()) {}
+    size_t size() const { return means_.size(); }
+    bool empty() const { return means_.size() == 0; }
+    PointStats operator[](size_t k) const {
+        PointStats p;
+        const TPunktItem& m = means_[k];
+        p.up = m.Xa;
+        p.down = m.Xr;
+        if (k < sigmas_.size()) {
+            const TPunktItem& s = sigmas_[k];
+            p.sUp = s.Xa;
+            p.sDown = s.Xr;
+            p.s = s.Dystans;
+        }
+        return p;
+    }
+
+private:
+    TItemRange<const TPunktItem, const std::unique_ptr<TPunktItem>> means_, sigmas_;
+};
+
 // One point into a chart series, unless a coordinate is not finite. Inline: it runs for every
 // point of every characteristic.
 [[gnu::always_inline]] inline void addFinite(std::vector<QPointF>& series, double x, double y) {
@@ -174,19 +199,32 @@ double maxSpreadPlusReversalOf(Stats st) {
 
 }  // namespace
 
-PositioningReadings::PositioningReadings(const TCykl& cycles)
-    : cycles_(&cycles), cycleCount_(cycles.Count()), points_(EvaluatedPointCount(cycles)) {
+const TCykl PositioningReadings::kNoCycles;
+
+PositioningReadings::PositioningReadings(const TCykl& cycles) { Read(cycles); }
+
+void PositioningReadings::Read(const TCykl& cycles) {
+    cycles_ = &cycles;
+    cycleCount_ = cycles.Count();
+    points_ = EvaluatedPointCount(cycles);
+    unidirectional_ = true;
+    forwardSpan_ = backwardSpan_ = 0.0;
     stride_ = (static_cast<size_t>(points_) + kBlock - 1) / kBlock * kBlock;
-    forward_ = std::make_unique_for_overwrite<double[]>(stride_ * static_cast<size_t>(cycleCount_));
-    backward_ = std::make_unique_for_overwrite<double[]>(stride_ * static_cast<size_t>(cycleCount_));
+    // Every row is written whole below; resizing within the room of an earlier run sets
+    // nothing aside and clears nothing.
+    forward_.resize(stride_ * static_cast<size_t>(cycleCount_));
+    backward_.resize(stride_ * static_cast<size_t>(cycleCount_));
     lastDystans_.assign(static_cast<size_t>(points_), 0.0);
+    sums_.assign(2 * stride_, 0.0);
+    extremes_.assign(4 * stride_, 0.0);
+    deviationSums_.assign(4 * stride_, 0.0);
     // The one walk over the points themselves: each cycle's evaluated readings into its rows,
     // and its span over all its points, the extremes starting at its own first point (so a cycle
     // whose deviations are all of one sign gets its true span).
     int c = 0;
     for (const TCyklItem& cycle : cycles.Items()) {
-        double* a = forward_.get() + static_cast<size_t>(c) * stride_;
-        double* r = backward_.get() + static_cast<size_t>(c) * stride_;
+        double* a = forward_.data() + static_cast<size_t>(c) * stride_;
+        double* r = backward_.data() + static_cast<size_t>(c) * stride_;
         ++c;
         const int count = cycle.Punkt.Count();
         std::fill(a + points_, a + stride_, 0.0);
@@ -222,9 +260,6 @@ PositioningReadings::PositioningReadings(const TCykl& cycles)
         lastDystans_[static_cast<size_t>(k++)] = p.Dystans;
     }
     // The per-point sums and absolute extremes, block by block over the rows.
-    sums_.assign(2 * stride_, 0.0);
-    extremes_.assign(4 * stride_, 0.0);
-    deviationSums_.assign(4 * stride_, 0.0);
     for (size_t b = 0; b < stride_; b += kBlock) {
         double up[kBlock], down[kBlock], maxA[kBlock], minA[kBlock], maxR[kBlock], minR[kBlock];
         const double* a0 = Forward(0) + b;
@@ -415,19 +450,69 @@ PositioningFigures ComputePositioningFigures(const TCykl& cycles, const TPunkt& 
 
 PositioningFigures ComputePositioningFigures(const PositioningReadings& readings, const TPunkt& means,
                                              const TPunkt& sigmas) {
-    const std::vector<PointStats> st = statsOf(means, &sigmas);
+    const PointStatsView st(means, sigmas);
     PositioningFigures f;
-    f.accuracy = accuracyOf(st);
-    f.repeatability = repeatabilityOf(st);
-    f.reversal = ComputeReversal(means);
     f.span = MaxCycleSpan(readings);
-    f.Pa = meanLineSpanOf(st);
-    f.P = positionUncertaintyOf(st);
-    f.Ps = MaxSpread(sigmas);
-    f.PsU = maxSpreadPlusReversalOf(st);
-    f.Rpmax = maxSixSigmaOf(st);
-    f.Mar = f.accuracy.total;
     f.J = HalfRangeAbsDeviation(readings);
+    if (st.empty()) {
+        f.Ps = MaxSpread(sigmas);
+        return f;
+    }
+    // Every per-point figure in one walk over the points, each extreme and the reversal sum
+    // taken in point order as the figure's own routine takes it (so the values are the same).
+    const PointStats p0 = st[0];
+    RunningMax maxUp{p0.up + 3 * p0.sUp}, maxDown{p0.down + 3 * p0.sDown}, maxBoth{p0.mean() + 3 * p0.s};
+    RunningMin minUp{p0.up - 3 * p0.sUp}, minDown{p0.down - 3 * p0.sDown}, minBoth{p0.mean() - 3 * p0.s};
+    RunningMax sUp{p0.sUp}, sDown{p0.sDown}, sBoth{p0.s};
+    RunningMax both{3 * p0.sUp + 3 * p0.sDown + std::fabs(p0.reversal())};
+    RunningMax hiMean{p0.mean()};
+    RunningMin loMean{p0.mean()};
+    RunningMax hiP{p0.up + 1.5 * (p0.sUp + p0.sDown)};
+    RunningMin loP{p0.down - 1.5 * (p0.sUp + p0.sDown)};
+    RunningMax psU{3 * (p0.sUp + p0.sDown) + std::fabs(p0.reversal())};
+    RunningMax sixSigma{0.0};
+    sixSigma.add(6 * p0.sUp);
+    sixSigma.add(6 * p0.sDown);
+    RunningMax reversalMax{std::fabs(p0.reversal())};
+    RunningMax spread{p0.sUp + p0.sDown};
+    double reversalSum = 0.0 + p0.reversal();
+    for (size_t k = 1; k < st.size(); ++k) {
+        const PointStats p = st[k];
+        maxUp.add(p.up + 3 * p.sUp);
+        minUp.add(p.up - 3 * p.sUp);
+        maxDown.add(p.down + 3 * p.sDown);
+        minDown.add(p.down - 3 * p.sDown);
+        maxBoth.add(p.mean() + 3 * p.s);
+        minBoth.add(p.mean() - 3 * p.s);
+        sUp.add(p.sUp);
+        sDown.add(p.sDown);
+        sBoth.add(p.s);
+        both.add(3 * p.sUp + 3 * p.sDown + std::fabs(p.reversal()));
+        hiMean.add(p.mean());
+        loMean.add(p.mean());
+        hiP.add(p.up + 1.5 * (p.sUp + p.sDown));
+        loP.add(p.down - 1.5 * (p.sUp + p.sDown));
+        psU.add(3 * (p.sUp + p.sDown) + std::fabs(p.reversal()));
+        sixSigma.add(6 * p.sUp);
+        sixSigma.add(6 * p.sDown);
+        reversalMax.add(std::fabs(p.reversal()));
+        spread.add(p.sUp + p.sDown);
+        reversalSum += p.reversal();
+    }
+    f.accuracy = {maxUp.v - minUp.v, maxDown.v - minDown.v, maxBoth.v - minBoth.v,
+                  std::max(maxUp.v, maxDown.v) - std::min(minUp.v, minDown.v)};
+    f.repeatability.forward = 6 * sUp.v;
+    f.repeatability.backward = 6 * sDown.v;
+    f.repeatability.pooled = 6 * sBoth.v;
+    f.repeatability.bidirectional = std::max({both.v, f.repeatability.forward, f.repeatability.backward});
+    f.reversal = {reversalSum / double(st.size()), reversalMax.v};
+    f.Pa = hiMean.v - loMean.v;
+    f.P = hiP.v - loP.v;
+    // Ps runs over the deviations' own items; they are the points' unless the counts differ.
+    f.Ps = sigmas.Count() == means.Count() ? 3 * spread.v : MaxSpread(sigmas);
+    f.PsU = psU.v;
+    f.Rpmax = sixSigma.v;
+    f.Mar = f.accuracy.total;
     return f;
 }
 
@@ -469,14 +554,14 @@ void PositioningChartSeries(const PositioningReadings& readings, const TPunkt& m
     }
     auto add = [&](size_t series, double x, double y) { addFinite(out[series].points, x, y); };
     const bool unidirectional = readings.Unidirectional();
-    const std::vector<PointStats> st = statsOf(means, &sigmas);
+    const PointStatsView st(means, sigmas);
     std::vector<QPointF>& forwardReadings = out[15].points;
     std::vector<QPointF>& backwardReadings = out[16].points;
     int k = 0;
     for (const TPunktItem& mean : means.Items()) {
         double x = k;
         if (!byPointNumber) x = lengthUnit == 1 ? mean.Dystans * 0.03937007874015748 : mean.Dystans;
-        const PointStats& p = st[static_cast<size_t>(k)];
+        const PointStats p = st[static_cast<size_t>(k)];
         add(0, x, p.up);
         add(1, x, p.up + 3 * p.sUp);
         add(2, x, p.up - 3 * p.sUp);

@@ -26,15 +26,20 @@ namespace evaluation {
 // when the run changes. The functions below that take a TCykl make one of these themselves.
 class PositioningReadings {
 public:
+    PositioningReadings() = default;  // no run: no cycles, no points
     explicit PositioningReadings(const TCykl& cycles);
+    // Copies a run again (the same run after a change, or another), in the room the last one
+    // had: an owner that evaluates again and again keeps one of these and sets no memory aside
+    // for each evaluation, nor has the system hand it over afresh.
+    void Read(const TCykl& cycles);
 
     const TCykl& Cycles() const { return *cycles_; }
     int CycleCount() const { return cycleCount_; }
     int PointCount() const { return points_; }         // EvaluatedPointCount
     bool Unidirectional() const { return unidirectional_; }
     // Xa and Xr of cycle c at the evaluated points; the row runs on to Stride() with zeros.
-    const double* Forward(int c) const { return forward_.get() + size_t(c) * stride_; }
-    const double* Backward(int c) const { return backward_.get() + size_t(c) * stride_; }
+    const double* Forward(int c) const { return forward_.data() + size_t(c) * stride_; }
+    const double* Backward(int c) const { return backward_.data() + size_t(c) * stride_; }
     size_t Stride() const { return stride_; }
     // Dystans of the last cycle at the evaluated points.
     const double* LastDystans() const { return lastDystans_.data(); }
@@ -59,13 +64,14 @@ public:
     const double* BackwardSquareSums() const { return deviationSums_.data() + 3 * stride_; }
 
 private:
-    const TCykl* cycles_;
+    const TCykl* cycles_ = &kNoCycles;
     int cycleCount_ = 0;
     int points_ = 0;
     size_t stride_ = 0;
     bool unidirectional_ = true;
     double forwardSpan_ = 0.0, backwardSpan_ = 0.0;
-    std::unique_ptr<double[]> forward_, backward_;  // written whole by the constructor
+    std::vector<double> forward_, backward_;  // written whole by Read
+    static const TCykl kNoCycles;
     std::vector<double> lastDystans_;
     std::vector<double> sums_, extremes_, deviationSums_;
 };

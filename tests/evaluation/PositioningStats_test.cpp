@@ -383,3 +383,81 @@ TEST(PositioningStats, ChartSeriesPastTheShortestCycle) {
     EXPECT_EQ(series(all, "PomiaryWPrzod").points,
               (std::vector<QPointF>{{0, 1}, {0, 7}, {100, 3}, {100, 9}, {200, 5}}));
 }
+
+// All figures at once are each figure's own routine, to the bit: over several blocks of points,
+// with a longer cycle, and with deviations for fewer points than the means (read as 0 there).
+TEST(PositioningStats, FiguresAtOnceAreEachFiguresOwnRoutine) {
+    struct Row {
+        const char* name;
+        int points, cycles, sigmaPoints;
+    } rows[] = {{"one point", 1, 3, 1}, {"blocks", 150, 6, 150}, {"fewer deviations", 70, 4, 20}, {"no deviations", 10, 2, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TCykl run = generatedRun(r.points, r.cycles, 4, 0.7, 1.5, 0.2);
+        TPunktItem& extra = run[1].Punkt.Add();  // past the shortest cycle: counts in its span only
+        extra.Xa = 99;
+        extra.Xr = -99;
+        TPunkt means, sigmas;
+        ComputePointMeans(run, means);
+        ComputePointSigmas(run, sigmas);
+        sigmas.Resize(r.sigmaPoints);
+        const PositioningFigures f = ComputePositioningFigures(run, means, sigmas);
+        const Accuracy a = ComputeAccuracy(sigmas, means);
+        const Repeatability rep = ComputeRepeatability(sigmas, means);
+        const Reversal rev = ComputeReversal(means);
+        const CycleSpan span = MaxCycleSpan(run);
+        const struct {
+            const char* name;
+            double got, want;
+        } figures[] = {{"A up", f.accuracy.forward, a.forward},
+                       {"A down", f.accuracy.backward, a.backward},
+                       {"A", f.accuracy.pooled, a.pooled},
+                       {"A both", f.accuracy.total, a.total},
+                       {"R up", f.repeatability.forward, rep.forward},
+                       {"R down", f.repeatability.backward, rep.backward},
+                       {"R", f.repeatability.pooled, rep.pooled},
+                       {"R both", f.repeatability.bidirectional, rep.bidirectional},
+                       {"B mean", f.reversal.mean, rev.mean},
+                       {"B max", f.reversal.max, rev.max},
+                       {"span up", f.span.forward, span.forward},
+                       {"span down", f.span.backward, span.backward},
+                       {"Pa", f.Pa, MeanLineSpan(means)},
+                       {"P", f.P, PositionUncertainty(means, sigmas)},
+                       {"Ps", f.Ps, MaxSpread(sigmas)},
+                       {"Ps+U", f.PsU, MaxSpreadPlusReversal(means, sigmas)},
+                       {"Rpmax", f.Rpmax, MaxSixSigma(means, sigmas)},
+                       {"Mar", f.Mar, SpreadBothDirections(means, sigmas)},
+                       {"J", f.J, HalfRangeAbsDeviation(run)}};
+        for (const auto& x : figures) EXPECT_EQ(x.got, x.want) << x.name;
+        EXPECT_GT(f.span.forward, 90);  // the extra point is in it
+    }
+}
+
+// A copy read again for another run, longer or shorter, is the copy a fresh one makes.
+TEST(PositioningStats, ReadingsReadAgainAreAFreshCopy) {
+    const TCykl longer = generatedRun(200, 5, 1, 0.4, 2, 0);
+    const TCykl shorter = generatedRun(70, 3, -3, 0.2, 0, 0.5);
+    PositioningReadings kept;
+    EXPECT_EQ(kept.PointCount(), 0);
+    EXPECT_EQ(kept.CycleCount(), 0);
+    for (const TCykl* run : {&longer, &shorter, &longer}) {
+        kept.Read(*run);
+        const PositioningReadings fresh(*run);
+        ASSERT_EQ(kept.PointCount(), fresh.PointCount());
+        ASSERT_EQ(kept.CycleCount(), fresh.CycleCount());
+        EXPECT_EQ(kept.Unidirectional(), fresh.Unidirectional());
+        EXPECT_EQ(kept.ForwardSpan(), fresh.ForwardSpan());
+        EXPECT_EQ(kept.BackwardSpan(), fresh.BackwardSpan());
+        for (int c = 0; c < fresh.CycleCount(); ++c)
+            for (size_t k = 0; k < fresh.Stride(); ++k) {
+                EXPECT_EQ(kept.Forward(c)[k], fresh.Forward(c)[k]);
+                EXPECT_EQ(kept.Backward(c)[k], fresh.Backward(c)[k]);
+            }
+        for (int k = 0; k < fresh.PointCount(); ++k) {
+            EXPECT_EQ(kept.ForwardSums()[k], fresh.ForwardSums()[k]);
+            EXPECT_EQ(kept.BackwardSquareSums()[k], fresh.BackwardSquareSums()[k]);
+            EXPECT_EQ(kept.ForwardAbsMin()[k], fresh.ForwardAbsMin()[k]);
+            EXPECT_EQ(kept.LastDystans()[k], fresh.LastDystans()[k]);
+        }
+    }
+}

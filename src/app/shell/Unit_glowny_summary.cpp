@@ -100,9 +100,9 @@ void TMainForm::SummaryParts::FillPositioningResults() { f_.PositioningView->Fil
 
 void TMainForm::SummaryParts::EvaluatePositioning(bool recompute) {
     if (recompute) {
-        const evaluation::PositioningReadings readings(*f_.PositioningCycles);
-        evaluation::ComputePointMeans(readings, *f_.ForwardStats);
-        evaluation::ComputePointSigmas(readings, *f_.BackwardStats);
+        readings_.Read(*f_.PositioningCycles);
+        evaluation::ComputePointMeans(readings_, *f_.ForwardStats);
+        evaluation::ComputePointSigmas(readings_, *f_.BackwardStats);
     }
     f_.PositioningView->ShowEvaluatedRun(recompute);
 }

@@ -4,6 +4,7 @@
 // and the perpendicularity command (Unit_glowny_summary.cpp).
 #include "app/rules/ParameterSummary.h"
 #include "app/shell/Unit_glowny.h"
+#include "evaluation/PositioningStats.h"
 
 class TMainForm::SummaryParts {
 public:
@@ -30,4 +31,7 @@ public:
 
 private:
     TMainForm& f_;
+    // The run's readings as the last evaluation copied them: kept so that every evaluation
+    // copies into the same room. Read again before each use.
+    evaluation::PositioningReadings readings_;
 };
