@@ -25,6 +25,7 @@
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_files.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PositioningStats.h"
 #include "foundations/LocaleTable.h"
@@ -93,13 +94,13 @@ private:
         // The interface start-up gives up on the missing port and ends on the main menu.
         QElapsedTimer wait;
         wait.start();
-        while (!(f.Threads().Loader() && !f.Threads().Loader()->Running() && f.NotebookMainForm->currentIndex() == 1)) {
+        while (!(f.Threads().Loader() && !f.Threads().Loader()->Running() && f.ShownPage() == MainPage(1))) {
             if (wait.elapsed() > 20000) std::abort();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(2);
         }
         f.MeasurementMode = 0;
-        f.NotebookMainForm->setCurrentIndex(3);
+        f.ShowPage(MainPage(3));
         QCoreApplication::processEvents();
     }
     app::StartedProgram program_;
@@ -110,7 +111,7 @@ void OpenAndShow(benchmark::State& state) {
     TMainForm& f = Window::get().form();
     platform::TChart& chart = Window::get().chart();
     for (auto _ : state) {
-        if (!f.LoadMeasurementFile(name, 0)) {
+        if (!f.Files().LoadMeasurementFile(name, 0)) {
             state.SkipWithError("the file did not load");
             break;
         }
