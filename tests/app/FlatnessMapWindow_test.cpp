@@ -79,7 +79,7 @@ TEST_F(FlatnessMapWindowTest, StoredLineRebuildsTheMap) {
     EXPECT_EQ(value(), "0,00");
     *f->StraightnessPoints = lineOf({{0, 0}, {50, 4}, {100, 2}});
     f->StraightnessControl().FlatnessLine = 1;
-    f->StoreFlatnessLine();
+    f->Runs().StoreFlatnessLine();
     // Stored as end-point residuals 0, 3, 0: the value is 3 and line 1 is drawn at z = 0.
     EXPECT_EQ(value(), "3,00");
     ASSERT_EQ(seriesCount(1), 3);

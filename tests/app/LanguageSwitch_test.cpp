@@ -76,7 +76,7 @@ protected:
         ASSERT_NE(item, nullptr) << itemName;
         item->trigger();
     }
-    QString chartTitle(const char* name) const { return TMainForm::ChartTitle(Control<platform::TChart>(form(), name)); }
+    QString chartTitle(const char* name) const { return ChartTitle(Control<platform::TChart>(form(), name)); }
     QString axisTitle(const char* name, bool left) const {
         auto* c = Control<platform::TChart>(form(), name);
         return c ? (left ? c->LeftAxis() : c->BottomAxis()).Title() : QString();

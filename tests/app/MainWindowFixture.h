@@ -27,6 +27,7 @@
 #include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/Unit_glowny_control.h"
 #include "app/shell/Unit_glowny_summary.h"
+#include "app/shell/Unit_glowny_runs.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -48,6 +49,16 @@ T* Control(const QObject* window, const char* name) {
 // The window's notebook of pages, for what a test looks at on a page itself.
 inline QStackedWidget* Notebook(const TMainForm* w) { return Control<QStackedWidget>(w, "NotebookMainForm"); }
 inline QStackedWidget* Notebook(const TMainForm& w) { return Notebook(&w); }
+
+// A chart's title and axis titles as they are drawn.
+enum class ChartAxis { Left, Bottom };
+inline QString ChartTitle(const platform::TChart* chart) {
+    return chart ? chart->Title().text.join(u'\n') : QString();
+}
+inline QString ChartAxisTitle(const platform::TChart* chart, ChartAxis axis) {
+    if (!chart) return QString();
+    return (axis == ChartAxis::Left ? chart->LeftAxis() : chart->BottomAxis()).Title();
+}
 
 // A menu or pop-up command of the window by its component name, for tables of names in tests.
 inline QAction* MenuCommand(const QObject& window, const QString& name) {

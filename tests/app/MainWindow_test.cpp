@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, LanguageChangeRebuildsCaptionsAndFilters) {
     EXPECT_EQ(f->PointColumnCaption, "Point");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 0)->text(), "Point");
     EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), "Resolution 100 nm");
-    EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "WykresPredkosci")), "Velocity chart");
+    EXPECT_EQ(ChartTitle(Control<platform::TChart>(f, "WykresPredkosci")), "Velocity chart");
     EXPECT_EQ(f->Commands().Otworz1->text(), "&Open");
     EXPECT_EQ(Control<QPushButton>(f, "BitBtnKoniec")->text(), "&Exit");
 }
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, VelocityUnitCaptionsAndDecimals) {
         EXPECT_EQ(Control<QLabel>(f, "LabVelUnit2")->text(), QString("  ") + c.name);
         EXPECT_EQ(Control<TDisplay>(f, "DisplayPredkosc")->Precision(), c.decimals);
         EXPECT_EQ(Control<TDisplay>(f, "DispPredkoscSr")->Precision(), c.decimals);
-        EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "WykresPredkosci"), TMainForm::ChartAxis::Left),
+        EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(f, "WykresPredkosci"), ChartAxis::Left),
                   Msg("stPredkosc") + " [" + c.name + "]");
     }
 }

@@ -241,7 +241,7 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowyWysw")->Value(), 2.0);
     EXPECT_EQ(Control<QLabel>(f, "Label68")->text(), "[in]");
     EXPECT_EQ(Control<QLabel>(f, "Label89")->text(), "[in]");
-    EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Bottom),
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Bottom),
               Msg("stOdleglosc") + QStringLiteral(" [ in ]"));
     EXPECT_EQ(f->DisplayLengthUnit, 4);
     EXPECT_EQ(Control<QLabel>(f, "Label2")->text(), "in");

@@ -233,7 +233,7 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     StraightnessRun& run = f->StraightnessControl();
     ASSERT_EQ(run.FlatnessLine, 2);
     const QString title = Msg("stMapaOs") + " 2";
-    ASSERT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")), title);
+    ASSERT_EQ(ChartTitle(Control<platform::TChart>(f, "wykres")), title);
     auto* probe = Control<platform::TChart>(f, "wykres")->AddNewSeries<platform::TLineSeries>("Probe");
     probe->AddXY(0, 1);
 
@@ -241,7 +241,7 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     cancelAxisChoice();
     trigger("NastepnaOs1");
     EXPECT_EQ(run.FlatnessLine, 2);
-    EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")), title);
+    EXPECT_EQ(ChartTitle(Control<platform::TChart>(f, "wykres")), title);
     EXPECT_EQ(probe->Count(), 1);
 
     // While a line is measured its points stay its own.
@@ -257,7 +257,7 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     f->Commands().File01->setVisible(true);
     trigger("NastepnaOs1");
     EXPECT_EQ(run.FlatnessLine, 5);
-    EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " 5");
+    EXPECT_EQ(ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " 5");
     EXPECT_EQ(probe->Count(), 0);
     EXPECT_EQ(f->MeasurementMode, 3);
     EXPECT_EQ(int(f->ShownPage()), 3);
@@ -269,7 +269,7 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     f->FlatnessVLines = 4;
     answerAxisChoice(5);
     trigger("NastepnaOs1");
-    EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " V2");
+    EXPECT_EQ(ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " V2");
 }
 
 TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {

@@ -214,7 +214,7 @@ TEST_F(ResultsTest, UnidirectionalRunShowsForwardFiguresOnly) {
 // whole-number ticks while the axis counts points.
 TEST_F(ResultsTest, XAxisSwitchKeepsTheTitleAndCountsPointsInWholeNumbers) {
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);
-    f->SetChartTitle(Control<platform::TChart>(f, "wykres"), QStringLiteral("Pomiar pozycjonowania - 2026-12-11"));
+    Control<platform::TChart>(f, "wykres")->SetTitleText(QStringLiteral("Pomiar pozycjonowania - 2026-12-11"));
     ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     const QStringList title = chart->Title().text;
     ASSERT_FALSE(title.isEmpty());

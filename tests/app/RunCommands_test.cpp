@@ -258,8 +258,8 @@ TEST_F(RunCommandsWindow, FlatnessLineStartTakesTheChosenLine) {
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 5);
     EXPECT_EQ(f.MeasurementMode, 3);
     EXPECT_EQ(int(f.ShownPage()), 3);
-    EXPECT_TRUE(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")).endsWith(QStringLiteral(" V2")));
-    EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stMapaOs") + " V2");
+    EXPECT_TRUE(ChartTitle(Control<platform::TChart>(&f, "wykres")).endsWith(QStringLiteral(" V2")));
+    EXPECT_EQ(ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stMapaOs") + " V2");
     EXPECT_TRUE(f.Commands().NastepnaOs1->isVisible());
     EXPECT_FALSE(f.Commands().File01->isVisible());
 
@@ -271,7 +271,7 @@ TEST_F(RunCommandsWindow, FlatnessLineStartTakesTheChosenLine) {
     f.StraightnessControl().FlatnessLinesDone = 0x3;
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 3);
-    EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stMapaOs") + " H3");
+    EXPECT_EQ(ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stMapaOs") + " H3");
     EXPECT_EQ(askedWith, 1);
 }
 
@@ -343,7 +343,7 @@ TEST_F(RunCommandsWindow, ServiceSwitchesAndScrollBars) {
     Control<QScrollBar>(&f, "ScrollBar13")->setValue(50);
     Control<QPushButton>(&f, "Button19")->click();
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar13")->value(), 120);
-    f.ApplyAcceptanceSettings();
+    f.Runs().ApplyAcceptanceSettings();
     EXPECT_EQ(f.Acceptance().settings.moveThreshold, 120);
     Control<QScrollBar>(&f, "ScrollBar13")->setValue(60);
     EXPECT_EQ(f.Acceptance().settings.moveThreshold, 60);
@@ -364,9 +364,9 @@ TEST_F(RunCommandsWindow, StraightnessPageEntryByMethod) {
         EXPECT_EQ(f.MeasurementMode, 2);
         EXPECT_EQ(Control<QLabel>(&f, "LabelJedProsto")->text(), QString::fromUtf8(c.unit));
         EXPECT_EQ(Control<platform::TChart>(&f, "WykresOsY")->isHidden(), !c.secondChart) << int(c.method);
-        EXPECT_TRUE(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")).startsWith(c.title)) << int(c.method);
-        EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(&f, "WykresOsY")), Msg("stPomiarProsto") + " - " + Msg("stOsPionowa") + " |");
-        EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "WykresOsY"), TMainForm::ChartAxis::Bottom), Msg("stOdleglosc") + " [ cm ]");
+        EXPECT_TRUE(ChartTitle(Control<platform::TChart>(&f, "wykres")).startsWith(c.title)) << int(c.method);
+        EXPECT_EQ(ChartTitle(Control<platform::TChart>(&f, "WykresOsY")), Msg("stPomiarProsto") + " - " + Msg("stOsPionowa") + " |");
+        EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "WykresOsY"), ChartAxis::Bottom), Msg("stOdleglosc") + " [ cm ]");
         EXPECT_FALSE(f.Commands().TabelaPomiarow->isEnabled());
         EXPECT_TRUE(f.Commands().Automatyczny1->isVisible());
         EXPECT_FALSE(f.Commands().PunktyPozycjonowania1->isVisible());
@@ -382,7 +382,7 @@ TEST_F(RunCommandsWindow, ChartXAxisChoiceRetitlesAndRedraws) {
     f.Commands().Dystans1->trigger();
     EXPECT_TRUE(f.Commands().Dystans1->isChecked());
     EXPECT_FALSE(f.Commands().Numerpunktu1->isChecked());
-    EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stOdleglosc") + " [ mm ]");
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), Msg("stOdleglosc") + " [ mm ]");
     EXPECT_EQ(evaluations, 0) << "not on the results page";
 
     // On the results page the run is drawn again; by distance only when there are cycles.
@@ -396,13 +396,13 @@ TEST_F(RunCommandsWindow, ChartXAxisChoiceRetitlesAndRedraws) {
     EXPECT_EQ(evaluations, 2);
     EXPECT_TRUE(f.Commands().Numerpunktu1->isChecked());
     EXPECT_FALSE(f.Commands().Dystans1->isChecked());
-    EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stNrPunktu"));
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), Msg("stNrPunktu"));
 
     // During a run only the check moves.
     MeasurementRunning = true;
     f.Commands().Dystans1->trigger();
     EXPECT_TRUE(f.Commands().Dystans1->isChecked());
-    EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stNrPunktu"));
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), Msg("stNrPunktu"));
     EXPECT_EQ(evaluations, 2);
     MeasurementRunning = false;
 }
@@ -429,7 +429,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     Control<QPushButton>(&f, "ButtonPozStart")->setEnabled(true);  // no head: the page cannot start its reading
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     ASSERT_TRUE(MeasurementRunning);
-    EXPECT_EQ(TMainForm::ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stPomiarProsto") + "\n" + Msg("stMapaOs") + " 2");
+    EXPECT_EQ(ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stPomiarProsto") + "\n" + Msg("stMapaOs") + " 2");
     instrument::PointAcceptance& acceptance = f.Acceptance();
     for (double v : {0.0, 3.0, 1.0, 2.0}) {
         Control<QPushButton>(&f, "ButtonZaliczeniepunktu")->click();

@@ -55,7 +55,7 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
 
     // The first pass ends: backup written, end page with Next.
     fillCycle(3);
-    f.SaveBackupCopy();
+    f.Runs().SaveBackupCopy();
     EXPECT_FALSE(MeasurementRunning);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 3);
     EXPECT_TRUE(Control<QPushButton>(&f, "ZakonczeniePozNastepny")->isEnabled());

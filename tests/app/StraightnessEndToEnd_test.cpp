@@ -65,9 +65,9 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     EXPECT_EQ(f->MeasurementMode, 2);
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[2]);
-    EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Left), Msg("stBladProsto") + " [ µm ]");
-    EXPECT_EQ(TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Bottom), Msg("stOdleglosc") + " [ cm ]");
-    EXPECT_TRUE(TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")).startsWith(Msg("stPomiarProsto") + " - "));
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Left), Msg("stBladProsto") + " [ µm ]");
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Bottom), Msg("stOdleglosc") + " [ cm ]");
+    EXPECT_TRUE(ChartTitle(Control<platform::TChart>(f, "wykres")).startsWith(Msg("stPomiarProsto") + " - "));
     EXPECT_TRUE(Control<platform::TChart>(f, "WykresOsY")->isHidden());
     // The page starts the reading itself once the head is ready; without its entry it is
     // started here as the signal monitor would.

@@ -59,7 +59,7 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
     // Both planes are drawn: the horizontal on wykres, the vertical on WykresOsY.
     EXPECT_EQ(count(Control<platform::TChart>(&f, "wykres"), "DoPrzodu"), 3);
     EXPECT_EQ(count(Control<platform::TChart>(&f, "WykresOsY"), "ProstoOsY"), 3);
-    EXPECT_EQ(f.ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), QString::fromUtf8("Odległość [ mm ]"));  // the run's targets, in mm
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), QString::fromUtf8("Odległość [ mm ]"));  // the run's targets, in mm
 
     Control<QToolButton>(&f, "sbXYPoprzedni")->click();  // on the first: nothing
     EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), "Cykl 1");
@@ -89,7 +89,7 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
     f.Commands().Numerpunktu1->setChecked(true);
     Control<QPushButton>(&f, "BPowrotDoPoz")->click();
     EXPECT_TRUE(Control<platform::TChart>(&f, "WykresOsY")->isHidden());
-    EXPECT_EQ(f.ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), TMainForm::ChartAxis::Bottom), "Numer punktu");
+    EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), "Numer punktu");
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);
     LengthUnit = 0;
 

@@ -103,9 +103,9 @@ TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     expectTags(f, {9, 10, 11, 15, 17, 18, 19, 20, 23, 26, 27, 28, 29, 30, 31, 43}, true, "positioning");
     expectTags(f, {13, 21, 37, 38, 39, 40, 41, 44}, false, "positioning");
     EXPECT_EQ(Msg("stWykresPoz") + " - " + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-              TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")));
-    EXPECT_EQ(QStringLiteral("Błąd [ µm ]"), TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Left));
-    EXPECT_EQ(QStringLiteral("Odległość [ in ]"), TMainForm::ChartAxisTitle(Control<platform::TChart>(f, "wykres"), TMainForm::ChartAxis::Bottom));
+              ChartTitle(Control<platform::TChart>(f, "wykres")));
+    EXPECT_EQ(QStringLiteral("Błąd [ µm ]"), ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Left));
+    EXPECT_EQ(QStringLiteral("Odległość [ in ]"), ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Bottom));
     EXPECT_EQ(f->ModeCaptions[0], f->windowTitle());
     EXPECT_EQ((std::vector<std::string>{"StartLinearReading", "RestartMeteoReading"}), calls);
 
@@ -266,7 +266,7 @@ TEST_F(TypePagesTest, ResultsGate) {
     Control<QPushButton>(f, "ButtonPozRaport")->click();
     EXPECT_TRUE(evaluated);
     EXPECT_EQ(2, Control<QStackedWidget>(f, "NotebookButton")->currentIndex());
-    EXPECT_EQ(Msg("stWykresRap"), TMainForm::ChartTitle(Control<platform::TChart>(f, "wykres")));
+    EXPECT_EQ(Msg("stWykresRap"), ChartTitle(Control<platform::TChart>(f, "wykres")));
 }
 
 TEST_F(TypePagesTest, PointListCommandAndServicePanel) {

@@ -199,7 +199,7 @@ void TMainForm::FormCreate() {
 
     ReadLaserCalibration();
     // Said once, at start: the service panel's reading of the settings corrects them silently.
-    if (!corrections.empty()) ShowStartupMessage(SettingsCorrectionsMessage(corrections), TMsgDlgType::mtWarning);
+    if (!corrections.empty()) startupMessages_.Show(SettingsCorrectionsMessage(corrections), TMsgDlgType::mtWarning);
 
     PositioningView->SplitResultsColumns();
     PositioningView->UseSmallStatusFont();
@@ -312,7 +312,7 @@ void TMainForm::ReadLaserCalibration() {
     const bool loaded = ::ReadLaserCalibration(ProgramDir, calibration);
     ApplyCalibrationToGlobals(calibration);
     if (!loaded) {
-        ShowStartupMessage(CalibrationMissingMessage(), TMsgDlgType::mtError, kHelpCalibration);
+        startupMessages_.Show(CalibrationMissingMessage(), TMsgDlgType::mtError, kHelpCalibration);
         // Without calibration the sensors cannot be read: the values entered by hand are used.
         Environment().SensorsOffForCalibration();
     }
@@ -404,26 +404,16 @@ void TMainForm::DrawAlignmentTarget(int32_t x, int32_t y, int32_t deltaX, int32_
 void TMainForm::StartInterfaceStartup() {
     // The interface's program is checked (and loaded when it does not run) while the start
     // picture shows; the loader's end, through the link status window, opens the main menu.
-    startupRunning_ = true;
+    startupMessages_.BeginStartup();
     StartView->BeginStartupProgress();
     StartProgramLoad();
 }
 
-void TMainForm::ShowStartupMessage(const QString& text, TMsgDlgType type, int helpContext) {
-    if (startupRunning_) {
-        startupMessages_.push_back({text, type, helpContext});
-        return;
-    }
-    MessageDlg(text, type, mbOK, helpContext);
-}
-
 void TMainForm::ShowQueuedStartupMessages() {
-    startupRunning_ = false;
+    startupMessages_.EndStartup();
     StartView->EndStartupProgress();
     MenuView->ShowLinkState();
-    const std::vector<StartupMessage> queued = std::move(startupMessages_);
-    startupMessages_.clear();
-    for (const StartupMessage& m : queued) MessageDlg(m.text, m.type, mbOK, m.helpContext);
+    startupMessages_.ShowQueued();
 }
 
 bool TMainForm::FormCloseQuery() {

@@ -15,6 +15,7 @@
 #include "app/rules/MainMenuCommands.h"
 #include "app/rules/LinkState.h"
 #include "app/shell/LinkThreads.h"
+#include "app/shell/StartupMessages.h"
 #include "app/rules/ServicePanel.h"
 #include "app/rules/Settings.h"
 #include "app/pages/TablePage.h"
@@ -169,15 +170,6 @@ public:
     void OpenMachineTable();
     // Names of the machine table, first record to last.
     QStringList MachineNames() const;
-    // Chart titles and axis titles.
-    enum class ChartAxis { Left, Bottom };
-    // (any widget; only a chart takes them)
-    void SetChartTitle(QWidget* chart, const QString& title);
-    void SetChartAxisTitle(QWidget* chart, ChartAxis axis, const QString& title);
-    // The bottom axis counts points (whole-number ticks) or shows a distance or an angle.
-    static void SetPointNumberAxis(QWidget* chart, bool byNumber);
-    static QString ChartTitle(const QWidget* chart);
-    static QString ChartAxisTitle(const QWidget* chart, ChartAxis axis);
     // The beam-alignment target of the live readout page from the two-axis detector: the beam
     // at (x, y) and at (x + deltaX, y + deltaY), each spot red while its level is 10 or less.
     void DrawAlignmentTarget(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY, int32_t levelBlue,
@@ -220,7 +212,7 @@ public:
     evaluation::PointStore& Points();
     std::shared_ptr<PointStoreBinding> PointStoreParts;
 
-    // --- positioning, straightness and flatness runs (Unit_glowny_runs.cpp) ---
+    // --- positioning, straightness and flatness runs (Unit_glowny_runs.h) ---
     // The acceptance engine, the run controls and their views, made on first use.
     struct RunParts;
     RunParts& Runs();
@@ -228,17 +220,6 @@ public:
     PositioningRun& PositioningControl();
     StraightnessRun& StraightnessControl();
     void ConnectRunPages();
-    // Acceptance settings from the window's settings (before a run or cycle starts).
-    void ApplyAcceptanceSettings();
-    // The shared start and stop of the run pages (ButtonPozStart and the menu's "Start").
-    void Start1Click();
-    void RestartPositioningRun();
-    void StartPositioningCycle();
-    void SaveBackupCopy();
-    void FinishPositioningMeasurement();
-    void EnableControlsAfterMeasurement();
-    void EndMeasurementRun();
-    void StoreFlatnessLine();
     // Both value axes of wykres scale automatically (after a file is loaded, two-axis review).
     void SetChartAxesAutomatic();
     // The ".dt2" file a positioning cycle is inserted from; empty when the dialog was cancelled.
@@ -396,16 +377,8 @@ private:
     bool destroyed_ = false;
     bool headLinkEnded_ = false;
     bool shownOnce_ = false;
-    // Until the interface start-up has ended, its messages (the calibration file, the loader's
-    // errors) wait, so they come on the main menu rather than over the start picture.
-    bool startupRunning_ = true;
-    struct StartupMessage {
-        QString text;
-        TMsgDlgType type;
-        int helpContext;
-    };
-    std::vector<StartupMessage> startupMessages_;
-    void ShowStartupMessage(const QString& text, TMsgDlgType type, int helpContext = 0);
+    // The start-up's messages (the calibration file, the loader's errors) wait for its end.
+    StartupMessages startupMessages_;
     void ShowQueuedStartupMessages();
     // The link's threads and their events, and what the threads are wired to (which outlives
     // them).

@@ -164,7 +164,7 @@ void TMainForm::LinkParts::ReportCardPortsMissing(const QString& cause) {
     if (f_.MenuView) f_.MenuView->ShowLinkState();
     if (cardPortsMessageShown_) return;
     cardPortsMessageShown_ = true;
-    f_.ShowStartupMessage(text, TMsgDlgType::mtError);
+    f_.startupMessages_.Show(text, TMsgDlgType::mtError);
 }
 
 void TMainForm::LinkParts::Configure(instrument::LinkKind kind, platform::CardPorts* card) {
@@ -207,7 +207,7 @@ void TMainForm::LinkParts::ConnectPort() {
     } else {
         QApplication::beep();
         SetStatusText(QStringLiteral("Błąd nr 004. Niemożliwe połączenie. Sprawdź ustawienia portu!"));
-        f_.ShowStartupMessage(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError);
+        f_.startupMessages_.Show(Msg("stNieMoznaOtworzyc"), TMsgDlgType::mtError);
     }
 }
 

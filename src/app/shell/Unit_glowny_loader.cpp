@@ -27,7 +27,7 @@ void TMainForm::StartProgramLoad() {
 app::LinkStateInput TMainForm::CurrentLinkState() const {
     app::LinkStateInput in;
     in.cardLink = instrument::ChosenLink() == instrument::LinkKind::Card;
-    in.startupRunning = startupRunning_ && shownOnce_;
+    in.startupRunning = startupMessages_.StartupRunning() && shownOnce_;
     in.interfaceError = InterfaceError;
     if (link_) {
         in.portOpen = link_->SerialLinkOpen();
@@ -48,7 +48,7 @@ public:
     void AddMessageLine(const QString& line) override {
         f_.Service().AddListLine(instrument::LinkList::PSListBox2, line);
     }
-    void ShowErrorBox(const QString& text) override { f_.ShowStartupMessage(text, TMsgDlgType::mtError); }
+    void ShowErrorBox(const QString& text) override { f_.startupMessages_.Show(text, TMsgDlgType::mtError); }
     void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
     void SetProgress(int percent) override {
         percent = std::clamp(percent, 0, 100);

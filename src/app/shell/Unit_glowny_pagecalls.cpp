@@ -14,6 +14,7 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_control.h"
 #include "app/shell/Unit_glowny_typepages.h"
@@ -105,7 +106,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
         instrument::AcceptanceState& AcceptanceState() override { return w_.Acceptance().state; }
         void SetManualAcceptance(bool on) override { w_.Acceptance().settings.manualAcceptPK = on; }
-        void ApplyAcceptanceSettings() override { w_.ApplyAcceptanceSettings(); }
+        void ApplyAcceptanceSettings() override { w_.Runs().ApplyAcceptanceSettings(); }
         void ClearAngularPoints() override { w_.AngularPoints->Clear(); }
         const TPunkt& AngularTargets() override { return *w_.AngularTargetPoints; }
         uint8_t RotationDirection() override { return w_.RotationDirection; }

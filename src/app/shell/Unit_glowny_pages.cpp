@@ -48,6 +48,7 @@
 #include "app/runs/RunCommands.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_control.h"
@@ -71,31 +72,6 @@ void TMainForm::ShowPage(MainPage page) { NotebookMainForm->setCurrentIndex(int(
 
 std::array<QProgressBar*, 7> TMainForm::SignalGauges() const {
     return {ReadoutPage->ReadoutGauge(), PositioningView->PositioningGauge(), PositioningView->StraightnessGauge(), ReadoutPage->MonitorGauge(), VelocityView->SignalGauge(), AngularView->SignalGauge(), VibrationView->SignalGauge()};
-}
-
-void TMainForm::SetChartTitle(QWidget* w, const QString& title) {
-    if (auto* chart = qobject_cast<platform::TChart*>(w)) chart->SetTitleText(title);
-}
-
-void TMainForm::SetChartAxisTitle(QWidget* w, ChartAxis axis, const QString& title) {
-    auto* chart = qobject_cast<platform::TChart*>(w);
-    if (!chart) return;
-    (axis == ChartAxis::Left ? chart->LeftAxis() : chart->BottomAxis()).SetTitle(title);
-}
-
-void TMainForm::SetPointNumberAxis(QWidget* w, bool byNumber) {
-    if (auto* chart = qobject_cast<platform::TChart*>(w)) chart->BottomAxis().SetWholeNumberTicks(byNumber);
-}
-
-QString TMainForm::ChartTitle(const QWidget* w) {
-    const auto* chart = qobject_cast<const platform::TChart*>(w);
-    return chart ? chart->Title().text.join(u'\n') : QString();
-}
-
-QString TMainForm::ChartAxisTitle(const QWidget* w, ChartAxis axis) {
-    const auto* chart = qobject_cast<const platform::TChart*>(w);
-    if (!chart) return QString();
-    return (axis == ChartAxis::Left ? chart->LeftAxis() : chart->BottomAxis()).Title();
 }
 
 // The main menu page's buttons go to the entries of the pages and to the window's commands.
@@ -140,7 +116,7 @@ public:
         w_.Commands().PopupMenuWykres->popup(globalPos);
     }
     PositioningRun& Run() override { return w_.PositioningControl(); }
-    void StartOrStop() override { w_.Start1Click(); }
+    void StartOrStop() override { w_.Runs().Start1Click(); }
     void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
     void AcceptPoint() override { w_.Acceptance().state.manualAcceptRequest = true; }
     void ShowResults() override { w_.TypePages().ShowPositioningResults(); }

@@ -30,6 +30,7 @@
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VelocityPageRequests.h"
+#include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointStore.h"
@@ -59,61 +60,55 @@ QString DialogFilter(QString filter, const QString& extension) {
 
 }  // namespace
 
-struct TMainForm::RunParts {
-    // The acceptance engine's calls into the window.
-    class Sink : public PointStoreAcceptanceSink {
-    public:
-        Sink(TMainForm& f, evaluation::PointStore& store) : PointStoreAcceptanceSink(store), f_(f) {}
-        void MessageBeep() override { QApplication::beep(); }
-        void ShowInWindow(bool on) override { f_.PositioningView->ShowInWindow(on); }
-        void ShowAccepted(bool on) override { f_.PositioningView->ShowAccepted(on); }
-        void ShowTarget(double mm) override { f_.PositioningView->ShowTarget(mm); }
-        void SpeedButtonZnakClick() override { f_.Readout().SpeedButtonZnakClick(); }
-        void TurnBack(int cyclePointIndex, int gridRows) override {
-            store_.TurnBack(cyclePointIndex, f_.Acceptance().state.currentCycle, gridRows);
-            f_.PositioningView->DropZeroLineEnd();
-        }
-        int PositioningCycleCount() override { return f_.PositioningCycles->Count(); }
-        void SaveBackupCopy() override { f_.SaveBackupCopy(); }
-        void ShowReturnToStart(double startMm) override {
-            f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, LengthUnit));
-        }
-        void HideReturnToStart() override { f_.PositioningView->HideUpperPrompt(); }
-        void StartPositioningCycle() override { f_.StartPositioningCycle(); }
-        void FinishPositioningMeasurement() override { f_.FinishPositioningMeasurement(); }
-        void EndMeasurementRun() override { f_.EndMeasurementRun(); }
-        void RestartCounting() override { modes::RestartCounting(f_.Runs().host); }
-        bool MotorToTarget(int direction, double target, double v) override {
-            return instrument::MotorToTarget(uint8_t(direction), target, v);
-        }
-        void ShowAngularInfo(const QString& text) override { f_.Angular().ShowAngularInfo(text); }
-        void FinishAngularMeasurement() override { f_.Angular().FinishAngularMeasurement(); }
-        void ShowStraightnessInfo(const QString& text) override { f_.PositioningView->ShowStraightnessInfo(text); }
-        // A point was accepted: whatever accepted it, the wait for the next point starts only
-        // when the prompt to move on has been shown, so a running wait is ended here.
-        void StartStraightnessTimer() override { f_.PositioningView->StartMoveHint(); }
+// The acceptance engine's calls into the window.
+class TMainForm::RunParts::Sink final : public PointStoreAcceptanceSink {
+public:
+    Sink(TMainForm& f, evaluation::PointStore& store) : PointStoreAcceptanceSink(store), f_(f) {}
+    void MessageBeep() override { QApplication::beep(); }
+    void ShowInWindow(bool on) override { f_.PositioningView->ShowInWindow(on); }
+    void ShowAccepted(bool on) override { f_.PositioningView->ShowAccepted(on); }
+    void ShowTarget(double mm) override { f_.PositioningView->ShowTarget(mm); }
+    void SpeedButtonZnakClick() override { f_.Readout().SpeedButtonZnakClick(); }
+    void TurnBack(int cyclePointIndex, int gridRows) override {
+        store_.TurnBack(cyclePointIndex, f_.Acceptance().state.currentCycle, gridRows);
+        f_.PositioningView->DropZeroLineEnd();
+    }
+    int PositioningCycleCount() override { return f_.PositioningCycles->Count(); }
+    void SaveBackupCopy() override { f_.Runs().SaveBackupCopy(); }
+    void ShowReturnToStart(double startMm) override {
+        f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, LengthUnit));
+    }
+    void HideReturnToStart() override { f_.PositioningView->HideUpperPrompt(); }
+    void StartPositioningCycle() override { f_.Runs().StartPositioningCycle(); }
+    void FinishPositioningMeasurement() override { f_.Runs().FinishPositioningMeasurement(); }
+    void EndMeasurementRun() override { f_.Runs().EndMeasurementRun(); }
+    void RestartCounting() override { modes::RestartCounting(f_.Runs().host); }
+    bool MotorToTarget(int direction, double target, double v) override {
+        return instrument::MotorToTarget(uint8_t(direction), target, v);
+    }
+    void ShowAngularInfo(const QString& text) override { f_.Angular().ShowAngularInfo(text); }
+    void FinishAngularMeasurement() override { f_.Angular().FinishAngularMeasurement(); }
+    void ShowStraightnessInfo(const QString& text) override { f_.PositioningView->ShowStraightnessInfo(text); }
+    // A point was accepted: whatever accepted it, the wait for the next point starts only
+    // when the prompt to move on has been shown, so a running wait is ended here.
+    void StartStraightnessTimer() override { f_.PositioningView->StartMoveHint(); }
 
-    private:
-        TMainForm& f_;
-    };
-
-    explicit RunParts(TMainForm& f)
-        : host(f, f.AsModeHostCalls()), sink(f, f.Points()),
-          engine(sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, f.Threads().Session().HeadAcceptRequest),
-          positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Saved(),
-                      f.Points().DeviationJumpSeen, f.PositioningView->RunView()),
-          straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
-                       f.Points().StraightnessSampleCount, f.Saved(), f.Threads().Session(),
-                       f.PositioningView->StraightnessView()) {}
-
-    // Counting, reading stop and caption through the mode sequences.
-    MainFormModeHost host;
-    Sink sink;
-    instrument::PointAcceptance engine;
-    // The runs show through the positioning page's views.
-    PositioningRun positioning;
-    StraightnessRun straightness;
+private:
+    TMainForm& f_;
 };
+
+TMainForm::RunParts::RunParts(TMainForm& f)
+    : f_(f),
+      host(f, f.AsModeHostCalls()),
+      sink(std::make_unique<Sink>(f, f.Points())),
+      engine(*sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, f.Threads().Session().HeadAcceptRequest),
+      positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Saved(),
+                  f.Points().DeviationJumpSeen, f.PositioningView->RunView()),
+      straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
+                   f.Points().StraightnessSampleCount, f.Saved(), f.Threads().Session(),
+                   f.PositioningView->StraightnessView()) {}
+
+TMainForm::RunParts::~RunParts() = default;
 
 TMainForm::RunParts& TMainForm::Runs() {
     if (!parts_->runs) parts_->runs = std::make_shared<RunParts>(*this);
@@ -132,81 +127,81 @@ void SyncRunButtons(TMainForm& f) {
 }
 }  // namespace
 
-void TMainForm::ApplyAcceptanceSettings() {
-    instrument::AcceptanceSettings& a = Acceptance().settings;
-    a.errorWindow = ErrorWindow;
-    a.vibration = Vibration;
-    a.pointNumber = static_cast<uint32_t>(std::max<int32_t>(1, PointNumber));
-    a.pointDistance = PointDistance;
-    a.cycleCount = CycleCount;
-    a.errorWindowPK = ErrorWindowPK;
-    a.vibrationPK = VibrationPK;
-    a.pointNumberPK = static_cast<uint32_t>(std::max<int32_t>(1, PointNumberPK));
-    a.uniDirectional = UniDirectional;
-    a.straightnessPointCount = StraightnessPointCount;
-    a.pointsFromList = PointsFromList;
-    a.manualAccept = commands_.ReczneZaliczeniePunktu->isChecked();
-    a.manualAcceptPK = commands_.ReczneZaliczeniePunktuPK->isChecked();
-    a.stopAfterEachCycle = commands_.StopPoKazdymCyklu1->isChecked();
-    a.autoEndLine = commands_.Automatyczny1->isChecked();
-    a.moveThreshold = Service().MoveThreshold();
-    a.rotationDirection = RotationDirection;
+void TMainForm::RunParts::ApplyAcceptanceSettings() {
+    instrument::AcceptanceSettings& a = f_.Acceptance().settings;
+    a.errorWindow = f_.ErrorWindow;
+    a.vibration = f_.Vibration;
+    a.pointNumber = static_cast<uint32_t>(std::max<int32_t>(1, f_.PointNumber));
+    a.pointDistance = f_.PointDistance;
+    a.cycleCount = f_.CycleCount;
+    a.errorWindowPK = f_.ErrorWindowPK;
+    a.vibrationPK = f_.VibrationPK;
+    a.pointNumberPK = static_cast<uint32_t>(std::max<int32_t>(1, f_.PointNumberPK));
+    a.uniDirectional = f_.UniDirectional;
+    a.straightnessPointCount = f_.StraightnessPointCount;
+    a.pointsFromList = f_.PointsFromList;
+    a.manualAccept = f_.commands_.ReczneZaliczeniePunktu->isChecked();
+    a.manualAcceptPK = f_.commands_.ReczneZaliczeniePunktuPK->isChecked();
+    a.stopAfterEachCycle = f_.commands_.StopPoKazdymCyklu1->isChecked();
+    a.autoEndLine = f_.commands_.Automatyczny1->isChecked();
+    a.moveThreshold = f_.Service().MoveThreshold();
+    a.rotationDirection = f_.RotationDirection;
     a.startPoint = StartPoint;
 }
 
 void TMainForm::ConnectRunPages() {
     if (QAction* a = Commands().Start1)
-        connect(a, &QAction::triggered, this, &TMainForm::Start1Click);
+        connect(a, &QAction::triggered, this, [this] { Runs().Start1Click(); });
 }
 
-void TMainForm::Start1Click() {
-    modes::ResetHeadFlags(Runs().host);
-    if (MeasurementMode == kModeVelocity) {
-        Velocity().ButtonStartVClick();
+void TMainForm::RunParts::Start1Click() {
+    modes::ResetHeadFlags(f_.Runs().host);
+    if (f_.MeasurementMode == kModeVelocity) {
+        f_.Velocity().ButtonStartVClick();
         return;
     }
-    if (MeasurementMode == kModeAngular) {
-        Angular().BStartPKClick();
+    if (f_.MeasurementMode == kModeAngular) {
+        f_.Angular().BStartPKClick();
         return;
     }
     if (!MeasurementRunning) ApplyAcceptanceSettings();
-    StraightnessControl().StartStraightnessRun();
-    SyncRunButtons(*this);
+    f_.StraightnessControl().StartStraightnessRun();
+    SyncRunButtons(f_);
 }
 
-void TMainForm::RestartPositioningRun() {
+void TMainForm::RunParts::RestartPositioningRun() {
     ApplyAcceptanceSettings();
-    PositioningControl().RestartPositioningRun();
-    SyncRunButtons(*this);
+    f_.PositioningControl().RestartPositioningRun();
+    SyncRunButtons(f_);
 }
 
-void TMainForm::StartPositioningCycle() {
+void TMainForm::RunParts::StartPositioningCycle() {
     ApplyAcceptanceSettings();
-    PositioningControl().StartPositioningCycle();
-    SyncRunButtons(*this);
+    f_.PositioningControl().StartPositioningCycle();
+    SyncRunButtons(f_);
 }
 
-void TMainForm::SaveBackupCopy() {
-    PositioningControl().SaveBackupCopy();
-    SyncRunButtons(*this);
+void TMainForm::RunParts::SaveBackupCopy() {
+    f_.PositioningControl().SaveBackupCopy();
+    SyncRunButtons(f_);
 }
 
-void TMainForm::FinishPositioningMeasurement() {
-    PositioningControl().FinishPositioningMeasurement();
-    SyncRunButtons(*this);
+void TMainForm::RunParts::FinishPositioningMeasurement() {
+    f_.PositioningControl().FinishPositioningMeasurement();
+    SyncRunButtons(f_);
 }
 
-void TMainForm::EnableControlsAfterMeasurement() {
-    PositioningControl().EnableControlsAfterMeasurement();
-    SyncRunButtons(*this);
+void TMainForm::RunParts::EnableControlsAfterMeasurement() {
+    f_.PositioningControl().EnableControlsAfterMeasurement();
+    SyncRunButtons(f_);
 }
 
-void TMainForm::EndMeasurementRun() {
-    StraightnessControl().EndMeasurementRun();
-    SyncRunButtons(*this);
+void TMainForm::RunParts::EndMeasurementRun() {
+    f_.StraightnessControl().EndMeasurementRun();
+    SyncRunButtons(f_);
 }
 
-void TMainForm::StoreFlatnessLine() { StraightnessControl().StoreFlatnessLine(); }
+void TMainForm::RunParts::StoreFlatnessLine() { f_.StraightnessControl().StoreFlatnessLine(); }
 
 void TMainForm::SetChartAxesAutomatic() { PositioningView->SetChartAxesAutomatic(); }
 

@@ -55,7 +55,7 @@ void TMainForm::StoredSettingsParts::ShowStartupDamage() {
         UnwritableFoldersMessage(UnwritableDataFolders(f_)),
     };
     for (const QString& line : lines)
-        if (!line.isEmpty()) f_.ShowStartupMessage(line, TMsgDlgType::mtWarning);
+        if (!line.isEmpty()) f_.startupMessages_.Show(line, TMsgDlgType::mtWarning);
 }
 
 QString TMainForm::StoredSettingsParts::SaveStoredSettings() {
@@ -126,7 +126,7 @@ void TMainForm::StoredSettingsParts::LoadDefaultPointLists() {
         if (!isDamaged) return;
         const QString copy = platform::KeepDamagedCopy(path);
         keep = copy.isEmpty();
-        f_.ShowStartupMessage(DamagedPointListMessage(path, copy), TMsgDlgType::mtWarning);
+        f_.startupMessages_.Show(DamagedPointListMessage(path, copy), TMsgDlgType::mtWarning);
     };
     damaged(r.positioningDamaged, DefaultPositioningListPath(f_.ProgramDir), keepDamagedPositioningList_);
     damaged(r.angularDamaged, DefaultAngularListPath(f_.ProgramDir), keepDamagedAngularList_);

@@ -8,6 +8,7 @@
 #include "app/pages/PointStoreWidgets.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/Unit_glowny_service.h"
@@ -44,11 +45,11 @@ public:
     void RestartMeasurementPage(uint8_t mode) override {
         switch (mode) {
         case 0:
-            f_.EnableControlsAfterMeasurement();
+            f_.Runs().EnableControlsAfterMeasurement();
             f_.TypePages().ShowPositioningBackground();
             break;
         case 2:
-        case 3: f_.EndMeasurementRun(); break;
+        case 3: f_.Runs().EndMeasurementRun(); break;
         case 5:
             if (FPomiarFFT) FPomiarFFT->close();
             break;

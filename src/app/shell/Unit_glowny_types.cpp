@@ -26,6 +26,7 @@
 #include "app/pages/SpreadsheetLink.h"
 #include "app/pages/AngularPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_control.h"
@@ -77,11 +78,11 @@ public:
     void RefreshParameterSummary() override { f_.Summary().RefreshParameterSummary(); }
     bool OpenMeasurement(int mode) override { return f_.Files().OpenMeasurement(mode); }
     bool SaveMeasurement(int mode) override { return f_.Files().SaveMeasurement(mode); }
-    void StoreFlatnessLine() override { f_.StoreFlatnessLine(); }
+    void StoreFlatnessLine() override { f_.Runs().StoreFlatnessLine(); }
     bool EditTargetPoints() override { return f_.EditPositioningTargetPoints(); }
     void EvaluatePositioningRun() override { f_.Summary().EvaluatePositioning(true); }
     void RedrawPositioningResults() override { f_.Summary().EvaluatePositioning(false); }
-    void EndMeasurementRun() override { f_.EndMeasurementRun(); }
+    void EndMeasurementRun() override { f_.Runs().EndMeasurementRun(); }
     int AskSaveChanges() override { return f_.RunControl().AskSaveChanges(); }
     void FillHeaderEnvironment() override { f_.RunControl().FillHeaderEnvironment(); }
     int MeasuredAxis() override { return int(f_.ModeHost().MeasuredAxisField()); }
