@@ -23,7 +23,6 @@ std::atomic<uint8_t> InterfaceMode{0};
 uint8_t PendingReply = 0;
 QString ReplyText;
 bool TextLineMode = false;
-bool ForwardPass = false;
 
 double ReferenceTemperature = 20.0;
 double DefaultPressure = 0.0, DefaultAirTemperature = 0.0, DefaultMaterialTemperature = 0.0;
@@ -33,8 +32,7 @@ std::atomic<bool> RecordingOn{false};
 std::atomic<int32_t> RecordingTicks{0};
 std::atomic<bool> WaitingForLaser{false};
 double ExpansionCoefficient = 0.0;
-bool MoveHintPhase = false;
-uint8_t AcceptWaitTicks = 0, AcceptedPointCount = 0, LinkWatchdogTicks = 0;
+uint8_t LinkWatchdogTicks = 0;
 std::atomic<bool> MeasurementRunning{false};
 std::atomic<bool> ReadingStopped{false};
 std::atomic<bool> MeteoStopped{false};
@@ -43,7 +41,6 @@ std::atomic<bool> StatusByteEnabled{false};
 std::atomic<bool> FftTransfer{false};
 int32_t CalibrationTable[6][2][10] = {};
 QString LoadProgramMessage;
-bool AwaitingRotation = false;
 std::atomic<int32_t> DetectorX{0}, DetectorY{0};
 int32_t OffsetX = 0, OffsetY = 0;
 
@@ -73,7 +70,6 @@ void ResetSharedGlobals() {
     PendingReply = 0;
     ReplyText.clear();
     TextLineMode = false;
-    ForwardPass = false;
     ReferenceTemperature = 20.0;
     DefaultPressure = DefaultAirTemperature = DefaultMaterialTemperature = 0.0;
     InterfaceError = false;
@@ -82,8 +78,7 @@ void ResetSharedGlobals() {
     RecordingTicks = 0;
     WaitingForLaser = false;
     ExpansionCoefficient = 0.0;
-    MoveHintPhase = false;
-    AcceptWaitTicks = AcceptedPointCount = LinkWatchdogTicks = 0;
+    LinkWatchdogTicks = 0;
     MeasurementRunning = false;
     ReadingStopped = false;
     MeteoStopped = false;
@@ -92,7 +87,6 @@ void ResetSharedGlobals() {
     FftTransfer = false;
     std::memset(CalibrationTable, 0, sizeof CalibrationTable);
     LoadProgramMessage.clear();
-    AwaitingRotation = false;
     DetectorX = 0;
     DetectorY = 0;
     OffsetX = OffsetY = 0;

@@ -44,8 +44,6 @@ extern std::atomic<uint8_t> InterfaceMode;
 extern uint8_t PendingReply;
 extern QString ReplyText;
 extern bool TextLineMode;
-// The positioning run goes towards higher point indexes.
-extern bool ForwardPass;
 
 // The reference temperature and the entered (default) environment values in °C, hPa, °C.
 extern double ReferenceTemperature;
@@ -59,8 +57,7 @@ extern std::atomic<int32_t> RecordingTicks;
 extern std::atomic<bool> WaitingForLaser;
 // Thermal expansion coefficient of the material (1/K).
 extern double ExpansionCoefficient;
-extern bool MoveHintPhase;
-extern uint8_t AcceptWaitTicks, AcceptedPointCount, LinkWatchdogTicks;
+extern uint8_t LinkWatchdogTicks;
 extern std::atomic<bool> MeasurementRunning;
 extern std::atomic<bool> ReadingStopped;
 extern std::atomic<bool> MeteoStopped;
@@ -71,7 +68,6 @@ extern std::atomic<bool> FftTransfer;
 // Environment-sensor calibration table [sensor][raw, value][point].
 extern int32_t CalibrationTable[6][2][10];
 extern QString LoadProgramMessage;
-extern bool AwaitingRotation;
 extern std::atomic<int32_t> DetectorX, DetectorY;
 extern int32_t OffsetX, OffsetY;
 // The calibration form is reading the sensors: the environment thread shows raw values there.

@@ -107,7 +107,6 @@ protected:
     void TearDown() override {
         MeasurementRunning = running;
         LengthUnit = lengthUnit;
-        AcceptWaitTicks = ticks;
     }
     template <class T>
     T* control(const char* name) {
@@ -117,7 +116,6 @@ protected:
 
     const bool running = MeasurementRunning;
     const int32_t lengthUnit = LengthUnit;
-    const uint8_t ticks = AcceptWaitTicks;
     QObject window;
     PositioningCallsDouble calls;
     PositioningPage page{&window, calls};
@@ -168,7 +166,7 @@ TEST_F(PositioningPageTest, AcceptedPointPromptsToMoveOnAndAutomaticWaitAcceptsT
     }
     EXPECT_EQ(calls.log, QStringList{"accept"});
     EXPECT_FALSE(acceptWait->isActive());
-    EXPECT_EQ(AcceptWaitTicks, 0);
+    EXPECT_EQ(page.AcceptWaitTickCount(), 0);
 }
 
 TEST_F(PositioningPageTest, XAxisChoiceRedrawsWhatThePageShows) {

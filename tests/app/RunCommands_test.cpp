@@ -186,7 +186,9 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     f.Acceptance().AcceptStraightness(5.0);
     EXPECT_EQ(st.acceptedPointCount, 2);
     EXPECT_FALSE(acceptWait->isActive());
-    EXPECT_EQ(AcceptWaitTicks, 0);
+    const auto* page = dynamic_cast<const PositioningPage*>(&f.PositioningRequests());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->AcceptWaitTickCount(), 0);
 
     EXPECT_FALSE(f.Commands().Start1->isEnabled());
     EXPECT_TRUE(f.Commands().Stop1->isEnabled());

@@ -67,6 +67,7 @@ public:
     void SetMenuOsXEnabled(bool) override {}
     void SetStartPointEnabled(bool) override {}
     void SetAcceptTimerEnabled(bool) override {}
+    void RestartAcceptWait() override {}
     void SetMoveTimerEnabled(bool) override {}
     void SetStart1Enabled(bool) override {}
     void SetStop1Enabled(bool) override {}

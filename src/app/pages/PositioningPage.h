@@ -199,6 +199,10 @@ public:
     // 500 ms after a point was accepted: the prompt to move the reflector on.
     void TimerProstoliniowosc1Timer();
     void SetAcceptTimerEnabled(bool on);
+    // The acceptance wait counts from nothing again.
+    void RestartAcceptWait() { AcceptWaitTicks = 0; }
+    // Ticks of TimerZaliczeniePunktu so far in the current wait.
+    uint8_t AcceptWaitTickCount() const { return AcceptWaitTicks; }
     void SetMoveTimerEnabled(bool on);
     bool AcceptTimerActive() const;
     bool MoveTimerActive() const;
@@ -375,6 +379,8 @@ private:
     PositioningPageCalls& calls_;
     QTimer* TimerZaliczeniePunktu = nullptr;
     QTimer* TimerProstoliniowosc1 = nullptr;
+    // Ticks of TimerZaliczeniePunktu in the current wait for a point.
+    uint8_t AcceptWaitTicks = 0;
     // Ticks of TimerProstoliniowosc1 since the last accepted point.
     uint8_t MoveHintTicks = 0;
     platform::TChart* wykres = nullptr;

@@ -176,6 +176,7 @@ public:
     void SetMenuOsXEnabled(bool on) override { enableIf(calls_.Commands().MenuOsX, on); }
     void SetStartPointEnabled(bool on) override { p_.SetStartPointEnabled(on); }
     void SetAcceptTimerEnabled(bool on) override { p_.SetAcceptTimerEnabled(on); }
+    void RestartAcceptWait() override { p_.RestartAcceptWait(); }
     void SetMoveTimerEnabled(bool on) override { p_.SetMoveTimerEnabled(on); }
     void SetStop1Enabled(bool on) override { enableIf(calls_.Commands().Stop1, on); }
     void SetBaseLengthEnabled(bool on) override { enableIf(calls_.Commands().Dlugoscpodstawki, on); }

@@ -90,7 +90,6 @@ void StraightnessRun::StartStraightnessRun() {
             view_.SetAcceptButtonEnabled(true);
         }
         engine_.state.acceptedPointCount = 0;
-        AcceptedPointCount = 0;
         view_.ShowAcceptPrompt(Msg("stZaliczPunkt") + QStringLiteral(" ") +
                                QString::number(engine_.state.acceptedPointCount + 1) +
                                QStringLiteral("."));
@@ -102,7 +101,7 @@ void StraightnessRun::StartStraightnessRun() {
         view_.SetMenuOsXEnabled(false);
         engine_.state.manualAcceptRequest = false;
         if (automatic) {
-            AcceptWaitTicks = 0;
+            view_.RestartAcceptWait();
             view_.SetAcceptTimerEnabled(true);
         }
     }
@@ -135,7 +134,6 @@ void StraightnessRun::EndMeasurementRun() {
     view_.SetProgress(10, 150, view_.WaitingTime());
     view_.SetMoveTimerEnabled(false);
     engine_.state.acceptedPointCount = 0;
-    AcceptedPointCount = 0;
     MeasurementRunning = false;
     view_.HidePrompts();
     view_.SetAcceptButtonEnabled(false);

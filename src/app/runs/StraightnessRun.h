@@ -47,6 +47,8 @@ public:
     virtual void SetMenuOsXEnabled(bool) = 0;
     virtual void SetStartPointEnabled(bool) = 0;  // PunktStartowy
     virtual void SetAcceptTimerEnabled(bool) = 0;  // TimerZaliczeniePunktu
+    // The acceptance wait counts its ticks from nothing (AcceptWaitTicks := 0).
+    virtual void RestartAcceptWait() = 0;
     virtual void SetMoveTimerEnabled(bool) = 0;  // TimerProstoliniowosc1
     virtual void SetStart1Enabled(bool) = 0;
     virtual void SetStop1Enabled(bool) = 0;
