@@ -8,6 +8,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QAction>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QToolButton>
+#include "app/pages/LiveReadoutPage.h"
+#include "foundations/widgets/Display.h"
 #include "support/InstrumentSinkDoubles.h"
 
 namespace {
@@ -112,4 +118,80 @@ TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheL
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox3")->item(22)->text(), "*24");
     Control<QListWidget>(f, "PSListBox3")->clear();
     WaitingForLaser = false;
+}
+
+// The pages show on their own controls what the mode sequences prepare; the window's host
+// reads the menu's ticks.
+TEST_F(MainWindowTest, PagesShowWhatTheStartsAndTheReadoutSwitchesPrepare) {
+    start();
+    TMainForm* f = form();
+    MainFormModeHost& host = f->ModeHost();
+    const QWidget* positioning = Notebook(f)->widget(3);
+    auto shown = [](const QWidget* page, const char* name) { return !Control(page, name)->isHidden(); };
+
+    f->Commands().MenuItemWartosczadana->setChecked(true);
+    f->Commands().MenuItemTabelkaOdchylek->setChecked(false);
+    f->Commands().ReczneZaliczeniePunktu->setChecked(true);
+    f->Commands().Start1->setEnabled(false);
+    Control<QPushButton>(positioning, "ButtonPozStart")->setEnabled(false);
+    Control<TDisplay>(positioning, "DispWarZadana")->SetValue(12.5);
+    f->MeasurementMode = 0;
+    modes::PrepareStartControls(host, modes::StartRoutine::Linear);
+    modes::FinishLinearStartControls(host, 0);
+    EXPECT_TRUE(shown(positioning, "PanelWarMierzona"));
+    EXPECT_TRUE(shown(positioning, "PanelWarZadana"));
+    EXPECT_FALSE(shown(positioning, "GridOdchylka"));
+    EXPECT_FALSE(shown(positioning, "GaugeProsto"));
+    EXPECT_FALSE(shown(positioning, "Label26"));
+    EXPECT_TRUE(Control(positioning, "ButtonPozStart")->isEnabled());
+    EXPECT_TRUE(f->Commands().Start1->isEnabled());
+    EXPECT_TRUE(shown(positioning, "ButtonZaliczeniepunktu"));
+    EXPECT_EQ(Control<TDisplay>(positioning, "DispWarZadana")->Value(), 0.0);
+
+    f->MeasurementMode = 2;
+    f->Commands().Automatyczny1->setChecked(true);
+    Control(positioning, "GaugeProsto")->hide();
+    modes::PrepareStartControls(host, modes::StartRoutine::Linear);
+    modes::FinishLinearStartControls(host, 2);
+    EXPECT_TRUE(shown(positioning, "GaugeProsto"));
+    EXPECT_TRUE(shown(positioning, "PanelWarProstoY"));
+    EXPECT_TRUE(shown(positioning, "ProgressBar2"));
+    EXPECT_TRUE(shown(positioning, "Label139"));
+    EXPECT_FALSE(shown(positioning, "ButtonZaliczeniepunktu"));
+
+    // The live readout page: the view after a switch, the axis, the sign, the digit switch.
+    const QWidget* readout = Notebook(f)->widget(2);
+    modes::ReadoutView velocity;
+    velocity.TypeCaption = QString::fromUtf8("Prędkość");
+    velocity.LengthLabelShown = false;
+    velocity.VelocityLabelShown = true;
+    velocity.VelocityLabel = "mm/s";
+    velocity.Decimals = 3;
+    host.Readout().ShowReadoutView(velocity);
+    EXPECT_EQ(Control<QPushButton>(readout, "ButtonTypPomiaru")->text(), QString::fromUtf8("Prędkość"));
+    EXPECT_EQ(Control<QLabel>(readout, "Label5")->text(), "mm/s");
+    EXPECT_FALSE(shown(readout, "Label2"));
+    EXPECT_EQ(Control<QSpinBox>(readout, "UpDown2")->maximum(), 3);
+    EXPECT_EQ(Control<QSpinBox>(readout, "UpDown2")->value(), 3);
+    EXPECT_EQ(Control<TDisplay>(readout, "DisplayWys")->Precision(), 3);
+
+    host.Readout().ShowAxisCaption(QString::fromUtf8("Oś Y"));
+    EXPECT_EQ(Control<QPushButton>(readout, "ButtonOs")->text(), QString::fromUtf8("Oś Y"));
+    Control<QToolButton>(readout, "SpeedButtonZnak")->setText("+");
+    f->Readout().SpeedButtonZnakClick();
+    EXPECT_EQ(Control<QToolButton>(readout, "SpeedButtonZnak")->text(), "-");
+    Control<QSpinBox>(readout, "UpDown2")->setValue(1);  // the digit switch turned: the readout follows
+    EXPECT_EQ(Control<TDisplay>(readout, "DisplayWys")->Precision(), 1);
+
+    Control(readout, "Button1")->setEnabled(false);
+    host.Readout().EnableSwitches();
+    EXPECT_TRUE(Control(readout, "Button1")->isEnabled());
+
+    // The way back to the main menu: its page, its caption and no top-level menus.
+    f->ShowPage(MainPage(2));
+    host.ShowMainPage(1);
+    modes::UpdateCaption(host);
+    EXPECT_EQ(int(f->ShownPage()), 1);
+    EXPECT_EQ(f->windowTitle(), modes::MainMenuCaption());
+    for (QAction* a : f->menuBar()->actions()) EXPECT_FALSE(a->isVisible());
 }

@@ -2,38 +2,114 @@
 
 #include "foundations/SharedGlobals.h"
 #include "instrument/ThreadGeneration.h"
-#include "foundations/widgets/Display.h"
 #include "platform/Sync.h"
 
-#include <QAction>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QStackedWidget>
-#include <QToolButton>
-
 #include <gtest/gtest.h>
-#include <memory>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "support/RunViewDoubles.h"
 
 using namespace modes;
 
 namespace {
 
-// Records every byte and every host action in one log, in order.
+using Log = std::vector<std::string>;
+
+// The log's line of menu items enabled or disabled by their tags.
+std::string tagLine(bool on, const TTagSet& tags) {
+    std::string s = on ? "enable" : "disable";
+    for (size_t t = 0; t < tags.size(); ++t)
+        if (tags.test(t)) s += " " + std::to_string(t);
+    return s;
+}
+
+std::string enabled(std::initializer_list<MenuTag> tags) { return tagLine(true, TagSet(tags)); }
+
+// The pages' views, writing what they are asked into the host's log.
+class ReadoutRecorder final : public ReadoutPageView {
+public:
+    explicit ReadoutRecorder(Log& log) : log_(log) {}
+    bool alignment = false;
+    std::vector<ReadoutView> views;
+    void ShowReadoutPage(int p) override { log_.push_back("readout page " + std::to_string(p)); }
+    bool AlignmentChecked() const override { return alignment; }
+    void ShowReadoutView(const ReadoutView& v) override { views.push_back(v); }
+    void EnableSwitches() override { log_.push_back("readout switches"); }
+    void ShowHeadOff(const QString&) override { log_.push_back("head off"); }
+    void ShowInterfaceError() override { log_.push_back("interface error"); }
+    void ShowAxisCaption(const QString& c) override { log_.push_back("axis " + c.toStdString()); }
+
+private:
+    Log& log_;
+};
+
+class PositioningRecorder final : public PositioningPageView {
+public:
+    explicit PositioningRecorder(Log& log) : log_(log) {}
+    void ShowPositioningReadouts(bool target, bool table) override {
+        log_.push_back(std::string("positioning readouts") + (target ? " +target" : "") + (table ? " +table" : ""));
+    }
+    void HidePositioningReadouts() override { log_.push_back("positioning readouts hidden"); }
+    void ShowStraightnessReadouts() override { log_.push_back("straightness readouts"); }
+    void HideStraightnessGauge() override { log_.push_back("straightness gauge hidden"); }
+    void ShowStartButton() override { log_.push_back("run start button"); }
+    void EnableStart() override { log_.push_back("run start enabled"); }
+    void ShowAcceptButton(bool on) override { log_.push_back(on ? "accept button" : "no accept button"); }
+    void ShowAutomaticAcceptance(bool on) override {
+        log_.push_back(on ? "automatic acceptance" : "manual acceptance");
+    }
+
+private:
+    Log& log_;
+};
+
+class VelocityRecorder final : public VelocityPageView {
+public:
+    explicit VelocityRecorder(Log& log) : log_(log) {}
+    void ShowStartControls() override { log_.push_back("velocity start"); }
+
+private:
+    Log& log_;
+};
+
+class AngularRecorder final : public AngularPageView {
+public:
+    explicit AngularRecorder(Log& log) : log_(log) {}
+    void ShowAngleReadouts(bool total) override { log_.push_back(total ? "angle readouts +total" : "angle readouts"); }
+    void HideAngleReadouts() override { log_.push_back("angle readouts hidden"); }
+    void ShowStartControls() override { log_.push_back("angular start"); }
+
+private:
+    Log& log_;
+};
+
+class VibrationRecorder final : public VibrationPageView {
+public:
+    explicit VibrationRecorder(Log& log) : log_(log) {}
+    void ShowStartControls() override { log_.push_back("vibration start"); }
+
+private:
+    Log& log_;
+};
+
+// Records every byte and every host and page action in one log, in order.
 class RecordingHost : public testsupport::ModeHostDouble {
 public:
     std::string sent;                // the command bytes only
-    std::vector<std::string> log;    // bytes as "b:<c>" plus actions
+    Log log;                         // bytes as "b:<c>" plus actions
     uint8_t mode = 10, lengthUnit = 0, velocityUnit = 0, axis = 0;
     PrecisionTable precision{};
-    bool resButton = false, res10 = false, serial = true, headReady = false, alignment = false;
+    bool resButton = false, res10 = false, serial = true, headReady = false;
     int method = 0, page = 2;
     int threads = 0;
     uint64_t lastGeneration = 0;
-    std::vector<ReadoutView> views;
+    MenuTicks ticks;
+    ReadoutRecorder readout{log};
+    PositioningRecorder linear{log};
+    VelocityRecorder velocity{log};
+    AngularRecorder angular{log};
+    VibrationRecorder vibration{log};
 
     void SendCommandByte(uint8_t b) override {
         sent.push_back(static_cast<char>(b));
@@ -48,7 +124,6 @@ public:
     bool Resolution10() const override { return res10; }
     int StraightnessMethod() const override { return method; }
     int MainPage() const override { return page; }
-    bool AlignmentChecked() const override { return alignment; }
     bool HeadReady() override { return headReady; }
     // The chosen link's own differences, the bytes recorded here.
     std::shared_ptr<instrument::HeadLink> Link() const override {
@@ -68,16 +143,16 @@ public:
     void SetHeadFlags(uint8_t f) override { log.push_back("flags=" + std::to_string(f)); }
     void SetLinkWatchdogEnabled(bool on) override { log.push_back(on ? "watchdog on" : "watchdog off"); }
     void ShowMainPage(int p) override { log.push_back("page " + std::to_string(p)); }
-    void ShowReadoutPage(int p) override { log.push_back("readout page " + std::to_string(p)); }
-    void EnableMenuItemsByTag(const TTagSet& tags, bool on) override {
-        std::string s = on ? "enable" : "disable";
-        for (size_t t = 0; t < tags.size(); ++t)
-            if (tags.test(t)) s += " " + std::to_string(t);
-        log.push_back(s);
-    }
-    void ApplyReadoutView(const ReadoutView& v) override { views.push_back(v); }
-    void ShowLiveReadoutHeadOff(const QString&) override { log.push_back("head off"); }
-    void ShowLiveReadoutInterfaceError() override { log.push_back("interface error"); }
+    void SetWindowCaption(const QString& c) override { log.push_back("caption " + c.toStdString()); }
+    void HideTopLevelMenus() override { log.push_back("menus hidden"); }
+    void EnableMenuItemsByTag(const TTagSet& tags, bool on) override { log.push_back(tagLine(on, tags)); }
+    MenuTicks Ticks() const override { return ticks; }
+    void EnableStartCommand() override { log.push_back("Start1 enabled"); }
+    ReadoutPageView& Readout() override { return readout; }
+    PositioningPageView& Linear() override { return linear; }
+    VelocityPageView& Velocity() override { return velocity; }
+    AngularPageView& Angular() override { return angular; }
+    VibrationPageView& Vibration() override { return vibration; }
 
     bool has(const std::string& s) const { return std::find(log.begin(), log.end(), s) != log.end(); }
     size_t indexOf(const std::string& s) const { return std::find(log.begin(), log.end(), s) - log.begin(); }
@@ -268,7 +343,7 @@ TEST_F(ModeSequences, TypeButtonCyclesKindsWithBytesAndDecimals) {
 
 TEST_F(ModeSequences, DistanceDisplayInInchAndTheAlignmentByte) {
     LengthUnit = 1;
-    h.alignment = true;
+    h.readout.alignment = true;
     h.page = 2;
     h.resButton = h.res10 = true;
     ReadoutView v = SetDistanceDisplay(h);
@@ -373,182 +448,94 @@ TEST_F(ModeSequences, LiveReadoutEntry) {
     EXPECT_FALSE(broken.has("meteo"));
 }
 
-namespace {
-
-// A host over a window of named controls, as the main window has them.
-class WindowHost : public testsupport::ModeHostDouble {
-public:
-    void SetLinkWatchdogEnabled(bool) override {}
-    WindowHost() {
-        auto* nb = add<QStackedWidget>("NotebookMainForm");
-        for (int i = 0; i < 4; ++i) nb->addWidget(new QWidget);
-        auto* readoutButton = new QPushButton(nb->widget(2));
-        readoutButton->setObjectName("Button1");
-        readoutButton->setEnabled(false);
-        for (const char* n : {"PanelWarMierzona", "PanelWarZadana", "GridOdchylka", "GaugeProsto",
-                              "PanelWarProsto", "PanelWarProstoY", "Panel2OsWar", "Label26",
-                              "ButtonZaliczeniepunktu", "ProgressBar2", "ScrollBar16", "Label139"})
-            add<QWidget>(n);
-        add<QPushButton>("ButtonPozStart")->setEnabled(false);
-        add<QPushButton>("ButtonTypPomiaru");
-        add<QPushButton>("ButtonOs");
-        add<QToolButton>("SpeedButtonZnak")->setText("+");
-        add<QLabel>("Label2");
-        add<QLabel>("Label5");
-        add<QSpinBox>("UpDown2");
-        add<TDisplay>("DisplayWys");
-        add<TDisplay>("DispWarZadana")->SetValue(12.5);
-        auto* bar = add<QMenuBar>("MainMenu");
-        bar->addAction("Plik");
-        for (const char* n : {"Start1", "MenuItemWartosczadana", "MenuItemTabelkaOdchylek",
-                              "ReczneZaliczeniePunktu", "Automatyczny1"}) {
-            auto* a = new QAction(&root);
-            a->setObjectName(n);
-            a->setCheckable(true);
-            a->setEnabled(false);
+TEST_F(ModeSequences, EachStartShowsItsPageReadyBeforeItsBytes) {
+    struct Case {
+        const char* name;
+        StartRoutine routine;
+        uint8_t mode;
+        IModeHost::MenuTicks ticks;
+        std::vector<std::string> shown;  // all before the first byte
+        std::vector<std::string> notShown;
+    };
+    IModeHost::MenuTicks targetAndManual;
+    targetAndManual.TargetValue = targetAndManual.ManualAccept = true;
+    IModeHost::MenuTicks automatic;
+    automatic.AutomaticAccept = true;
+    IModeHost::MenuTicks totalAngle;
+    totalAngle.TotalAngle = true;
+    const Case cases[] = {
+        {"positioning", StartRoutine::Linear, 0, targetAndManual,
+         {"positioning readouts +target", enabled({MenuTag::MenuItemWartosczadana, MenuTag::MenuItemTabelkaOdchylek}), "straightness gauge hidden", "run start button",
+          "run start enabled", "Start1 enabled"},
+         {"straightness readouts"}},
+        {"positioning, no ticks", StartRoutine::Linear, 0, {}, {"positioning readouts", "run start enabled"}, {}},
+        {"straightness", StartRoutine::Linear, 2, automatic,
+         {"straightness readouts", "run start button", "run start enabled", "Start1 enabled"},
+         {"straightness gauge hidden", "positioning readouts"}},
+        {"velocity", StartRoutine::Velocity, 1, {}, {"velocity start", "run start button", "Start1 enabled"},
+         {"run start enabled"}},
+        {"angular", StartRoutine::Angular, 4, totalAngle,
+         {"angle readouts +total", enabled({MenuTag::MenuItemKatCalkowity}), "angular start", "Start1 enabled"}, {}},
+        {"vibration", StartRoutine::Fft, 5, {}, {"vibration start"}, {"Start1 enabled"}},
+        {"display", StartRoutine::Display, 2, {}, {"readout page 0"}, {"Start1 enabled"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host;
+        host.mode = c.mode;
+        host.ticks = c.ticks;
+        ReadingStopped = true;
+        RunStartRoutine(host, c.routine);
+        for (const std::string& s : c.shown) {
+            EXPECT_TRUE(host.has(s)) << s;
+            EXPECT_LT(host.indexOf(s), host.indexOf("b::")) << s;
         }
+        for (const std::string& s : c.notShown) EXPECT_FALSE(host.has(s)) << s;
     }
-    template <class T>
-    T* add(const char* name) {
-        auto* w = new T(&root);
-        w->setObjectName(name);
-        return w;
-    }
-    template <class T = QWidget>
-    T* get(const char* name) { return root.findChild<T*>(name); }
-    bool shown(const char* name) { return !get(name)->isHidden(); }
-    void check(const char* name, bool on) { get<QAction>(name)->setChecked(on); }
-
-    void SendCommandByte(uint8_t b) override { sent.push_back(static_cast<char>(b)); }
-    uint8_t& MeasurementModeField() override { return mode; }
-    PrecisionTable& DisplayPrecisionField() override { return precision; }
-    uint8_t& DisplayLengthUnitField() override { return lengthUnit; }
-    uint8_t& DisplayVelocityUnitField() override { return velocityUnit; }
-    uint8_t& MeasuredAxisField() override { return axis; }
-    bool ResolutionButtonVisible() const override { return false; }
-    bool Resolution10() const override { return false; }
-    QWidget* MainWindowWidget() const override { return const_cast<QWidget*>(&root); }
-    // The test window's controls go by their component names.
-    QObject* Control(modes::ModeControl c) const override {
-        using C = modes::ModeControl;
-        static const std::pair<C, const char*> kNames[] = {
-            {C::SpeedButtonZnak, "SpeedButtonZnak"},
-            {C::UpDown2, "UpDown2"},
-            {C::DisplayWys, "DisplayWys"},
-            {C::NotebookMainForm, "NotebookMainForm"},
-            {C::NotebookWyswietlacz, "NotebookWyswietlacz"},
-            {C::CBJustowanie, "CBJustowanie"},
-            {C::DispWarZadana, "DispWarZadana"},
-            {C::PanelWarMierzona, "PanelWarMierzona"},
-            {C::PanelWarZadana, "PanelWarZadana"},
-            {C::MenuItemWartosczadana, "MenuItemWartosczadana"},
-            {C::GridOdchylka, "GridOdchylka"},
-            {C::MenuItemTabelkaOdchylek, "MenuItemTabelkaOdchylek"},
-            {C::DispKatCalkowity, "DispKatCalkowity"},
-            {C::PanelWMierzonaPK, "PanelWMierzonaPK"},
-            {C::PanelWZadanaPK, "PanelWZadanaPK"},
-            {C::MenuItemKatCalkowity, "MenuItemKatCalkowity"},
-            {C::GaugeProsto, "GaugeProsto"},
-            {C::PanelWarProsto, "PanelWarProsto"},
-            {C::PanelWarProstoY, "PanelWarProstoY"},
-            {C::Panel2OsWar, "Panel2OsWar"},
-            {C::ButtonPozStart, "ButtonPozStart"},
-            {C::Start1, "Start1"},
-            {C::Label26, "Label26"},
-            {C::Gauge4, "Gauge4"},
-            {C::Panel19, "Panel19"},
-            {C::ButtonStartV, "ButtonStartV"},
-            {C::LabPoczPredkosc, "LabPoczPredkosc"},
-            {C::LabPoczPK, "LabPoczPK"},
-            {C::BStartPK, "BStartPK"},
-            {C::Label31, "Label31"},
-            {C::GaugeFFT, "GaugeFFT"},
-            {C::FFTPom, "FFTPom"},
-            {C::ButtonZaliczeniepunktu, "ButtonZaliczeniepunktu"},
-            {C::ReczneZaliczeniePunktu, "ReczneZaliczeniePunktu"},
-            {C::Automatyczny1, "Automatyczny1"},
-            {C::ProgressBar2, "ProgressBar2"},
-            {C::ScrollBar16, "ScrollBar16"},
-            {C::Label139, "Label139"},
-            {C::ButtonTypPomiaru, "ButtonTypPomiaru"},
-            {C::Label2, "Label2"},
-            {C::Label5, "Label5"},
-            {C::FotoPomiaru, "FotoPomiaru"},
-            {C::ButtonOs, "ButtonOs"},
-            {C::ButZerowanieWyniku, "ButZerowanieWyniku"},
-            {C::Button1, "Button1"},
-            {C::Panel6, "Panel6"},
-            {C::Label32, "Label32"},
-            {C::Gauge3, "Gauge3"},
-        };
-        for (const auto& [id, name] : kNames)
-            if (id == c) return root.findChild<QObject*>(QString::fromLatin1(name));
-        return nullptr;
-    }
-    void CreateReadingThread(uint64_t) override {}
-    void Sleep(int) override {}
-
-    QWidget root;
-    std::string sent;
-    uint8_t mode = 0, lengthUnit = 0, velocityUnit = 0, axis = 0;
-    PrecisionTable precision = PrecisionTableFor('f');
-};
-
-}  // namespace
-
-TEST_F(ModeSequences, StartControlsFollowTheMenuChecks) {
-    WindowHost w;
-    w.check("MenuItemWartosczadana", true);
-    w.check("ReczneZaliczeniePunktu", true);
-    w.mode = 0;
-    StartLinearReading(w);
-    EXPECT_TRUE(w.shown("PanelWarMierzona"));
-    EXPECT_TRUE(w.shown("PanelWarZadana"));
-    EXPECT_FALSE(w.shown("GridOdchylka"));
-    EXPECT_FALSE(w.shown("GaugeProsto"));
-    EXPECT_FALSE(w.shown("Label26"));
-    EXPECT_TRUE(w.get("ButtonPozStart")->isEnabled());
-    EXPECT_TRUE(w.get<QAction>("Start1")->isEnabled());
-    EXPECT_TRUE(w.shown("ButtonZaliczeniepunktu"));
-    EXPECT_EQ(w.get<TDisplay>("DispWarZadana")->Value(), 0.0);
-
-    WindowHost s;
-    s.mode = 2;
-    s.check("Automatyczny1", true);
-    s.get("GaugeProsto")->hide();
-    StartLinearReading(s);
-    EXPECT_TRUE(s.shown("GaugeProsto"));
-    EXPECT_TRUE(s.shown("PanelWarProstoY"));
-    EXPECT_TRUE(s.shown("ProgressBar2"));
-    EXPECT_TRUE(s.shown("Label139"));
-    EXPECT_FALSE(s.shown("ButtonZaliczeniepunktu"));
 }
 
-TEST_F(ModeSequences, ReadoutViewAndMenuReturnReachTheNamedControls) {
-    WindowHost w;
-    w.mode = 6;
-    ButtonTypPomiaruClick(w);
-    EXPECT_EQ(w.get<QPushButton>("ButtonTypPomiaru")->text(), QString::fromUtf8("Prędkość"));
-    EXPECT_EQ(w.get<QLabel>("Label5")->text(), "mm/s");
-    EXPECT_FALSE(w.shown("Label2"));
-    EXPECT_EQ(w.get<QSpinBox>("UpDown2")->maximum(), 3);
-    EXPECT_EQ(w.get<QSpinBox>("UpDown2")->value(), 3);
-    EXPECT_EQ(w.get<TDisplay>("DisplayWys")->Precision(), 3);
+TEST_F(ModeSequences, LinearStartEndsWithTheAcceptanceTheMenuChose) {
+    struct Case { uint8_t mode; bool manual, automatic; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {0, true, false, {"accept button"}},
+        {0, false, true, {"no accept button"}},
+        {2, false, true, {"automatic acceptance"}},
+        {3, true, false, {"manual acceptance"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        RecordingHost host;
+        host.mode = c.mode;
+        host.ticks.ManualAccept = c.manual;
+        host.ticks.AutomaticAccept = c.automatic;
+        ReadingStopped = true;
+        StartLinearReading(host);
+        std::vector<std::string> acceptance;
+        for (size_t i = host.indexOf("thread"); i < host.log.size(); ++i)
+            if (host.log[i].find("accept") != std::string::npos) acceptance.push_back(host.log[i]);
+        EXPECT_EQ(acceptance, c.expected);
+    }
+}
 
-    ButtonOsClick(w);
-    EXPECT_EQ(w.get<QPushButton>("ButtonOs")->text(), QString::fromUtf8("Oś Y"));
-    EXPECT_EQ(SpeedButtonZnakClick(w), "-");
-    EXPECT_EQ(w.get<QToolButton>("SpeedButtonZnak")->text(), "-");
-    w.get<QSpinBox>("UpDown2")->setValue(1);
-    UpDown2Click(w);
-    EXPECT_EQ(w.get<TDisplay>("DisplayWys")->Precision(), 1);
+TEST_F(ModeSequences, ReadoutSwitchesShowOnTheReadoutPageAndEscReturnsToTheMenu) {
+    h.mode = 6;
+    h.precision = PrecisionTableFor('f');
+    ButtonTypPomiaruClick(h);
+    ASSERT_EQ(h.readout.views.size(), 1u);
+    const ReadoutView& v = h.readout.views[0];
+    EXPECT_EQ(v.TypeCaption, QString::fromUtf8("Prędkość"));
+    EXPECT_EQ(v.VelocityLabel, "mm/s");
+    EXPECT_EQ(v.LengthLabelShown, false);
+    EXPECT_EQ(v.VelocityLabelShown, true);
+    EXPECT_EQ(v.Decimals, 3);
 
-    w.PrepareLiveReadoutPage();
-    EXPECT_TRUE(w.get<QStackedWidget>("NotebookMainForm")->widget(2)->findChild<QWidget*>("Button1")->isEnabled());
+    ButtonOsClick(h);
+    EXPECT_TRUE(h.has("axis Oś Y"));
 
-    w.get<QStackedWidget>("NotebookMainForm")->setCurrentIndex(2);
-    EXPECT_EQ(FormKeyDown(w, kKeyEscape), EscAction::None);
-    EXPECT_EQ(w.get<QStackedWidget>("NotebookMainForm")->currentIndex(), 1);
-    EXPECT_EQ(w.root.windowTitle(), MainMenuCaption());
-    for (QAction* a : w.get<QMenuBar>("MainMenu")->actions()) EXPECT_FALSE(a->isVisible());
+    h.log.clear();
+    h.page = 2;
+    EXPECT_EQ(FormKeyDown(h, kKeyEscape), EscAction::None);
+    EXPECT_LT(h.indexOf("page 1"), h.indexOf("caption " + MainMenuCaption().toStdString()));
+    EXPECT_LT(h.indexOf("caption " + MainMenuCaption().toStdString()), h.indexOf("menus hidden"));
+    EXPECT_TRUE(h.has("menus hidden"));
 }

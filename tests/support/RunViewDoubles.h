@@ -91,19 +91,76 @@ public:
     void SetBackButtonCaption(const QString&) override {}
 };
 
-// The controls stay those of the window the host names (none by default).
+// Pages that answer the mode sequences and otherwise ignore them.
+class ReadoutPageViewDouble : public modes::ReadoutPageView {
+public:
+    void ShowReadoutPage(int) override {}
+    bool AlignmentChecked() const override { return false; }
+    void ShowReadoutView(const modes::ReadoutView&) override {}
+    void EnableSwitches() override {}
+    void ShowHeadOff(const QString&) override {}
+    void ShowInterfaceError() override {}
+    void ShowAxisCaption(const QString&) override {}
+};
+
+class PositioningPageViewDouble : public modes::PositioningPageView {
+public:
+    void ShowPositioningReadouts(bool, bool) override {}
+    void HidePositioningReadouts() override {}
+    void ShowStraightnessReadouts() override {}
+    void HideStraightnessGauge() override {}
+    void ShowStartButton() override {}
+    void EnableStart() override {}
+    void ShowAcceptButton(bool) override {}
+    void ShowAutomaticAcceptance(bool) override {}
+};
+
+class VelocityPageViewDouble : public modes::VelocityPageView {
+public:
+    void ShowStartControls() override {}
+};
+
+class AngularPageViewDouble : public modes::AngularPageView {
+public:
+    void ShowAngleReadouts(bool) override {}
+    void HideAngleReadouts() override {}
+    void ShowStartControls() override {}
+};
+
+class VibrationPageViewDouble : public modes::VibrationPageView {
+public:
+    void ShowStartControls() override {}
+};
+
+// A host on the start page with no menu command ticked and pages that ignore the calls.
 class ModeHostDouble : public modes::IModeHost {
 public:
     instrument::ReadingSession session;
     instrument::ReadingSession& Session() override { return session; }
     int StraightnessMethod() const override { return 0; }
-    QWidget* MainWindowWidget() const override { return nullptr; }
-    QObject* Control(modes::ModeControl) const override { return nullptr; }
+    int MainPage() const override { return 0; }
     void StartSignalMonitor() override {}
     void RestartMeteoReading() override {}
     void ClearFifo() override {}
+    void ShowMainPage(int) override {}
+    void SetWindowCaption(const QString&) override {}
+    void HideTopLevelMenus() override {}
     void EnableMenuItemsByTag(const TTagSet&, bool) override {}
+    MenuTicks Ticks() const override { return {}; }
+    void EnableStartCommand() override {}
     void ShowSetupPicture() override {}
+    modes::ReadoutPageView& Readout() override { return readout_; }
+    modes::PositioningPageView& Linear() override { return linear_; }
+    modes::VelocityPageView& Velocity() override { return velocity_; }
+    modes::AngularPageView& Angular() override { return angular_; }
+    modes::VibrationPageView& Vibration() override { return vibration_; }
+
+private:
+    ReadoutPageViewDouble readout_;
+    PositioningPageViewDouble linear_;
+    VelocityPageViewDouble velocity_;
+    AngularPageViewDouble angular_;
+    VibrationPageViewDouble vibration_;
 };
 
 class PlotChartDouble : public evaluation::IPlotChart {

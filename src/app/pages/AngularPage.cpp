@@ -379,14 +379,19 @@ void AngularPage::ShowAngle(double division, double total) {
 
 WarmUpControls AngularPage::SignalWarmUpControls() const { return {nullptr, nullptr, BStartPK, LabPoczPK, nullptr}; }
 
-QObject* AngularPage::ModeControlOf(modes::ModeControl c) const {
-    using C = modes::ModeControl;
-    switch (c) {
-    case C::DispKatCalkowity: return DispKatCalkowity;
-    case C::PanelWMierzonaPK: return PanelWMierzonaPK;
-    case C::PanelWZadanaPK: return PanelWZadanaPK;
-    case C::LabPoczPK: return LabPoczPK;
-    case C::BStartPK: return BStartPK;
-    default: return nullptr;
-    }
+void AngularPage::ShowAngleReadouts(bool totalShown) {
+    DispKatCalkowity->SetValue(0.0);
+    PanelWMierzonaPK->show();
+    PanelWZadanaPK->setVisible(totalShown);
+}
+
+void AngularPage::HideAngleReadouts() {
+    PanelWMierzonaPK->hide();
+    PanelWZadanaPK->hide();
+}
+
+void AngularPage::ShowStartControls() {
+    LabPoczPK->hide();
+    BStartPK->show();
+    BStartPK->setEnabled(true);
 }

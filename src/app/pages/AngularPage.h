@@ -14,6 +14,7 @@
 #include "app/pages/PageControls.h"
 #include "app/pages/PageMenuCalls.h"
 #include "evaluation/MeasurementFilesDocument.h"
+#include "app/runs/ModePageViews.h"
 
 class QLabel;
 class StartPointEdit;
@@ -27,9 +28,6 @@ class TPunkt;
 struct WarmUpControls;
 namespace instrument {
 struct AcceptanceState;
-}
-namespace modes {
-enum class ModeControl;
 }
 namespace platform {
 class TChart;
@@ -81,7 +79,7 @@ public:
     virtual void LeaveMeasurementPage() = 0;
 };
 
-class AngularPage final : public QObject, public AngularPageRequests {
+class AngularPage final : public QObject, public AngularPageRequests, public modes::AngularPageView {
 public:
     // The window owns the page and parents its dialogs.
     AngularPage(QWidget* window, AngularPageCalls& calls);
@@ -93,6 +91,10 @@ public:
     void ReczneZaliczeniePunktuPKClick();
     void UstawSilnik1Click();
     void MenuItemKatCalkowityClick();
+    // --- what the mode sequences show (AngularPageView) ---
+    void ShowAngleReadouts(bool totalShown) override;
+    void HideAngleReadouts() override;
+    void ShowStartControls() override;
     void MenuItemTabelkaOdchylekPKClick();
     void Numerpunktu2Click();
     void Kat1Click();
@@ -107,7 +109,7 @@ public:
     void BitBtnPodzKatoweClick() override;
     void BStartPKClick() override;
     WarmUpControls SignalWarmUpControls() const override;
-    QObject* ModeControlOf(modes::ModeControl c) const override;
+    modes::AngularPageView& ModeView() override { return *this; }
     void ShowAngularInfo(const QString& text) override;
     void ShowAngularParameters() override;
     void FinishAngularMeasurement() override;

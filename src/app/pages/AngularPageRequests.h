@@ -9,7 +9,7 @@ class QTableWidget;
 class QWidget;
 struct WarmUpControls;
 namespace modes {
-enum class ModeControl;
+class AngularPageView;
 }
 namespace platform {
 class TChart;
@@ -28,8 +28,8 @@ public:
     virtual void BStartPKClick() = 0;
     // What the signal monitor shows the warm-up on while the page waits for the laser.
     virtual WarmUpControls SignalWarmUpControls() const = 0;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    virtual QObject* ModeControlOf(modes::ModeControl c) const = 0;
+    // What the mode sequences show on the page.
+    virtual modes::AngularPageView& ModeView() = 0;
     // LabelInfoPK over the chart's middle; an empty text hides it.
     virtual void ShowAngularInfo(const QString& text) = 0;
     // StatusBar2: rotation direction, last target angle and the acceptance.

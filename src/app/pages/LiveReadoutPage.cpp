@@ -243,10 +243,12 @@ void LiveReadoutPage::Connect() {
 void LiveReadoutPage::BitBtnWyswietlaczClick() { modes::BitBtnWyswietlaczClick(calls_.ModeHost()); }
 void LiveReadoutPage::ButtonTypPomiaruClick() { modes::ButtonTypPomiaruClick(calls_.ModeHost()); }
 void LiveReadoutPage::SpeedButton1Click() { modes::SpeedButton1Click(calls_.ModeHost()); }
-void LiveReadoutPage::SpeedButtonZnakClick() { modes::SpeedButtonZnakClick(calls_.ModeHost()); }
+void LiveReadoutPage::SpeedButtonZnakClick() {
+    SpeedButtonZnak->setText(modes::ToggleSignCaption(SpeedButtonZnak->text()));
+}
 void LiveReadoutPage::ButtonOsClick() { modes::ButtonOsClick(calls_.ModeHost()); }
 void LiveReadoutPage::ButZerowanieWynikuClick() { modes::ButZerowanieWynikuClick(calls_.ModeHost()); }
-void LiveReadoutPage::UpDown2Click() { modes::UpDown2Click(calls_.ModeHost()); }
+void LiveReadoutPage::UpDown2Click() { DisplayWys->SetPrecision(UpDown2->value()); }
 void LiveReadoutPage::FotoPomiaruClick() { ShowHelpContext(kAlignmentHelpContext); }
 modes::EscAction LiveReadoutPage::FormKeyDown(int virtualKey) { return modes::FormKeyDown(calls_.ModeHost(), virtualKey); }
 
@@ -330,24 +332,29 @@ void LiveReadoutPage::ShowStartPoint() { PunktStartowyWysw->Show(); }
 
 WarmUpControls LiveReadoutPage::SignalWarmUpControls() const { return {Gauge3, nullptr, nullptr, Label32, ButZerowanieWyniku}; }
 
-QObject* LiveReadoutPage::ModeControlOf(modes::ModeControl c) const {
-    using C = modes::ModeControl;
-    switch (c) {
-    case C::SpeedButtonZnak: return SpeedButtonZnak;
-    case C::UpDown2: return UpDown2;
-    case C::DisplayWys: return DisplayWys;
-    case C::NotebookWyswietlacz: return NotebookWyswietlacz;
-    case C::CBJustowanie: return CBJustowanie;
-    case C::ButtonTypPomiaru: return ButtonTypPomiaru;
-    case C::Label2: return Label2;
-    case C::Label5: return Label5;
-    case C::FotoPomiaru: return FotoPomiaru;
-    case C::ButtonOs: return ButtonOs;
-    case C::ButZerowanieWyniku: return ButZerowanieWyniku;
-    case C::Button1: return Button1;
-    case C::Panel6: return Panel6;
-    case C::Label32: return Label32;
-    case C::Gauge3: return Gauge3;
-    default: return nullptr;
-    }
+void LiveReadoutPage::ShowReadoutView(const modes::ReadoutView& v) {
+    if (!v.TypeCaption.isEmpty()) ButtonTypPomiaru->setText(v.TypeCaption);
+    if (v.LengthLabelShown) Label2->setVisible(*v.LengthLabelShown);
+    if (v.VelocityLabelShown) Label5->setVisible(*v.VelocityLabelShown);
+    if (!v.LengthLabel.isEmpty()) Label2->setText(v.LengthLabel);
+    if (!v.VelocityLabel.isEmpty()) Label5->setText(v.VelocityLabel);
+    if (v.Decimals >= 0) SetReadoutDecimals(v.Decimals);
+    if (v.PhotoShown) FotoPomiaru->setVisible(*v.PhotoShown);
 }
+
+void LiveReadoutPage::EnableSwitches() {
+    for (QPushButton* b : {ButtonTypPomiaru, ButtonOs, ButZerowanieWyniku, Button1}) b->setEnabled(true);
+    Panel6->hide();
+}
+
+void LiveReadoutPage::ShowHeadOff(const QString& text) {
+    Label32->setText(text);
+    ButZerowanieWyniku->setEnabled(false);
+}
+
+void LiveReadoutPage::ShowInterfaceError() {
+    Gauge3->hide();
+    ButZerowanieWyniku->setEnabled(false);
+}
+
+void LiveReadoutPage::ShowAxisCaption(const QString& caption) { ButtonOs->setText(caption); }

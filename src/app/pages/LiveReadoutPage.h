@@ -3,17 +3,16 @@
 // readout DisplayWys with its units, the message page and the two signal gauges, the
 // measurement, display and alignment switches, the zeroing and main-menu buttons, the running
 // panel Panel6 and the set-up picture FotoPomiaru), builds them, and hands its switches to the
-// mode sequences through the window's mode host. It reaches the window through
-// LiveReadoutPageCalls; the window reaches the page only through LiveReadoutPageRequests.
+// mode sequences through the window's mode host, and shows what they decide as their
+// ReadoutPageView. It reaches the window through LiveReadoutPageCalls; the window reaches the
+// page only through LiveReadoutPageRequests.
 #include <QObject>
 #include <QString>
 
 #include "app/pages/LiveReadoutPageRequests.h"
+#include "app/runs/ModePageViews.h"
 
 struct WarmUpControls;
-namespace modes {
-enum class ModeControl;
-}
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -56,7 +55,7 @@ public:
     virtual RecordingSource& RecordingData() = 0;
 };
 
-class LiveReadoutPage final : public QObject, public LiveReadoutPageRequests {
+class LiveReadoutPage final : public QObject, public LiveReadoutPageRequests, public modes::ReadoutPageView {
 public:
     // The window owns the page, parents its dialogs and gives the keys the page acts on.
     LiveReadoutPage(QWidget* window, LiveReadoutPageCalls& calls);
@@ -101,9 +100,16 @@ public:
     QProgressBar* ReadoutGauge() const override { return Gauge1; }
     QProgressBar* MonitorGauge() const override { return Gauge3; }
     WarmUpControls SignalWarmUpControls() const override;
-    QObject* ModeControlOf(modes::ModeControl c) const override;
+    modes::ReadoutPageView& ModeView() override { return *this; }
     void BuildStartPoint() override;
     void ShowStartPoint() override;
+    // --- what the mode sequences show (ReadoutPageView; also ShowReadoutPage and
+    // AlignmentChecked above) ---
+    void ShowReadoutView(const modes::ReadoutView& v) override;
+    void EnableSwitches() override;
+    void ShowHeadOff(const QString& text) override;
+    void ShowInterfaceError() override;
+    void ShowAxisCaption(const QString& caption) override;
 
 private:
     QWidget* window_;

@@ -12,7 +12,7 @@ namespace alignment {
 struct Target;
 }
 namespace modes {
-enum class ModeControl;
+class ReadoutPageView;
 }
 
 class LiveReadoutPageRequests {
@@ -59,8 +59,8 @@ public:
     virtual QProgressBar* MonitorGauge() const = 0;
     // What the signal monitor shows the warm-up on while the page waits for the laser.
     virtual WarmUpControls SignalWarmUpControls() const = 0;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    virtual QObject* ModeControlOf(modes::ModeControl c) const = 0;
+    // What the mode sequences show on the page.
+    virtual modes::ReadoutPageView& ModeView() = 0;
     // The start point PunktStartowyWysw (StartPointDisp, in the length unit) with its unit
     // Label89, in a row in front of "&Rejestracja"; built once the settings are read.
     virtual void BuildStartPoint() = 0;

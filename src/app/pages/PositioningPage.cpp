@@ -466,23 +466,26 @@ WarmUpControls PositioningPage::SignalWarmUpControls() const {
     return {GaugeProsto, PanelWarProsto, ButtonPozStart, Label26, nullptr};
 }
 
-QObject* PositioningPage::ModeControlOf(modes::ModeControl c) const {
-    using C = modes::ModeControl;
-    switch (c) {
-    case C::DispWarZadana: return DispWarZadana;
-    case C::PanelWarMierzona: return PanelWarMierzona;
-    case C::PanelWarZadana: return PanelWarZadana;
-    case C::GridOdchylka: return GridOdchylka;
-    case C::GaugeProsto: return GaugeProsto;
-    case C::PanelWarProsto: return PanelWarProsto;
-    case C::PanelWarProstoY: return PanelWarProstoY;
-    case C::Panel2OsWar: return Panel2OsWar;
-    case C::ButtonPozStart: return ButtonPozStart;
-    case C::Label26: return Label26;
-    case C::ButtonZaliczeniepunktu: return ButtonZaliczeniepunktu;
-    case C::ProgressBar2: return ProgressBar2;
-    case C::ScrollBar16: return ScrollBar16;
-    case C::Label139: return Label139;
-    default: return nullptr;
-    }
+void PositioningPage::ShowPositioningReadouts(bool targetShown, bool deviationTableShown) {
+    DispWarZadana->SetValue(0.0);
+    PanelWarMierzona->show();
+    PanelWarZadana->setVisible(targetShown);
+    GridOdchylka->setVisible(deviationTableShown);
+}
+
+void PositioningPage::HidePositioningReadouts() {
+    for (QWidget* w : std::initializer_list<QWidget*>{PanelWarMierzona, PanelWarZadana, GridOdchylka}) w->hide();
+}
+
+void PositioningPage::ShowStraightnessReadouts() {
+    for (QWidget* w : std::initializer_list<QWidget*>{PanelWarProsto, PanelWarProstoY, Panel2OsWar, GaugeProsto})
+        w->show();
+}
+
+void PositioningPage::HideStraightnessGauge() { GaugeProsto->hide(); }
+void PositioningPage::ShowStartButton() { ButtonPozStart->show(); }
+
+void PositioningPage::EnableStart() {
+    ButtonPozStart->setEnabled(true);
+    Label26->hide();
 }

@@ -22,6 +22,7 @@
 
 #include "app/pages/PositioningPageRequests.h"
 #include "app/rules/MainMenuCommands.h"
+#include "app/runs/ModePageViews.h"
 #include "evaluation/MeasurementHeader.h"
 #include "evaluation/PositioningStats.h"
 
@@ -47,9 +48,6 @@ class PositioningRunView;
 class StraightnessRunView;
 class PointStorePlotMaker;
 struct WarmUpControls;
-namespace modes {
-enum class ModeControl;
-}
 class TDisplay;
 class THeaderListbox;
 class TRealSpinEdit;
@@ -166,7 +164,7 @@ public:
     virtual bool BacklashShown() = 0;
 };
 
-class PositioningPage final : public QObject, public PositioningPageRequests {
+class PositioningPage final : public QObject, public PositioningPageRequests, public modes::PositioningPageView {
 public:
     PositioningPage(QObject* owner, PositioningPageCalls& calls);
 
@@ -276,7 +274,7 @@ public:
     void ShowRunStopped() override;
     bool ShowStatusMessage(const QString& text) override;
     WarmUpControls SignalWarmUpControls() const override;
-    QObject* ModeControlOf(modes::ModeControl c) const override;
+    modes::PositioningPageView& ModeView() override { return *this; }
     void ShowRunningButtons() override;
     void SetBackCaption(const QString& text) override;
     void SetChartTitle(const QString& title) override;
@@ -305,6 +303,15 @@ public:
     QStringList ResultRows() const override;
     QString BacklashText() const override;
     QString SecondAxisErrorText() const override;
+
+    // --- what the mode sequences show before a linear reading (PositioningPageView; also
+    // ShowAcceptButton and ShowAutomaticAcceptance above) ---
+    void ShowPositioningReadouts(bool targetShown, bool deviationTableShown) override;
+    void HidePositioningReadouts() override;
+    void ShowStraightnessReadouts() override;
+    void HideStraightnessGauge() override;
+    void ShowStartButton() override;
+    void EnableStart() override;
 
     // --- the two-axis review (PositioningPage_twoaxis.cpp) ---
     // The second-axis cycle of the current cycle on both straightness charts; nothing without

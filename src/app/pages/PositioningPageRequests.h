@@ -17,7 +17,7 @@ class StraightnessRunView;
 class PointStorePlotMaker;
 struct WarmUpControls;
 namespace modes {
-enum class ModeControl;
+class PositioningPageView;
 }
 namespace platform {
 class TChart;
@@ -142,8 +142,8 @@ public:
     virtual bool ShowStatusMessage(const QString& text) = 0;
     // What the signal monitor shows the warm-up on while the page waits for the laser.
     virtual WarmUpControls SignalWarmUpControls() const = 0;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    virtual QObject* ModeControlOf(modes::ModeControl c) const = 0;
+    // What the mode sequences show on the page before a linear reading.
+    virtual modes::PositioningPageView& ModeView() = 0;
     // Another page's run begins on this page: the button pages back on the running page, the
     // caption of the way back (a flatness line goes back to the map), the chart's title.
     virtual void ShowRunningButtons() = 0;

@@ -224,13 +224,8 @@ QString VelocityPage::MeanVelocityUnit() const { return LabVelUnit2->text(); }
 
 WarmUpControls VelocityPage::SignalWarmUpControls() const { return {Gauge4, Panel19, ButtonStartV, LabPoczPredkosc, nullptr}; }
 
-QObject* VelocityPage::ModeControlOf(modes::ModeControl c) const {
-    using C = modes::ModeControl;
-    switch (c) {
-    case C::Gauge4: return Gauge4;
-    case C::Panel19: return Panel19;
-    case C::ButtonStartV: return ButtonStartV;
-    case C::LabPoczPredkosc: return LabPoczPredkosc;
-    default: return nullptr;
-    }
+void VelocityPage::ShowStartControls() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Gauge4, Panel19, ButtonStartV}) w->show();
+    ButtonStartV->setEnabled(true);
+    LabPoczPredkosc->hide();
 }

@@ -11,13 +11,11 @@
 
 #include "app/pages/PageMenuCalls.h"
 #include "app/pages/VelocityPageRequests.h"
+#include "app/runs/ModePageViews.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "instrument/CommandLink.h"
 
 struct WarmUpControls;
-namespace modes {
-enum class ModeControl;
-}
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -68,7 +66,7 @@ public:
     virtual void ReturnToMainMenu() = 0;
 };
 
-class VelocityPage final : public QObject, public VelocityPageRequests {
+class VelocityPage final : public QObject, public VelocityPageRequests, public modes::VelocityPageView {
 public:
     // The window owns the page and parents its dialogs.
     VelocityPage(QWidget* window, VelocityPageCalls& calls);
@@ -101,7 +99,9 @@ public:
     platform::TChart* Chart() const override { return WykresPredkosci; }
     QProgressBar* SignalGauge() const override { return Gauge4; }
     WarmUpControls SignalWarmUpControls() const override;
-    QObject* ModeControlOf(modes::ModeControl c) const override;
+    modes::VelocityPageView& ModeView() override { return *this; }
+    // The head is ready (VelocityPageView).
+    void ShowStartControls() override;
 
 private:
     QWidget* window_;

@@ -8,7 +8,7 @@ class QString;
 class QWidget;
 struct WarmUpControls;
 namespace modes {
-enum class ModeControl;
+class VelocityPageView;
 }
 namespace platform {
 class TChart;
@@ -49,6 +49,6 @@ public:
     virtual QProgressBar* SignalGauge() const = 0;
     // What the signal monitor shows the warm-up on while the page waits for the laser.
     virtual WarmUpControls SignalWarmUpControls() const = 0;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    virtual QObject* ModeControlOf(modes::ModeControl c) const = 0;
+    // What the mode sequences show on the page.
+    virtual modes::VelocityPageView& ModeView() = 0;
 };

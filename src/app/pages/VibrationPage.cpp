@@ -310,12 +310,9 @@ void VibrationPage::FftTransferEnded() {
 
 WarmUpControls VibrationPage::SignalWarmUpControls() const { return {GaugeFFT, nullptr, FFTPom, Label31, nullptr}; }
 
-QObject* VibrationPage::ModeControlOf(modes::ModeControl c) const {
-    using C = modes::ModeControl;
-    switch (c) {
-    case C::Label31: return Label31;
-    case C::GaugeFFT: return GaugeFFT;
-    case C::FFTPom: return FFTPom;
-    default: return nullptr;
-    }
+void VibrationPage::ShowStartControls() {
+    Label31->hide();
+    GaugeFFT->show();
+    FFTPom->show();
+    FFTPom->setEnabled(true);
 }

@@ -12,13 +12,11 @@
 
 #include "app/pages/PageMenuCalls.h"
 #include "evaluation/MeasurementFilesDocument.h"
+#include "app/runs/ModePageViews.h"
 #include "instrument/CommandLink.h"
 #include "instrument/FftAcquisition.h"
 
 struct WarmUpControls;
-namespace modes {
-enum class ModeControl;
-}
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -82,7 +80,7 @@ public:
     virtual bool SaveOrDiscardChanges() = 0;
 };
 
-class VibrationPage final : public QObject, public instrument::FftAcquisitionHost {
+class VibrationPage final : public QObject, public instrument::FftAcquisitionHost, public modes::VibrationPageView {
 public:
     // The window owns the page and parents the acquisition form.
     VibrationPage(QWidget* window, VibrationPageCalls& calls);
@@ -124,8 +122,8 @@ public:
     QProgressBar* SignalGauge() const { return GaugeFFT; }
     // What the signal monitor shows the warm-up on while the page waits for the laser.
     WarmUpControls SignalWarmUpControls() const;
-    // The page's controls the mode sequences act on; null for one it does not own.
-    QObject* ModeControlOf(modes::ModeControl c) const;
+    // The head is ready (VibrationPageView).
+    void ShowStartControls() override;
 
 private:
     evaluation::VibrationSettings Settings() const;

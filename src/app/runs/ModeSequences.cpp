@@ -79,7 +79,7 @@ void StartReadingBlock(IModeHost& h, bool withWatchdog) {
 }
 
 void StartLinearReading(IModeHost& h) {
-    h.PrepareStartControls(StartRoutine::Linear);
+    PrepareStartControls(h, StartRoutine::Linear);
     head::EnterMeasuringSetup(h, res(h));
     h.SendCommandByte(HeadCommand::XyOn);
     StartReadingBlock(h, true);
@@ -88,17 +88,17 @@ void StartLinearReading(IModeHost& h) {
         if (h.StraightnessMethod() == 1) h.SendCommandByte(HeadCommand::Resolution10nm);
         else if (h.StraightnessMethod() == 2) h.SendCommandByte(HeadCommand::XyOn);
     }
-    h.FinishLinearStartControls(mode);
+    FinishLinearStartControls(h, mode);
 }
 
 void StartVelocityReading(IModeHost& h) {
-    h.PrepareStartControls(StartRoutine::Velocity);
+    PrepareStartControls(h, StartRoutine::Velocity);
     head::EnterVelocitySetup(h, res(h));
     StartReadingBlock(h, true);
 }
 
 void StartDisplayReading(IModeHost& h) {
-    h.PrepareStartControls(StartRoutine::Display);  // the readout page of NotebookWyswietlacz
+    PrepareStartControls(h, StartRoutine::Display);  // the readout page of NotebookWyswietlacz
     head::EnterReadoutSetup(h, res(h));
     h.MeasurementModeField() = 6;
     head::SignalLevelAndXyOn(h);
@@ -106,13 +106,13 @@ void StartDisplayReading(IModeHost& h) {
 }
 
 void StartAngularReading(IModeHost& h) {
-    h.PrepareStartControls(StartRoutine::Angular);
+    PrepareStartControls(h, StartRoutine::Angular);
     head::EnterMeasuringSetup(h, res(h));
     StartReadingBlock(h, true);
 }
 
 void StartFftReading(IModeHost& h) {
-    h.PrepareStartControls(StartRoutine::Fft);
+    PrepareStartControls(h, StartRoutine::Fft);
     head::EnterMeasuringSetup(h, res(h));
     StartReadingBlock(h, true);
 }
@@ -184,22 +184,22 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
     const std::shared_ptr<instrument::HeadLink> link = h.Link();
     if (link->StatusArrivesWithFrames()) {
         WaitingForLaser = true;
-        h.ShowReadoutPage(0);
+        h.Readout().ShowReadoutPage(0);
     }
     h.ShowMainPage(2);
     h.SetWindowCaption(TranslateString("stCap", "Veldrasta") + " - " +
                        TranslateString("stCapWysw", "Wyświetlacz"));
-    h.PrepareLiveReadoutPage();
+    h.Readout().EnableSwitches();
     ReadoutView entry;
     entry.LengthLabel = QStringLiteral("µm");
     entry.Decimals = 2;
-    h.ApplyReadoutView(entry);
+    h.Readout().ShowReadoutView(entry);
     h.DisplayLengthUnitField() = 1;
     h.MeasurementModeField() = 6;
     h.ShowSetupPicture();
     if (InterfaceError.load()) {
-        h.ShowLiveReadoutInterfaceError();
-        h.ShowReadoutPage(1);
+        h.Readout().ShowInterfaceError();
+        h.Readout().ShowReadoutPage(1);
         return;
     }
     link->ResetInterfaceFifo(h);
@@ -208,9 +208,9 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
     if (h.HeadReady()) {
         StartDisplayReading(h);
     } else {
-        h.ShowReadoutPage(0);
-        h.ShowLiveReadoutHeadOff(TranslateString("stLaserOff", "Głowica wyłączona"));
-        h.ShowReadoutPage(1);
+        h.Readout().ShowReadoutPage(0);
+        h.Readout().ShowHeadOff(TranslateString("stLaserOff", "Głowica wyłączona"));
+        h.Readout().ShowReadoutPage(1);
         // The monitor runs the page logic only while WaitingForLaser is set; on the card link
         // nothing else sets it, and the readout would then never start.
         WaitingForLaser = true;
@@ -248,7 +248,7 @@ ReadoutView DisplayUnitView(uint8_t mode, uint8_t lengthUnit, uint8_t velocityUn
 
 ReadoutView SetDistanceDisplay(IModeHost& h) {
     ReadoutView v;
-    v.PhotoShown = !h.AlignmentChecked();
+    v.PhotoShown = !h.Readout().AlignmentChecked();
     const uint8_t r = res(h);
     h.SendCommandByte(r);
     h.DisplayPrecisionField() = PrecisionTableFor(r);
@@ -261,8 +261,8 @@ ReadoutView SetDistanceDisplay(IModeHost& h) {
     h.DisplayLengthUnitField() = LengthUnit == 1 ? 4 : 0;
     merge(v, DisplayUnitView(6, h.DisplayLengthUnitField(), h.DisplayVelocityUnitField(),
                              h.DisplayPrecisionField()));
-    if (h.MainPage() == 2 && h.AlignmentChecked()) h.SendCommandByte(HeadCommand::XyOn);
-    h.ApplyReadoutView(v);
+    if (h.MainPage() == 2 && h.Readout().AlignmentChecked()) h.SendCommandByte(HeadCommand::XyOn);
+    h.Readout().ShowReadoutView(v);
     return v;
 }
 
@@ -283,7 +283,7 @@ ReadoutView ButtonTypPomiaruClick(IModeHost& h) {
         break;
     case 7:
         mode = 8;
-        v.PhotoShown = !h.AlignmentChecked();
+        v.PhotoShown = !h.Readout().AlignmentChecked();
         h.SendCommandByte(HeadCommand::ModeSetup8C);
         v.TypeCaption = TranslateString("stKat", "Kąt");
         v.VelocityLabelShown = false;
@@ -293,7 +293,7 @@ ReadoutView ButtonTypPomiaruClick(IModeHost& h) {
         v.Decimals = prec[9];
         break;
     case 8:
-        v.PhotoShown = !h.AlignmentChecked();
+        v.PhotoShown = !h.Readout().AlignmentChecked();
         head::ReadoutWollaston(h);
         v.TypeCaption = TranslateString("stWollaston", "Wollaston");
         v.VelocityLabelShown = false;
@@ -310,7 +310,7 @@ ReadoutView ButtonTypPomiaruClick(IModeHost& h) {
     default:
         return v;
     }
-    h.ApplyReadoutView(v);
+    h.Readout().ShowReadoutView(v);
     h.ShowSetupPicture();
     return v;
 }
@@ -331,7 +331,7 @@ ReadoutView SpeedButton1Click(IModeHost& h) {
     }
     ReadoutView v = DisplayUnitView(mode, h.DisplayLengthUnitField(), h.DisplayVelocityUnitField(),
                                     h.DisplayPrecisionField());
-    h.ApplyReadoutView(v);
+    h.Readout().ShowReadoutView(v);
     return v;
 }
 
@@ -344,7 +344,7 @@ QString ButtonOsClick(IModeHost& h) {
     axis = axis >= 2 ? 0 : axis + 1;
     static const char* const names[3] = {" X", " Y", " Z"};
     const QString caption = TranslateString("stOs", "Oś").left(4) + names[axis];
-    SetButtonCaption(h, ModeControl::ButtonOs, caption);
+    h.Readout().ShowAxisCaption(caption);
     h.ShowSetupPicture();
     return caption;
 }

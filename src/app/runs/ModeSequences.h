@@ -2,8 +2,9 @@
 // How the main window puts the head into the state of a page: the command bytes in their fixed
 // order, the start and stop of reading, the way back to the main menu, and the live readout
 // page's switches. Plain code over IModeHost, so a test checks every byte against a recording
-// host; the main window implements the host over its fields, controls and the real link.
+// host; the main window implements the host over its fields, its pages and the real link.
 #include "app/rules/MainMenuCommands.h"
+#include "app/runs/ModePageViews.h"
 #include "instrument/CommandLink.h"
 #include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
@@ -11,10 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace modes {
 
@@ -30,37 +28,12 @@ using PrecisionTable = std::array<uint8_t, 10>;
 PrecisionTable PrecisionTableFor(uint8_t resolutionByte);
 
 // Which start routine a page runs once the head is ready.
-// The main window's controls the sequences' default hooks act on, by their component names
-// (Button1: the live readout page's).
-enum class ModeControl {
-    SpeedButtonZnak, UpDown2, DisplayWys, NotebookMainForm, NotebookWyswietlacz, CBJustowanie,
-    DispWarZadana, PanelWarMierzona, PanelWarZadana, MenuItemWartosczadana, GridOdchylka,
-    MenuItemTabelkaOdchylek, DispKatCalkowity, PanelWMierzonaPK, PanelWZadanaPK,
-    MenuItemKatCalkowity, GaugeProsto, PanelWarProsto, PanelWarProstoY, Panel2OsWar,
-    ButtonPozStart, Start1, Label26, Gauge4, Panel19, ButtonStartV, LabPoczPredkosc, LabPoczPK,
-    BStartPK, Label31, GaugeFFT, FFTPom, ButtonZaliczeniepunktu, ReczneZaliczeniePunktu,
-    Automatyczny1, ProgressBar2, ScrollBar16, Label139, ButtonTypPomiaru, Label2, Label5,
-    FotoPomiaru, ButtonOs, ButZerowanieWyniku, Button1, Panel6, Label32, Gauge3,
-};
-
 enum class StartRoutine { None, Display, Linear, Velocity, Angular, Fft };
 // By NotebookMainForm page: 2 display, 3 linear, 4 velocity, 5 angular, 9 FFT.
 StartRoutine StartRoutineForPage(int page);
 
-// What the live readout shows after a switch; unset members stay as they are.
-struct ReadoutView {
-    QString TypeCaption;                    // ButtonTypPomiaru
-    std::optional<bool> LengthLabelShown;   // Label2
-    std::optional<bool> VelocityLabelShown; // Label5
-    QString LengthLabel;                    // Label2 text
-    QString VelocityLabel;                  // Label5 text
-    int Decimals = -1;                      // UpDown2 maximum and position, DisplayWys decimals
-    std::optional<bool> PhotoShown;         // FotoPomiaru
-};
-
-// What the sequences need from the main window. Fields are handed out by reference. The
-// control hooks act on the controls the host hands out (Control) and skip one it has not, so a
-// host overrides only what it shows differently.
+// What the sequences need from the main window. Fields are handed out by reference; the pages
+// are handed out as their views.
 class IModeHost : public ICommandLink, public instrument::CountRestartSide,
                   public instrument::LinkWatchdogSwitch {
 public:
@@ -77,12 +50,7 @@ public:
     virtual bool ResolutionButtonVisible() const = 0;  // BRozdziel offered on this page
     virtual bool Resolution10() const = 0;
     virtual int StraightnessMethod() const = 0;
-    // The main window (caption, menu bar); null: those hooks do nothing.
-    virtual QWidget* MainWindowWidget() const = 0;
-    // A control the default hooks act on; null where the host has none.
-    virtual QObject* Control(ModeControl c) const = 0;
-    virtual int MainPage() const;                          // NotebookMainForm page
-    virtual bool AlignmentChecked() const;                 // CBJustowanie
+    virtual int MainPage() const = 0;                      // NotebookMainForm page
     virtual bool HeadReady();                              // the layer's HeadReady
     // The chosen link, whose differences the sequences go through.
     virtual std::shared_ptr<instrument::HeadLink> Link() const;
@@ -101,24 +69,29 @@ public:
     void SetLinkWatchdogEnabled(bool on) override = 0;  // PSTimer2
 
     // --- window ---
-    virtual void ShowMainPage(int page);            // NotebookMainForm
-    virtual void ShowReadoutPage(int page);         // NotebookWyswietlacz: 0 readout, 1 message
-    virtual void SetWindowCaption(const QString& caption);
-    virtual void HideTopLevelMenus();
+    virtual void ShowMainPage(int page) = 0;        // NotebookMainForm
+    virtual void SetWindowCaption(const QString& caption) = 0;
+    virtual void HideTopLevelMenus() = 0;
     virtual void EnableMenuItemsByTag(const TTagSet&, bool) = 0;
-    // The controls each start routine prepares before its bytes (panels, gauges, buttons).
-    virtual void PrepareStartControls(StartRoutine r);
-    // After the linear sequence: manual acceptance button or the automatic waiting controls.
-    virtual void FinishLinearStartControls(uint8_t mode);
-    virtual void ApplyReadoutView(const ReadoutView& v);
+    // The menu's ticks that decide which readouts and buttons a start shows.
+    struct MenuTicks {
+        bool TargetValue = false;     // MenuItemWartosczadana
+        bool DeviationTable = false;  // MenuItemTabelkaOdchylek
+        bool TotalAngle = false;      // MenuItemKatCalkowity
+        bool ManualAccept = false;    // ReczneZaliczeniePunktu
+        bool AutomaticAccept = false; // Automatyczny1
+    };
+    virtual MenuTicks Ticks() const = 0;
+    virtual void EnableStartCommand() = 0;  // Start1
     virtual void ShowSetupPicture() = 0;
-    // Live readout entry: ButtonTypPomiaru, ButtonOs, ButZerowanieWyniku and the page's Button1
-    // enabled, Panel6 hidden.
-    virtual void PrepareLiveReadoutPage();
-    // Head off on entry: Label32 := text, zero button disabled.
-    virtual void ShowLiveReadoutHeadOff(const QString& text);
-    // Interface error: Gauge3 hidden, zero button disabled.
-    virtual void ShowLiveReadoutInterfaceError();
+
+    // --- pages ---
+    virtual ReadoutPageView& Readout() = 0;
+    // The positioning page, where the linear reading (positioning, straightness, flatness) runs.
+    virtual PositioningPageView& Linear() = 0;
+    virtual VelocityPageView& Velocity() = 0;
+    virtual AngularPageView& Angular() = 0;
+    virtual VibrationPageView& Vibration() = 0;
 };
 
 // --- reading ---
@@ -142,8 +115,10 @@ void ReturnToMainMenuFromVelocity(IModeHost& h);
 QString MainMenuCaption();
 void UpdateCaption(IModeHost& h);
 
-// Sets the text of a button of the main window (nothing when the host has none).
-void SetButtonCaption(IModeHost& h, ModeControl button, const QString& caption);
+// The readouts and buttons each start routine prepares before its bytes.
+void PrepareStartControls(IModeHost& h, StartRoutine r);
+// After the linear sequence: the manual acceptance button or automatic acceptance's wait.
+void FinishLinearStartControls(IModeHost& h, uint8_t mode);
 
 // Panels of the positioning and angular pages, shown as their menu commands are checked.
 void ShowPositioningPanels(IModeHost& h);
@@ -166,10 +141,6 @@ ReadoutView DisplayUnitView(uint8_t mode, uint8_t lengthUnit, uint8_t velocityUn
 QString ToggleSignCaption(const QString& caption);
 // Steps MeasuredAxis 0 -> 1 -> 2 -> 0, sets and gives the new ButtonOs caption.
 QString ButtonOsClick(IModeHost& h);
-// Toggles the caption of SpeedButtonZnak (the sign the readout shows) and gives it.
-QString SpeedButtonZnakClick(IModeHost& h);
-// The position of UpDown2 becomes the decimals of DisplayWys.
-void UpDown2Click(IModeHost& h);
 // Zeroes the reading.
 void ButZerowanieWynikuClick(IModeHost& h);
 

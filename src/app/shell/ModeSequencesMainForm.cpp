@@ -45,28 +45,30 @@ bool MainFormModeHost::ResolutionButtonVisible() const {
 
 bool MainFormModeHost::Resolution10() const { return f_.Resolution10; }
 int MainFormModeHost::StraightnessMethod() const { return f_.StraightnessMethod; }
-QWidget* MainFormModeHost::MainWindowWidget() const { return &f_; }
-
-QObject* MainFormModeHost::Control(modes::ModeControl c) const {
-    using C = modes::ModeControl;
-    switch (c) {
-    // menu commands: the menu's own table
-    case C::MenuItemWartosczadana: return f_.Commands().MenuItemWartosczadana;
-    case C::MenuItemTabelkaOdchylek: return f_.Commands().MenuItemTabelkaOdchylek;
-    case C::MenuItemKatCalkowity: return f_.Commands().MenuItemKatCalkowity;
-    case C::Start1: return f_.Commands().Start1;
-    case C::ReczneZaliczeniePunktu: return f_.Commands().ReczneZaliczeniePunktu;
-    case C::Automatyczny1: return f_.Commands().Automatyczny1;
-    default: break;
-    }
-    for (QObject* o : {f_.Readout().ModeControlOf(c), f_.PositioningRequests().ModeControlOf(c), f_.Velocity().ModeControlOf(c), f_.Angular().ModeControlOf(c),
-                       f_.FftAnalysis().ModeControlOf(c)})
-        if (o) return o;
-    return nullptr;
-}
-
 int MainFormModeHost::MainPage() const { return int(f_.ShownPage()); }
 void MainFormModeHost::ShowMainPage(int page) { f_.ShowPage(::MainPage(page)); }
+
+void MainFormModeHost::SetWindowCaption(const QString& caption) { f_.setWindowTitle(caption); }
+
+void MainFormModeHost::HideTopLevelMenus() {
+    for (QMenuBar* bar : f_.findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions()) a->setVisible(false);
+}
+
+MainFormModeHost::MenuTicks MainFormModeHost::Ticks() const {
+    const MainMenuCommands& c = f_.Commands();
+    return {c.MenuItemWartosczadana->isChecked(), c.MenuItemTabelkaOdchylek->isChecked(),
+            c.MenuItemKatCalkowity->isChecked(), c.ReczneZaliczeniePunktu->isChecked(),
+            c.Automatyczny1->isChecked()};
+}
+
+void MainFormModeHost::EnableStartCommand() { f_.Commands().Start1->setEnabled(true); }
+
+modes::ReadoutPageView& MainFormModeHost::Readout() { return f_.Readout().ModeView(); }
+modes::PositioningPageView& MainFormModeHost::Linear() { return f_.PositioningRequests().ModeView(); }
+modes::VelocityPageView& MainFormModeHost::Velocity() { return f_.Velocity().ModeView(); }
+modes::AngularPageView& MainFormModeHost::Angular() { return f_.Angular().ModeView(); }
+modes::VibrationPageView& MainFormModeHost::Vibration() { return f_.FftAnalysis(); }
 
 void MainFormModeHost::CreateReadingThread(uint64_t generation) {
     calls_.CreateReadingThread(generation);
@@ -212,7 +214,7 @@ void MainFormKomunikatySink::ReturnToMainMenu(uint8_t mode) {
 
 void MainFormKomunikatySink::ShowWaitingForLaser() {
     f_.Velocity().DisableStartButton();
-    host_.ShowReadoutPage(1);
+    f_.Readout().ShowReadoutPage(1);
 }
 
 void MainFormKomunikatySink::SetLinkWatchdogEnabled(bool on) {

@@ -64,10 +64,17 @@ public:
     bool ResolutionButtonVisible() const override;
     bool Resolution10() const override;
     int StraightnessMethod() const override;
-    QWidget* MainWindowWidget() const override;
-    QObject* Control(modes::ModeControl c) const override;
     int MainPage() const override;
     void ShowMainPage(int page) override;
+    void SetWindowCaption(const QString& caption) override;
+    void HideTopLevelMenus() override;
+    MenuTicks Ticks() const override;
+    void EnableStartCommand() override;
+    modes::ReadoutPageView& Readout() override;
+    modes::PositioningPageView& Linear() override;
+    modes::VelocityPageView& Velocity() override;
+    modes::AngularPageView& Angular() override;
+    modes::VibrationPageView& Vibration() override;
     void CreateReadingThread(uint64_t generation) override;
     // A monitor over the window's signal source, with this window as its sink.
     void StartSignalMonitor() override;

@@ -446,8 +446,8 @@ void TMainForm::BRozdzielClick() {
     FilterThreshold = Resolution10 ? 128 : 8;
     MainFormModeHost& h = ModeHost();
     if (MeasurementMode == kModeDistanceReadout || MeasurementMode == kModeVelocityReadout) {
-        h.ApplyReadoutView(modes::DisplayUnitView(MeasurementMode, DisplayLengthUnit, DisplayVelocityUnit,
-                                                  DisplayPrecision));
+        ReadoutPage->ModeView().ShowReadoutView(
+            modes::DisplayUnitView(MeasurementMode, DisplayLengthUnit, DisplayVelocityUnit, DisplayPrecision));
     } else if (MeasurementMode == kModeAngleReadout || MeasurementMode == kModeWollastonReadout) {
         ReadoutPage->SetReadoutDecimals(DisplayPrecision[9]);
     }
