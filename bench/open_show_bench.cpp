@@ -36,6 +36,7 @@
 #include "platform/widgets/Chart.h"
 
 #include "BenchRuns.h"
+#include "BenchWindow.h"
 
 namespace {
 
@@ -68,16 +69,7 @@ public:
 
 private:
     Window() {
-        static int argc = 1;
-        static char name[] = "open_show_bench";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QCoreApplication::instance()) new QApplication(argc, argv);
-        platform::setProgramDirectory(folder().path());
-        platform::setAppRegistryFile(folder().filePath("settings.ini"));
-        foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
-        ResetSharedGlobals();
-        instrument::ResetLinkState();
+        bench::PrepareOffscreenWindow("open_show_bench", folder().path());
         qputenv("VKM30_COM1", folder().filePath("no-such-port").toLocal8Bit());
         setMessageDlgHook([](const MessageDlgRequest&) { return int(mrNo); });
         TWyborOsi::setExecuteHook([](TWyborOsi&) { return int(QDialog::Rejected); });

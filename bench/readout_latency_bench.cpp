@@ -34,6 +34,8 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "instrument/LinkPort.h"
 #include "instrument/UOdczyt.h"
+
+#include "BenchWindow.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
@@ -96,16 +98,7 @@ public:
 
 private:
     Window() {
-        static int argc = 1;
-        static char name[] = "readout_latency_bench";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QCoreApplication::instance()) new QApplication(argc, argv);
-        platform::setProgramDirectory(folder().path());
-        platform::setAppRegistryFile(folder().filePath("settings.ini"));
-        foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
-        ResetSharedGlobals();
-        instrument::ResetLinkState();
+        bench::PrepareOffscreenWindow("readout_latency_bench", folder().path());
         setMessageDlgHook([](const MessageDlgRequest&) { return int(mrOk); });
         TWyborOsi::setExecuteHook([](TWyborOsi&) { return int(QDialog::Rejected); });
         if (!head_.ok()) std::abort();
