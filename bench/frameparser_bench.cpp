@@ -50,10 +50,10 @@ void BM_FrameParser(benchmark::State& state) {
     platform::ManualResetEvent sample, meteo;
     SampleEvent = &sample;
     MeteoDataEvent = &meteo;
-    ReadingStopped = false;
+    instrument::ReadingSession session;  // a reading runs: the bytes are frames
     const std::vector<uint8_t> data = mixedFrames(1 << 20);
     TMemoryFifo fifo;
-    instrument::SerialFrameParser parser(&fifo, nullptr);
+    instrument::SerialFrameParser parser(&fifo, nullptr, session);
     uint64_t sum = 0;
     for (auto _ : state) {
         for (size_t at = 0; at < data.size(); at += 4096) {

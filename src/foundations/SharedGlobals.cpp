@@ -33,8 +33,6 @@ std::atomic<int32_t> RecordingTicks{0};
 std::atomic<bool> WaitingForLaser{false};
 double ExpansionCoefficient = 0.0;
 uint8_t LinkWatchdogTicks = 0;
-std::atomic<bool> MeasurementRunning{false};
-std::atomic<bool> ReadingStopped{false};
 std::atomic<bool> MeteoStopped{false};
 std::atomic<bool> SignalMonitorStopped{false};
 std::atomic<bool> StatusByteEnabled{false};
@@ -79,8 +77,6 @@ void ResetSharedGlobals() {
     WaitingForLaser = false;
     ExpansionCoefficient = 0.0;
     LinkWatchdogTicks = 0;
-    MeasurementRunning = false;
-    ReadingStopped = false;
     MeteoStopped = false;
     SignalMonitorStopped = false;
     StatusByteEnabled = false;

@@ -58,8 +58,6 @@ extern std::atomic<bool> WaitingForLaser;
 // Thermal expansion coefficient of the material (1/K).
 extern double ExpansionCoefficient;
 extern uint8_t LinkWatchdogTicks;
-extern std::atomic<bool> MeasurementRunning;
-extern std::atomic<bool> ReadingStopped;
 extern std::atomic<bool> MeteoStopped;
 extern std::atomic<bool> SignalMonitorStopped;
 extern std::atomic<bool> StatusByteEnabled;

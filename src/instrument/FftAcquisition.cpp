@@ -49,7 +49,7 @@ void FftAcquisition::Finish() {
     host_.SendCommandByte(HeadCommand::FftEnd);
     host_.Sleep(200);
     host_.SetMainWindowEnabled(true);
-    MeasurementRunning = false;
+    session_.MeasurementRunning = false;
     host_.SendCommandByte(HeadCommand::StartFifo);
     host_.PurgeSerialInput();
     FftTransfer = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "instrument/CommandLink.h"
+#include "instrument/ReadingSession.h"
 
 namespace instrument {
 
@@ -28,7 +29,8 @@ public:
     static constexpr int kTransferredMax = 8191;  // index of the last sample sent back
     static constexpr int kStallTickMs = 500;      // no new sample within a tick: the link is lost
 
-    explicit FftAcquisition(FftAcquisitionHost& host) : host_(host) {}
+    // The session's run flag is cleared at the end.
+    FftAcquisition(FftAcquisitionHost& host, ReadingSession& session) : host_(host), session_(session) {}
 
     // A sample of the reading thread: the stored counter advances (up to kStoredMax); once it is
     // full and no transfer runs, the head is told to send its samples ('R', purge, '|') with the
@@ -51,6 +53,7 @@ public:
 
 private:
     FftAcquisitionHost& host_;
+    ReadingSession& session_;
     int stored_ = 0;
     int transferred_ = 0;
     int seenAtLastTick_ = 0;

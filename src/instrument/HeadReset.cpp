@@ -7,8 +7,8 @@
 
 namespace instrument {
 
-void ExpectStartupText() {
-    ReadingStopped = true;
+void ExpectStartupText(ReadingSession& session) {
+    session.ReadingStopped = true;
     SignalMonitorStopped = true;
     RunOnUiThread([] {
         TextLineMode = true;

@@ -82,7 +82,8 @@ bool ReadHexFile(const QString& path, HexFile& out, QString& error) {
     return true;
 }
 
-TLoadProgram::TLoadProgram(LoadProgramSink& sink, LoaderTimings timings) : sink_(sink), timings_(timings) {}
+TLoadProgram::TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LoaderTimings timings)
+    : sink_(sink), session_(session), timings_(timings) {}
 
 TLoadProgram::~TLoadProgram() = default;
 
@@ -309,7 +310,7 @@ void TLoadProgram::executeSerial() {
         return;
     }
     sleepMs(timings_.serialSettleMs);
-    ReadingStopped = true;
+    session_.ReadingStopped = true;
     SignalMonitorStopped = true;
     // The parser's reply state belongs to the user-interface thread.
     handOff([] {
@@ -338,7 +339,7 @@ void TLoadProgram::executeSerial() {
         comm->SetComPortSpeed(TComPortBaudRate(std::min<int>(index, br115200)));
         toUi([index](LoadProgramSink& s) { s.Reconnect(index); });
         // Ready for the start-up text before the reset: the head may answer at once.
-        ExpectStartupText();
+        ExpectStartupText(session_);
         instrument::LinkState().ProbeAnswered = false;
         PulseDtrReset(*comm, timings_.dtrPulseMs);
         bool answered = instrument::LinkState().ProbeAnswered.load();

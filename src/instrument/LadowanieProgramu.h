@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/ReadingSession.h"
 #include "instrument/ThreadHandOff.h"
 
 namespace instrument {
@@ -84,7 +85,8 @@ class TLoadProgram {
 public:
     using Speeds = LoaderSpeeds;
 
-    explicit TLoadProgram(LoadProgramSink& sink, LoaderTimings timings = {});
+    // The serial load tells the session's reading and signal monitor to stop.
+    TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LoaderTimings timings = {});
     ~TLoadProgram();
 
     // Starts the loader for the current InterfaceMode (after a previous run has ended).
@@ -125,6 +127,7 @@ private:
     void showProgress(int64_t sent, int64_t size, int& shown);
 
     LoadProgramSink& sink_;
+    ReadingSession& session_;
     LoaderTimings timings_;
     WorkerThread worker_;
     mutable std::mutex m_;

@@ -17,7 +17,7 @@ void LinkWatchdog::Restart() { LinkWatchdogTicks = 0; }
 
 bool EndReadingForLostLink(ReadingSession& session) {
     session.StopReason = kStopLinkLost;
-    if (ReadingStopped.exchange(true)) return false;
+    if (session.ReadingStopped.exchange(true)) return false;
     if (ReadQuitEvent) ReadQuitEvent->set();
     return true;
 }

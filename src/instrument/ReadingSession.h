@@ -11,6 +11,10 @@
 namespace instrument {
 
 struct ReadingSession {
+    // A measurement run of the shown page is under way (its start sets it, its end clears it).
+    std::atomic<bool> MeasurementRunning{false};
+    // The reading thread is told to end (or none runs); its starter clears it.
+    std::atomic<bool> ReadingStopped{false};
     // Why the last reading ended (kStopNone while none ended or the status window has shown it).
     std::atomic<StopReasonCode> StopReason{kStopNone};
     // The last raw interferometer count of the reading thread.

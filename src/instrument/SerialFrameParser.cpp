@@ -96,8 +96,8 @@ constexpr std::array<uint8_t, 36> kFrameRun = [] {
 }();
 }  // namespace
 
-SerialFrameParser::SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink)
-    : fifo_(fifo), sink_(sink ? sink : &nullSink()), link_(LinkState()) {}
+SerialFrameParser::SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session)
+    : fifo_(fifo), sink_(sink ? sink : &nullSink()), link_(LinkState()), session_(session) {}
 
 void SerialFrameParser::SetSink(SerialFrameSink* sink) { sink_ = sink ? sink : &nullSink(); }
 
@@ -117,7 +117,7 @@ void SerialFrameParser::feed(const uint8_t* data, int size) {
     uint8_t state = state_;
     for (int i = 0; i < size;) {
         if (!FftTransfer.load(std::memory_order_relaxed) &&
-            !(ReadingStopped.load(std::memory_order_relaxed) && SignalMonitorStopped.load(std::memory_order_relaxed))) {
+            !(session_.ReadingStopped.load(std::memory_order_relaxed) && SignalMonitorStopped.load(std::memory_order_relaxed))) {
             if (traceOn_) {
                 state = frameByte(state, data[i++]);
                 continue;
@@ -175,7 +175,7 @@ void SerialFrameParser::publishState() {
 void SerialFrameParser::route(uint8_t b) {
     if (FftTransfer.load(std::memory_order_relaxed)) {
         fftByte(b);
-    } else if (ReadingStopped.load(std::memory_order_relaxed) &&
+    } else if (session_.ReadingStopped.load(std::memory_order_relaxed) &&
                SignalMonitorStopped.load(std::memory_order_relaxed)) {
         if (TextLineMode)
             textByte(b);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "instrument/HeadLinkState.h"
+#include "instrument/ReadingSession.h"
 
 class TMemoryFifo;
 
@@ -74,8 +75,9 @@ public:
 
 class SerialFrameParser {
 public:
-    // fifo and sink may be null (no queue: counts are dropped; no sink: nothing shown).
-    SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink);
+    // fifo and sink may be null (no queue: counts are dropped; no sink: nothing shown). The
+    // session says whether a reading runs: frames are parsed only then, else replies and text.
+    SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session);
 
     // One received buffer (the port component's OnReceiveData); size below 1 does nothing.
     void feed(const char* data, int size);
@@ -112,6 +114,7 @@ private:
     TMemoryFifo* fifo_;
     SerialFrameSink* sink_;
     HeadLinkState& link_;
+    ReadingSession& session_;
     // The receive state and the last good flag bytes, worked on here while a buffer is parsed:
     // the shared link state is read once before the buffer and written once after it (and the
     // flag bytes at every good flag block, which the window shows at once), not at every byte.

@@ -12,8 +12,8 @@ namespace instrument {
 CheckComSink::~CheckComSink() = default;
 PortSearchThreads::~PortSearchThreads() = default;
 
-TCheckCom::TCheckCom(CheckComSink& owner, LoaderSpeeds speeds, CheckComTimings timings)
-    : owner_(owner), speeds_(speeds), timings_(timings) {}
+TCheckCom::TCheckCom(CheckComSink& owner, ReadingSession& session, LoaderSpeeds speeds, CheckComTimings timings)
+    : owner_(owner), session_(session), speeds_(speeds), timings_(timings) {}
 
 TCheckCom::~TCheckCom() {
     worker_.requestTerminate();
@@ -54,7 +54,7 @@ bool TCheckCom::tryPort(uint8_t port, uint8_t speed) {
     comm->ToggleRTS(true);
     sleep(timings_.rtsMs);
     // Ready for the start-up text before DTR falls: the head may answer at once.
-    ExpectStartupText();
+    ExpectStartupText(session_);
     PulseDtrReset(*comm, timings_.dtrPulseMs, true);
     if (!ComCheckEvent || !ComCheckEvent->wait(std::chrono::milliseconds(timings_.answerWaitMs))) return false;
     ComCheckEvent->reset();

@@ -38,7 +38,8 @@ public:
 
     // Created suspended: Resume starts the search. Speeds are TMainForm.BaudRateIndex and
     // AltBaudRateIndex.
-    TCheckCom(CheckComSink& owner, LoaderSpeeds speeds, CheckComTimings timings = {});
+    // Each try tells the session's reading and signal monitor to stop.
+    TCheckCom(CheckComSink& owner, ReadingSession& session, LoaderSpeeds speeds, CheckComTimings timings = {});
     // Asks the search to end and waits for it while processing events.
     ~TCheckCom();
 
@@ -66,6 +67,7 @@ private:
     bool tryPort(uint8_t port, uint8_t speed);
 
     CheckComSink& owner_;
+    ReadingSession& session_;
     LoaderSpeeds speeds_;
     CheckComTimings timings_;
     std::atomic<int32_t> attempt_{0};

@@ -32,14 +32,14 @@ void TOdczyt::RunStopCheck() {
     in.stopReason = session_.StopReason.load();
     if (StopCheckIdle(in.mode, in.measurementRunning, in.velocityRunning)) {
         link_.ResetHeadFlags();
-        if (CheckStopConditions(in).stopReading) ReadingStopped = true;
+        if (CheckStopConditions(in).stopReading) session_.ReadingStopped = true;
         return;
     }
     in.takeRemoteEvent = link_.TakeRemoteEvent();
     const StopDecision d = CheckStopConditions(in);
     if (d.stopReason != in.stopReason) session_.StopReason = StopReasonCode(d.stopReason);
     if (d.headAcceptRequest) session_.HeadAcceptRequest = true;
-    if (d.stopReading) ReadingStopped = true;
+    if (d.stopReading) session_.ReadingStopped = true;
 }
 
 void TOdczyt::Execute(uint64_t generation) {
@@ -87,7 +87,7 @@ void TOdczyt::Execute(uint64_t generation) {
             // a missed wake-up) is still seen.
             const int which = platform::waitAny({SampleEvent, ReadQuitEvent}, kSampleWait);
             if (which == platform::kWaitTimeout) {
-                if (ReadingStopped.load()) break;
+                if (session_.ReadingStopped.load()) break;
                 continue;
             }
             if (which != 0) {
@@ -95,14 +95,14 @@ void TOdczyt::Execute(uint64_t generation) {
                 break;
             }
             SampleEvent->reset();
-            if (!ReadingStopped.load()) RunOnUiThread([&] { sink_.DrainFifo(); });
+            if (!session_.ReadingStopped.load()) RunOnUiThread([&] { sink_.DrainFifo(); });
             const uint8_t level = link_.SerialSignalLevel();
-            if (ReadingStopped.load()) break;
+            if (session_.ReadingStopped.load()) break;
             RunOnUiThread([&] { sink_.ShowStatus(level); });
-            if (ReadingStopped.load()) break;
+            if (session_.ReadingStopped.load()) break;
             RunStopCheck();
         }
-        if (ReadingStopped.load()) break;
+        if (session_.ReadingStopped.load()) break;
     }
     worker_.postToUi([this, generation] { sink_.ReadingEnded(generation); });
 }

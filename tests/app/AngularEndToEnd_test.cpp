@@ -139,7 +139,7 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
 
     head.clearReceived();
     Control<QPushButton>(f, "BStartPK")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Stop");
     const instrument::AcceptanceState& st = f->Acceptance().state;
     EXPECT_TRUE(st.awaitingRotation);
@@ -182,7 +182,7 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
             EXPECT_TRUE(pumpUntil([&] { return countOfByte('x') > stops; }));
         }
     }
-    ASSERT_TRUE(pumpUntil([&] { return !MeasurementRunning.load(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !session().MeasurementRunning.load(); }));
 
     // The points: the division's error and the accumulated error against the target.
     ASSERT_EQ(f->AngularPoints->Count(), int(targets.size()));
@@ -252,7 +252,7 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     Control<QPushButton>(f, "BStartPK")->click();
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Start");
     EXPECT_EQ(f->AngularPoints->Count(), 0);
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
 }
 
 TEST_F(AngularEndToEndTest, StopAsksAndNoKeepsTheRunGoing) {
@@ -262,17 +262,17 @@ TEST_F(AngularEndToEndTest, StopAsksAndNoKeepsTheRunGoing) {
     f->AngularTargetPoints->Clear();
     for (double a : {0.0, 15.0, 30.0}) f->AngularTargetPoints->Add().Dystans = a;
     Control<QPushButton>(f, "BStartPK")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     EXPECT_DOUBLE_EQ(f->Acceptance().state.rotationStartValue, 27000.0);
 
     stopAnswer = mrNo;
     Control<QPushButton>(f, "BStartPK")->click();
-    EXPECT_TRUE(MeasurementRunning.load());
+    EXPECT_TRUE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Stop");
 
     stopAnswer = mrYes;
     f->Commands().Stop1->trigger();
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Start");
     EXPECT_FALSE(f->findChild<QLabel*>("LabelInfoPK")->isVisibleTo(f));
     EXPECT_TRUE(f->Commands().Start1->isEnabled());
@@ -293,7 +293,7 @@ TEST_F(AngularEndToEndTest, ManualAcceptanceShowsItsButtonAndIsLockedDuringARun)
     f->AngularTargetPoints->Clear();
     for (double a : {0.0, 10.0}) f->AngularTargetPoints->Add().Dystans = a;
     Control<QPushButton>(f, "BStartPK")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     EXPECT_TRUE(accept->isEnabled());
     messages.clear();
     manual->trigger();
@@ -318,7 +318,7 @@ TEST_F(AngularEndToEndTest, OneTargetIsNotARun) {
     f->AngularTargetPoints->Clear();
     f->AngularTargetPoints->Add().Dystans = 0.0;
     Control<QPushButton>(f, "BStartPK")->click();
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, Msg("stZaMaloPunktow"));
 }
@@ -338,18 +338,18 @@ TEST_F(AngularEndToEndTest, WayBackIsRefusedDuringARunAndThenLeavesForTheMainMen
         f->AngularTargetPoints->Clear();
         for (double a : {0.0, 15.0, 30.0}) f->AngularTargetPoints->Add().Dystans = a;
         Control<QPushButton>(f, "BStartPK")->click();
-        ASSERT_TRUE(MeasurementRunning.load());
+        ASSERT_TRUE(session().MeasurementRunning.load());
 
         messages.clear();
         goBack();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, Msg("stZakoncz"));
         EXPECT_EQ(int(f->ShownPage()), 5);
-        EXPECT_TRUE(MeasurementRunning.load());
+        EXPECT_TRUE(session().MeasurementRunning.load());
 
         stopAnswer = mrYes;
         Control<QPushButton>(f, "BStartPK")->click();
-        ASSERT_FALSE(MeasurementRunning.load());
+        ASSERT_FALSE(session().MeasurementRunning.load());
         head.clearReceived();
         goBack();
         EXPECT_EQ(int(f->ShownPage()), 1);

@@ -34,8 +34,10 @@ public:
     bool saveAnswer = true;
 
     SavedData saved;
+    instrument::ReadingSession session;
 
     const MainMenuCommands& Commands() override { return commands; }
+    instrument::ReadingSession& Session() override { return session; }
     SavedData& Saved() override { return saved; }
     void EnableMenuItemsByTag(const TTagSet&, bool on) override { log << (on ? "enable commands" : "disable commands"); }
     void ShowMenuItemsByTag(const TTagSet&, bool) override { log << "show commands"; }
@@ -69,14 +71,13 @@ public:
     void LeaveMeasurementPage() override { log << "leave"; }
 };
 
-// The run flags, the length unit and the stored start point are the program's; each test leaves
+// The motor flag, the length unit and the stored start point are the program's; each test leaves
 // them as it found them, and the message boxes are answered by the test. Numbers are shown as
 // in Poland (a decimal comma).
 class AngularPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
-        MeasurementRunning = false;
         MotorRunning = false;
         calls.commands.Start1 = &start;
         calls.commands.Stop1 = &stop;
@@ -96,7 +97,6 @@ protected:
     void TearDown() override {
         setMessageDlgHook({});
         foundations::setSystemLocaleOverride(std::nullopt);
-        MeasurementRunning = running;
         MotorRunning = motor;
         LengthUnit = lengthUnit;
         StartPointPK = startPoint;
@@ -109,7 +109,7 @@ protected:
         return built->findChild<T*>(QString::fromLatin1(name));
     }
 
-    const bool running = MeasurementRunning, motor = MotorRunning;
+    const bool motor = MotorRunning;
     const int32_t lengthUnit = LengthUnit;
     const double startPoint = StartPointPK;
     QWidget window;
@@ -132,7 +132,7 @@ TEST_F(AngularPageTest, StartNeedsTwoTargetsAndThenAwaitsTheSetUpTurn) {
     startButton->click();
     EXPECT_EQ(messages, QStringList{Msg("stZaMaloPunktow")});
     EXPECT_TRUE(calls.log.isEmpty()) << calls.log.join(", ").toStdString();
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(calls.session.MeasurementRunning);
 
     // Targets every 30 degrees: the set-up turn is half the first step, in arc seconds.
     addTargets({30.0, 60.0});
@@ -141,7 +141,7 @@ TEST_F(AngularPageTest, StartNeedsTwoTargetsAndThenAwaitsTheSetUpTurn) {
     startButton->click();
     EXPECT_EQ(calls.log, (QStringList{"acceptance settings", "head flags", "points cleared", "chart emptied",
                                       "environment", "count from zero"}));
-    EXPECT_TRUE(MeasurementRunning);
+    EXPECT_TRUE(calls.session.MeasurementRunning);
     EXPECT_TRUE(calls.state.awaitingRotation);
     EXPECT_DOUBLE_EQ(calls.state.rotationStartValue, 30.0 * 3600 / 2);
     EXPECT_EQ(calls.state.pointIndex, 0);
@@ -158,7 +158,7 @@ TEST_F(AngularPageTest, StopAsksFirstAndStopsATurningReflector) {
     QPushButton* startButton = control<QPushButton>("BStartPK");
     addTargets({0.0, 10.0});
     startButton->click();
-    ASSERT_TRUE(MeasurementRunning);
+    ASSERT_TRUE(calls.session.MeasurementRunning);
     MotorRunning = true;
 
     // "No" to the question: the run goes on.
@@ -167,13 +167,13 @@ TEST_F(AngularPageTest, StopAsksFirstAndStopsATurningReflector) {
     answer = mrNo;
     startButton->click();
     EXPECT_EQ(messages, QStringList{Msg("stKoniecPomiaru")});
-    EXPECT_TRUE(MeasurementRunning);
+    EXPECT_TRUE(calls.session.MeasurementRunning);
     EXPECT_TRUE(calls.log.isEmpty()) << calls.log.join(", ").toStdString();
 
     // "Yes": the run ends and the reflector stops with it.
     answer = mrYes;
     startButton->click();
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(calls.session.MeasurementRunning);
     EXPECT_FALSE(MotorRunning);
     EXPECT_EQ(calls.log, QStringList{"send x"});
     EXPECT_EQ(startButton->text(), "&Start");
@@ -187,7 +187,7 @@ TEST_F(AngularPageTest, AfterTheLastPointTheNextRunBeginsOnlyPastTheSaveQuestion
     addTargets({0.0, 10.0});
     startButton->click();
     page.FinishAngularMeasurement();
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(calls.session.MeasurementRunning);
     EXPECT_FALSE(calls.saved.DataSaved) << "the run just measured is not saved";
     EXPECT_EQ(startButton->text(), "&Pomiar");
 
@@ -207,7 +207,7 @@ TEST_F(AngularPageTest, AfterTheLastPointTheNextRunBeginsOnlyPastTheSaveQuestion
               (QStringList{"save question", "points cleared", "count from zero", "chart emptied", "panels"}));
     EXPECT_EQ(calls.state.angleBase, 0.0);
     EXPECT_EQ(startButton->text(), "&Start");
-    EXPECT_FALSE(MeasurementRunning) << "the next run starts with the next click";
+    EXPECT_FALSE(calls.session.MeasurementRunning) << "the next run starts with the next click";
 }
 
 TEST_F(AngularPageTest, ManualAcceptanceCannotChangeDuringARun) {
@@ -219,7 +219,7 @@ TEST_F(AngularPageTest, ManualAcceptanceCannotChangeDuringARun) {
     EXPECT_EQ(calls.log, QStringList{"manual acceptance"});
 
     calls.log.clear();
-    MeasurementRunning = true;
+    calls.session.MeasurementRunning = true;
     manual.trigger();
     EXPECT_TRUE(manual.isChecked()) << "the menu's toggle is undone";
     EXPECT_EQ(messages, QStringList{Msg("stTrwaPomiar")});

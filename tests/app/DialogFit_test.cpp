@@ -89,7 +89,8 @@ protected:
         machines.SetDatabaseName(dir.path());
         everyform::NoRecording recording;
         testsupport::PortSearchThreadsDouble searches;
-        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches)) {
+        instrument::ReadingSession session;
+        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session)) {
             std::unique_ptr<QWidget> form = m.make();
             form->show();
             // A maximised form on the small screen: what its layout lets it shrink to.

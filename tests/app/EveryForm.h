@@ -57,7 +57,8 @@ struct FormMaker {
 };
 
 inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource& recording,
-                                        instrument::PortSearchThreads& searches) {
+                                        instrument::PortSearchThreads& searches,
+                                        instrument::ReadingSession& session) {
     return {
         {"FInputError", [] { return std::make_unique<TFInputError>(); }},
         {"FOpcje", [&searches] { return std::make_unique<TFOpcje>(searches); }},
@@ -89,7 +90,7 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
         {"FKorCos", [] { return std::make_unique<TFKorCos>(); }},
         {"FCoRysowac", [] { return std::make_unique<TFCoRysowac>(); }},
         {"fWykCom", [&searches] { return std::make_unique<TfWykCom>(searches); }},
-        {"FPomiarFFT", [] { return std::make_unique<TFPomiarFFT>(); }},
+        {"FPomiarFFT", [&session] { return std::make_unique<TFPomiarFFT>(session); }},
         {"FUstawSilnik", [] { return std::make_unique<TFUstawSilnik>(); }},
         {"frmPreview", [] {
              auto report = std::make_unique<reports::Report>();

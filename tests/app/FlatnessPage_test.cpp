@@ -25,8 +25,10 @@ public:
     uint8_t line = 1;
     uint16_t linesDone = 0;
     TCykl lines;
+    instrument::ReadingSession session;
 
     const MainMenuCommands& Commands() override { return commands; }
+    instrument::ReadingSession& Session() override { return session; }
     void EnableMenuItemsByTag(const TTagSet&, bool) override { log << "enable commands"; }
     void ShowMenuItemsByTag(const TTagSet& tags, bool on) override {
         if (!on) hidden |= tags;

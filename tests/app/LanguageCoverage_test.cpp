@@ -199,7 +199,8 @@ protected:
         machines.SetDatabaseName(dir.path());
         NoRecording recording;
         testsupport::PortSearchThreadsDouble searches;
-        for (const FormMaker& m : EveryForm(machines, recording, searches)) {
+        instrument::ReadingSession session;
+        for (const FormMaker& m : EveryForm(machines, recording, searches, session)) {
             std::unique_ptr<QWidget> form = m.make();
             texts[m.name] = ShownTexts(form.get());
         }

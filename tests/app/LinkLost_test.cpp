@@ -96,7 +96,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsTheDisplayReading) {
     startReadout();
     head.vanish();
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
     EXPECT_TRUE(pumpUntil([&] { return !form()->ReadingThread().Running(); }));
     EXPECT_TRUE(form()->Link().Port().LineFailed());
@@ -193,7 +193,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
         return Control<QPushButton>(f, "ButtonPozStart")->isEnabled() && std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() + 5.0) < 1e-3;
     }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     ASSERT_TRUE(f->Link().WatchdogRunning());
     const instrument::AcceptanceState& st = f->Acceptance().state;
     head.setStreamCount(countOf(0.0));
@@ -202,9 +202,9 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     ASSERT_TRUE(pumpUntil([&] { return st.pointIndex == 2; }));
     head.vanish();
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_EQ(st.pointIndex, 2);
     EXPECT_TRUE(QFileInfo::exists(backup));
     EXPECT_EQ(QFileInfo(backup).size(), backupSize);
@@ -224,13 +224,13 @@ TEST_F(LinkLostTest, WatchdogReportsOnceAfterThreeTicksWithoutAFrame) {
     ASSERT_TRUE(pumpUntil([&] { return LinkWatchdogTicks == 0; }));
     f->Link().PSTimer2Timer();
     f->Link().PSTimer2Timer();
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(session().ReadingStopped.load());
     EXPECT_EQ(session().StopReason.load(), 0);
     f->Link().PSTimer2Timer();
     EXPECT_FALSE(f->Link().WatchdogRunning());
     EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
 }
 

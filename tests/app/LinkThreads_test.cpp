@@ -129,7 +129,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         threads.MakeCardSemaphore();
         ASSERT_NE(CardSemaphore, nullptr);
 
-        ReadingStopped = MeteoStopped = false;
+        threads.Session().ReadingStopped = MeteoStopped = false;
         ASSERT_TRUE(threads.StartReading(7));
         ASSERT_TRUE(threads.StartMeteo());
         ASSERT_TRUE(threads.StartSignalMonitor(std::make_shared<SamplingSource>(), w.monitor));
@@ -143,7 +143,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         EXPECT_FALSE(threads.MeteoRunning());
         EXPECT_FALSE(threads.SignalMonitorRunning());
         EXPECT_TRUE(w.link.eventsAtEnd.load());  // its last hand-off ran, the events were still there
-        EXPECT_TRUE(ReadingStopped.load());
+        EXPECT_TRUE(threads.Session().ReadingStopped.load());
         EXPECT_TRUE(MeteoStopped.load());
         EXPECT_TRUE(SignalMonitorStopped.load());
         ASSERT_TRUE(instrument::WaitProcessingEvents([&] { return !w.reading.ended.empty(); }, 5000ms));
@@ -172,7 +172,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
 TEST_F(LinkThreadsTest, ASecondReadingStartWaitsForTheFirstToEnd) {
     Wiring w;
     LinkThreads threads(w);
-    ReadingStopped = false;
+    threads.Session().ReadingStopped = false;
     ASSERT_TRUE(threads.StartReading(1));
     ASSERT_TRUE(instrument::WaitProcessingEvents([&] { return w.link.inside.load() == 1; }, 5000ms));
     // Let go only from inside the second start's wait.

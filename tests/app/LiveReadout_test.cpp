@@ -199,7 +199,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Menu Główne"));
     EXPECT_EQ(hex(take(2)), hex(Bytes{'Y', 'R'}));
     EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_FALSE(Komunikaty->isVisible());
     // The test's program folder has no set-up pictures: said once, nothing else is asked.
     EXPECT_EQ(messageCount(Msg("stBrakFoto")), 1);
@@ -221,7 +221,7 @@ TEST_F(LiveReadoutTest, WithoutTheInterfaceThePageShowsItsMessageAndSendsNothing
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookWyswietlacz")->currentIndex(), 1);
     EXPECT_FALSE(Control<QLabel>(f, "Label32")->text().isEmpty());
     EXPECT_FALSE(Control<QPushButton>(f, "ButZerowanieWyniku")->isEnabled());
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(session().ReadingStopped.load());
     Control<QPushButton>(f, "Button1")->click();
     EXPECT_EQ(int(f->ShownPage()), 1);
 }

@@ -341,10 +341,10 @@ TEST_F(MainFilesTest, RecentFilesListTheSavedFileAndOpenIt) {
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - r.dt2");
 
     // During a run the command only says so.
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     f->PositioningCycles->Clear();
     first->trigger();
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
     EXPECT_EQ(messageCount(QString::fromUtf8("        Trwa Pomiar!!!!   ")), 1);
     EXPECT_EQ(f->PositioningCycles->Count(), 0);
 

@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(ReadWaitHandles[1], ReadQuitEvent);
     EXPECT_EQ(MeteoWaitHandles[0], MeteoDataEvent);
     EXPECT_EQ(MeteoWaitHandles[1], MeteoQuitEvent);
-    EXPECT_TRUE(ReadingStopped && MeteoStopped && SignalMonitorStopped);
+    EXPECT_TRUE(session().ReadingStopped && MeteoStopped && SignalMonitorStopped);
     EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && WaitingForLaser);
     EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, 1.0);
     EXPECT_DOUBLE_EQ(ExpansionCoefficient, 1.17e-5);
@@ -607,7 +607,7 @@ TEST_F(MainWindowTest, SerialLinkWithAHead) {
     EXPECT_EQ(head.lineSpeed(), 57600);
 
     // While a reading runs the bytes are frames.
-    ReadingStopped = false;
+    session().ReadingStopped = false;
     instrument::LinkState().ReceiveState = 1;
     head.sendFrame(testsupport::FrameSpec::ready(1234));
     for (int i = 0; i < 100 && f->Link().Fifo()->Empty(); ++i) {

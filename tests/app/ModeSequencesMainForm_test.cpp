@@ -51,14 +51,14 @@ TEST_F(MainWindowTest, ModeHostStartsTheVelocityPageWhenTheMonitorSeesTheHead) {
 
     f->MeasurementMode = 1;
     f->ShowPage(MainPage(4));
-    ReadingStopped = true;
+    session().ReadingStopped = true;
     WaitingForLaser = true;
     host.StartSignalMonitor();
     ASSERT_TRUE(OdczytSygPomiarowego::WaitForEnd(5000));
     ASSERT_EQ(threads.size(), 1u);
     EXPECT_EQ(threads[0], ReadingThreadGeneration.load());
     EXPECT_FALSE(WaitingForLaser.load());
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(session().ReadingStopped.load());
     if (auto* b = f->findChild<QPushButton*>("ButtonStartV")) EXPECT_TRUE(b->isEnabled());
     if (auto* l = f->findChild<QLabel*>("LabPoczPredkosc")) EXPECT_TRUE(l->isHidden());
 }

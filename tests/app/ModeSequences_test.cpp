@@ -96,6 +96,7 @@ private:
 // Records every byte and every host and page action in one log, in order.
 class RecordingHost : public testsupport::ModeHostDouble {
 public:
+    RecordingHost() { session.ReadingStopped = true; }  // no reading thread runs yet
     std::string sent;                // the command bytes only
     Log log;                         // bytes as "b:<c>" plus actions
     uint8_t mode = 10, lengthUnit = 0, velocityUnit = 0, axis = 0;
@@ -170,7 +171,6 @@ protected:
         ResetSharedGlobals();
         ReadQuitEvent = &readQuit;
         MeteoQuitEvent = &meteoQuit;
-        ReadingStopped = true;
         InterfaceError = false;
         LengthUnit = 0;
     }
@@ -230,13 +230,13 @@ TEST_F(ModeSequences, StartRoutinesSendTheirBytesThenStartReadingOnce) {
         host.resButton = c.resButton;
         host.res10 = c.res10;
         host.method = c.method;
-        ReadingStopped = true;
+        host.session.ReadingStopped = true;
         StatusByteEnabled = false;
         RunStartRoutine(host, c.routine);
         EXPECT_EQ(host.sent, c.expected);
         EXPECT_EQ(host.mode, c.modeAfter);
         EXPECT_EQ(host.threads, 1);
-        EXPECT_FALSE(ReadingStopped.load());
+        EXPECT_FALSE(host.session.ReadingStopped.load());
         EXPECT_TRUE(StatusByteEnabled.load());
         // The thread is made after 'R' 0x89 'S', never before.
         EXPECT_GT(host.indexOf("thread"), host.indexOf("b:S"));
@@ -246,7 +246,7 @@ TEST_F(ModeSequences, StartRoutinesSendTheirBytesThenStartReadingOnce) {
 }
 
 TEST_F(ModeSequences, StartWhileReadingRunsSendsModeBytesOnlyAndNoSecondThread) {
-    ReadingStopped = false;
+    h.session.ReadingStopped = false;
     h.mode = 1;
     StartVelocityReading(h);
     EXPECT_EQ(h.sent, bytes({':', 'f', '3', '6'}));
@@ -259,18 +259,18 @@ TEST_F(ModeSequences, CardLinkHasNoWatchdog) {
     EXPECT_EQ(h.threads, 1);
     EXPECT_EQ(h.lastGeneration, ReadingThreadGeneration.load());
     const uint64_t first = h.lastGeneration;
-    ReadingStopped = true;
+    h.session.ReadingStopped = true;
     StartAngularReading(h);
     EXPECT_GT(h.lastGeneration, first);  // every start takes a new generation
     EXPECT_FALSE(h.has("watchdog on"));
 }
 
 TEST_F(ModeSequences, StopReadingSetsFlagsSignalsEventsAndWaits) {
-    ReadingStopped = false;
+    h.session.ReadingStopped = false;
     MeteoStopped = false;
     SignalMonitorStopped = false;
     StopReading(h);
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(h.session.ReadingStopped.load());
     EXPECT_TRUE(MeteoStopped.load());
     EXPECT_TRUE(SignalMonitorStopped.load());
     EXPECT_TRUE(readQuit.isSet());
@@ -300,7 +300,7 @@ TEST_F(ModeSequences, ResetHeadFlagsAndRestartCountingPerLink) {
 TEST_F(ModeSequences, ReturnsToTheMainMenu) {
     ReturnToMainMenu(h);
     EXPECT_EQ(h.session.StopReason.load(), 21);
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(h.session.ReadingStopped.load());
     EXPECT_EQ(h.sent, "YR");
     EXPECT_LT(h.indexOf("sleep 200"), h.indexOf("page 1"));
     EXPECT_TRUE(h.has("watchdog off"));
@@ -430,7 +430,7 @@ TEST_F(ModeSequences, LiveReadoutEntry) {
     RecordingHost card;
     card.serial = false;
     WaitingForLaser = false;
-    ReadingStopped = true;
+    card.session.ReadingStopped = true;
     BitBtnWyswietlaczClick(card);
     EXPECT_EQ(card.sent, bytes({'R', 'F', '?', '7', '5', 'f', 0x8C}));
     EXPECT_TRUE(card.has("head off"));
@@ -484,7 +484,7 @@ TEST_F(ModeSequences, EachStartShowsItsPageReadyBeforeItsBytes) {
         RecordingHost host;
         host.mode = c.mode;
         host.ticks = c.ticks;
-        ReadingStopped = true;
+        host.session.ReadingStopped = true;
         RunStartRoutine(host, c.routine);
         for (const std::string& s : c.shown) {
             EXPECT_TRUE(host.has(s)) << s;
@@ -508,7 +508,7 @@ TEST_F(ModeSequences, LinearStartEndsWithTheAcceptanceTheMenuChose) {
         host.mode = c.mode;
         host.ticks.ManualAccept = c.manual;
         host.ticks.AutomaticAccept = c.automatic;
-        ReadingStopped = true;
+        host.session.ReadingStopped = true;
         StartLinearReading(host);
         std::vector<std::string> acceptance;
         for (size_t i = host.indexOf("thread"); i < host.log.size(); ++i)

@@ -293,7 +293,7 @@ TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {
     f->Commands().PunktyZListy->setChecked(true);
     ASSERT_TRUE(pumpUntil([&] { return Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     EXPECT_EQ(f->Acceptance().settings.cycleCount, 4);
     Control<QPushButton>(f, "ButtonPozStart")->click();  // stop
 }

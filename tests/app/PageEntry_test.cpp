@@ -282,13 +282,13 @@ TEST_F(MainWindowTest, PointListTickAndSettingAreOne) {
     EXPECT_FALSE(automatic->isChecked());
 
     // Refused while a run lasts: nothing changes.
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     automatic->trigger();
     EXPECT_TRUE(fromList->isChecked());
     EXPECT_TRUE(w->PointsFromList);
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 1);
 
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
     automatic->trigger();
     EXPECT_FALSE(fromList->isChecked());
     EXPECT_TRUE(automatic->isChecked());

@@ -246,9 +246,9 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
 
     // While a line is measured its points stay its own.
     answerAxisChoice(5);
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     trigger("NastepnaOs1");
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
     EXPECT_EQ(run.FlatnessLine, 2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, Msg("stTrwaPomiar"));

@@ -104,7 +104,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         return Control<QPushButton>(f, "ButtonPozStart")->isEnabled() && std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() + 5.0) < 1e-3;
     }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     // The chart's x-axis choice ("Oś X" with "Numer punktu" and "Dystans") is off during the run.
     ASSERT_NE(f->Commands().MenuOsX, nullptr);
     EXPECT_TRUE(f->Commands().PopupMenuWykres->actions().contains(f->Commands().MenuOsX));
@@ -135,7 +135,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
             if (k > 0)
                 ASSERT_TRUE(standAt(at, [&] { return st.pointIndex == k - 1; })) << k;
             else
-                ASSERT_TRUE(standAt(at, [&] { return !MeasurementRunning.load(); }));
+                ASSERT_TRUE(standAt(at, [&] { return !session().MeasurementRunning.load(); }));
         }
         ASSERT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 3);  // the end page
         if (c + 1 < kCycles) {
@@ -144,10 +144,10 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
             head.setStreamCount(countOf(-5.0));
             ASSERT_TRUE(pumpUntil([&] { return std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() + 5.0) < 1e-3; }));
             Control<QPushButton>(f, "ZakonczeniePozNastepny")->click();
-            ASSERT_TRUE(MeasurementRunning.load());
+            ASSERT_TRUE(session().MeasurementRunning.load());
         }
     }
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_TRUE(f->Commands().MenuOsX->isEnabled());
 
     // The run holds what the head read at each target.

@@ -29,6 +29,7 @@ namespace {
 // Records what the page asks of the window, in order; the run itself is not part of these tests.
 class PositioningCallsDouble final : public PositioningPageCalls {
 public:
+    instrument::ReadingSession session;
     MainMenuCommands commands;
     QStringList log;
     bool automatic = true;
@@ -39,6 +40,7 @@ public:
 
     void ChartMenuRequested(const QPoint&) override { log << "chart menu"; }
     PositioningRun& Run() override { throw std::logic_error("the run is not part of this test"); }
+    instrument::ReadingSession& Session() override { return session; }
     void StartOrStop() override { log << "start or stop"; }
     void LeaveMeasurementPage() override { log << "leave"; }
     void AcceptPoint() override { log << "accept"; }
@@ -92,12 +94,11 @@ public:
     bool BacklashShown() override { return false; }
 };
 
-// The run flag, the length unit and the acceptance wait's count are the program's; each test
+// The length unit and the acceptance wait's count are the program's; each test
 // leaves them as it found them.
 class PositioningPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MeasurementRunning = false;
         built.reset(page.Build());
         page.Connect();
         acceptWait = page.findChild<QTimer*>(QStringLiteral("TimerZaliczeniePunktu"));
@@ -105,7 +106,6 @@ protected:
         ASSERT_TRUE(acceptWait && moveHint);
     }
     void TearDown() override {
-        MeasurementRunning = running;
         LengthUnit = lengthUnit;
     }
     template <class T>
@@ -114,7 +114,6 @@ protected:
     }
     static void tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
 
-    const bool running = MeasurementRunning;
     const int32_t lengthUnit = LengthUnit;
     QObject window;
     PositioningCallsDouble calls;
@@ -194,7 +193,7 @@ TEST_F(PositioningPageTest, XAxisChoiceRedrawsWhatThePageShows) {
         SCOPED_TRACE(c.asked.join(", ").toStdString());
         page.ShowRunningButtons();
         if (c.results) page.ShowResultsLayout();
-        MeasurementRunning = c.running;
+        calls.session.MeasurementRunning = c.running;
         calls.cycles = c.cycles;
         calls.log.clear();
         chart->BottomAxis().SetTitle(QStringLiteral("before"));
@@ -208,7 +207,7 @@ TEST_F(PositioningPageTest, XAxisChoiceRedrawsWhatThePageShows) {
     }
     // In inches the distance says so.
     LengthUnit = 1;
-    MeasurementRunning = false;
+    calls.session.MeasurementRunning = false;
     page.Dystans1Click();
     EXPECT_EQ(chart->BottomAxis().Title(), Msg("stOdleglosc") + QStringLiteral(" [ in ]"));
 }

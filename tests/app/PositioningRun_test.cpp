@@ -51,12 +51,12 @@ struct RunFixture : ::testing::Test {
     RecordingRunView view;
     SavedData saved;
     bool deviationJumpSeen = false;
-    PositioningRun run{cycles, cyclesY, targets, engine, settings, saved, deviationJumpSeen, view};
+    instrument::ReadingSession session;
+    PositioningRun run{cycles, cyclesY, targets, engine, settings, saved, deviationJumpSeen, session, view};
     QTemporaryDir dir;
 
     void SetUp() override {
         settings.PositioningDir = dir.path();
-        MeasurementRunning = false;
         saved.DataSaved = true;
     }
     // Fills the cycle being measured with `n` points whose forward values carry the cycle.
@@ -111,7 +111,7 @@ TEST_F(RunFixture, StartCreatesTheCyclesOfTheMethod) {
         EXPECT_EQ(engine.state.pointIndex, 0);
         EXPECT_EQ(engine.state.acceptState, 0);
         EXPECT_TRUE(engine.state.forwardPass);
-        EXPECT_TRUE(MeasurementRunning);
+        EXPECT_TRUE(session.MeasurementRunning);
         EXPECT_TRUE(saved.DataSaved);
         EXPECT_EQ(view.title, QString::fromUtf8(c.title));
     }
@@ -124,7 +124,7 @@ TEST_F(RunFixture, StartCreatesTheCyclesOfTheMethod) {
 TEST_F(RunFixture, LinearPassesWriteTheBackupThatReadsBack) {
     run.StartRun();
     measureLinearCycle(3);
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session.MeasurementRunning);
     EXPECT_FALSE(saved.DataSaved);
     EXPECT_EQ(view.page, 3);
     EXPECT_TRUE(run.EndPage.next);
@@ -134,7 +134,7 @@ TEST_F(RunFixture, LinearPassesWriteTheBackupThatReadsBack) {
     run.ZakonczeniePozNastepnyClick();
     EXPECT_EQ(run.CurrentCycle(), 2);
     EXPECT_EQ(view.title, QStringLiteral("Cykl 2"));
-    EXPECT_TRUE(MeasurementRunning);
+    EXPECT_TRUE(session.MeasurementRunning);
     measureLinearCycle(3);
     EXPECT_TRUE(run.EndPage.results);
 
@@ -197,7 +197,7 @@ TEST_F(RunFixture, RepeatWithNoCycleLeftStartsAFreshFirstCycle) {
     EXPECT_EQ(cycles.Count(), 1);
     EXPECT_EQ(run.CurrentCycle(), 1);
     EXPECT_EQ(targets.Count(), 0) << "the first cycle teaches the targets again";
-    EXPECT_TRUE(MeasurementRunning);
+    EXPECT_TRUE(session.MeasurementRunning);
     EXPECT_EQ(view.page, 0);
     EXPECT_EQ(view.title, QStringLiteral("Cykl 1"));
 }
@@ -341,12 +341,12 @@ TEST_F(RunFixture, FinishTrimsToTheShortestCycleAndSetsTheEndPage) {
             TPunkt& p = cycles.Add().Punkt;
             for (int i = 0; i < n; ++i) p.Add().Xa = i;
         }
-        MeasurementRunning = true;
+        session.MeasurementRunning = true;
         saved.DataSaved = true;
         run.FinishPositioningMeasurement();
         EXPECT_EQ(counts(cycles), c.after);
         EXPECT_EQ(run.CurrentCycle(), static_cast<int>(c.after.size()));
-        EXPECT_FALSE(MeasurementRunning);
+        EXPECT_FALSE(session.MeasurementRunning);
         EXPECT_EQ(saved.DataSaved, !c.backup);
         EXPECT_EQ(QFile::exists(BackupFileName(dir.path(), mfPositioning)), c.backup);
         EXPECT_EQ(run.EndPage.review, c.review);
@@ -370,7 +370,7 @@ TEST_F(RunFixture, BackupThatCannotBeWrittenIsReportedOnceAndTheRunEnds) {
     run.StartRun();
     measureLinearCycle(3);
     EXPECT_EQ(view.errors.size(), 1u);
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session.MeasurementRunning);
     EXPECT_EQ(view.page, 3);
     EXPECT_TRUE(run.EndPage.next);
     run.ZakonczeniePozNastepnyClick();

@@ -97,9 +97,9 @@ TEST_F(ProgramEndTest, ClosingWithTheStatusWindowShownLeavesNoWindowOpen) {
 TEST_F(ProgramEndTest, RefusedClosingKeepsTheLink) {
     readOnPositioningPage();
     TMainForm* f = form();
-    MeasurementRunning = true;  // closing during a run is refused
+    session().MeasurementRunning = true;  // closing during a run is refused
     f->Commands().Koniec1->trigger();
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
     EXPECT_EQ(messageCount(Msg("stZakoncz")), 1);
     EXPECT_TRUE(f->Link().Port().Connected());
     EXPECT_TRUE(f->ReadingThread().Running());

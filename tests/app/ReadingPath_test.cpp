@@ -57,7 +57,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     // The axis moves: every frame adds 800 counts; the readout follows.
     head.setStreamStep(800);
     ASSERT_TRUE(pumpUntil([&] { return Control<TDisplay>(f, "DisplayWys")->Value() < 10.0 - mmOf(8000); })) << Control<TDisplay>(f, "DisplayWys")->Value();
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(session().ReadingStopped.load());
 
     // A frame without the "no data error" bit.
     head.setStreamStep(0);
@@ -66,7 +66,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     head.clearReceived();
     head.setStreamFrame(bad);
     ASSERT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_EQ(session().StopReason.load(), 3);
     auto sent = [&](uint8_t b) {
         const testsupport::Bytes r = head.receivedCommands();
@@ -107,7 +107,7 @@ TEST_F(ReadingPathTest, PositioningWithoutRunShowsPositionAndKeepsReading) {
     head.setStreamFrame(bad);
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DispWarMierzona"), mmOf(3000)); }));
     EXPECT_TRUE(f->ReadingThread().Running());
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(session().ReadingStopped.load());
 }
 
 // Closing the window ends a running reading first.
@@ -175,7 +175,7 @@ TEST_F(ReadingPathTest, LinearRunOfTwoCyclesAcceptsEveryTarget) {
     modes::StartLinearReading(f->ModeHost());
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DispWarMierzona"), -5.0); }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     const instrument::AcceptanceState& st = f->Acceptance().state;
 
     // Stops at `mm` until the acceptance state says the stop counted.
@@ -195,15 +195,15 @@ TEST_F(ReadingPathTest, LinearRunOfTwoCyclesAcceptsEveryTarget) {
         ASSERT_TRUE(stopAt(10.0, [&] { return st.pointIndex == 0; }));
         // Stopping after each cycle is the default: the cycle's end saves the backup copy and
         // offers the next cycle.
-        ASSERT_TRUE(stopAt(0.0, [&] { return !MeasurementRunning.load(); }));
+        ASSERT_TRUE(stopAt(0.0, [&] { return !session().MeasurementRunning.load(); }));
         EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 3);
         if (cycle == 1) {
             ASSERT_TRUE(Control<QPushButton>(f, "ZakonczeniePozNastepny")->isEnabled());
             Control<QPushButton>(f, "ZakonczeniePozNastepny")->click();
-            ASSERT_TRUE(MeasurementRunning.load());
+            ASSERT_TRUE(session().MeasurementRunning.load());
         }
     }
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
 
     TCykl back;
     LoadPositioningFile(back, QDir(data).filePath("KopiaZapasowa.dt2"), nullptr);

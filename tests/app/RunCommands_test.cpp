@@ -154,7 +154,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     ASSERT_TRUE(f.Commands().Automatyczny1->isChecked());
     Control<QScrollBar>(&f, "ScrollBar16")->setValue(10);
     Control<QPushButton>(&f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning);
+    ASSERT_TRUE(session().MeasurementRunning);
     EXPECT_TRUE(acceptWait->isActive());
     EXPECT_EQ(Control<QProgressBar>(&f, "ProgressBar2")->value(), 10);
     instrument::AcceptanceState& st = f.Acceptance().state;
@@ -197,7 +197,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     EXPECT_TRUE(f.Commands().Start1->isEnabled());
     EXPECT_FALSE(f.Commands().Stop1->isEnabled());
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session().MeasurementRunning);
     EXPECT_FALSE(acceptWait->isActive());
     EXPECT_FALSE(moveHint->isActive());
     EXPECT_EQ(Control<QProgressBar>(&f, "ProgressBar2")->minimum(), 10);
@@ -210,14 +210,14 @@ TEST_F(RunCommandsWindow, ManualAcceptSwitchIsRefusedWhileRunning) {
     QAction* manual = f.Commands().ReczneZaliczeniePunktu;
     ASSERT_NE(manual, nullptr);
     ASSERT_FALSE(manual->isChecked());
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     manual->trigger();
     EXPECT_FALSE(manual->isChecked()) << "the check stays";
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 1);
     f.MeasurementMode = 0;
     f.RunControl().PunktyPozycjonowania1Click();  // target points are not edited during a run either
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 2);
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
     manual->trigger();
     EXPECT_TRUE(manual->isChecked());
     EXPECT_FALSE(Control<QPushButton>(&f, "ButtonZaliczeniepunktu")->isHidden());
@@ -228,10 +228,10 @@ TEST_F(RunCommandsWindow, ManualAcceptSwitchIsRefusedWhileRunning) {
     // The automatic line end switches the waiting-time controls, never during a run.
     QAction* automatic = f.Commands().Automatyczny1;
     const bool was = automatic->isChecked();
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     automatic->trigger();
     EXPECT_EQ(automatic->isChecked(), was);
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
     automatic->trigger();
     EXPECT_EQ(automatic->isChecked(), !was);
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar16")->isHidden(), was);
@@ -401,12 +401,12 @@ TEST_F(RunCommandsWindow, ChartXAxisChoiceRetitlesAndRedraws) {
     EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), Msg("stNrPunktu"));
 
     // During a run only the check moves.
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     f.Commands().Dystans1->trigger();
     EXPECT_TRUE(f.Commands().Dystans1->isChecked());
     EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), Msg("stNrPunktu"));
     EXPECT_EQ(evaluations, 2);
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
 }
 
 // A flatness line measured from the flatness page: started, four points accepted, stopped (the
@@ -430,7 +430,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     ASSERT_EQ(f.MeasurementMode, 3);
     Control<QPushButton>(&f, "ButtonPozStart")->setEnabled(true);  // no head: the page cannot start its reading
     Control<QPushButton>(&f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning);
+    ASSERT_TRUE(session().MeasurementRunning);
     EXPECT_EQ(ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stPomiarProsto") + "\n" + Msg("stMapaOs") + " 2");
     instrument::PointAcceptance& acceptance = f.Acceptance();
     for (double v : {0.0, 3.0, 1.0, 2.0}) {
@@ -439,7 +439,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     }
     EXPECT_EQ(f.Points().StraightnessSampleCount, 4);
     Control<QPushButton>(&f, "ButtonPozStart")->click();
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session().MeasurementRunning);
     EXPECT_EQ(f.StraightnessControl().FlatnessLinesDone, 0x2);
     EXPECT_GT((*f.FlatnessLines)[1].Punkt.Count(), 0);
     EXPECT_FALSE(f.Saved().FlatnessDataSaved);
@@ -507,7 +507,7 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     ASSERT_TRUE(port.Connect());
     const size_t before = sim->modemCalls().size();
     TCommPortDriver* windowPort = f.Link().UsePort(&port);
-    ReadingStopped = false;
+    session().ReadingStopped = false;
     SignalMonitorStopped = false;
     ReplyText = "old";
     Control<QListWidget>(&f, "PSListBox2")->addItem("old");
@@ -521,7 +521,7 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     EXPECT_EQ(calls[before + 1].line, 'D');
     EXPECT_FALSE(calls[before + 1].on);
     EXPECT_GE(calls[before + 1].tick - calls[before].tick, 50u);
-    EXPECT_TRUE(ReadingStopped);
+    EXPECT_TRUE(session().ReadingStopped);
     EXPECT_TRUE(SignalMonitorStopped);
     EXPECT_TRUE(TextLineMode);
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);

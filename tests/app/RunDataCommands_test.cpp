@@ -95,7 +95,7 @@ protected:
                    std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() - ready) < 1e-3;
         }));
         Control<QPushButton>(f, "ButtonPozStart")->click();
-        ASSERT_TRUE(MeasurementRunning.load());
+        ASSERT_TRUE(session().MeasurementRunning.load());
     }
     // The axis rests at `mm` until the run has taken `points` points in all, forward and back.
     bool restUntil(double mm, double xa, const std::function<bool()>& taken) {
@@ -115,7 +115,7 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
     ASSERT_TRUE(restUntil(0.0, 1, [&] { return state().pointIndex == 1; }));
     ASSERT_TRUE(restUntil(10.0, 3, [&] { return state().pointIndex == 2; }));
     f->Commands().Stop1->trigger();
-    ASSERT_FALSE(MeasurementRunning.load());
+    ASSERT_FALSE(session().MeasurementRunning.load());
     head.stopStreaming();
     auto* pages = Control<QStackedWidget>(f, "NotebookButton");
     EXPECT_EQ(pages->currentIndex(), 3);
@@ -173,13 +173,13 @@ TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
     EXPECT_TRUE(prompt->isHidden());
     ASSERT_TRUE(restUntil(0.0, 1, [&] { return state().passFinished; }))
         << state().pointIndex << " " << state().forwardPass << " " << state().lastAcceptedValue << " "
-        << (*f->PositioningCycles)[0].Punkt.Count() << " " << f->TargetPoints->Count() << " " << MeasurementRunning.load();
+        << (*f->PositioningCycles)[0].Punkt.Count() << " " << f->TargetPoints->Count() << " " << session().MeasurementRunning.load();
     EXPECT_FALSE(prompt->isHidden());
     EXPECT_EQ(prompt->text(), ReturnToStartPrompt(0.0, 0));
     EXPECT_TRUE(prompt->text().contains(QStringLiteral("(0,000 mm)"))) << prompt->text().toStdString();
     shot(f, "waiting-for-start");
     ASSERT_TRUE(restUntil(-2.0, 1, [&] { return state().lastAcceptedValue < -1.0; }));
-    ASSERT_TRUE(restUntil(0.0, 1, [&] { return !MeasurementRunning.load(); }));
+    ASSERT_TRUE(restUntil(0.0, 1, [&] { return !session().MeasurementRunning.load(); }));
     head.stopStreaming();
     EXPECT_TRUE(prompt->isHidden());
 

@@ -49,14 +49,14 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     f.ShowPage(MainPage(3));
 
     Control<QPushButton>(&f, "ButtonPozStart")->click();
-    EXPECT_TRUE(MeasurementRunning);
+    EXPECT_TRUE(session().MeasurementRunning);
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Stop"));
     ASSERT_EQ(f.PositioningCycles->Count(), 1);
 
     // The first pass ends: backup written, end page with Next.
     fillCycle(3);
     f.Runs().SaveBackupCopy();
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session().MeasurementRunning);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 3);
     EXPECT_TRUE(Control<QPushButton>(&f, "ZakonczeniePozNastepny")->isEnabled());
     TCykl back;
@@ -70,7 +70,7 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     EXPECT_EQ(f.PositioningCycles->Count(), 2);
     fillCycle(1);
     Control<QPushButton>(&f, "ButtonPozStart")->click();
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session().MeasurementRunning);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 3);
     EXPECT_FALSE(Control<QPushButton>(&f, "ZakonczeniePozNastepny")->isEnabled());
 
@@ -100,14 +100,14 @@ TEST_F(RunPagesTest, LeavingDuringARunIsRefused) {
     f.MeasurementMode = 2;
     f.ShowPage(MainPage(3));
     Control<QPushButton>(&f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning);
+    ASSERT_TRUE(session().MeasurementRunning);
     messages.clear();
     Control<QPushButton>(&f, "ButtonPozMainMenu")->click();
     EXPECT_EQ(f.MeasurementMode, 2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, Msg("stZakoncz"));
     Control<QPushButton>(&f, "ButtonPozStart")->click();  // a straightness run ends without a question
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session().MeasurementRunning);
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Start"));
 }
 

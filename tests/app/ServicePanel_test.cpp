@@ -123,7 +123,7 @@ protected:
     }
     // The head is idle, nothing reads: bytes from the head go to the reply modes.
     void idle() {
-        ReadingStopped = true;
+        session().ReadingStopped = true;
         SignalMonitorStopped = true;
         TextLineMode = false;
     }
@@ -326,7 +326,7 @@ TEST_F(ServicePanelWindow, OdczytOffEndsTheReadingAtTheNextFrame) {
     buttonOf("PSOdczytFifo_ON")->click();
     EXPECT_EQ(status(), u("Odczyt włączony"));
     ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(session().ReadingStopped.load());
     // A second "Odczyt ON" starts no second thread and says so.
     buttonOf("PSOdczytFifo_ON")->click();
     EXPECT_EQ(status(), u("Odczyt już trwa"));
@@ -338,7 +338,7 @@ TEST_F(ServicePanelWindow, OdczytOffEndsTheReadingAtTheNextFrame) {
     pumpUntil([] { return false; }, 200);
     EXPECT_TRUE(f->ReadingThread().Running());  // no frame yet
     head.sendFrame(FrameSpec::ready(101));
-    EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running() && ReadingStopped.load(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running() && session().ReadingStopped.load(); }));
     EXPECT_FALSE(Komunikaty->isVisible());  // a service stop shows no message
 }
 
@@ -346,7 +346,7 @@ TEST_F(ServicePanelWindow, SerialFlagLabelsFollowTheHeadsStatusByte) {
     startWithHead();
     TMainForm* f = form();
     Control<TRadioGroup>(f, "PSTransmisja2")->SetItemIndex(1);
-    ReadingStopped = false;  // frames go to the frame state machine
+    session().ReadingStopped = false;  // frames go to the frame state machine
     SignalMonitorStopped = false;
     openPanel();
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookFlagi")->currentIndex(), 1);
@@ -425,7 +425,7 @@ TEST_F(ServicePanelWindow, ZeemanTestPutsTheCountsInTheServiceList) {
     EXPECT_EQ(head.receivedCommands(), (Bytes{'R', 'I'}));
     EXPECT_TRUE(MenuCommand(*f, "ZeemanTestON")->isChecked());
     EXPECT_FALSE(MenuCommand(*f, "ZeemanTestOFF")->isChecked());
-    ReadingStopped = false;
+    session().ReadingStopped = false;
     SignalMonitorStopped = false;
     Control<QListWidget>(f, "PSListBox1")->clear();
     head.sendFrame(FrameSpec::ready(-1234).withXy({10, -20, 30, 40}, 7, 8));
@@ -465,11 +465,11 @@ TEST_F(ServicePanelWindow, ManualFirmwareLoadOverTheHead) {
     Control<QListWidget>(f, "PSListBox2")->addItem("old");
 
     // Refused while a measurement runs.
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     buttonOf("PSButton23")->click();
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 1);
     EXPECT_EQ(f->Threads().Loader(), nullptr);
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
 
     buttonOf("PSButton23")->click();
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->count(), 0);
@@ -495,7 +495,7 @@ TEST_F(ServicePanelWindow, ManualFirmwareLoadOverTheHead) {
 TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
     startWithHead();
     TMainForm* f = form();
-    ReadingStopped = false;  // frames go to the frame state machine
+    session().ReadingStopped = false;  // frames go to the frame state machine
     SignalMonitorStopped = false;
     openPanel();
     // A straight calibration: ten raw units to one unit of each channel.
@@ -534,7 +534,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
 TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
     startWithHead();
     TMainForm* f = form();
-    ReadingStopped = false;
+    session().ReadingStopped = false;
     SignalMonitorStopped = false;
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
@@ -586,7 +586,7 @@ TEST_F(ServicePanelWindow, SerialBiosResetCollectsTheStartupText) {
 TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
     startWithHead();
     TMainForm* f = form();
-    ReadingStopped = false;
+    session().ReadingStopped = false;
     SignalMonitorStopped = false;
     OffsetX = 5;
     OffsetY = -5;

@@ -75,7 +75,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running() && Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
 
     Control<QPushButton>(f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(f, "ButtonPozStart")->text(), "&Stop");
     ASSERT_FALSE(Control<QPushButton>(f, "ButtonZaliczeniepunktu")->isHidden());
     ASSERT_TRUE(Control<QPushButton>(f, "ButtonZaliczeniepunktu")->isEnabled());
@@ -115,7 +115,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
 
     // Stop: the line is fitted and its straightness shown.
     Control<QPushButton>(f, "ButtonPozStart")->click();
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(f, "ButtonPozStart")->text(), "&Start");
     EXPECT_TRUE(Control<QLabel>(f, "Label124")->isHidden());
     EXPECT_FALSE(Control<QTimer>(f, "TimerProstoliniowosc1")->isActive());

@@ -59,7 +59,7 @@ struct StraightnessFixture : ::testing::Test {
     testsupport::PositioningRunViewDouble posView;
     SavedData saved;
     bool deviationJumpSeen = false;
-    PositioningRun positioning{cycles, cyclesY, targets, engine, settings, saved, deviationJumpSeen, posView};
+    PositioningRun positioning{cycles, cyclesY, targets, engine, settings, saved, deviationJumpSeen, session, posView};
     uint8_t mode = 2;
     int samples = 0;
     RecordingStraightnessView view;
@@ -68,7 +68,7 @@ struct StraightnessFixture : ::testing::Test {
 
     void SetUp() override {
         settings.FlatnessDir = dir.path();
-        MeasurementRunning = false;
+        session.MeasurementRunning = false;
         saved.DataSaved = true;
         saved.FlatnessDataSaved = true;
         InterfaceMode = 1;
@@ -104,18 +104,18 @@ TEST_F(StraightnessFixture, StartAndStopSendTheirBytes) {
         view.dataError = c.dataError;
         view.sent.clear();
         view.asked = 0;
-        MeasurementRunning = false;
+        session.MeasurementRunning = false;
         SignalMonitorStopped = false;
         run.StartStraightnessRun();
         EXPECT_EQ(view.sent, c.start) << int(c.mode) << " " << c.link;
-        EXPECT_TRUE(MeasurementRunning);
+        EXPECT_TRUE(session.MeasurementRunning);
         EXPECT_EQ(bool(SignalMonitorStopped), c.dataError);
         EXPECT_EQ(view.caption, QStringLiteral("&Stop"));
         view.sent.clear();
         const int askedAtStart = view.asked;
         run.StartStraightnessRun();  // the second press ends the run
         EXPECT_EQ(view.sent, c.stop);
-        EXPECT_FALSE(MeasurementRunning);
+        EXPECT_FALSE(session.MeasurementRunning);
         EXPECT_EQ(view.asked - askedAtStart, c.mode == 0 ? 1 : 0) << "only positioning asks";
     }
 }
@@ -127,13 +127,13 @@ TEST_F(StraightnessFixture, PositioningEndAsksAndCycleZeroOnlyResets) {
     view.confirm = false;
     run.StartStraightnessRun();
     EXPECT_EQ(view.sent, "");
-    EXPECT_TRUE(MeasurementRunning) << "No keeps the run going";
+    EXPECT_TRUE(session.MeasurementRunning) << "No keeps the run going";
 
     view.confirm = true;
     positioning.CurrentCycle() = 0;
     run.StartStraightnessRun();
     EXPECT_EQ(view.sent, "RL");
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session.MeasurementRunning);
 
     // A linear stop inside cycle 1 goes to the end page with Next disabled.
     run.StartStraightnessRun();
@@ -160,11 +160,11 @@ TEST_F(StraightnessFixture, RunTitlesAndPrompt) {
         settings.FlatnessMethod = c.flatMethod;
         settings.FlatnessHLines = c.hLines;
         run.FlatnessLine = c.line;
-        MeasurementRunning = false;
+        session.MeasurementRunning = false;
         run.StartStraightnessRun();
         EXPECT_EQ(view.titles, c.title);
         EXPECT_EQ(view.prompt, Msg("stZaliczPunkt") + " 1.");
-        MeasurementRunning = false;
+        session.MeasurementRunning = false;
     }
 }
 
@@ -173,16 +173,16 @@ TEST_F(StraightnessFixture, StartInStraightnessModeAsksToSaveFirst) {
     view.saveAnswer = 2;
     run.StartStraightnessRun();
     EXPECT_EQ(view.sent, "");
-    EXPECT_FALSE(MeasurementRunning);
+    EXPECT_FALSE(session.MeasurementRunning);
     view.saveAnswer = 6;
     view.saveOk = false;
     run.StartStraightnessRun();
-    EXPECT_FALSE(MeasurementRunning) << "a cancelled save does not start the run";
+    EXPECT_FALSE(session.MeasurementRunning) << "a cancelled save does not start the run";
     view.saveOk = true;
     run.StartStraightnessRun();
-    EXPECT_TRUE(MeasurementRunning);
+    EXPECT_TRUE(session.MeasurementRunning);
     mode = 3;
-    MeasurementRunning = false;
+    session.MeasurementRunning = false;
     view.asked = 0;
     run.StartStraightnessRun();
     EXPECT_EQ(view.asked, 0) << "a flatness line never asks";
@@ -266,14 +266,14 @@ TEST_F(StraightnessFixture, LeavingPagesAndTheMode) {
     // Any page during a run: refused with the message, nothing sent.
     for (uint8_t m : {0, 2, 3, 4}) {
         mode = m;
-        MeasurementRunning = true;
+        session.MeasurementRunning = true;
         view.sent.clear();
         run.LeaveMeasurementPage();
         EXPECT_EQ(view.sent, "");
         EXPECT_EQ(view.messages.back(), Msg("stZakoncz"));
         EXPECT_EQ(mode, m);
     }
-    MeasurementRunning = false;
+    session.MeasurementRunning = false;
 
     // A flatness line's page goes back to the flatness page without a question.
     mode = 3;

@@ -62,7 +62,7 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
         return Control<QPushButton>(f, "ButtonPozStart")->isEnabled() && std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() + 5.0) < 1e-3;
     }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
-    ASSERT_TRUE(MeasurementRunning.load());
+    ASSERT_TRUE(session().MeasurementRunning.load());
     const instrument::AcceptanceState& st = f->Acceptance().state;
     for (int c = 0; c < kCycles; ++c) {
         SCOPED_TRACE(c);
@@ -80,14 +80,14 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
             if (k > 0)
                 ASSERT_TRUE(pumpUntil([&] { return st.pointIndex == k - 1; })) << k;
             else
-                ASSERT_TRUE(pumpUntil([&] { return !MeasurementRunning.load(); }));
+                ASSERT_TRUE(pumpUntil([&] { return !session().MeasurementRunning.load(); }));
         }
         ASSERT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 3);
         if (c + 1 < kCycles) {
             head.setStreamFrame(FrameSpec::ready(countOf(-5.0)));
             ASSERT_TRUE(pumpUntil([&] { return std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() + 5.0) < 1e-3; }));
             Control<QPushButton>(f, "ZakonczeniePozNastepny")->click();
-            ASSERT_TRUE(MeasurementRunning.load());
+            ASSERT_TRUE(session().MeasurementRunning.load());
         }
     }
     // The detector's readings of every forward point, cycle by cycle.

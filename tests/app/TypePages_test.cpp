@@ -172,7 +172,7 @@ TEST_F(TypePagesTest, OpenAndSaveRefusedWhileRunning) {
     for (const auto& c : cases) {
         f->MeasurementMode = uint8_t(c.mode);
         f->ShowPage(MainPage(c.page));
-        MeasurementRunning = c.measuring;
+        session().MeasurementRunning = c.measuring;
         VelocityRunning = c.velocity;
         calls.clear();
         messages.clear();
@@ -273,11 +273,11 @@ TEST_F(TypePagesTest, PointListCommandAndServicePanel) {
     startWindow();
     QAction* fromList = f->Commands().PunktyZListy;
     fromList->setChecked(false);
-    MeasurementRunning = true;
+    session().MeasurementRunning = true;
     fromList->trigger();
     EXPECT_FALSE(fromList->isChecked());
     EXPECT_EQ(std::vector<QString>{Msg("stTrwaPomiar")}, messageTexts());
-    MeasurementRunning = false;
+    session().MeasurementRunning = false;
     editorOk = false;
     fromList->trigger();
     EXPECT_FALSE(fromList->isChecked());  // editor cancelled: the tick stays as it was

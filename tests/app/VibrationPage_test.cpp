@@ -355,7 +355,7 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
     EXPECT_DOUBLE_EQ(peakFrequency(SFreq()), kBin * 1000.0 / 8192.0);
     EXPECT_EQ(f->Files().FftSamples(), sineBody());
     EXPECT_FALSE(f->Saved().DataSaved);
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_TRUE(f->Commands().Eksport1->isEnabled());
     const Bytes sent = head.receivedCommands();
     for (uint8_t c : {uint8_t('z'), uint8_t('|'), uint8_t('}')})

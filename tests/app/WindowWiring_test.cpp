@@ -50,7 +50,7 @@ protected:
         StartPoint = 0.0;
         LengthUnit = 0;
         Control<QPushButton>(&f, "ButtonPozStart")->click();
-        ASSERT_TRUE(MeasurementRunning.load());
+        ASSERT_TRUE(session().MeasurementRunning.load());
     }
     // The axis stands at mm long enough for an automatic acceptance.
     void standAt(double mm) {
@@ -105,7 +105,7 @@ TEST_F(WindowWiringTest, TargetDisplayAndSignButtonFollowTheRun) {
 void stopRunByBeam(TMainForm& f, uint8_t mode) {
     f.MeasurementMode = mode;
     f.ShowPage(MainPage(mode == kModeAngular ? 7 : 3));
-    MeasurementRunning = true;
+    f.Threads().Session().MeasurementRunning = true;
     SignalMonitorStopped = false;
     HeadWasOff = true;  // "Pomiar" then waits for the head instead of starting a reading
     f.Threads().Session().StopReason = instrument::kStopBeam;
@@ -119,7 +119,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMainMenuLeavesEveryRunPage) {
         SCOPED_TRACE(int(mode));
         stopRunByBeam(f, mode);
         ASSERT_TRUE(Komunikaty->isVisible());
-        MeasurementRunning = false;  // the stop confirmed the run's end
+        session().MeasurementRunning = false;  // the stop confirmed the run's end
         Komunikaty->Button2Click();
         EXPECT_FALSE(Komunikaty->isVisible());
         EXPECT_EQ(int(f.ShownPage()), 1);
@@ -134,7 +134,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
     startLinearRun(true);
     stopRunByBeam(f, kModePositioning);
     Komunikaty->Button1Click();
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 3);  // the end page, to repeat the cycle
     EXPECT_FALSE(Control<QPushButton>(&f, "ZakonczeniePozNastepny")->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(&f, "ZakonczeniePozPowtorz")->isEnabled());
@@ -143,7 +143,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
     stopRunByBeam(f, kModeStraightness);
     Control<QPushButton>(&f, "ButtonPozStart")->setText("&Stop");
     Komunikaty->Button1Click();
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Start"));
     EXPECT_TRUE(f.Commands().Start1->isEnabled());
     EXPECT_FALSE(f.Commands().Stop1->isEnabled());
@@ -153,7 +153,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
 TEST_F(WindowWiringTest, ClosingIsRefusedDuringARun) {
     start();
     TMainForm& f = *form();
-    for (std::atomic<bool>* running : {&MeasurementRunning, &VelocityRunning}) {
+    for (std::atomic<bool>* running : {&session().MeasurementRunning, &VelocityRunning}) {
         *running = true;
         EXPECT_FALSE(f.close());
         *running = false;

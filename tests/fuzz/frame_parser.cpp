@@ -96,11 +96,11 @@ std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo) {
     return s;
 }
 
-void startState(const uint8_t* head) {
+void startState(const uint8_t* head, instrument::ReadingSession& session) {
     instrument::ResetLinkState();
     const int route = head[0] & 0x03;
     FftTransfer = route == 0;
-    ReadingStopped = route == 1 || route == 2;
+    session.ReadingStopped = route == 1 || route == 2;
     SignalMonitorStopped = route == 1 || route == 2;
     TextLineMode = route == 2;
     if (route == 2) st.ReceiveState = 0;
@@ -114,10 +114,11 @@ void startState(const uint8_t* head) {
 }
 
 std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool split) {
-    startState(head);
+    instrument::ReadingSession session;
+    startState(head, session);
     TMemoryFifo fifo;
     RecordingSink sink(head[0]);
-    instrument::SerialFrameParser parser(&fifo, &sink);
+    instrument::SerialFrameParser parser(&fifo, &sink, session);
     if (!split) {
         parser.feed(body, static_cast<int>(size));
     } else {

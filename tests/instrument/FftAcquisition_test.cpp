@@ -37,7 +37,7 @@ class FftGlobals : public LinkGlobalsFixture {
 protected:
     void SetUp() override {
         LinkGlobalsFixture::SetUp();
-        MeasurementRunning = true;
+        session.MeasurementRunning = true;
     }
     void TearDown() override {
         setMessageDlgHook({});
@@ -50,7 +50,7 @@ protected:
 }  // namespace
 
 TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
-    FftAcquisition a(host);
+    FftAcquisition a(host, session);
     instrument::LinkState().ReceiveState = 9;
     instrument::LinkState().FftByteCount = 77;
     for (int i = 0; i < 249; ++i) EXPECT_FALSE(a.SampleStored());
@@ -70,7 +70,7 @@ TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
 }
 
 TEST_F(FftGlobals, StallTicksAndTransferredCounter) {
-    FftAcquisition a(host);
+    FftAcquisition a(host, session);
     EXPECT_TRUE(a.StallTick());  // nothing arrived in the first tick
     a.SetTransferred(7);
     EXPECT_FALSE(a.StallTick());
@@ -87,14 +87,14 @@ TEST_F(FftGlobals, StallTicksAndTransferredCounter) {
 TEST_F(FftGlobals, FinishEndsOnce) {
     for (int stored : {0, 250}) {
         host.log.clear();
-        MeasurementRunning = true;
-        FftAcquisition a(host);
+        session.MeasurementRunning = true;
+        FftAcquisition a(host, session);
         for (int i = 0; i < stored; ++i) a.SampleStored();
         instrument::LinkState().ReceiveState = 6;  // inside a block
         host.log.clear();
         a.Finish();
         EXPECT_EQ(host.log, kEndLog) << stored;
-        EXPECT_FALSE(MeasurementRunning.load());
+        EXPECT_FALSE(session.MeasurementRunning.load());
         EXPECT_FALSE(FftTransfer.load());
         EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
         a.Finish();
@@ -104,7 +104,7 @@ TEST_F(FftGlobals, FinishEndsOnce) {
 }
 
 TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
-    auto* f = new TFPomiarFFT(&host);
+    auto* f = new TFPomiarFFT(session, &host);
     EXPECT_EQ(FPomiarFFT, f);
     EXPECT_EQ(f->windowTitle(), "Pomiar");
     EXPECT_EQ(f->findChild<QLabel*>("Label1")->text(), QString::fromUtf8("Zapamiętane próbki:"));
@@ -128,7 +128,7 @@ TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
     f->BitBtn1->click();
     EXPECT_EQ(FPomiarFFT, nullptr);
     EXPECT_EQ(host.log, kEndLog);
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session.MeasurementRunning.load());
     EXPECT_FALSE(FftTransfer.load());
     ASSERT_TRUE(pumpUntil([&] { return alive.isNull(); }));  // the form frees itself
     EXPECT_EQ(host.log, kEndLog);
@@ -137,7 +137,7 @@ TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
 // No new sample within a tick: the message, then the same end; the samples so far stay.
 TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
     QStringList messages;
-    auto* f = new TFPomiarFFT;  // the program's host: the message goes through MessageDlg
+    auto* f = new TFPomiarFFT(session);  // the program's host: the message goes through MessageDlg
     setMessageDlgHook([&](const MessageDlgRequest& r) {
         messages << r.text;
         return int(mrOk);
@@ -150,28 +150,28 @@ TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
     f->Timer1Timer();
     EXPECT_EQ(messages, QStringList{Msg("stConnectionError")});
     EXPECT_EQ(FPomiarFFT, nullptr);
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session.MeasurementRunning.load());
     ASSERT_TRUE(pumpUntil([&] { return alive.isNull(); }));
 }
 
 // Closing by the window's own close, or freeing the form outright, ends the acquisition too.
 TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
-    auto* f = new TFPomiarFFT(&host);
+    auto* f = new TFPomiarFFT(session, &host);
     f->show();
     f->close();
     EXPECT_EQ(host.log, kEndLog);
     EXPECT_EQ(FPomiarFFT, nullptr);
 
     host.log.clear();
-    MeasurementRunning = true;
-    delete new TFPomiarFFT(&host);
+    session.MeasurementRunning = true;
+    delete new TFPomiarFFT(session, &host);
     EXPECT_EQ(host.log, kEndLog);
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session.MeasurementRunning.load());
     EXPECT_EQ(FPomiarFFT, nullptr);
 }
 
 TEST_F(FftGlobals, Screenshot) {
-    auto* f = new TFPomiarFFT(&host);
+    auto* f = new TFPomiarFFT(session, &host);
     f->show();
     for (int i = 0; i < 250; ++i) f->AddStoredSample();
     f->SetTransferredSamples(3071);
@@ -221,7 +221,7 @@ protected:
         setMessageDlgHook([](const MessageDlgRequest&) { return int(mrOk); });
         parser.SetSink(&windowSink);
         fifo.SetSize(255);
-        MeasurementRunning = true;
+        session.MeasurementRunning = true;
     }
     void TearDown() override {
         setMessageDlgHook({});
@@ -252,7 +252,7 @@ protected:
 
 TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
     headSendsOnRequest(1024);
-    auto* f = new TFPomiarFFT;
+    auto* f = new TFPomiarFFT(session);
     f->show();
     storeSamplesFromTheStream(f);
     ASSERT_TRUE(pumpUntil([&] { return FPomiarFFT == nullptr; }, 10000));
@@ -262,7 +262,7 @@ TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
     EXPECT_EQ(windowSink.fftSamples[0], -4000);
     EXPECT_EQ(windowSink.fftSamples[8191], 8191 - 4000);
     EXPECT_FALSE(FftTransfer.load());
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session.MeasurementRunning.load());
     ASSERT_TRUE(head.waitForCommands(4));
     EXPECT_EQ(received(), "R|}S");
 }
@@ -271,7 +271,7 @@ TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
 // taken as samples.
 TEST_F(FftOverHead, AnulujMidTransferEndsCleanly) {
     headSendsOnRequest(100);
-    auto* f = new TFPomiarFFT;
+    auto* f = new TFPomiarFFT(session);
     f->show();
     storeSamplesFromTheStream(f);
     ASSERT_TRUE(pumpUntil([&] { return instrument::LinkState().FftByteCount.load() >= 800; }));
@@ -284,7 +284,7 @@ TEST_F(FftOverHead, AnulujMidTransferEndsCleanly) {
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 800);
     EXPECT_EQ(windowSink.completions, 0);
     EXPECT_FALSE(FftTransfer.load());
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session.MeasurementRunning.load());
     ASSERT_TRUE(head.waitForCommands(4));
     EXPECT_EQ(received(), "R|}S");
 }
@@ -297,7 +297,7 @@ TEST_F(FftOverHead, StalledHeadEndsWithTheConnectionError) {
         return int(mrOk);
     });
     headSendsOnRequest(10);
-    auto* f = new TFPomiarFFT;
+    auto* f = new TFPomiarFFT(session);
     f->show();
     storeSamplesFromTheStream(f);
     ASSERT_TRUE(pumpUntil([&] { return FPomiarFFT == nullptr; }, 5000));
@@ -305,7 +305,7 @@ TEST_F(FftOverHead, StalledHeadEndsWithTheConnectionError) {
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 80);  // what arrived stays
     EXPECT_EQ(windowSink.fftSamples[79], 79 - 4000);
     EXPECT_EQ(windowSink.completions, 0);
-    EXPECT_FALSE(MeasurementRunning.load());
+    EXPECT_FALSE(session.MeasurementRunning.load());
     ASSERT_TRUE(head.waitForCommands(4));
     EXPECT_EQ(received(), "R|}S");
 }

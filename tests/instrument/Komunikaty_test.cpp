@@ -18,10 +18,12 @@ namespace {
 
 class RecordingSink : public testsupport::KomunikatySinkDouble {
 public:
+    // A run is under way when the reading ends.
+    RecordingSink() { session.MeasurementRunning = true; }
     std::string sent;
     std::vector<std::string> log;
     uint8_t mode = 0;
-    bool running = true, offered = false, levelLost = false, serial = true, motor = false;
+    bool offered = false, levelLost = false, serial = true, motor = false;
     uint64_t generation = 7;
     int page = 3;
     uint8_t cardPort = 'c';
@@ -33,7 +35,6 @@ public:
         log.push_back(std::string("b:") + static_cast<char>(b));
     }
     uint8_t MeasurementMode() const override { return mode; }
-    bool RunInProgress() const override { return running; }
     bool ResolutionOffered() const override { return offered; }
     bool MeasureLevelLost() override { return levelLost; }
     bool SerialLink() const override { return serial; }
@@ -76,7 +77,7 @@ protected:
         ResetSharedGlobals();
         HeadWasOff = false;
         SignalMonitorStopped = true;
-        ReadingStopped = false;
+        sink.session.ReadingStopped = false;
         form = std::make_unique<TKomunikaty>(&sink);
     }
     void end(int reason) {
@@ -174,7 +175,7 @@ TEST_F(KomunikatyTest, BeamStopShowsTheWindowAndKeepsTheGaugeAlive) {
     sink.serial = false;
     sink.motor = true;
     end(2);
-    EXPECT_TRUE(ReadingStopped.load());
+    EXPECT_TRUE(sink.session.ReadingStopped.load());
     EXPECT_EQ(sink.sent, "Rx");  // card reset, motor stopped
     EXPECT_TRUE(sink.has("error row"));
     EXPECT_TRUE(form->isVisible());
@@ -198,11 +199,11 @@ TEST_F(KomunikatyTest, SilentAndStaleEndsShowNothing) {
         EXPECT_FALSE(sink.has("monitor")) << reason;
     }
     EXPECT_TRUE(sink.sent.empty());  // serial link: no 'R'
-    ReadingStopped = false;
+    sink.session.ReadingStopped = false;
     sink.log.clear();
     sink.session.StopReason = instrument::kStopBeam;
     form->KoniecPrzerwaniaOdczyt(sink.generation - 1);  // an older thread's late end
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(sink.session.ReadingStopped.load());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(sink.log.empty());
 }
@@ -213,7 +214,7 @@ TEST_F(KomunikatyTest, VelocityReadoutRestartsAfterSlowTransmission) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(sink.log, (std::vector<std::string>{"error row", "b:F", "b:=", "restart counting", "b:S",
                                                   "thread", "monitor", "sleep 100", "b:F"}));
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(sink.session.ReadingStopped.load());
 
     RecordingSink card;
     card.serial = false;
@@ -257,7 +258,7 @@ TEST_F(KomunikatyTest, MeasureAgainRestartsReadingOrWaitsForTheHead) {
     EXPECT_TRUE(sink.has("thread"));
     EXPECT_TRUE(sink.has("watchdog"));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(ReadingStopped.load());
+    EXPECT_FALSE(sink.session.ReadingStopped.load());
 
     // The head was switched off meanwhile: wait for it through a new monitor.
     end(2);

@@ -10,6 +10,7 @@
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
+#include "instrument/ReadingSession.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/Sync.h"
 #include "support/InstrumentSinkDoubles.h"
@@ -62,7 +63,7 @@ protected:
         ComCheckEvent = &comCheck;
         ProgramLoadEvent = &programLoad;
         // A reading thread runs: bytes go to the frame state machine.
-        ReadingStopped = false;
+        session.ReadingStopped = false;
         SignalMonitorStopped = false;
     }
     void TearDown() override {
@@ -73,6 +74,8 @@ protected:
     }
 
     platform::ManualResetEvent sample, meteo, comCheck, programLoad;
+    // The reading's state that the parser, the loader and the port search are handed.
+    instrument::ReadingSession session;
 };
 
 inline std::vector<uint32_t> drain(TMemoryFifo& f) {

@@ -224,7 +224,7 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
             EXPECT_EQ(rec.levels, (std::vector<int>{0x40, 0x41}));
         }
         EXPECT_EQ(session.StopReason.load(), c.reason);
-        EXPECT_EQ(ReadingStopped.load(), c.stopped);
+        EXPECT_EQ(session.ReadingStopped.load(), c.stopped);
         EXPECT_EQ(link.resets, c.resets);
         EXPECT_EQ(link.remoteAsks, c.resets ? 0 : static_cast<int>(c.samples == 1 ? 1 : 3));
         EXPECT_TRUE(rec.allOnUi);
@@ -257,7 +257,7 @@ TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.ended.size() == 1; }, 5s));
     EXPECT_EQ(rec.ended[0], 1u);
 
-    ReadingStopped = true;  // a stop request ends it on its next wake-up
+    session.ReadingStopped = true;  // a stop request ends it on its next wake-up
     SampleEvent->set();
     ASSERT_TRUE(reading.WaitForEnd(5s));
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.ended.size() == 2; }, 5s));
@@ -279,7 +279,7 @@ TEST(ReadingThreads, SerialWaitForASampleHasATimeOut) {
     TOdczyt reading(rec, link, session);
     reading.Start();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
-    ReadingStopped = true;
+    session.ReadingStopped = true;
     ASSERT_TRUE(reading.WaitForEnd(5s));
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.ended.size() == 1; }, 5s));
 }

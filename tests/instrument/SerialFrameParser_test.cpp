@@ -22,7 +22,7 @@ protected:
 
     TMemoryFifo fifo;
     RecordingSink sink;
-    SerialFrameParser parser{&fifo, &sink};
+    SerialFrameParser parser{&fifo, &sink, session};
 };
 
 const std::array<uint16_t, 6> kMeteo = {0x1234, 0xFFFF, 0, 0x8000, 513, 42};
@@ -321,7 +321,7 @@ class ReplyParser : public FrameParser {
 protected:
     void SetUp() override {
         FrameParser::SetUp();
-        ReadingStopped = true;
+        session.ReadingStopped = true;
         SignalMonitorStopped = true;
     }
 };

@@ -34,14 +34,14 @@ TEST_F(SimHeadLink, FramesArriveInTheFifoAndCommandsAtTheHead) {
 // The head answers commands (the program test) and streams frames of a moving axis.
 TEST_F(SimHeadLink, AutoReplyAndStreaming) {
     head.setAutoReply([](uint8_t c) { return c == 0x88 ? testsupport::Bytes{0x14, 0x1E} : testsupport::Bytes{}; });
-    ReadingStopped = true;
+    session.ReadingStopped = true;
     SignalMonitorStopped = true;
     PendingReply = 3;
     SendCommandByte(0x88);
     ASSERT_TRUE(pumpUntil([&] { return programLoad.isSet(); }));
     EXPECT_EQ(sink.status, QStringList{"Program OK."});
 
-    ReadingStopped = false;
+    session.ReadingStopped = false;
     fifo.SetSize(255);  // a slow tick on a loaded machine must not overflow it
     head.setStreamStep(25);
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));

@@ -89,10 +89,13 @@ public:
 // dialog goes.
 class PortSearchThreadsDouble : public instrument::PortSearchThreads {
 public:
+    PortSearchThreadsDouble() : session_(ownSession_) {}
+    // The searches tell this session's reading to stop (the parser under test reads it).
+    explicit PortSearchThreadsDouble(instrument::ReadingSession& session) : session_(session) {}
     bool StartPortSearch(instrument::CheckComSink& owner, instrument::LoaderSpeeds speeds,
                          instrument::CheckComTimings timings) override {
         search.reset();
-        search = std::make_unique<instrument::TCheckCom>(owner, speeds, timings);
+        search = std::make_unique<instrument::TCheckCom>(owner, session_, speeds, timings);
         owner_ = &owner;
         ++starts;
         search->Resume();
@@ -109,6 +112,8 @@ public:
 
 private:
     instrument::CheckComSink* owner_ = nullptr;
+    instrument::ReadingSession ownSession_;
+    instrument::ReadingSession& session_;
 };
 
 class ReadingLinkDouble : public instrument::ReadingLink {

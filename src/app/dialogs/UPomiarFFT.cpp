@@ -43,8 +43,8 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-TFPomiarFFT::TFPomiarFFT(instrument::FftAcquisitionHost* host, QWidget* parent)
-    : TSSForm(parent), acquisition_(host ? *host : ProgramFftAcquisitionHost()) {
+TFPomiarFFT::TFPomiarFFT(instrument::ReadingSession& session, instrument::FftAcquisitionHost* host, QWidget* parent)
+    : TSSForm(parent), acquisition_(host ? *host : ProgramFftAcquisitionHost(), session) {
     setObjectName("FPomiarFFT");
     setWindowTitle(QStringLiteral("Pomiar"));
     setAttribute(Qt::WA_DeleteOnClose);

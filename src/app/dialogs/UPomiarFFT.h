@@ -15,8 +15,9 @@ class QPushButton;
 class TFPomiarFFT : public TSSForm {
     Q_OBJECT
 public:
-    // Without a host the program's link is used.
-    explicit TFPomiarFFT(instrument::FftAcquisitionHost* host = nullptr, QWidget* parent = nullptr);
+    // Without a host the program's link is used. The acquisition's end clears the session's run.
+    explicit TFPomiarFFT(instrument::ReadingSession& session, instrument::FftAcquisitionHost* host = nullptr,
+                         QWidget* parent = nullptr);
     // A form destroyed before it was closed still ends the acquisition.
     ~TFPomiarFFT() override;
 

@@ -28,7 +28,6 @@ void IKomunikatySink::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
 bool IKomunikatySink::MeasureLevelLost() { return ::MeasureLevelLost(); }
 void IKomunikatySink::SetHeadFlags(uint8_t flags) { instrument::LinkState().HeadFlags = flags; }
 uint8_t IKomunikatySink::ReadCardDataPort() { return ::ReadCardData(); }
-bool IKomunikatySink::RunInProgress() const { return MeasurementRunning.load(); }
 std::shared_ptr<instrument::HeadLink> IKomunikatySink::Link() const { return instrument::headLinkNow(); }
 bool IKomunikatySink::SerialLink() const { return instrument::SerialLinkChosen(); }
 void IKomunikatySink::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -138,11 +137,11 @@ void TKomunikaty::restartMonitorIfStopped() {
 void TKomunikaty::KoniecPrzerwaniaOdczyt(uint64_t generation) {
     if (generation != sink_->CurrentReadingGeneration()) return;
     const std::shared_ptr<instrument::HeadLink> link = sink_->Link();
-    ReadingStopped = true;
+    sink_->Session().ReadingStopped = true;
     link->ResetInterfaceFifo(*sink_);
     const uint8_t mode = sink_->MeasurementMode();
     const StopDecision d =
-        DecideStop(sink_->Session().StopReason.load(), mode, sink_->RunInProgress(), sink_->ResolutionOffered());
+        DecideStop(sink_->Session().StopReason.load(), mode, sink_->Session().MeasurementRunning.load(), sink_->ResolutionOffered());
     if (!d.HandleStop) return;
     sink_->AddRecordingErrorRow();
     if (sink_->MotorRunning()) {
@@ -204,8 +203,8 @@ void TKomunikaty::RestartAfterStop() {
     } else {
         sink_->RestartCounting();
         sink_->SendCommandByte(HeadCommand::StartFifo);
-        if (ReadingStopped.load()) {
-            ReadingStopped = false;
+        if (sink_->Session().ReadingStopped.load()) {
+            sink_->Session().ReadingStopped = false;
             sink_->CreateReadingThread(++ReadingThreadGeneration);
         }
     }

@@ -23,9 +23,9 @@ public:
     // The command and status layer's SendCommandByte.
     void SendCommandByte(uint8_t b) override;
     virtual uint8_t MeasurementMode() const = 0;
-    // The reading's shared state: the stop reason read at the reading's end, cleared on hiding.
+    // The reading's shared state: the stop reason read at the reading's end, cleared on hiding;
+    // whether a run is under way; the reading thread's stop.
     virtual instrument::ReadingSession& Session() = 0;
-    virtual bool RunInProgress() const;                 // MeasurementRunning
     virtual bool ResolutionOffered() const = 0;  // BRozdziel visible and Resolution10
     virtual bool MeasureLevelLost();                    // the layer's MeasureLevelLost
     // The chosen link, whose differences the window's steps go through.

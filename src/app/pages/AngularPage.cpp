@@ -213,13 +213,13 @@ void AngularPage::BStartPKClick() {
         return;
     }
 
-    if (MeasurementRunning) {
+    if (calls_.Session().MeasurementRunning) {
         if (MessageDlg(Msg("stKoniecPomiaru"), TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes) return;
         enableIf(f.Commands().Start1, true);
         enableIf(f.Commands().Stop1, false);
         ButtonZaliczeniePK->setEnabled(false);
         BStartPK->setText(QStringLiteral("&Start"));
-        MeasurementRunning = false;
+        calls_.Session().MeasurementRunning = false;
         LabelInfoPK->setVisible(false);
         // A reflector still turning is stopped with the run.
         if (MotorRunning) {
@@ -258,7 +258,7 @@ void AngularPage::BStartPKClick() {
     st.awaitingRotation = true;
 
     f.RestartCounting();
-    MeasurementRunning = true;
+    calls_.Session().MeasurementRunning = true;
 }
 
 void AngularPage::ButtonMainMenuPKClick() { calls_.LeaveMeasurementPage(); }
@@ -268,7 +268,7 @@ void AngularPage::ButtonZaliczeniePKClick() { calls_.AcceptanceState().manualAcc
 void AngularPage::ReczneZaliczeniePunktuPKClick() {
     QAction* a = calls_.Commands().ReczneZaliczeniePunktuPK;
     if (!a) return;
-    if (MeasurementRunning) {
+    if (calls_.Session().MeasurementRunning) {
         a->setChecked(!a->isChecked());  // undo the menu's own toggle
         ShowMessage(Msg("stTrwaPomiar"));
         return;
@@ -313,7 +313,7 @@ void AngularPage::Kat1Click() {
 }
 
 void AngularPage::RedrawAngularChart() {
-    if (MeasurementRunning) return;
+    if (calls_.Session().MeasurementRunning) return;
     WykresPK->BottomAxis().SetTitle(BottomAxisTitle(calls_.Commands()));
     WykresPK->BottomAxis().SetWholeNumberTicks(isChecked(calls_.Commands().Numerpunktu2));
     calls_.PlotAngularPoints();
@@ -366,7 +366,7 @@ void AngularPage::FinishAngularMeasurement() {
     ShowLoadedRun();
     enableIf(calls_.Commands().Start1, true);
     enableIf(calls_.Commands().Stop1, false);
-    MeasurementRunning = false;
+    calls_.Session().MeasurementRunning = false;
     LabelInfoPK->setVisible(false);
     calls_.HideAngularPanels();
     calls_.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), true);

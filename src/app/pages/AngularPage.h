@@ -15,6 +15,7 @@
 #include "app/pages/PageMenuCalls.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/runs/ModePageViews.h"
+#include "instrument/ReadingSession.h"
 
 class QLabel;
 class StartPointEdit;
@@ -39,6 +40,8 @@ public:
     virtual ~AngularPageCalls() = default;
     // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
     virtual SavedData& Saved() = 0;
+    // The reading's shared state (whether a run is under way, ...).
+    virtual instrument::ReadingSession& Session() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

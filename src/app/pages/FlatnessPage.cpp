@@ -200,7 +200,7 @@ void FlatnessPage::NowaMapaClick() {
 void FlatnessPage::NastepnaOs1Click() {
     FlatnessPageCalls& f = calls_;
     // The points of a line being measured belong to that line: it is ended first.
-    if (MeasurementRunning) {
+    if (calls_.Session().MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/pages/PageMenuCalls.h"
+#include "instrument/ReadingSession.h"
 
 class QFrame;
 class QLabel;
@@ -39,6 +40,8 @@ public:
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;
+    // The reading's shared state (whether a run is under way, ...).
+    virtual instrument::ReadingSession& Session() = 0;
     virtual void ShowPage(MainPage page) = 0;
     // The recent flatness files on the file menu.
     virtual void ShowRecentFiles() = 0;

@@ -444,7 +444,7 @@ void PositioningPage::ShowUpperPrompt(const QString& text) {
 
 void PositioningPage::ChooseXAxis(bool byDistance) {
     calls_.TickXAxisChoice(byDistance);
-    if (MeasurementRunning) return;
+    if (calls_.Session().MeasurementRunning) return;
     wykres->BottomAxis().SetTitle(
         byDistance ? Msg("stOdleglosc") + (LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]"))
                    : Msg("stNrPunktu"));

@@ -25,6 +25,7 @@
 #include "app/runs/ModePageViews.h"
 #include "evaluation/MeasurementHeader.h"
 #include "evaluation/PositioningStats.h"
+#include "instrument/ReadingSession.h"
 
 class QComboBox;
 class QFrame;
@@ -74,6 +75,8 @@ public:
     virtual void ChartMenuRequested(const QPoint& globalPos) = 0;
     // The positioning run's control.
     virtual PositioningRun& Run() = 0;
+    // The reading's shared state (whether a run is under way, ...).
+    virtual instrument::ReadingSession& Session() = 0;
     // "&Start" / "&Stop", as the menu's "Start".
     virtual void StartOrStop() = 0;
     // "&Główne Menu": the measuring page is left (after its save question).

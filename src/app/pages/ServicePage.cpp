@@ -527,7 +527,7 @@ void ServicePage::PSButton7Click() {
 void ServicePage::PSOdczytFLAGClick() { RefreshFlagView(); }
 
 void ServicePage::LadowanieProgramuClick() {
-    if (MeasurementRunning.load()) {
+    if (host_.Session().MeasurementRunning.load()) {
         host_.ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
@@ -547,8 +547,8 @@ void ServicePage::PSOdczytFifo_ONClick() {
         return;
     }
     host_.SetStatusText(QStringLiteral("Odczyt włączony"));
-    if (ReadingStopped.load()) {
-        ReadingStopped = false;
+    if (host_.Session().ReadingStopped.load()) {
+        host_.Session().ReadingStopped = false;
         host_.StartReadingThread();
     }
 }
@@ -568,7 +568,7 @@ void ServicePage::ResetBiosuClick() {
         host_.SetStatusText(textOf("stOdczytBiosuTrwa", "Odczyt Biosu już trwa"));
         return;
     }
-    ReadingStopped = true;
+    host_.Session().ReadingStopped = true;
     SignalMonitorStopped = true;
     TextLineMode = true;
     PSListBox2->clear();
@@ -850,7 +850,7 @@ void ServicePage::Button22Click() {
 void ServicePage::PSButton39Click() { MeteoStopped = true; }
 
 void ServicePage::ResetSprzetowyClick() {
-    runcontrol::HardwareReset({
+    runcontrol::HardwareReset(host_.Session(), {
         [this](bool on) { host_.SetDtr(on); },
         [this] { PSListBox2->clear(); },
         [](int ms) { QThread::msleep(ulong(ms)); },

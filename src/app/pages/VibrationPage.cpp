@@ -216,9 +216,9 @@ void VibrationPage::FFTPomClick() {
     UndoZoom();
     calls_.EnableMenuItemsByTag(VibrationCommandTags(), false);
 
-    MeasurementRunning = true;
+    calls_.Session().MeasurementRunning = true;
     SetMainWindowEnabled(false);
-    auto* form = new TFPomiarFFT(this, window_);
+    auto* form = new TFPomiarFFT(calls_.Session(), this, window_);
     form->show();
     calls_.SendHeadCommand(HeadCommand::FftStart);
 }

@@ -15,6 +15,7 @@
 #include "app/runs/ModePageViews.h"
 #include "instrument/CommandLink.h"
 #include "instrument/FftAcquisition.h"
+#include "instrument/ReadingSession.h"
 
 struct WarmUpControls;
 class QCheckBox;
@@ -46,6 +47,8 @@ public:
     virtual ~VibrationPageCalls() = default;
     // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
     virtual SavedData& Saved() = 0;
+    // The reading's shared state (whether a run is under way, ...).
+    virtual instrument::ReadingSession& Session() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

@@ -70,9 +70,9 @@ void IModeHost::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::millise
 
 void StartReadingBlock(IModeHost& h, bool withWatchdog) {
     StatusByteEnabled = true;
-    if (ReadingStopped.load()) {
+    if (h.Session().ReadingStopped.load()) {
         head::StartCountStream(h);
-        ReadingStopped = false;
+        h.Session().ReadingStopped = false;
         h.CreateReadingThread(++ReadingThreadGeneration);
     }
     if (withWatchdog) h.Link()->StartWatchdog(h);
@@ -129,7 +129,7 @@ void RunStartRoutine(IModeHost& h, StartRoutine r) {
 }
 
 void StopReading(IModeHost& h) {
-    ReadingStopped = true;
+    h.Session().ReadingStopped = true;
     MeteoStopped = true;
     SignalMonitorStopped = true;
     if (ReadQuitEvent) ReadQuitEvent->set();

@@ -29,9 +29,10 @@ QString PointZeroTitle() { return Msg("stPunkt") + QStringLiteral(" 0"); }
 
 PositioningRun::PositioningRun(TCykl& cycles, TCykl& cyclesY, TPunkt& targets,
                                instrument::PointAcceptance& engine, const TSettings& settings,
-                               SavedData& saved, bool& deviationJumpSeen, PositioningRunView& view)
+                               SavedData& saved, bool& deviationJumpSeen, instrument::ReadingSession& session,
+                               PositioningRunView& view)
     : cycles_(cycles), cyclesY_(cyclesY), targets_(targets), engine_(engine), settings_(settings),
-      saved_(saved), deviationJumpSeen_(deviationJumpSeen), view_(view) {}
+      saved_(saved), session_(session), deviationJumpSeen_(deviationJumpSeen), view_(view) {}
 
 void PositioningRun::addCycle() {
     cycles_.Add();
@@ -45,7 +46,7 @@ void PositioningRun::resetAcceptance(bool resetAcceptState) {
 void PositioningRun::beginRunning() {
     // Next is offered again only when this cycle's pass ends.
     EndPage.next = false;
-    MeasurementRunning = true;
+    session_.MeasurementRunning = true;
     view_.SetSetupControlsEnabled(false);
     view_.ShowButtonPage(0);
     view_.SetTableEnabled(false);
@@ -66,7 +67,7 @@ void PositioningRun::StartRun() {
     resetAcceptance(true);
     deviationJumpSeen_ = false;
     view_.SetChartTitle(pilgrim ? PointZeroTitle() : CycleTitle(1));
-    MeasurementRunning = true;
+    session_.MeasurementRunning = true;
     EndPage.next = false;
     view_.SetSetupControlsEnabled(false);
     saved_.DataSaved = true;
@@ -290,7 +291,7 @@ void PositioningRun::ButtonPozPoprzednieClick() { prepareNewRun(true); }
 void PositioningRun::ZakonczeniePozKoniecClick() { prepareNewRun(false); }
 
 void PositioningRun::EnableControlsAfterMeasurement() {
-    MeasurementRunning = false;
+    session_.MeasurementRunning = false;
     view_.SetSetupControlsEnabled(true);
     // Points accepted before a stop are measured data like a finished pass: offered for saving
     // and asked about before they are dropped.
@@ -336,7 +337,7 @@ void PositioningRun::SaveBackupCopy() {
 }
 
 void PositioningRun::FinishPositioningMeasurement() {
-    MeasurementRunning = false;
+    session_.MeasurementRunning = false;
     cycleUnfinished_ = false;
     view_.SetSetupControlsEnabled(true);
     EndPage.review = true;

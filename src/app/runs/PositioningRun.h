@@ -12,6 +12,7 @@
 #include "evaluation/MeasurementHeader.h"
 #include "foundations/PomiarCol.h"
 #include "instrument/PointAcceptance.h"
+#include "instrument/ReadingSession.h"
 
 // The commands that need data to act on: save, save as, print, preview, compensation table,
 // export.
@@ -86,13 +87,14 @@ class PositioningRun {
 public:
     PositioningRun(TCykl& cycles, TCykl& cyclesY, TPunkt& targets,
                    instrument::PointAcceptance& engine, const TSettings& settings,
-                   SavedData& saved, bool& deviationJumpSeen, PositioningRunView& view);
+                   SavedData& saved, bool& deviationJumpSeen, instrument::ReadingSession& session,
+                   PositioningRunView& view);
 
     // CurrentCycle (1-based) lives in the acceptance engine, which stores points by it.
     int& CurrentCycle() { return engine_.state.currentCycle; }
     int CurrentCycle() const { return engine_.state.currentCycle; }
 
-    // MeasurementRunning is the shared global; DataSaved is the measurement document's;
+    // MeasurementRunning is the reading session's; DataSaved is the measurement document's;
     // DeviationJumpSeen is the point store's, cleared at the run start and read at its end.
     EndPageButtons EndPage;
     bool DeleteEnabled = true;  // ButtonPozUsun
@@ -144,6 +146,7 @@ private:
     instrument::PointAcceptance& engine_;
     const TSettings& settings_;
     SavedData& saved_;
+    instrument::ReadingSession& session_;
     bool& deviationJumpSeen_;
     PositioningRunView& view_;
     bool cycleUnfinished_ = false;

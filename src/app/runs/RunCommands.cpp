@@ -7,6 +7,7 @@
 #include "foundations/SharedGlobals.h"
 #include "instrument/CommandLink.h"
 #include "instrument/HeadCommand.h"
+#include "instrument/ReadingSession.h"
 #include "instrument/SerialFrameParser.h"
 
 namespace runcontrol {
@@ -114,9 +115,9 @@ bool PressServiceButton(const QString& name, ICommandLink& link) {
     return false;
 }
 
-void HardwareReset(const HardwareResetSteps& steps) {
+void HardwareReset(instrument::ReadingSession& session, const HardwareResetSteps& steps) {
     if (steps.setDtr) steps.setDtr(true);
-    ReadingStopped = true;
+    session.ReadingStopped = true;
     SignalMonitorStopped = true;
     TextLineMode = true;
     if (steps.clearBiosList) steps.clearBiosList();

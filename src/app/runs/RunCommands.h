@@ -13,6 +13,9 @@
 #include <vector>
 
 class ICommandLink;
+namespace instrument {
+struct ReadingSession;
+}
 
 namespace runcontrol {
 
@@ -93,6 +96,6 @@ struct HardwareResetSteps {
     std::function<void()> clearBiosList;  // PSListBox2
     std::function<void(int ms)> wait;
 };
-void HardwareReset(const HardwareResetSteps& steps);
+void HardwareReset(instrument::ReadingSession& session, const HardwareResetSteps& steps);
 
 }  // namespace runcontrol

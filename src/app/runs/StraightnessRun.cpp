@@ -56,7 +56,7 @@ QStringList StraightnessRun::RunChartTitle() const {
 
 void StraightnessRun::StartStraightnessRun() {
     view_.HideValueLabels();
-    if (MeasurementRunning) {
+    if (session_.MeasurementRunning) {
         EndMeasurementRun();
         return;
     }
@@ -97,7 +97,7 @@ void StraightnessRun::StartStraightnessRun() {
                                                   Msg("stOsPionowa") + QStringLiteral(" |"));
         view_.RestartCounting();
         engine_.state.lastValue = 0.0;
-        MeasurementRunning = true;
+        session_.MeasurementRunning = true;
         view_.SetMenuOsXEnabled(false);
         engine_.state.manualAcceptRequest = false;
         if (automatic) {
@@ -114,11 +114,11 @@ void StraightnessRun::StartStraightnessRun() {
 void StraightnessRun::EndMeasurementRun() {
     if (mode_ == kModePositioning) {
         // Without a run there is nothing to end (the menu's Stop on a page that has not started).
-        if (!MeasurementRunning) return;
+        if (!session_.MeasurementRunning) return;
         if (!view_.ConfirmEndRun()) return;
         if (positioning_.CurrentCycle() == 0) {
             view_.SendCommandByte(HeadCommand::ResetFifo);
-            MeasurementRunning = false;
+            session_.MeasurementRunning = false;
             view_.SetMenuOsXEnabled(true);
             view_.SetStartPointEnabled(true);
         } else {
@@ -134,7 +134,7 @@ void StraightnessRun::EndMeasurementRun() {
     view_.SetProgress(10, 150, view_.WaitingTime());
     view_.SetMoveTimerEnabled(false);
     engine_.state.acceptedPointCount = 0;
-    MeasurementRunning = false;
+    session_.MeasurementRunning = false;
     view_.HidePrompts();
     view_.SetAcceptButtonEnabled(false);
     view_.SetBaseLengthEnabled(true);
@@ -183,7 +183,7 @@ bool StraightnessRun::StoreFlatnessLine() {
 void StraightnessRun::ExitMeasurementMode() {
     instrument::headLinkNow()->StopWatchdog(view_);
     view_.SendCommandByte(HeadCommand::MotorPowerOff);
-    MeasurementRunning = false;
+    session_.MeasurementRunning = false;
     view_.HidePrompts();
     session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();
@@ -212,7 +212,7 @@ void StraightnessRun::LeaveMeasurementPage() {
     case 0:
     case kStraightnessMode:
     case 4:
-        if (MeasurementRunning) {
+        if (session_.MeasurementRunning) {
             view_.ShowMessage(Msg("stZakoncz"));
             return;
         }
@@ -220,7 +220,7 @@ void StraightnessRun::LeaveMeasurementPage() {
         ExitMeasurementMode();
         return;
     case kFlatnessMode:
-        if (MeasurementRunning) {
+        if (session_.MeasurementRunning) {
             view_.ShowMessage(Msg("stZakoncz"));
             return;
         }

@@ -67,7 +67,7 @@ bool LinkThreads::MeteoRunning() const { return meteo_ && meteo_->Running(); }
 
 bool LinkThreads::StartLoader(instrument::LoaderSpeeds speeds) {
     if (stopping_) return false;
-    if (!loader_) loader_ = std::make_unique<instrument::TLoadProgram>(wiring_.LoaderOutputs(), wiring_.LoaderPauses());
+    if (!loader_) loader_ = std::make_unique<instrument::TLoadProgram>(wiring_.LoaderOutputs(), session_, wiring_.LoaderPauses());
     if (loader_->Running()) return false;
     loader_->Start(speeds);
     return true;
@@ -101,7 +101,7 @@ bool LinkThreads::StartPortSearch(instrument::CheckComSink& owner, instrument::L
         portSearch_->WaitForEnd();
         portSearch_.reset();
     }
-    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, speeds, timings);
+    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, session_, speeds, timings);
     portSearchOwner_ = &owner;
     portSearch_->Resume();
     return true;
@@ -130,7 +130,7 @@ bool LinkThreads::Stop(int timeoutMs) {
     if (portSearch_) portSearch_->Terminate();
     // An environment thread that has only just started clears the quit event before it waits.
     if (meteo_) meteo_->Terminate();
-    ReadingStopped = true;
+    session_.ReadingStopped = true;
     MeteoStopped = true;
     SignalMonitorStopped = true;
     if (ReadQuitEvent) ReadQuitEvent->set();

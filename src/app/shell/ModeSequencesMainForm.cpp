@@ -182,15 +182,15 @@ void MainFormKomunikatySink::RestartMeasurementPage(uint8_t mode) {
         break;
     case 2:
     case 3:
-        MeasurementRunning = false;
+        f_.Threads().Session().MeasurementRunning = false;
         f_.PositioningRequests().ShowRunStopped();
         break;
     case 4:
-        MeasurementRunning = false;
+        f_.Threads().Session().MeasurementRunning = false;
         f_.Angular().ShowRunStopped();
         break;
     case 5:
-        MeasurementRunning = false;
+        f_.Threads().Session().MeasurementRunning = false;
         break;
     default:
         if (mode >= 6 && mode <= 9) host_.ClearFifo();

@@ -10,6 +10,7 @@
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_control.h"
 #include "app/shell/Unit_glowny_typepages.h"
@@ -172,7 +173,7 @@ void TMainForm::FormCreate() {
     // The events (and the card's semaphore) exist before anything can signal them: opening the
     // serial link starts the frame parser, which sets SampleEvent and MeteoDataEvent.
     Threads();
-    ReadingStopped = true;
+    Threads().Session().ReadingStopped = true;
     MeteoStopped = true;
     SignalMonitorStopped = true;
 
@@ -417,7 +418,7 @@ void TMainForm::ShowQueuedStartupMessages() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (VelocityRunning || MeasurementRunning) {
+    if (VelocityRunning || Threads().Session().MeasurementRunning) {
         ShowMessage(Msg("stZakoncz"));
         return false;
     }

@@ -32,6 +32,7 @@
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/FlatnessPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_control.h"
@@ -205,7 +206,7 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
     // saving first, as opening a file does.
     const bool imports = f_.MeasurementMode == kModePositioning || f_.MeasurementMode == kModeStraightness ||
                          f_.MeasurementMode == kModeFlatness;
-    if (imports && MeasurementRunning) {
+    if (imports && f_.Threads().Session().MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }

@@ -31,6 +31,7 @@
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/shell/Unit_glowny_control.h"
@@ -98,7 +99,7 @@ void TMainForm::RunControlParts::ConnectRunControl() {
 // --- start and point acceptance ---
 
 void TMainForm::RunControlParts::PunktyPozycjonowania1Click() {
-    if (MeasurementRunning) {
+    if (f_.Threads().Session().MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
@@ -128,7 +129,7 @@ void TMainForm::RunControlParts::Danemaszyny1Click() {
 }
 
 void TMainForm::RunControlParts::ReczneZaliczeniePunktuClick() {
-    if (MeasurementRunning) {
+    if (f_.Threads().Session().MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
@@ -141,7 +142,7 @@ void TMainForm::RunControlParts::ReczneZaliczeniePunktuClick() {
 }
 
 void TMainForm::RunControlParts::Automatyczny1Click() {
-    if (MeasurementRunning) return;
+    if (f_.Threads().Session().MeasurementRunning) return;
     QAction* a = f_.Commands().Automatyczny1;
     if (!a) return;
     a->setChecked(!a->isChecked());

@@ -10,6 +10,7 @@
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
@@ -35,7 +36,7 @@ void TMainForm::ConnectPageEntry() {
     // "Punkty generowane automatycznie" decides its tick itself.
     connect(automatic, &QAction::triggered, this, [this, fromList, automatic](bool checked) {
         automatic->setChecked(!checked);
-        if (MeasurementRunning) {
+        if (Threads().Session().MeasurementRunning) {
             ShowMessage(Msg("stTrwaPomiar"));
             return;
         }

@@ -24,6 +24,7 @@
 #include "app/pages/FlatnessPage.h"
 #include "app/pages/MainMenuPage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_control.h"
 #include "app/shell/Unit_glowny_files.h"
@@ -251,7 +252,7 @@ void TMainForm::FileParts::UpdateRecentFilesMenu(int mode) {
 }
 
 void TMainForm::FileParts::File01Click(const QString& fileName) {
-    if (MeasurementRunning || VelocityRunning) {
+    if (f.Threads().Session().MeasurementRunning || VelocityRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }

@@ -106,7 +106,7 @@ TCommPortDriver* TMainForm::LinkParts::UsePort(TCommPortDriver* port) { return s
 
 void TMainForm::LinkParts::CreateObjects() {
     fifo_ = std::make_unique<TMemoryFifo>();
-    frameParser_ = std::make_unique<instrument::SerialFrameParser>(fifo_.get(), frameSink_.get());
+    frameParser_ = std::make_unique<instrument::SerialFrameParser>(fifo_.get(), frameSink_.get(), f_.Threads().Session());
 }
 
 void TMainForm::LinkParts::FreeObjects() {

@@ -14,6 +14,7 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_control.h"
@@ -87,6 +88,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     class AngularCalls final : public WithMenu<AngularPageCalls> {
     public:
         using WithMenu::WithMenu;
+        instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
@@ -118,6 +120,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     class FlatnessCalls final : public WithMenu<FlatnessPageCalls> {
     public:
         using WithMenu::WithMenu;
+        instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
@@ -142,6 +145,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     class VibrationCalls final : public WithMenu<VibrationPageCalls> {
     public:
         using WithMenu::WithMenu;
+        instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }

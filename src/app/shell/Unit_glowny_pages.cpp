@@ -116,6 +116,7 @@ public:
         w_.Commands().PopupMenuWykres->popup(globalPos);
     }
     PositioningRun& Run() override { return w_.PositioningControl(); }
+    instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
     void StartOrStop() override { w_.Runs().Start1Click(); }
     void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
     void AcceptPoint() override { w_.Acceptance().state.manualAcceptRequest = true; }

@@ -156,7 +156,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         instrument::SampleInputs in;
         in.servicePanelShown = f.ServicePageShown();
         in.measureLevelLost = ::MeasureLevelLost();
-        in.measurementRunning = MeasurementRunning.load();
+        in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
         in.positioningMethod = f.PositioningMethod;
         in.lengthUnit = LengthUnit;
         in.displayLengthUnit = f.DisplayLengthUnit;
@@ -191,7 +191,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     }
     void DrainFifo() override {
         if (!f.Link().Fifo()) return;
-        while (!ReadingStopped.load() && !f.Link().Fifo()->Empty()) {
+        while (!f.Threads().Session().ReadingStopped.load() && !f.Link().Fifo()->Empty()) {
             const int32_t raw = int32_t(f.Link().Fifo()->Get());
             f.Threads().Session().RawCount = raw;
             Sample(raw);
@@ -221,7 +221,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     instrument::StopCheckInput StopInputs() override {
         instrument::StopCheckInput in;
         in.mode = mode.load();
-        in.measurementRunning = MeasurementRunning.load();
+        in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
         in.velocityRunning = VelocityRunning.load();
         in.dataErrorActive = ::DataErrorActive();
         in.serialFlagBit0 = ::SerialFlagBit0();

@@ -103,7 +103,7 @@ TMainForm::RunParts::RunParts(TMainForm& f)
       sink(std::make_unique<Sink>(f, f.Points())),
       engine(*sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, f.Threads().Session().HeadAcceptRequest),
       positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Saved(),
-                  f.Points().DeviationJumpSeen, f.PositioningView->RunView()),
+                  f.Points().DeviationJumpSeen, f.Threads().Session(), f.PositioningView->RunView()),
       straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
                    f.Points().StraightnessSampleCount, f.Saved(), f.Threads().Session(),
                    f.PositioningView->StraightnessView()) {}
@@ -164,7 +164,7 @@ void TMainForm::RunParts::Start1Click() {
         f_.Angular().BStartPKClick();
         return;
     }
-    if (!MeasurementRunning) ApplyAcceptanceSettings();
+    if (!f_.Threads().Session().MeasurementRunning) ApplyAcceptanceSettings();
     f_.StraightnessControl().StartStraightnessRun();
     SyncRunButtons(f_);
 }

@@ -26,6 +26,7 @@
 #include "app/pages/SpreadsheetLink.h"
 #include "app/pages/AngularPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_parts.h"
@@ -228,14 +229,14 @@ void TMainForm::TypePageParts::Otworz1Click() {
     if (f_.MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
         // A flatness line is measured on the straightness page: the file is a straightness line.
         f_.MeasurementMode = kModeStraightness;
-        if (MeasurementRunning)
+        if (f_.Threads().Session().MeasurementRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else if (open(2))
             f_.TypeCalls().StoreFlatnessLine();
         f_.MeasurementMode = kModeFlatness;
         return;
     }
-    if (MeasurementRunning)
+    if (f_.Threads().Session().MeasurementRunning)
         ShowMessage(Msg("stTrwaPomiar"));
     else
         open(f_.MeasurementMode);
@@ -252,21 +253,21 @@ void TMainForm::TypePageParts::Zapisz1Click() {
     }
     if (f_.MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
         f_.MeasurementMode = kModeStraightness;
-        if (MeasurementRunning)
+        if (f_.Threads().Session().MeasurementRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             save(2);
         f_.MeasurementMode = kModeFlatness;
         return;
     }
-    if (MeasurementRunning)
+    if (f_.Threads().Session().MeasurementRunning)
         ShowMessage(Msg("stTrwaPomiar"));
     else
         save(f_.MeasurementMode);
 }
 
 void TMainForm::TypePageParts::PunktyZListyClick() {
-    if (MeasurementRunning) {
+    if (f_.Threads().Session().MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
     } else if (f_.TypeCalls().EditTargetPoints()) {
         if (QAction* a = f_.Commands().PunktyZListy) a->setChecked(true);
