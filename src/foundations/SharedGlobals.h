@@ -43,30 +43,19 @@ extern std::atomic<uint8_t> InterfaceMode;
 // Text replies of the interface.
 extern uint8_t PendingReply;
 extern QString ReplyText;
-extern bool TextLineMode;
 
 // The reference temperature and the entered (default) environment values in °C, hPa, °C.
 extern double ReferenceTemperature;
 extern double DefaultPressure, DefaultAirTemperature, DefaultMaterialTemperature;
 extern std::atomic<bool> InterfaceError;
-extern std::atomic<bool> VelocityRunning;
-// The recording window's all-samples mode: the reading appends every sample to the velocity
-// collection and counts them.
-extern std::atomic<bool> RecordingOn;
-extern std::atomic<int32_t> RecordingTicks;
-extern std::atomic<bool> WaitingForLaser;
 // Thermal expansion coefficient of the material (1/K).
 extern double ExpansionCoefficient;
 extern uint8_t LinkWatchdogTicks;
 extern std::atomic<bool> MeteoStopped;
-extern std::atomic<bool> SignalMonitorStopped;
 extern std::atomic<bool> StatusByteEnabled;
-// The serial parser hands every byte to the vibration sample reader.
-extern std::atomic<bool> FftTransfer;
 // Environment-sensor calibration table [sensor][raw, value][point].
 extern int32_t CalibrationTable[6][2][10];
 extern QString LoadProgramMessage;
-extern std::atomic<int32_t> DetectorX, DetectorY;
 extern int32_t OffsetX, OffsetY;
 // The calibration form is reading the sensors: the environment thread shows raw values there.
 extern std::atomic<bool> CalibrationFormOpen;

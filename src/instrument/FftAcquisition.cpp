@@ -23,12 +23,12 @@ void FftAcquisitionHost::PurgeSerialInput() {
 bool FftAcquisition::SampleStored() {
     if (finished_) return false;
     stored_ = std::min(stored_ + 1, kStoredMax);
-    if (stored_ < kStoredMax || FftTransfer.load()) return false;
+    if (stored_ < kStoredMax || session_.FftTransfer.load()) return false;
     host_.SendCommandByte(HeadCommand::ResetFifo);
     host_.Sleep(50);
     host_.PurgeSerialInput();
     transferStarted_ = true;
-    FftTransfer = true;
+    session_.FftTransfer = true;
     instrument::LinkState().ReceiveState = 1;
     instrument::LinkState().FftByteCount = 0;
     host_.SendCommandByte(HeadCommand::FftSendBlocks);
@@ -52,7 +52,7 @@ void FftAcquisition::Finish() {
     session_.MeasurementRunning = false;
     host_.SendCommandByte(HeadCommand::StartFifo);
     host_.PurgeSerialInput();
-    FftTransfer = false;
+    session_.FftTransfer = false;
     // A transfer cut inside a block must not leave the frame parser in the middle of one.
     instrument::LinkState().ReceiveState = 1;
 }

@@ -9,9 +9,9 @@ namespace instrument {
 
 void ExpectStartupText(ReadingSession& session) {
     session.ReadingStopped = true;
-    SignalMonitorStopped = true;
-    RunOnUiThread([] {
-        TextLineMode = true;
+    session.SignalMonitorStopped = true;
+    RunOnUiThread([&session] {
+        session.TextLineMode = true;
         ReplyText.clear();
         instrument::LinkState().ReceiveState = 0;
         PendingReply = 1;

@@ -311,11 +311,11 @@ void TLoadProgram::executeSerial() {
     }
     sleepMs(timings_.serialSettleMs);
     session_.ReadingStopped = true;
-    SignalMonitorStopped = true;
+    session_.SignalMonitorStopped = true;
     // The parser's reply state belongs to the user-interface thread.
-    handOff([] {
+    handOff([this] {
         PendingReply = 3;
-        TextLineMode = false;
+        session_.TextLineMode = false;
         ReplyText.clear();
     });
     // An old answer must not pass for this one.

@@ -29,7 +29,9 @@ int g_handoffDepth = 0;
 // while the program ends.
 QObject* g_context = nullptr;
 
-bool alive(uint64_t gen) { return !SignalMonitorStopped.load() && g_generation.load() == gen; }
+bool alive(uint64_t gen, const instrument::ReadingSession& session) {
+    return !session.SignalMonitorStopped.load() && g_generation.load() == gen;
+}
 
 void handOff(const std::function<void()>& fn) {
     QMetaObject::invokeMethod(
@@ -42,14 +44,15 @@ void handOff(const std::function<void()>& fn) {
         Qt::BlockingQueuedConnection);
 }
 
-void execute(uint64_t gen, std::shared_ptr<ISignalSource> source, ISignalMonitorSink* sink) {
+void execute(uint64_t gen, std::shared_ptr<ISignalSource> source, ISignalMonitorSink* sink,
+             const instrument::ReadingSession& session) {
     source->BeginMonitoring();
-    while (alive(gen)) {
+    while (alive(gen, session)) {
         const int level = source->SampleSignalLevel();
-        if (!alive(gen)) break;
+        if (!alive(gen, session)) break;
         const bool ready = source->HeadReady();
         handOff([&] {
-            if (!alive(gen)) return;
+            if (!alive(gen, session)) return;
             OdczytSygPomiarowego::ProcessSignal(*sink, level, ready);
             if (source->FollowsReadiness())
                 if (ILinkStatusView* k = sink->LinkStatusWindow()) k->SetMeasureEnabled(ready);
@@ -112,7 +115,8 @@ void OdczytSygPomiarowego::ShowWarmUpState(IWarmUpView& view, int level, int thr
 void OdczytSygPomiarowego::ProcessSignal(ISignalMonitorSink& sink, int level, bool headReady) {
     SignalLevel = level;
     const int threshold = sink.SignalThreshold();
-    if (WaitingForLaser.load()) {
+    instrument::ReadingSession& session = sink.Session();
+    if (session.WaitingForLaser.load()) {
         const MonitoredPage page = sink.ShownPage();
         const bool waitingPage = page == MonitoredPage::Readout || page == MonitoredPage::Measurement;
         if (page == MonitoredPage::Service) sink.AppendSignalLine("*" + QString::number(level));
@@ -136,8 +140,8 @@ void OdczytSygPomiarowego::ProcessSignal(ISignalMonitorSink& sink, int level, bo
             if (page == MonitoredPage::Readout)
                 if (IWarmUpView* v = sink.ShownPageWarmUp()) v->EnableZeroing();
             if (waitingPage) sink.RunShownPageStart();
-            WaitingForLaser = false;
-            SignalMonitorStopped = true;
+            session.WaitingForLaser = false;
+            session.SignalMonitorStopped = true;
         }
     }
     ILinkStatusView* k = sink.LinkStatusWindow();
@@ -150,11 +154,12 @@ void OdczytSygPomiarowego::Start(std::shared_ptr<ISignalSource> source, ISignalM
     // Inside an old monitor's own hand-off it cannot end before we return; its generation
     // already keeps it from changing anything.
     if (g_handoffDepth == 0) WaitForEnd();
-    SignalMonitorStopped = false;
+    instrument::ReadingSession& session = sink->Session();
+    session.SignalMonitorStopped = false;
     const uint64_t gen = g_generation.load();
     ++g_running;
-    std::thread([gen, source = std::move(source), sink] {
-        execute(gen, source, sink);
+    std::thread([gen, source = std::move(source), sink, &session] {
+        execute(gen, source, sink, session);
         --g_running;
     }).detach();
 }

@@ -4,6 +4,7 @@
 // the page's start routine on the user-interface thread. One monitor at a time; every start
 // takes a new generation, so the hand-offs of an older monitor change nothing.
 #include "instrument/CommandLink.h"
+#include "instrument/ReadingSession.h"
 
 #include <QString>
 #include <atomic>
@@ -115,6 +116,9 @@ public:
     virtual ILinkStatusView* LinkStatusWindow() = 0;
     // Service page: "*" + level into PSListBox3, at most 23 lines.
     virtual void AppendSignalLine(const QString& line) = 0;
+    // The reading's shared state: the monitor's stop flag and the wait for the laser. Asked for
+    // at the monitor's start; it outlives the monitor.
+    virtual instrument::ReadingSession& Session() = 0;
 };
 
 class OdczytSygPomiarowego {

@@ -15,6 +15,25 @@ struct ReadingSession {
     std::atomic<bool> MeasurementRunning{false};
     // The reading thread is told to end (or none runs); its starter clears it.
     std::atomic<bool> ReadingStopped{false};
+    // The signal monitor is told to end (or none runs); its start clears it. With ReadingStopped
+    // set too, the frame parser takes the head's bytes as replies or text, not as frames.
+    std::atomic<bool> SignalMonitorStopped{false};
+    // A measuring page waits for the laser: the signal monitor runs the page's logic and, once
+    // the head is ready, its start.
+    std::atomic<bool> WaitingForLaser{false};
+    // The frame parser takes the head's bytes as the start-up text (else as two-byte replies)
+    // while neither a reading nor the signal monitor runs. User-interface thread.
+    bool TextLineMode = false;
+    // The frame parser hands every byte to the vibration sample reader.
+    std::atomic<bool> FftTransfer{false};
+    // A velocity run is under way.
+    std::atomic<bool> VelocityRunning{false};
+    // The recording window's all-samples mode: the reading appends every sample to the velocity
+    // collection and counts them.
+    std::atomic<bool> RecordingOn{false};
+    std::atomic<int32_t> RecordingTicks{0};
+    // The two-axis detector's counts of the last XY block.
+    std::atomic<int32_t> DetectorX{0}, DetectorY{0};
     // Why the last reading ended (kStopNone while none ended or the status window has shown it).
     std::atomic<StopReasonCode> StopReason{kStopNone};
     // The last raw interferometer count of the reading thread.

@@ -116,8 +116,8 @@ void SerialFrameParser::feed(const uint8_t* data, int size) {
     // them. Nothing in a scan or a copy calls out, so the route is looked at once per block.
     uint8_t state = state_;
     for (int i = 0; i < size;) {
-        if (!FftTransfer.load(std::memory_order_relaxed) &&
-            !(session_.ReadingStopped.load(std::memory_order_relaxed) && SignalMonitorStopped.load(std::memory_order_relaxed))) {
+        if (!session_.FftTransfer.load(std::memory_order_relaxed) &&
+            !(session_.ReadingStopped.load(std::memory_order_relaxed) && session_.SignalMonitorStopped.load(std::memory_order_relaxed))) {
             if (traceOn_) {
                 state = frameByte(state, data[i++]);
                 continue;
@@ -173,11 +173,11 @@ void SerialFrameParser::publishState() {
 }
 
 void SerialFrameParser::route(uint8_t b) {
-    if (FftTransfer.load(std::memory_order_relaxed)) {
+    if (session_.FftTransfer.load(std::memory_order_relaxed)) {
         fftByte(b);
     } else if (session_.ReadingStopped.load(std::memory_order_relaxed) &&
-               SignalMonitorStopped.load(std::memory_order_relaxed)) {
-        if (TextLineMode)
+               session_.SignalMonitorStopped.load(std::memory_order_relaxed)) {
+        if (session_.TextLineMode)
             textByte(b);
         else
             replyByte(b);
@@ -246,14 +246,14 @@ void SerialFrameParser::fftByte(uint8_t b) {
         state = 1;
         if (checksumOk(&slots_[1], 16, b)) {
             int32_t* samples = sink_->FftSampleBuffer();
-            for (int k = 0; k < 8 && FftTransfer.load(std::memory_order_relaxed); ++k) {
+            for (int k = 0; k < 8 && session_.FftTransfer.load(std::memory_order_relaxed); ++k) {
                 const int32_t index = link_.FftByteCount.load(std::memory_order_relaxed);
                 if (index < 0 || index >= kFftSampleCount) break;
                 if (samples) samples[index] = MakeSignedWord(slots_[1 + 2 * k], slots_[2 + 2 * k]);
                 sink_->SetFftGauge(index);
                 link_.FftByteCount.store(index + 1, std::memory_order_relaxed);
                 if (index + 1 > kFftSampleCount - 1) {
-                    FftTransfer = false;
+                    session_.FftTransfer = false;
                     sink_->FftTransferComplete();
                 }
             }
@@ -320,7 +320,7 @@ void SerialFrameParser::textByte(uint8_t b) {
     if (counter == 226) {
         addLine(LinkList::PSListBox2, cp1250Text(ReplyText));
         ReplyText.clear();
-        TextLineMode = false;
+        session_.TextLineMode = false;
     }
 }
 
@@ -355,8 +355,8 @@ void SerialFrameParser::goodXy() {
     const int32_t ax = w1 - OffsetX, ay = w2 - OffsetY;
     link_.AlignX = ax;
     link_.AlignY = ay;
-    DetectorX = w3;
-    DetectorY = w4;
+    session_.DetectorX = w3;
+    session_.DetectorY = w4;
     link_.DetectorPowerX = px;
     link_.DetectorPowerY = py;
     if (sink_->CalibrationFormOpen()) sink_->ShowCalibrationOffsets(w1, w2);

@@ -16,7 +16,7 @@ void handOff(const std::function<void()>& f) {
 
 BiosTextSink::~BiosTextSink() = default;
 
-TOdczytBiosu::TOdczytBiosu(BiosTextSink& sink) : sink_(sink) {}
+TOdczytBiosu::TOdczytBiosu(BiosTextSink& sink, ReadingSession& session) : sink_(sink), session_(session) {}
 
 TOdczytBiosu::~TOdczytBiosu() = default;
 
@@ -30,8 +30,8 @@ void TOdczytBiosu::Execute() {
         sink_.ClearList(LinkList::PSListBox1);
         sink_.ClearList(LinkList::PSListBox2);
         sink_.AddListLine(LinkList::PSListBox1, QStringLiteral("Odczyt Biosu"));
-        textMode = TextLineMode;
-        TextLineMode = false;
+        textMode = session_.TextLineMode;
+        session_.TextLineMode = false;
     });
     if (!textMode) return;
     QByteArray line;

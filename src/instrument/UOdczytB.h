@@ -21,7 +21,8 @@ public:
 
 class TOdczytBiosu {
 public:
-    explicit TOdczytBiosu(BiosTextSink& sink);
+    // The text is read only while the session's parser mode says start-up text (it is cleared).
+    TOdczytBiosu(BiosTextSink& sink, ReadingSession& session);
     ~TOdczytBiosu();
 
     void Start();
@@ -34,6 +35,7 @@ public:
 
 private:
     BiosTextSink& sink_;
+    ReadingSession& session_;
     WorkerThread worker_;
 };
 

@@ -90,11 +90,11 @@ TEST_F(ChartCommandsTest, VelocityMeanFollowsTheDrawingOutsideARun) {
     f.Points().PlotVelocity();
     f.Velocity().ShowMeanVelocity(0.0);
 
-    VelocityRunning = true;
+    session().VelocityRunning = true;
     emit chart.afterDraw();
     EXPECT_EQ(f.Velocity().MeanVelocity(), 0.0);  // a run shows its own mean
 
-    VelocityRunning = false;
+    session().VelocityRunning = false;
     emit chart.afterDraw();
     const platform::TChartSeries* plotted = chart.SeriesByName("Series2");
     ASSERT_NE(plotted, nullptr);

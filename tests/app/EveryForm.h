@@ -47,8 +47,10 @@ struct NoRecording final : RecordingSource {
     RecordingEnvironment EnvironmentTexts() const override { return {}; }
     TVelValue& Samples() override { return samples; }
     SavedData& Saved() override { return saved; }
+    instrument::ReadingSession& Session() override { return session; }
     TVelValue samples;
     SavedData saved;
+    instrument::ReadingSession session;
 };
 
 struct FormMaker {

@@ -68,12 +68,17 @@ public:
 
 class QuietMonitorSink : public ISignalMonitorSink {
 public:
+    explicit QuietMonitorSink(instrument::ReadingSession& session) : session_(session) {}
     MonitoredPage ShownPage() const override { return MonitoredPage::Other; }
     int SignalThreshold() const override { return 0; }
     IWarmUpView* ShownPageWarmUp() override { return nullptr; }
     void RunShownPageStart() override {}
     ILinkStatusView* LinkStatusWindow() override { return nullptr; }
     void AppendSignalLine(const QString&) override {}
+    instrument::ReadingSession& Session() override { return session_; }
+
+private:
+    instrument::ReadingSession& session_;
 };
 
 class Wiring : public LinkThreadWiring {
@@ -95,7 +100,6 @@ public:
     instrument::MeteoThreadSettings meteoSettings;
     testsupport::LoadProgramSinkDouble loader;
     testsupport::BiosTextSinkDouble bios;
-    QuietMonitorSink monitor;
     testsupport::CheckComSinkDouble search;
 };
 
@@ -106,7 +110,6 @@ protected:
     void SetUp() override {
         ResetSharedGlobals();
         instrument::ResetLink();
-        WaitingForLaser = false;
     }
     void TearDown() override {
         ResetSharedGlobals();
@@ -122,6 +125,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
     Wiring w;
     {
         LinkThreads threads(w);
+        QuietMonitorSink monitor(threads.Session());
         for (platform::ManualResetEvent* e :
              {MeteoDataEvent, MeteoQuitEvent, ComCheckEvent, SampleEvent, ReadQuitEvent, ProgramLoadEvent})
             ASSERT_NE(e, nullptr);
@@ -132,7 +136,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         threads.Session().ReadingStopped = MeteoStopped = false;
         ASSERT_TRUE(threads.StartReading(7));
         ASSERT_TRUE(threads.StartMeteo());
-        ASSERT_TRUE(threads.StartSignalMonitor(std::make_shared<SamplingSource>(), w.monitor));
+        ASSERT_TRUE(threads.StartSignalMonitor(std::make_shared<SamplingSource>(), monitor));
         EXPECT_TRUE(threads.ReadingRunning());
         EXPECT_TRUE(threads.MeteoRunning());
         EXPECT_TRUE(threads.SignalMonitorRunning());
@@ -145,7 +149,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         EXPECT_TRUE(w.link.eventsAtEnd.load());  // its last hand-off ran, the events were still there
         EXPECT_TRUE(threads.Session().ReadingStopped.load());
         EXPECT_TRUE(MeteoStopped.load());
-        EXPECT_TRUE(SignalMonitorStopped.load());
+        EXPECT_TRUE(threads.Session().SignalMonitorStopped.load());
         ASSERT_TRUE(instrument::WaitProcessingEvents([&] { return !w.reading.ended.empty(); }, 5000ms));
         EXPECT_EQ(w.reading.ended, std::vector<uint64_t>{7});
 
@@ -154,7 +158,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         EXPECT_FALSE(threads.StartMeteo());
         EXPECT_FALSE(threads.StartLoader({}));
         EXPECT_FALSE(threads.StartBiosText());
-        EXPECT_FALSE(threads.StartSignalMonitor(std::make_shared<SamplingSource>(), w.monitor));
+        EXPECT_FALSE(threads.StartSignalMonitor(std::make_shared<SamplingSource>(), monitor));
         EXPECT_FALSE(threads.StartPortSearch(w.search, {}, {}));
         EXPECT_FALSE(threads.ReadingRunning() || threads.MeteoRunning() || threads.LoaderRunning() ||
                      threads.BiosTextRunning() || threads.SignalMonitorRunning() || threads.PortSearchRunning());

@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(ReadWaitHandles[1], ReadQuitEvent);
     EXPECT_EQ(MeteoWaitHandles[0], MeteoDataEvent);
     EXPECT_EQ(MeteoWaitHandles[1], MeteoQuitEvent);
-    EXPECT_TRUE(session().ReadingStopped && MeteoStopped && SignalMonitorStopped);
-    EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && WaitingForLaser);
+    EXPECT_TRUE(session().ReadingStopped && MeteoStopped && session().SignalMonitorStopped);
+    EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && session().WaitingForLaser);
     EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, 1.0);
     EXPECT_DOUBLE_EQ(ExpansionCoefficient, 1.17e-5);
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->currentIndex(), 3);
@@ -368,7 +368,7 @@ TEST_F(MainWindowTest, DestructionEndsTheSignalMonitorBeforeFreeingEvents) {
         std::atomic<int> samples{0};
     };
     auto source = std::make_shared<Sampling>();
-    WaitingForLaser = false;  // the samples change no page
+    session().WaitingForLaser = false;  // the samples change no page
     ASSERT_TRUE(form()->Threads().StartSignalMonitor(source, form()->ModeHost()));
     ASSERT_TRUE(pumpUntil([&] { return source->samples.load() > 0; }));
     app::EndProgram(program);

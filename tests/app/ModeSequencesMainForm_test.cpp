@@ -52,12 +52,12 @@ TEST_F(MainWindowTest, ModeHostStartsTheVelocityPageWhenTheMonitorSeesTheHead) {
     f->MeasurementMode = 1;
     f->ShowPage(MainPage(4));
     session().ReadingStopped = true;
-    WaitingForLaser = true;
+    session().WaitingForLaser = true;
     host.StartSignalMonitor();
     ASSERT_TRUE(OdczytSygPomiarowego::WaitForEnd(5000));
     ASSERT_EQ(threads.size(), 1u);
     EXPECT_EQ(threads[0], ReadingThreadGeneration.load());
-    EXPECT_FALSE(WaitingForLaser.load());
+    EXPECT_FALSE(session().WaitingForLaser.load());
     EXPECT_FALSE(session().ReadingStopped.load());
     if (auto* b = f->findChild<QPushButton*>("ButtonStartV")) EXPECT_TRUE(b->isEnabled());
     if (auto* l = f->findChild<QLabel*>("LabPoczPredkosc")) EXPECT_TRUE(l->isHidden());
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
 
     f->MeasurementMode = 6;
     f->ShowPage(MainPage(2));
-    SignalMonitorStopped = false;  // a monitor is not needed for this stop
+    session().SignalMonitorStopped = false;  // a monitor is not needed for this stop
     session().StopReason = instrument::kStopStabilisation;
     Komunikaty->KoniecPrzerwaniaOdczyt(ReadingThreadGeneration.load());
     EXPECT_TRUE(Komunikaty->isVisible());
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheL
     TMainForm* f = form();
     ReadyHeadCalls calls;
     MainFormModeHost host(*f, calls);
-    WaitingForLaser = true;
+    session().WaitingForLaser = true;
     auto* gauge = f->findChild<QProgressBar*>("Gauge3");
     ASSERT_NE(gauge, nullptr);
     gauge->setRange(0, 1000);  // every level below lies above the head-off threshold (at most 40)
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheL
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox3")->item(0)->text(), "*2");
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox3")->item(22)->text(), "*24");
     Control<QListWidget>(f, "PSListBox3")->clear();
-    WaitingForLaser = false;
+    session().WaitingForLaser = false;
 }
 
 // The pages show on their own controls what the mode sequences prepare; the window's host

@@ -268,11 +268,11 @@ TEST_F(ModeSequences, CardLinkHasNoWatchdog) {
 TEST_F(ModeSequences, StopReadingSetsFlagsSignalsEventsAndWaits) {
     h.session.ReadingStopped = false;
     MeteoStopped = false;
-    SignalMonitorStopped = false;
+    h.session.SignalMonitorStopped = false;
     StopReading(h);
     EXPECT_TRUE(h.session.ReadingStopped.load());
     EXPECT_TRUE(MeteoStopped.load());
-    EXPECT_TRUE(SignalMonitorStopped.load());
+    EXPECT_TRUE(h.session.SignalMonitorStopped.load());
     EXPECT_TRUE(readQuit.isSet());
     EXPECT_TRUE(meteoQuit.isSet());
     EXPECT_EQ(h.log, std::vector<std::string>{"sleep 200"});
@@ -429,13 +429,13 @@ TEST_F(ModeSequences, LiveReadoutEntry) {
     // Head off on the card: 'R' first, then the monitor waits for the head.
     RecordingHost card;
     card.serial = false;
-    WaitingForLaser = false;
+    card.session.WaitingForLaser = false;
     card.session.ReadingStopped = true;
     BitBtnWyswietlaczClick(card);
     EXPECT_EQ(card.sent, bytes({'R', 'F', '?', '7', '5', 'f', 0x8C}));
     EXPECT_TRUE(card.has("head off"));
     EXPECT_TRUE(card.has("monitor"));
-    EXPECT_TRUE(WaitingForLaser.load());  // else the monitor would never start the readout
+    EXPECT_TRUE(card.session.WaitingForLaser.load());  // else the monitor would never start the readout
     EXPECT_EQ(card.threads, 0);
     EXPECT_FALSE(card.has("watchdog on"));
 

@@ -147,7 +147,7 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
         ASSERT_TRUE(pumpUntil([&] { return shows(display, c.value); })) << display->Value();
         EXPECT_TRUE(f->ReadingThread().Running());
         EXPECT_TRUE(pumpUntil([] { return !OdczytSygPomiarowego::Running(); }));
-        EXPECT_FALSE(WaitingForLaser.load());
+        EXPECT_FALSE(session().WaitingForLaser.load());
         EXPECT_TRUE(sentInOrder(c.startBytes));
         EXPECT_TRUE(label->isHidden());
         EXPECT_FALSE(start->isHidden());
@@ -214,7 +214,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     EXPECT_EQ(f->VelocitySamples->Count(), 0);  // nothing is stored before the start
 
     Control<QPushButton>(f, "ButtonStartV")->click();
-    ASSERT_TRUE(VelocityRunning.load());
+    ASSERT_TRUE(session().VelocityRunning.load());
     ASSERT_TRUE(pumpUntil([&] { return f->VelocitySamples->Count() >= 8; }));
     auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "WykresPredkosci"));
     ASSERT_NE(chart, nullptr);
@@ -231,12 +231,12 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
 
     // Stopped, the page shows the mean over the plotted run; a new run starts afresh.
     Control<QPushButton>(f, "ButtonStartV")->click();
-    ASSERT_FALSE(VelocityRunning.load());
+    ASSERT_FALSE(session().VelocityRunning.load());
     EXPECT_TRUE(shows(Control<TDisplay>(f, "DispPredkoscSr"), velocityOf(count))) << Control<TDisplay>(f, "DispPredkoscSr")->Value();
     pumpFor(100);
     EXPECT_EQ(f->VelocitySamples->Count(), n);  // nothing is added after the stop
     Control<QPushButton>(f, "ButtonStartV")->click();
-    ASSERT_TRUE(VelocityRunning.load());
+    ASSERT_TRUE(session().VelocityRunning.load());
     ASSERT_TRUE(pumpUntil([&] { return f->VelocitySamples->Count() >= 3; }));
     EXPECT_NEAR(series->XValue(0), 0.0, 1e-12);
     const int second = f->VelocitySamples->Count();
@@ -253,7 +253,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     // "&Główne Menu" leaves the page; the run is over.
     Komunikaty->Button2->click();
     EXPECT_FALSE(Komunikaty->isVisible());
-    EXPECT_FALSE(VelocityRunning.load());
+    EXPECT_FALSE(session().VelocityRunning.load());
     EXPECT_EQ(int(f->ShownPage()), 1);
 }
 

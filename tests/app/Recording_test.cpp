@@ -140,8 +140,8 @@ TEST_F(RecordingTest, AllSamplesFromTheHeadAreSavedAndTheErrorRowComesWhenTheHea
     EXPECT_TRUE(w.ListaPomiarow->isHidden());
     EXPECT_FALSE(w.SPGodzina->isEnabled());
     w.BStart->click();
-    EXPECT_TRUE(RecordingOn.load());
-    ASSERT_TRUE(pumpUntil([&] { return RecordingTicks.load() >= 10; }));
+    EXPECT_TRUE(session().RecordingOn.load());
+    ASSERT_TRUE(pumpUntil([&] { return session().RecordingTicks.load() >= 10; }));
     ASSERT_TRUE(pumpUntil([&] { return w.Display1->Value() >= 10; }));  // the 200 ms count
 
     // Closing with unsaved samples: Cancel keeps the window and the samples.
@@ -153,10 +153,10 @@ TEST_F(RecordingTest, AllSamplesFromTheHeadAreSavedAndTheErrorRowComesWhenTheHea
     const QString file = dir.filePath("samples.txt");
     saveTo(file);
     w.BZapis->click();  // stops the recording first
-    EXPECT_FALSE(RecordingOn.load());
+    EXPECT_FALSE(session().RecordingOn.load());
     const int samples = f.VelocitySamples->Count();
     EXPECT_GE(samples, 10);
-    EXPECT_EQ(samples, RecordingTicks.load());
+    EXPECT_EQ(samples, session().RecordingTicks.load());
     EXPECT_EQ(linesOf(file).size(), samples);
 
     // The head loses its stabilisation: the error row, and the recording stops.
@@ -200,11 +200,11 @@ TEST_F(RecordingTest, NothingIsLostWithoutAQuestion) {
     answerBoxes(mrNo);
     w.BStart->click();
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(RecordingOn.load());
+    EXPECT_FALSE(session().RecordingOn.load());
     EXPECT_EQ(f.VelocitySamples->Count(), 5);
     answerBoxes(mrYes);
     w.BStart->click();
-    EXPECT_TRUE(RecordingOn.load());
+    EXPECT_TRUE(session().RecordingOn.load());
     EXPECT_EQ(f.VelocitySamples->Count(), 0);
     w.BStop->click();
 
@@ -220,7 +220,7 @@ TEST_F(RecordingTest, NothingIsLostWithoutAQuestion) {
     answerBoxes(mrNo);
     w.BKoniec->click();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(RecordingOn.load());
+    EXPECT_FALSE(session().RecordingOn.load());
 }
 
 TEST_F(RecordingTest, RejestracjaOpensTheWindowModally) {

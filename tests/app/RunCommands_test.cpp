@@ -508,7 +508,7 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     const size_t before = sim->modemCalls().size();
     TCommPortDriver* windowPort = f.Link().UsePort(&port);
     session().ReadingStopped = false;
-    SignalMonitorStopped = false;
+    session().SignalMonitorStopped = false;
     ReplyText = "old";
     Control<QListWidget>(&f, "PSListBox2")->addItem("old");
     Control<QPushButton>(&f, "ResetSprzetowy")->click();
@@ -522,8 +522,8 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     EXPECT_FALSE(calls[before + 1].on);
     EXPECT_GE(calls[before + 1].tick - calls[before].tick, 50u);
     EXPECT_TRUE(session().ReadingStopped);
-    EXPECT_TRUE(SignalMonitorStopped);
-    EXPECT_TRUE(TextLineMode);
+    EXPECT_TRUE(session().SignalMonitorStopped);
+    EXPECT_TRUE(session().TextLineMode);
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
     EXPECT_EQ(PendingReply, 1);
     EXPECT_TRUE(ReplyText.isEmpty());

@@ -124,8 +124,8 @@ protected:
     // The head is idle, nothing reads: bytes from the head go to the reply modes.
     void idle() {
         session().ReadingStopped = true;
-        SignalMonitorStopped = true;
-        TextLineMode = false;
+        session().SignalMonitorStopped = true;
+        session().TextLineMode = false;
     }
     void openPanel() {
         form()->ServicePanel().EnterServicePanel();
@@ -347,7 +347,7 @@ TEST_F(ServicePanelWindow, SerialFlagLabelsFollowTheHeadsStatusByte) {
     TMainForm* f = form();
     Control<TRadioGroup>(f, "PSTransmisja2")->SetItemIndex(1);
     session().ReadingStopped = false;  // frames go to the frame state machine
-    SignalMonitorStopped = false;
+    session().SignalMonitorStopped = false;
     openPanel();
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookFlagi")->currentIndex(), 1);
     const auto title = [&] { return Control<QLabel>(f, "Label1RS")->palette().color(QPalette::WindowText); };
@@ -426,7 +426,7 @@ TEST_F(ServicePanelWindow, ZeemanTestPutsTheCountsInTheServiceList) {
     EXPECT_TRUE(MenuCommand(*f, "ZeemanTestON")->isChecked());
     EXPECT_FALSE(MenuCommand(*f, "ZeemanTestOFF")->isChecked());
     session().ReadingStopped = false;
-    SignalMonitorStopped = false;
+    session().SignalMonitorStopped = false;
     Control<QListWidget>(f, "PSListBox1")->clear();
     head.sendFrame(FrameSpec::ready(-1234).withXy({10, -20, 30, 40}, 7, 8));
     EXPECT_TRUE(pumpUntil([&] { return Control<QListWidget>(f, "PSListBox1")->count() == 1; }));
@@ -496,7 +496,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
     startWithHead();
     TMainForm* f = form();
     session().ReadingStopped = false;  // frames go to the frame state machine
-    SignalMonitorStopped = false;
+    session().SignalMonitorStopped = false;
     openPanel();
     // A straight calibration: ten raw units to one unit of each channel.
     for (int c = 0; c < 6; ++c)
@@ -535,7 +535,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
     startWithHead();
     TMainForm* f = form();
     session().ReadingStopped = false;
-    SignalMonitorStopped = false;
+    session().SignalMonitorStopped = false;
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
             CalibrationTable[c][0][i] = 100 * i;
@@ -577,7 +577,7 @@ TEST_F(ServicePanelWindow, SerialBiosResetCollectsTheStartupText) {
     ASSERT_EQ(Control<QListWidget>(f, "PSListBox2")->count(), 2);
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->item(0)->text(), "BIOS VKM30");
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->item(1)->text(), "RAM OK");
-    EXPECT_TRUE(TextLineMode);  // still counting towards the 226 characters
+    EXPECT_TRUE(session().TextLineMode);  // still counting towards the 226 characters
     EXPECT_EQ(PendingReply, 1);
 }
 
@@ -587,7 +587,7 @@ TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
     startWithHead();
     TMainForm* f = form();
     session().ReadingStopped = false;
-    SignalMonitorStopped = false;
+    session().SignalMonitorStopped = false;
     OffsetX = 5;
     OffsetY = -5;
     double shownX = 0, shownY = 0;

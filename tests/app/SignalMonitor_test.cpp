@@ -86,7 +86,9 @@ public:
     }
     ILinkStatusView* LinkStatusWindow() override { return komunikaty; }
     void AppendSignalLine(const QString& line) override { signalLines.push_back(line); }
+    instrument::ReadingSession& Session() override { return session; }
 
+    instrument::ReadingSession session;
     QWidget root;
     WarmUpControlsView view;
     int page = 3, threshold = 10;
@@ -101,10 +103,10 @@ protected:
     void SetUp() override {
         ResetSharedGlobals();
         HeadWasOff = false;
-        WaitingForLaser = true;
+        win.session.WaitingForLaser = true;
     }
     void TearDown() override {
-        SignalMonitorStopped = true;
+        win.session.SignalMonitorStopped = true;
         OdczytSygPomiarowego::WaitForEnd(5000);
     }
     FakeMainWindow win;
@@ -119,8 +121,8 @@ TEST_F(SignalMonitor, WarmsUpThenStartsThePageOnceOnTheUiThread) {
     ASSERT_TRUE(OdczytSygPomiarowego::WaitForEnd(5000));
     EXPECT_EQ(win.starts, std::vector<int>{3});
     EXPECT_TRUE(win.startedOnUiThread);
-    EXPECT_FALSE(WaitingForLaser.load());
-    EXPECT_TRUE(SignalMonitorStopped.load());
+    EXPECT_FALSE(win.session.WaitingForLaser.load());
+    EXPECT_TRUE(win.session.SignalMonitorStopped.load());
     EXPECT_EQ(win.text("Label26"), Msg("stWygrzewanie"));
     EXPECT_FALSE(win.shown("ButtonPozStart"));
     EXPECT_FALSE(win.shown("GaugeProsto"));
@@ -131,10 +133,10 @@ TEST_F(SignalMonitor, StoppingEarlyStartsNothing) {
     auto source = std::make_shared<ScriptedSource>(std::vector<std::pair<int, bool>>{{15, false}});
     OdczytSygPomiarowego::Start(source, &win);
     while (source->samples < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    SignalMonitorStopped = true;  // what StopReading does
+    win.session.SignalMonitorStopped = true;  // what StopReading does
     ASSERT_TRUE(OdczytSygPomiarowego::WaitForEnd(5000));
     EXPECT_TRUE(win.starts.empty());
-    EXPECT_TRUE(WaitingForLaser.load());
+    EXPECT_TRUE(win.session.WaitingForLaser.load());
 }
 
 TEST_F(SignalMonitor, ANewMonitorEndsTheOldOneFirst) {
@@ -191,7 +193,7 @@ TEST_F(SignalMonitor, PageLogicWhileWaiting) {
     EXPECT_EQ(win.starts, std::vector<int>{2});
 
     // Service page: a line per sample.
-    WaitingForLaser = true;
+    win.session.WaitingForLaser = true;
     win.page = 6;
     for (int i = 0; i < 25; ++i) OdczytSygPomiarowego::ProcessSignal(win, i, false);
     ASSERT_EQ(win.signalLines.size(), 25u);
@@ -204,7 +206,7 @@ TEST_F(SignalMonitor, WithoutWaitingOnlyTheLinkStatusWindowIsFed) {
     k.CopyGaugeRange(0, 40);
     k.show();
     win.komunikaty = &k;
-    WaitingForLaser = false;
+    win.session.WaitingForLaser = false;
     win.page = 3;
     OdczytSygPomiarowego::ProcessSignal(win, 30, true);
     EXPECT_TRUE(win.starts.empty());

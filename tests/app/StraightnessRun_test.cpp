@@ -73,7 +73,7 @@ struct StraightnessFixture : ::testing::Test {
         saved.FlatnessDataSaved = true;
         InterfaceMode = 1;
         instrument::SetLink({});  // the link chosen by the setting
-        SignalMonitorStopped = false;
+        session.SignalMonitorStopped = false;
     }
     void TearDown() override { instrument::ResetLink(); }
     // Readings along a line that is not straight: 0, 3, 1, 4, ... at 10 cm steps.
@@ -105,11 +105,11 @@ TEST_F(StraightnessFixture, StartAndStopSendTheirBytes) {
         view.sent.clear();
         view.asked = 0;
         session.MeasurementRunning = false;
-        SignalMonitorStopped = false;
+        session.SignalMonitorStopped = false;
         run.StartStraightnessRun();
         EXPECT_EQ(view.sent, c.start) << int(c.mode) << " " << c.link;
         EXPECT_TRUE(session.MeasurementRunning);
-        EXPECT_EQ(bool(SignalMonitorStopped), c.dataError);
+        EXPECT_EQ(bool(session.SignalMonitorStopped), c.dataError);
         EXPECT_EQ(view.caption, QStringLiteral("&Stop"));
         view.sent.clear();
         const int askedAtStart = view.asked;

@@ -173,7 +173,7 @@ TEST_F(TypePagesTest, OpenAndSaveRefusedWhileRunning) {
         f->MeasurementMode = uint8_t(c.mode);
         f->ShowPage(MainPage(c.page));
         session().MeasurementRunning = c.measuring;
-        VelocityRunning = c.velocity;
+        session().VelocityRunning = c.velocity;
         calls.clear();
         messages.clear();
         f->TypePages().Otworz1Click();
@@ -195,7 +195,7 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     f->VelocitySamples->Add().Value = 99;
     f->Points().VelocitySampleCount = 7;
     Control<QPushButton>(f, "ButtonStartV")->click();
-    EXPECT_TRUE(VelocityRunning);
+    EXPECT_TRUE(session().VelocityRunning);
     EXPECT_EQ(0, f->Points().VelocitySampleCount);
     EXPECT_EQ(0, f->VelocitySamples->Count());
     EXPECT_EQ(QStringLiteral("&Stop"), Control<QPushButton>(f, "ButtonStartV")->text());
@@ -211,7 +211,7 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
 
     // "Stop" on the velocity page is the velocity button.
     f->Commands().Stop1->trigger();
-    EXPECT_FALSE(VelocityRunning);
+    EXPECT_FALSE(session().VelocityRunning);
     EXPECT_FALSE(f->Saved().VelocityDataSaved);
     EXPECT_EQ(QStringLiteral("&Start"), Control<QPushButton>(f, "ButtonStartV")->text());
     EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
@@ -400,7 +400,7 @@ TEST_F(TypePagesTest, PagesWithPlottedDataRender) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->grab().save(QDir::temp().filePath("vkm30_positioning_page.png")));
 
-    VelocityRunning = false;
+    session().VelocityRunning = false;
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
     Control<QPushButton>(f, "ButtonStartV")->setEnabled(true);
     Control<QPushButton>(f, "ButtonStartV")->click();

@@ -42,6 +42,8 @@ public:
     int samples = 0;
     SavedData& Saved() override { return saved; }
     SavedData saved;
+    instrument::ReadingSession& Session() override { return session; }
+    instrument::ReadingSession session;
     void ShowMeanVelocity() override { log << "mean"; }
     void ShowRecentFiles() override { log << "recent files"; }
     void StartVelocityReading() override { log << "reading"; }
@@ -55,7 +57,6 @@ public:
     void ReturnToMainMenu() override { log << "main menu"; }
 };
 
-// The run flags are the program's; each test leaves them as it found them.
 class VelocityPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,11 +67,6 @@ protected:
         built.reset(page.Build());
         page.Connect();
     }
-    void TearDown() override {
-        VelocityRunning = running;
-    }
-
-    const bool running = VelocityRunning;
     QWidget window;
     QAction start, stop, configuration;
     VelocityCallsDouble calls;
@@ -81,7 +77,7 @@ protected:
 }  // namespace
 
 TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
-    VelocityRunning = false;
+    calls.session.VelocityRunning = false;
     calls.samples = 7;
     auto* toggle = built->findChild<QPushButton*>("ButtonStartV");
     ASSERT_NE(toggle, nullptr);
@@ -94,7 +90,7 @@ TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
                                       "fifo", "send S"}));
     EXPECT_TRUE(calls.disabled.test(size_t(MenuTag::Zapisz1)) && calls.disabled.test(size_t(MenuTag::Drukuj1)));
     EXPECT_FALSE(calls.disabled.test(size_t(MenuTag::Otworz1)));
-    EXPECT_TRUE(VelocityRunning);
+    EXPECT_TRUE(calls.session.VelocityRunning);
     EXPECT_TRUE(calls.saved.VelocityDataSaved);
     EXPECT_EQ(calls.VelocitySampleCount(), 0);
     EXPECT_EQ(toggle->text(), "&Stop");
@@ -108,7 +104,7 @@ TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
     EXPECT_EQ(calls.log,
               (QStringList{"head flags", "disable commands", "no run panel", "enable commands", "mean"}));
     EXPECT_EQ(calls.enabled, calls.disabled) << "the commands the run locked are offered again";
-    EXPECT_FALSE(VelocityRunning);
+    EXPECT_FALSE(calls.session.VelocityRunning);
     EXPECT_FALSE(calls.saved.VelocityDataSaved) << "the run just recorded is not saved";
     EXPECT_EQ(toggle->text(), "&Start");
     EXPECT_TRUE(start.isEnabled());

@@ -106,7 +106,7 @@ void stopRunByBeam(TMainForm& f, uint8_t mode) {
     f.MeasurementMode = mode;
     f.ShowPage(MainPage(mode == kModeAngular ? 7 : 3));
     f.Threads().Session().MeasurementRunning = true;
-    SignalMonitorStopped = false;
+    f.Threads().Session().SignalMonitorStopped = false;
     HeadWasOff = true;  // "Pomiar" then waits for the head instead of starting a reading
     f.Threads().Session().StopReason = instrument::kStopBeam;
     Komunikaty->KoniecPrzerwaniaOdczyt(ReadingThreadGeneration.load());
@@ -153,7 +153,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
 TEST_F(WindowWiringTest, ClosingIsRefusedDuringARun) {
     start();
     TMainForm& f = *form();
-    for (std::atomic<bool>* running : {&session().MeasurementRunning, &VelocityRunning}) {
+    for (std::atomic<bool>* running : {&session().MeasurementRunning, &session().VelocityRunning}) {
         *running = true;
         EXPECT_FALSE(f.close());
         *running = false;

@@ -81,14 +81,14 @@ private:
 };
 
 // Everything the parser can leave behind, as text.
-std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo) {
+std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo, const instrument::ReadingSession& session) {
     std::string s = sink.record;
     auto add = [&s](long long v) { s += std::to_string(v) + ','; };
     add(st.ReceiveState.load()); add(st.HeadStatus.load()); add(st.HeadFlags.load());
     add(st.SerialSignalLevel.load()); add(st.AlignX.load()); add(st.AlignY.load());
-    add(DetectorX.load()); add(DetectorY.load()); add(st.DetectorPowerX.load()); add(st.DetectorPowerY.load());
-    add(st.ProbeAnswered.load()); add(st.FftByteCount.load()); add(FftTransfer.load());
-    add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(TextLineMode); add(PendingReply);
+    add(session.DetectorX.load()); add(session.DetectorY.load()); add(st.DetectorPowerX.load()); add(st.DetectorPowerY.load());
+    add(st.ProbeAnswered.load()); add(st.FftByteCount.load()); add(session.FftTransfer.load());
+    add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(session.TextLineMode); add(PendingReply);
     for (uint16_t w : instrument::LoadMeteoRaw()) add(w);
     s += ReplyText.toStdString() + '|';
     while (!fifo.Empty()) add(fifo.Get());
@@ -99,10 +99,10 @@ std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo) {
 void startState(const uint8_t* head, instrument::ReadingSession& session) {
     instrument::ResetLinkState();
     const int route = head[0] & 0x03;
-    FftTransfer = route == 0;
+    session.FftTransfer = route == 0;
     session.ReadingStopped = route == 1 || route == 2;
-    SignalMonitorStopped = route == 1 || route == 2;
-    TextLineMode = route == 2;
+    session.SignalMonitorStopped = route == 1 || route == 2;
+    session.TextLineMode = route == 2;
     if (route == 2) st.ReceiveState = 0;
     PendingReply = head[1] % 6;
     ReplyText.clear();
@@ -135,7 +135,7 @@ std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool spli
     FUZZ_CHECK(sink.count(LinkList::PSListBox2) <= 500);
     FUZZ_CHECK(ReplyText.size() <= kReplyTextLimit);
     FUZZ_CHECK(st.FftByteCount.load() >= 0 && st.FftByteCount.load() <= kFftSampleCount);
-    return snapshot(sink, fifo);
+    return snapshot(sink, fifo, session);
 }
 
 }  // namespace

@@ -56,11 +56,11 @@ TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
     for (int i = 0; i < 249; ++i) EXPECT_FALSE(a.SampleStored());
     EXPECT_EQ(a.Stored(), 249);
     EXPECT_TRUE(host.log.isEmpty());
-    EXPECT_FALSE(FftTransfer.load());
+    EXPECT_FALSE(session.FftTransfer.load());
 
     EXPECT_TRUE(a.SampleStored());
     EXPECT_EQ(host.log, kStartLog);
-    EXPECT_TRUE(FftTransfer.load());
+    EXPECT_TRUE(session.FftTransfer.load());
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 0);
     // Further samples while the head sends keep the counter full and start nothing.
@@ -95,7 +95,7 @@ TEST_F(FftGlobals, FinishEndsOnce) {
         a.Finish();
         EXPECT_EQ(host.log, kEndLog) << stored;
         EXPECT_FALSE(session.MeasurementRunning.load());
-        EXPECT_FALSE(FftTransfer.load());
+        EXPECT_FALSE(session.FftTransfer.load());
         EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
         a.Finish();
         EXPECT_FALSE(a.SampleStored());
@@ -129,7 +129,7 @@ TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
     EXPECT_EQ(FPomiarFFT, nullptr);
     EXPECT_EQ(host.log, kEndLog);
     EXPECT_FALSE(session.MeasurementRunning.load());
-    EXPECT_FALSE(FftTransfer.load());
+    EXPECT_FALSE(session.FftTransfer.load());
     ASSERT_TRUE(pumpUntil([&] { return alive.isNull(); }));  // the form frees itself
     EXPECT_EQ(host.log, kEndLog);
 }
@@ -241,7 +241,7 @@ protected:
         head.startStreaming(FrameSpec::ready(100), std::chrono::milliseconds(3));
         ASSERT_TRUE(pumpUntil([&] {
             for (size_t n = drain(fifo).size(); n > 0 && FPomiarFFT; --n) f->AddStoredSample();
-            return FftTransfer.load();
+            return session.FftTransfer.load();
         }, 10000));
         EXPECT_EQ(f->Gauge1->value(), 250);
     }
@@ -261,7 +261,7 @@ TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
     EXPECT_EQ(windowSink.fftSamples[0], -4000);
     EXPECT_EQ(windowSink.fftSamples[8191], 8191 - 4000);
-    EXPECT_FALSE(FftTransfer.load());
+    EXPECT_FALSE(session.FftTransfer.load());
     EXPECT_FALSE(session.MeasurementRunning.load());
     ASSERT_TRUE(head.waitForCommands(4));
     EXPECT_EQ(received(), "R|}S");
@@ -283,7 +283,7 @@ TEST_F(FftOverHead, AnulujMidTransferEndsCleanly) {
     pumpUntil([&] { return t.elapsed() > 300; });
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 800);
     EXPECT_EQ(windowSink.completions, 0);
-    EXPECT_FALSE(FftTransfer.load());
+    EXPECT_FALSE(session.FftTransfer.load());
     EXPECT_FALSE(session.MeasurementRunning.load());
     ASSERT_TRUE(head.waitForCommands(4));
     EXPECT_EQ(received(), "R|}S");

@@ -76,7 +76,7 @@ protected:
     void SetUp() override {
         ResetSharedGlobals();
         HeadWasOff = false;
-        SignalMonitorStopped = true;
+        sink.session.SignalMonitorStopped = true;
         sink.session.ReadingStopped = false;
         form = std::make_unique<TKomunikaty>(&sink);
     }
@@ -184,7 +184,7 @@ TEST_F(KomunikatyTest, BeamStopShowsTheWindowAndKeepsTheGaugeAlive) {
     EXPECT_EQ(form->Label3->text(), Msg("stPowPomiar"));
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_TRUE(sink.has("monitor"));
-    EXPECT_FALSE(SignalMonitorStopped.load());
+    EXPECT_FALSE(sink.session.SignalMonitorStopped.load());
 
     form->hide();
     EXPECT_EQ(sink.session.StopReason.load(), 0);
@@ -263,15 +263,15 @@ TEST_F(KomunikatyTest, MeasureAgainRestartsReadingOrWaitsForTheHead) {
     // The head was switched off meanwhile: wait for it through a new monitor.
     end(2);
     HeadWasOff = true;
-    WaitingForLaser = false;
+    sink.session.WaitingForLaser = false;
     sink.log.clear();
     form->Button1Click();
     EXPECT_TRUE(sink.has("waiting for laser"));
     EXPECT_TRUE(sink.has("monitor"));
     EXPECT_FALSE(sink.has("thread"));
-    EXPECT_TRUE(WaitingForLaser.load());
+    EXPECT_TRUE(sink.session.WaitingForLaser.load());
     EXPECT_FALSE(HeadWasOff.load());
-    EXPECT_FALSE(SignalMonitorStopped.load());
+    EXPECT_FALSE(sink.session.SignalMonitorStopped.load());
 }
 
 TEST_F(KomunikatyTest, MainMenuButtonCloseAndEscapeReturnByMode) {

@@ -512,14 +512,14 @@ TEST_F(CardLoader, BiosTextGoesToTheServiceListLineByLine) {
     card.queueData(std::vector<uint8_t>(text.begin(), text.end()));
     RecordingBiosSink bios;
     bios.lists[LinkList::PSListBox2] << "old";
-    TextLineMode = true;
-    TOdczytBiosu reader(bios);
+    session.TextLineMode = true;
+    TOdczytBiosu reader(bios, session);
     reader.Start();
     ASSERT_TRUE(reader.WaitForEnd(std::chrono::milliseconds(5000)));
     EXPECT_EQ(bios.lists[LinkList::PSListBox1], QStringList{u("Odczyt Biosu")});
     EXPECT_EQ(bios.lists[LinkList::PSListBox2],
               (QStringList{u("Karta VKM"), u("BIOS ą"), QString(226 - 19, 'x')}));
-    EXPECT_FALSE(TextLineMode);
+    EXPECT_FALSE(session.TextLineMode);
     EXPECT_EQ(card.queued(), 5u);  // nothing beyond the text is taken
 }
 
@@ -527,8 +527,8 @@ TEST_F(CardLoader, ShortBiosTextKeepsWhatCameAndEnds) {
     const std::string text = "Karta\r\nBIO";
     card.queueData(std::vector<uint8_t>(text.begin(), text.end()));
     RecordingBiosSink bios;
-    TextLineMode = true;
-    TOdczytBiosu reader(bios);
+    session.TextLineMode = true;
+    TOdczytBiosu reader(bios, session);
     reader.Start();
     ASSERT_TRUE(reader.WaitForEnd(std::chrono::milliseconds(10000)));
     EXPECT_EQ(bios.lists[LinkList::PSListBox2], (QStringList{u("Karta"), u("BIO")}));
@@ -537,8 +537,8 @@ TEST_F(CardLoader, ShortBiosTextKeepsWhatCameAndEnds) {
 TEST_F(CardLoader, BiosTextOnlyAfterABiosReset) {
     card.queueData({'a', 'b'});
     RecordingBiosSink bios;
-    TextLineMode = false;
-    TOdczytBiosu reader(bios);
+    session.TextLineMode = false;
+    TOdczytBiosu reader(bios, session);
     reader.Start();
     ASSERT_TRUE(reader.WaitForEnd(std::chrono::milliseconds(5000)));
     EXPECT_EQ(bios.lists[LinkList::PSListBox1], QStringList{u("Odczyt Biosu")});

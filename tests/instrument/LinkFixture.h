@@ -64,7 +64,7 @@ protected:
         ProgramLoadEvent = &programLoad;
         // A reading thread runs: bytes go to the frame state machine.
         session.ReadingStopped = false;
-        SignalMonitorStopped = false;
+        session.SignalMonitorStopped = false;
     }
     void TearDown() override {
         SampleEvent = MeteoDataEvent = ComCheckEvent = ProgramLoadEvent = nullptr;

@@ -80,8 +80,8 @@ TEST_F(FrameParser, EveryBlockCombination) {
         if (c.xyTaken) {
             EXPECT_EQ(instrument::LinkState().AlignX.load(), -12);
             EXPECT_EQ(instrument::LinkState().AlignY.load(), 320);
-            EXPECT_EQ(DetectorX.load(), -32768);
-            EXPECT_EQ(DetectorY.load(), 32767);
+            EXPECT_EQ(session.DetectorX.load(), -32768);
+            EXPECT_EQ(session.DetectorY.load(), 32767);
             EXPECT_EQ(instrument::LinkState().DetectorPowerX.load(), 200);
             EXPECT_EQ(instrument::LinkState().DetectorPowerY.load(), 9);
         }
@@ -115,7 +115,7 @@ TEST_F(FrameParser, FramesSplitAcrossReadsAtEveryPosition) {
         feed(Bytes(stream.begin() + cut, stream.end()));
         EXPECT_EQ(drain(fifo), (std::vector<uint32_t>{0x01020304u, 0xFFFFFFFFu}));
         EXPECT_EQ(instrument::LoadMeteoRaw(), kMeteoWords);
-        EXPECT_EQ(DetectorY.load(), 32767);
+        EXPECT_EQ(session.DetectorY.load(), 32767);
     }
     // Byte by byte through the single-byte entry.
     instrument::ResetLinkState();
@@ -322,7 +322,7 @@ protected:
     void SetUp() override {
         FrameParser::SetUp();
         session.ReadingStopped = true;
-        SignalMonitorStopped = true;
+        session.SignalMonitorStopped = true;
     }
 };
 
@@ -397,15 +397,15 @@ TEST_F(ReplyParser, ReplyTraceAndLoadedOverSerial) {
 }
 
 TEST_F(ReplyParser, StartUpTextBecomesLinesUntil226Characters) {
-    TextLineMode = true;
+    session.TextLineMode = true;
     instrument::LinkState().ReceiveState = 0;
     feed(Bytes{'B', 'I', 'O', 'S', '\r', '\n', 'v', '1', '\r', '\n'});
     EXPECT_EQ(sink.lists[LinkList::PSListBox2], (QStringList{"BIOS", "v1"}));
-    EXPECT_TRUE(TextLineMode);
+    EXPECT_TRUE(session.TextLineMode);
     feed(Bytes(215, 'x'));  // 225 characters so far
-    EXPECT_TRUE(TextLineMode);
+    EXPECT_TRUE(session.TextLineMode);
     feed(Bytes{'y'});
-    EXPECT_FALSE(TextLineMode);
+    EXPECT_FALSE(session.TextLineMode);
     EXPECT_EQ(sink.lists[LinkList::PSListBox2].size(), 3);
     EXPECT_EQ(sink.lists[LinkList::PSListBox2].last(), QString(215, 'x') + "y");
     EXPECT_TRUE(ReplyText.isEmpty());
@@ -417,7 +417,7 @@ class FftParser : public FrameParser {
 protected:
     void SetUp() override {
         FrameParser::SetUp();
-        FftTransfer = true;
+        session.FftTransfer = true;
         instrument::LinkState().FftByteCount = 0;
     }
 };
@@ -444,7 +444,7 @@ TEST_F(FftParser, BlocksFillTheSamplesUntil8192) {
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
     EXPECT_EQ(sink.fftSamples[8191], 1023);
     EXPECT_EQ(sink.fftDone, 1);
-    EXPECT_FALSE(FftTransfer.load());
+    EXPECT_FALSE(session.FftTransfer.load());
 }
 
 TEST_F(FftParser, NoSampleBeyond8192) {
@@ -454,7 +454,7 @@ TEST_F(FftParser, NoSampleBeyond8192) {
     EXPECT_EQ(sink.fftSamples[8191], 4);
     EXPECT_EQ(sink.fftDone, 1);
     // Even with the transfer flag forced on, a 1025th block stores nothing.
-    FftTransfer = true;
+    session.FftTransfer = true;
     feed(encodeFftBlock({1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
     // Without a buffer the samples are counted and discarded.

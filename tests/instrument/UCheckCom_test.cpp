@@ -239,11 +239,11 @@ TEST_F(CheckComFixture, EachTryRaisesRtsThenPulsesDtrAroundThePurge) {
     EXPECT_EQ(applied[0].baud, 9600);
     EXPECT_EQ(applied[1].baud, 57600);
     // The parser was ready for the start-up text and the invitation.
-    EXPECT_TRUE(TextLineMode);
+    EXPECT_TRUE(session.TextLineMode);
     EXPECT_EQ(PendingReply, 1);
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
     EXPECT_TRUE(session.ReadingStopped.load());
-    EXPECT_TRUE(SignalMonitorStopped.load());
+    EXPECT_TRUE(session.SignalMonitorStopped.load());
 }
 
 // ---- the dialog -------------------------------------------------------------------------

@@ -128,8 +128,8 @@ void TKomunikaty::setTexts(const QString& label1Key, const QString& label3Key) {
 }
 
 void TKomunikaty::restartMonitorIfStopped() {
-    if (SignalMonitorStopped.load()) {
-        SignalMonitorStopped = false;
+    if (sink_->Session().SignalMonitorStopped.load()) {
+        sink_->Session().SignalMonitorStopped = false;
         sink_->StartSignalMonitor();
     }
 }
@@ -162,7 +162,7 @@ void TKomunikaty::KoniecPrzerwaniaOdczyt(uint64_t generation) {
     if (d.SlowTransmissionSteps) {
         if (d.RestartVelocityReadout) {
             instrument::head::ClearSlowTransmission(*sink_);
-            SignalMonitorStopped = true;
+            sink_->Session().SignalMonitorStopped = true;
             RestartAfterStop();
         }
         restartMonitorIfStopped();
@@ -188,7 +188,7 @@ void TKomunikaty::Button1Click() {
     if (!sink_->ReopenFailedLink()) return;
     instrument::head::ResetFlagsToMeasureAgain(*sink_);
     sink_->SetHeadFlags(0);
-    SignalMonitorStopped = true;
+    sink_->Session().SignalMonitorStopped = true;
     sink_->RestartMeasurementPage(sink_->MeasurementMode());
     RestartAfterStop();
     sink_->Link()->StartWatchdog(*sink_);
@@ -196,7 +196,7 @@ void TKomunikaty::Button1Click() {
 
 void TKomunikaty::RestartAfterStop() {
     if (HeadWasOff.load()) {
-        WaitingForLaser = true;
+        sink_->Session().WaitingForLaser = true;
         sink_->ShowWaitingForLaser();
         restartMonitorIfStopped();
         HeadWasOff = false;

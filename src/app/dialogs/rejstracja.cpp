@@ -152,7 +152,7 @@ TFRejestracja::TFRejestracja(RecordingSource& source, QWidget* parent) : TSSForm
 
 TFRejestracja::~TFRejestracja() {
     // No sample goes on into the collection once the window is gone.
-    RecordingOn = false;
+    source_.Session().RecordingOn = false;
 }
 
 void TFRejestracja::FormCreate() {
@@ -197,10 +197,10 @@ void TFRejestracja::BStartClick() {
     if (allSamples()) {
         if (!MayClearSamples()) return;
         Display1->SetValue(0);
-        RecordingTicks = 0;
+        source_.Session().RecordingTicks = 0;
         source_.Samples().Clear();
         samplesUnsaved_ = true;
-        RecordingOn = true;
+        source_.Session().RecordingOn = true;
     } else {
         timedOn_ = true;
         AddRow(QDateTime::currentDateTime());
@@ -211,7 +211,7 @@ void TFRejestracja::BStartClick() {
 }
 
 void TFRejestracja::BStopClick() {
-    RecordingOn = false;
+    source_.Session().RecordingOn = false;
     timedOn_ = false;
     BStart->setEnabled(true);
     CBWszystkie->setEnabled(true);
@@ -284,7 +284,7 @@ void TFRejestracja::AddRow(const QDateTime& t) {
 }
 
 void TFRejestracja::showCount() {
-    Display1->SetValue(RecordingCountShown(allSamples(), RecordingTicks.load(), log_));
+    Display1->SetValue(RecordingCountShown(allSamples(), source_.Session().RecordingTicks.load(), log_));
 }
 
 void TFRejestracja::AddErrorRow() {

@@ -9,6 +9,7 @@
 #include "foundations/widgets/FormTranslation.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "foundations/PomiarCol.h"
+#include "instrument/ReadingSession.h"
 
 class QCheckBox;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     virtual TVelValue& Samples() = 0;
     // The measurement document's saved flags: the velocity samples' VelocityDataSaved.
     virtual SavedData& Saved() = 0;
+    // The reading's shared state: the all-samples mode and its count (RecordingOn, RecordingTicks).
+    virtual instrument::ReadingSession& Session() = 0;
 };
 
 class TFRejestracja : public TSSForm {

@@ -569,8 +569,8 @@ void ServicePage::ResetBiosuClick() {
         return;
     }
     host_.Session().ReadingStopped = true;
-    SignalMonitorStopped = true;
-    TextLineMode = true;
+    host_.Session().SignalMonitorStopped = true;
+    host_.Session().TextLineMode = true;
     PSListBox2->clear();
     if (serial) {
         // The parser counts the start-up text's characters from 0.

@@ -111,7 +111,7 @@ void VelocityPage::Connect() {
 }
 
 void VelocityPage::Series2AfterDrawValues() {
-    if (VelocityRunning) return;
+    if (calls_.Session().VelocityRunning) return;
     const platform::TChartAxis& x = WykresPredkosci->BottomAxis();
     const MeanShownFor now{x.Minimum(), x.Maximum(), calls_.VelocitySampleCount()};
     if (now == meanShownFor_) return;
@@ -153,12 +153,12 @@ void VelocityPage::ButtonStartVClick() {
     calls_.ResetHeadFlags();
     calls_.Saved().VelocityDataSaved = true;
     calls_.EnableMenuItemsByTag(VelocityRunLocked(), false);
-    if (VelocityRunning) {
+    if (calls_.Session().VelocityRunning) {
         enableIf(calls_.Commands().Start1, true);
         enableIf(calls_.Commands().Stop1, false);
         enableIf(calls_.Commands().Konfiguracja1, true);
         calls_.Saved().VelocityDataSaved = false;
-        VelocityRunning = false;
+        calls_.Session().VelocityRunning = false;
         ButtonStartV->setText(QStringLiteral("&Start"));
         calls_.ShowReadoutRunPanel(false);
         calls_.EnableMenuItemsByTag(VelocityRunLocked(), true);
@@ -179,11 +179,11 @@ void VelocityPage::ButtonStartVClick() {
     PageCommandPath path(calls_);
     instrument::headLinkNow()->DropQueuedCounts(path, calls_);
     calls_.SendHeadCommand(HeadCommand::StartFifo);
-    VelocityRunning = true;
+    calls_.Session().VelocityRunning = true;
 }
 
 void VelocityPage::Button2Click() {
-    if (VelocityRunning) {
+    if (calls_.Session().VelocityRunning) {
         ShowMessage(Msg("stZakoncz"));
         return;
     }

@@ -14,6 +14,7 @@
 #include "app/runs/ModePageViews.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "instrument/CommandLink.h"
+#include "instrument/ReadingSession.h"
 
 struct WarmUpControls;
 class QFrame;
@@ -33,6 +34,8 @@ public:
     virtual ~VelocityPageCalls() = default;
     // The measurement document's saved flags (DataSaved, VelocityDataSaved, ...).
     virtual SavedData& Saved() = 0;
+    // The reading's shared state (whether a velocity run is under way, ...).
+    virtual instrument::ReadingSession& Session() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

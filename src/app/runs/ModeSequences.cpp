@@ -131,7 +131,7 @@ void RunStartRoutine(IModeHost& h, StartRoutine r) {
 void StopReading(IModeHost& h) {
     h.Session().ReadingStopped = true;
     MeteoStopped = true;
-    SignalMonitorStopped = true;
+    h.Session().SignalMonitorStopped = true;
     if (ReadQuitEvent) ReadQuitEvent->set();
     if (MeteoQuitEvent) MeteoQuitEvent->set();
     h.Sleep(200);
@@ -183,7 +183,7 @@ void UpdateCaption(IModeHost& h) {
 void BitBtnWyswietlaczClick(IModeHost& h) {
     const std::shared_ptr<instrument::HeadLink> link = h.Link();
     if (link->StatusArrivesWithFrames()) {
-        WaitingForLaser = true;
+        h.Session().WaitingForLaser = true;
         h.Readout().ShowReadoutPage(0);
     }
     h.ShowMainPage(2);
@@ -213,7 +213,7 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
         h.Readout().ShowReadoutPage(1);
         // The monitor runs the page logic only while WaitingForLaser is set; on the card link
         // nothing else sets it, and the readout would then never start.
-        WaitingForLaser = true;
+        h.Session().WaitingForLaser = true;
         h.StartSignalMonitor();
     }
     h.RestartMeteoReading();

@@ -118,8 +118,8 @@ bool PressServiceButton(const QString& name, ICommandLink& link) {
 void HardwareReset(instrument::ReadingSession& session, const HardwareResetSteps& steps) {
     if (steps.setDtr) steps.setDtr(true);
     session.ReadingStopped = true;
-    SignalMonitorStopped = true;
-    TextLineMode = true;
+    session.SignalMonitorStopped = true;
+    session.TextLineMode = true;
     if (steps.clearBiosList) steps.clearBiosList();
     instrument::LinkState().ReceiveState = 0;
     PendingReply = 1;

@@ -70,7 +70,7 @@ void StraightnessRun::StartStraightnessRun() {
         const instrument::CommandSequence sequence;
         instrument::headLinkNow()->ResetInterfaceFifo(view_);
         view_.SendCommandByte(HeadCommand::ClearDataError);
-        SignalMonitorStopped = true;
+        session_.SignalMonitorStopped = true;
     }
     view_.ResetCharts();
     view_.FillHeaderEnvironment();

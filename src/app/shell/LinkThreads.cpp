@@ -77,7 +77,7 @@ bool LinkThreads::LoaderRunning() const { return loader_ && loader_->Running(); 
 
 bool LinkThreads::StartBiosText() {
     if (stopping_) return false;
-    if (!biosText_) biosText_ = std::make_unique<instrument::TOdczytBiosu>(wiring_.BiosTextOutputs());
+    if (!biosText_) biosText_ = std::make_unique<instrument::TOdczytBiosu>(wiring_.BiosTextOutputs(), session_);
     if (biosText_->Running()) return false;
     biosText_->Start();
     return true;
@@ -132,7 +132,7 @@ bool LinkThreads::Stop(int timeoutMs) {
     if (meteo_) meteo_->Terminate();
     session_.ReadingStopped = true;
     MeteoStopped = true;
-    SignalMonitorStopped = true;
+    session_.SignalMonitorStopped = true;
     if (ReadQuitEvent) ReadQuitEvent->set();
     if (MeteoQuitEvent) MeteoQuitEvent->set();
     return instrument::WaitProcessingEvents([this] { return !AnyRunning(); }, std::chrono::milliseconds(timeoutMs));

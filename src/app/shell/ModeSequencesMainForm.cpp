@@ -141,7 +141,7 @@ namespace {
 void enableCommand(TMainForm& f, QAction* MainMenuCommands::*command, bool on) { (f.Commands().*command)->setEnabled(on); }
 
 void velocityRunOff(TMainForm& f) {
-    VelocityRunning = false;
+    f.Threads().Session().VelocityRunning = false;
     f.Velocity().ShowRunStopped();
     f.Readout().ShowRunPanel(false);
 }

@@ -167,7 +167,7 @@ void TMainForm::FormCreate() {
     Service().ShowProgramFolder(ProgramDir);
 
     ShowPage(MainPage::Wstep);
-    TextLineMode = false;
+    Threads().Session().TextLineMode = false;
     SkipSamples = 0;
 
     // The events (and the card's semaphore) exist before anything can signal them: opening the
@@ -175,7 +175,7 @@ void TMainForm::FormCreate() {
     Threads();
     Threads().Session().ReadingStopped = true;
     MeteoStopped = true;
-    SignalMonitorStopped = true;
+    Threads().Session().SignalMonitorStopped = true;
 
     if (instrument::SerialLinkChosen()) {
         ReadoutPage->SetMessage(Msg("stBrakInterfejs"));
@@ -196,7 +196,7 @@ void TMainForm::FormCreate() {
 
     InterfaceError = false;
     Saved() = SavedData{};
-    WaitingForLaser = true;
+    Threads().Session().WaitingForLaser = true;
 
     ReadLaserCalibration();
     // Said once, at start: the service panel's reading of the settings corrects them silently.
@@ -418,7 +418,7 @@ void TMainForm::ShowQueuedStartupMessages() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (VelocityRunning || Threads().Session().MeasurementRunning) {
+    if (Threads().Session().VelocityRunning || Threads().Session().MeasurementRunning) {
         ShowMessage(Msg("stZakoncz"));
         return false;
     }

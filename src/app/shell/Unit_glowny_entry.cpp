@@ -18,7 +18,7 @@
 
 void TMainForm::StartPageSignalMonitor() {
     // The monitor runs the page logic only while the window waits for the laser.
-    WaitingForLaser = true;
+    Threads().Session().WaitingForLaser = true;
     ModeHost().StartSignalMonitor();
 }
 

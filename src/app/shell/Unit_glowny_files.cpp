@@ -252,7 +252,7 @@ void TMainForm::FileParts::UpdateRecentFilesMenu(int mode) {
 }
 
 void TMainForm::FileParts::File01Click(const QString& fileName) {
-    if (f.Threads().Session().MeasurementRunning || VelocityRunning) {
+    if (f.Threads().Session().MeasurementRunning || f.Threads().Session().VelocityRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }

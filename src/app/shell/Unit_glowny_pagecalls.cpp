@@ -60,6 +60,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     class VelocityCalls final : public WithMenu<VelocityPageCalls> {
     public:
         using WithMenu::WithMenu;
+        instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }

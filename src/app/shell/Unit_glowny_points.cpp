@@ -7,6 +7,7 @@
 #include "app/pages/PositioningPageRequests.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "platform/widgets/Chart.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
@@ -60,7 +61,7 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
         evaluation::PointStoreOptions o;
         o.lengthUnit = LengthUnit;
         o.calibrationXY = CalibrationXY;
-        o.velocityRunning = VelocityRunning.load();
+        o.velocityRunning = form->Threads().Session().VelocityRunning.load();
         o.straightnessMethod = form->StraightnessMethod;
         o.statisticsMethod = form->StatisticsMethod;
         o.velocityChartUnit = form->VelocityChartUnit;

@@ -164,10 +164,10 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         in.velocityChartUnit = f.VelocityChartUnit;
         in.startPoint = StartPoint;
         in.startPointDisp = StartPointDisp;
-        in.detectorX = DetectorX.load();
-        in.detectorY = DetectorY.load();
+        in.detectorX = f.Threads().Session().DetectorX.load();
+        in.detectorY = f.Threads().Session().DetectorY.load();
         in.calibrationXY = CalibrationXY;
-        in.recordingOn = RecordingOn.load();
+        in.recordingOn = f.Threads().Session().RecordingOn.load();
         return in;
     }
     void Sample(int32_t raw) {
@@ -222,7 +222,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         instrument::StopCheckInput in;
         in.mode = mode.load();
         in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
-        in.velocityRunning = VelocityRunning.load();
+        in.velocityRunning = f.Threads().Session().VelocityRunning.load();
         in.dataErrorActive = ::DataErrorActive();
         in.serialFlagBit0 = ::SerialFlagBit0();
         in.measureLevelLost = ::MeasureLevelLost();
@@ -251,7 +251,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     void RecordValue(double v) override {
         if (!f.VelocitySamples) return;
         f.VelocitySamples->Add().Value = v;
-        ++RecordingTicks;
+        ++f.Threads().Session().RecordingTicks;
     }
     void SendValueToExcel() override {
         f.TypePages().SendValueToExcel(uint8_t(f.Readout().ReadingPrecision()), f.Readout().ReadingValue());

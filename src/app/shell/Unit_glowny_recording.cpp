@@ -5,6 +5,7 @@
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/dialogs/rejstracja.h"
 
@@ -18,6 +19,7 @@ public:
     }
     TVelValue& Samples() override { return *f_.VelocitySamples; }
     SavedData& Saved() override { return f_.Saved(); }
+    instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
 
 private:
     TMainForm& f_;

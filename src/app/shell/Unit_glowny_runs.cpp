@@ -63,7 +63,7 @@ QString DialogFilter(QString filter, const QString& extension) {
 // The acceptance engine's calls into the window.
 class TMainForm::RunParts::Sink final : public PointStoreAcceptanceSink {
 public:
-    Sink(TMainForm& f, evaluation::PointStore& store) : PointStoreAcceptanceSink(store), f_(f) {}
+    Sink(TMainForm& f, evaluation::PointStore& store) : PointStoreAcceptanceSink(store, f.Threads().Session()), f_(f) {}
     void MessageBeep() override { QApplication::beep(); }
     void ShowInWindow(bool on) override { f_.PositioningView->ShowInWindow(on); }
     void ShowAccepted(bool on) override { f_.PositioningView->ShowAccepted(on); }

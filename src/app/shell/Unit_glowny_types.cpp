@@ -220,7 +220,7 @@ void TMainForm::TypePageParts::StartPageReading(bool velocity) {
 void TMainForm::TypePageParts::Otworz1Click() {
     auto open = [this](int mode) { return f_.TypeCalls().OpenMeasurement(mode); };
     if (f_.MeasurementMode == kModeVelocity) {
-        if (VelocityRunning)
+        if (f_.Threads().Session().VelocityRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             open(1);
@@ -245,7 +245,7 @@ void TMainForm::TypePageParts::Otworz1Click() {
 void TMainForm::TypePageParts::Zapisz1Click() {
     auto save = [this](int mode) { return f_.TypeCalls().SaveMeasurement(mode); };
     if (f_.MeasurementMode == kModeVelocity) {
-        if (VelocityRunning)
+        if (f_.Threads().Session().VelocityRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             save(1);
