@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundations/SharedGlobals.h"
+#include "instrument/KalibracjaFile.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/Sync.h"
@@ -53,7 +54,8 @@ void BM_FrameParser(benchmark::State& state) {
     instrument::ReadingSession session;  // a reading runs: the bytes are frames
     const std::vector<uint8_t> data = mixedFrames(1 << 20);
     TMemoryFifo fifo;
-    instrument::SerialFrameParser parser(&fifo, nullptr, session);
+    const TCalibrationData calibration;
+    instrument::SerialFrameParser parser(&fifo, nullptr, session, calibration);
     uint64_t sum = 0;
     for (auto _ : state) {
         for (size_t at = 0; at < data.size(); at += 4096) {

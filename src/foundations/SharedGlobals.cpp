@@ -1,12 +1,8 @@
 #include "foundations/SharedGlobals.h"
 
-#include <cstring>
 
 int32_t LengthUnit = 0;
 double StartPoint = 0.0, StartPointPK = 0.0, StartPointDisp = 0.0;
-double CalibrationXY = 18.0;
-double LaserWavelength = kDefaultLaserWavelength;
-QString LaserName = QStringLiteral("Belgia");
 QString SystemNumber;
 
 platform::ManualResetEvent* MeteoDataEvent = nullptr;
@@ -30,9 +26,7 @@ double ExpansionCoefficient = 0.0;
 uint8_t LinkWatchdogTicks = 0;
 std::atomic<bool> MeteoStopped{false};
 std::atomic<bool> StatusByteEnabled{false};
-int32_t CalibrationTable[6][2][10] = {};
 QString LoadProgramMessage;
-int32_t OffsetX = 0, OffsetY = 0;
 
 const std::array<const char*, 6> VelocityUnitNames = {"mm/s", "m/s", "m/min", "mm/min", "in/s", "in/min"};
 const std::array<QString, 3> FftAxisUnits = {QStringLiteral("[µm]"), QStringLiteral("[mm/s]"),
@@ -52,9 +46,6 @@ void ResetSharedGlobals() {
     CalibrationFormOpen = false;
     LengthUnit = 0;
     StartPoint = StartPointPK = StartPointDisp = 0.0;
-    CalibrationXY = 18.0;
-    LaserWavelength = kDefaultLaserWavelength;
-    LaserName = QStringLiteral("Belgia");
     SystemNumber.clear();
     InterfaceMode = 0;
     PendingReply = 0;
@@ -66,8 +57,6 @@ void ResetSharedGlobals() {
     LinkWatchdogTicks = 0;
     MeteoStopped = false;
     StatusByteEnabled = false;
-    std::memset(CalibrationTable, 0, sizeof CalibrationTable);
     LoadProgramMessage.clear();
-    OffsetX = OffsetY = 0;
     FftSignalNames = {QStringLiteral("Dystans"), QStringLiteral("Prędkość"), QStringLiteral("Przyspieszenie")};
 }

@@ -7,8 +7,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "foundations/Laser.h"
-
 namespace platform {
 class ManualResetEvent;
 class BinarySemaphore;
@@ -18,12 +16,6 @@ class BinarySemaphore;
 extern int32_t LengthUnit;
 // Values added to positioning, angular and display-mode readings.
 extern double StartPoint, StartPointPK, StartPointDisp;
-// Scale factor of the two-axis (XY) detector.
-extern double CalibrationXY;
-// Vacuum wavelength of the laser in metres.
-extern double LaserWavelength;
-// Name of the laser's stabilisation, at most 8 characters.
-extern QString LaserName;
 extern QString SystemNumber;
 
 // Manual-reset events and the card semaphore, made by the main window (null before).
@@ -53,10 +45,7 @@ extern double ExpansionCoefficient;
 extern uint8_t LinkWatchdogTicks;
 extern std::atomic<bool> MeteoStopped;
 extern std::atomic<bool> StatusByteEnabled;
-// Environment-sensor calibration table [sensor][raw, value][point].
-extern int32_t CalibrationTable[6][2][10];
 extern QString LoadProgramMessage;
-extern int32_t OffsetX, OffsetY;
 // The calibration form is reading the sensors: the environment thread shows raw values there.
 extern std::atomic<bool> CalibrationFormOpen;
 

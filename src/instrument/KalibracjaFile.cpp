@@ -26,7 +26,7 @@ constexpr double kTwo39 = 549755813888.0;  // 2^39
 }  // namespace
 
 bool TCalibrationData::operator==(const TCalibrationData& o) const {
-    return std::memcmp(Table, o.Table, sizeof Table) == 0 && LaserWavelength == o.LaserWavelength &&
+    return std::memcmp(CalibrationTable, o.CalibrationTable, sizeof CalibrationTable) == 0 && LaserWavelength == o.LaserWavelength &&
            LaserName == o.LaserName && OffsetX == o.OffsetX && OffsetY == o.OffsetY &&
            CalibrationXY == o.CalibrationXY;
 }
@@ -76,7 +76,7 @@ QByteArray EncodeCalibration(const TCalibrationData& d) {
     char* p = out.data();
     for (int c = 0; c < 6; ++c)
         for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < 10; ++i) qToLittleEndian<qint32>(d.Table[c][row][i], p + 80 * c + 40 * row + 4 * i);
+            for (int i = 0; i < 10; ++i) qToLittleEndian<qint32>(d.CalibrationTable[c][row][i], p + 80 * c + 40 * row + 4 * i);
     qToLittleEndian<double>(d.LaserWavelength, p + kWavelengthAt);
     const QByteArray name = foundations::toCp1250(d.LaserName.left(kLaserNameCapacity));
     p[kNameAt] = char(name.size());
@@ -96,7 +96,7 @@ CalibrationStatus DecodeCalibration(const QByteArray& bytes, TCalibrationData& o
     TCalibrationData d;  // defaults for every field the bytes do not hold
     for (int c = 0; c < 6; ++c)
         for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < 10; ++i) d.Table[c][row][i] = qFromLittleEndian<qint32>(p + 80 * c + 40 * row + 4 * i);
+            for (int i = 0; i < 10; ++i) d.CalibrationTable[c][row][i] = qFromLittleEndian<qint32>(p + 80 * c + 40 * row + 4 * i);
     if (n >= kWavelengthAt + 8) {
         d.LaserWavelength = qFromLittleEndian<double>(p + kWavelengthAt);
         if (!std::isfinite(d.LaserWavelength) || !(d.LaserWavelength > 0.0)) return CalibrationStatus::Damaged;

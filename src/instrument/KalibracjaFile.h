@@ -15,9 +15,12 @@ inline constexpr int kLaserNameCapacity = 8;
 inline constexpr double kDefaultCalibrationXY = 18.0;
 inline constexpr const char* kDefaultLaserName = "Belgia";
 
+// The head's calibration: the file's record, and the calibration the program works with. The
+// main window owns one, read at start and replaced by the calibration form, and hands it by
+// reference to whoever converts with it.
 struct TCalibrationData {
     // [channel 0..5][0 raw readings (row A), 1 physical values (row B)][point 0..9]
-    int32_t Table[6][2][10] = {};
+    int32_t CalibrationTable[6][2][10] = {};
     double LaserWavelength = kDefaultLaserWavelength;  // metres
     QString LaserName = kDefaultLaserName;             // at most 8 characters
     int32_t OffsetX = 0;

@@ -6,6 +6,7 @@
 
 #include "foundations/Cp1250.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/KalibracjaFile.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/OdczytMeteo.h"
@@ -96,8 +97,9 @@ constexpr std::array<uint8_t, 36> kFrameRun = [] {
 }();
 }  // namespace
 
-SerialFrameParser::SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session)
-    : fifo_(fifo), sink_(sink ? sink : &nullSink()), link_(LinkState()), session_(session) {}
+SerialFrameParser::SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session,
+                                     const TCalibrationData& calibration)
+    : fifo_(fifo), sink_(sink ? sink : &nullSink()), calibration_(calibration), link_(LinkState()), session_(session) {}
 
 void SerialFrameParser::SetSink(SerialFrameSink* sink) { sink_ = sink ? sink : &nullSink(); }
 
@@ -352,7 +354,7 @@ void SerialFrameParser::goodXy() {
     const int32_t w1 = word(0), w2 = word(1), w3 = word(2), w4 = word(3);
     const uint8_t px = slots_[9], py = slots_[10];
     sink_->EnableAlignment();
-    const int32_t ax = w1 - OffsetX, ay = w2 - OffsetY;
+    const int32_t ax = w1 - calibration_.OffsetX, ay = w2 - calibration_.OffsetY;
     link_.AlignX = ax;
     link_.AlignY = ay;
     session_.DetectorX = w3;

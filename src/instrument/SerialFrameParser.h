@@ -12,6 +12,7 @@
 #include "instrument/ReadingSession.h"
 
 class TMemoryFifo;
+struct TCalibrationData;
 
 constexpr int kFftSampleCount = 8192;
 // Longest ReplyText the parser builds; further characters are dropped.
@@ -77,7 +78,10 @@ class SerialFrameParser {
 public:
     // fifo and sink may be null (no queue: counts are dropped; no sink: nothing shown). The
     // session says whether a reading runs: frames are parsed only then, else replies and text.
-    SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session);
+    // The two-axis detector's offsets are read from `calibration` at every XY block, so a change
+    // of the calibration counts from the next one; it must outlive the parser.
+    SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session,
+                      const TCalibrationData& calibration);
 
     // One received buffer (the port component's OnReceiveData); size below 1 does nothing.
     void feed(const char* data, int size);
@@ -113,6 +117,7 @@ private:
 
     TMemoryFifo* fifo_;
     SerialFrameSink* sink_;
+    const TCalibrationData& calibration_;
     HeadLinkState& link_;
     ReadingSession& session_;
     // The receive state and the last good flag bytes, worked on here while a buffer is parsed:

@@ -90,7 +90,8 @@ protected:
         everyform::NoRecording recording;
         testsupport::PortSearchThreadsDouble searches;
         instrument::ReadingSession session;
-        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session)) {
+        TCalibrationData calibration;
+        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session, calibration)) {
             std::unique_ptr<QWidget> form = m.make();
             form->show();
             // A maximised form on the small screen: what its layout lets it shrink to.

@@ -60,7 +60,7 @@ struct FormMaker {
 
 inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource& recording,
                                         instrument::PortSearchThreads& searches,
-                                        instrument::ReadingSession& session) {
+                                        instrument::ReadingSession& session, TCalibrationData& calibration) {
     return {
         {"FInputError", [] { return std::make_unique<TFInputError>(); }},
         {"FOpcje", [&searches] { return std::make_unique<TFOpcje>(searches); }},
@@ -78,9 +78,9 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
         {"FWybDrukFFT", [] { return std::make_unique<TFWybDrukFFT>(); }},
         {"HelpWindow", [] { return std::make_unique<HelpWindow>(); }},
         {"FRejestracja", [&recording] { return std::make_unique<TFRejestracja>(recording); }},
-        {"Kalibracja", [] {
+        {"Kalibracja", [&calibration] {
              // Shown, it asks for its file; no one answers a file dialog in a test.
-             auto form = std::make_unique<TKalibracja>();
+             auto form = std::make_unique<TKalibracja>(calibration);
              form->ChooseFile = [] { return QString(); };
              return form;
          }},

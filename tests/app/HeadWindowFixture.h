@@ -16,7 +16,7 @@ protected:
         platform::appRegistry().writeString(QString(kSettingsKey) + "\\Service Parameter", "BaudRate", "11");
         start();
         ASSERT_TRUE(form()->Link().SerialLinkOpen());
-        LaserWavelength = kDefaultLaserWavelength;
+        form()->Calibration.LaserWavelength = kDefaultLaserWavelength;
         form()->EnvironmentState().AirCorrection = 1.0;
         ExpansionCoefficient = 0.0;
     }

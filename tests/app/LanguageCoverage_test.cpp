@@ -200,7 +200,8 @@ protected:
         NoRecording recording;
         testsupport::PortSearchThreadsDouble searches;
         instrument::ReadingSession session;
-        for (const FormMaker& m : EveryForm(machines, recording, searches, session)) {
+        TCalibrationData calibration;
+        for (const FormMaker& m : EveryForm(machines, recording, searches, session, calibration)) {
             std::unique_ptr<QWidget> form = m.make();
             texts[m.name] = ShownTexts(form.get());
         }

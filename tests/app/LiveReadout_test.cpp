@@ -69,7 +69,7 @@ protected:
         messages.clear();  // the creation's own, shown as the start-up ends (no calibration file here)
         ASSERT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
         ASSERT_FALSE(InterfaceError.load());
-        LaserWavelength = kDefaultLaserWavelength;
+        f->Calibration.LaserWavelength = kDefaultLaserWavelength;
         f->EnvironmentState().AirCorrection = 1.0;
         ExpansionCoefficient = 0.0;
         StartPointDisp = 0.0;

@@ -274,23 +274,25 @@ TEST_F(MainWindowTest, MissingCalibrationFileWarnsAndTurnsSensorsOff) {
     }
     EXPECT_EQ(Control<QLabel>(f, "LNazwaLas")->text(), "Belgia");
     EXPECT_EQ(Control<QLabel>(f, "LLambda")->text(), "632,991253");
-    EXPECT_DOUBLE_EQ(LaserWavelength, 6.329912526e-7);
+    EXPECT_DOUBLE_EQ(f->Calibration.LaserWavelength, 6.329912526e-7);
 }
 
 TEST_F(MainWindowTest, SensorTableAloneGivesLaserDefaultsWithoutMessage) {
-    LaserWavelength = 1.0;  // left over from elsewhere: the file's defaults replace it
-    LaserName = "old";
-    OffsetX = 9;
     writeProgramFile("Kalibracja.dat", table());
     start();
     TMainForm* f = form();
+    // Values left over from an earlier reading: the file's defaults replace them.
+    f->Calibration.LaserWavelength = 1.0;
+    f->Calibration.LaserName = "old";
+    f->Calibration.OffsetX = 9;
+    f->ReadLaserCalibration();
     EXPECT_EQ(messageCount(Msg("stBrakKalibracji")), 0);
-    EXPECT_DOUBLE_EQ(LaserWavelength, 6.329912526e-7);
-    EXPECT_EQ(LaserName, "Belgia");
-    EXPECT_EQ(OffsetX, 0);
-    EXPECT_EQ(OffsetY, 0);
-    EXPECT_EQ(CalibrationTable[0][0][0], -300);
-    EXPECT_EQ(CalibrationTable[5][1][9], 119 * 10 - 300);
+    EXPECT_DOUBLE_EQ(f->Calibration.LaserWavelength, 6.329912526e-7);
+    EXPECT_EQ(f->Calibration.LaserName, "Belgia");
+    EXPECT_EQ(f->Calibration.OffsetX, 0);
+    EXPECT_EQ(f->Calibration.OffsetY, 0);
+    EXPECT_EQ(f->Calibration.CalibrationTable[0][0][0], -300);
+    EXPECT_EQ(f->Calibration.CalibrationTable[5][1][9], 119 * 10 - 300);
     for (QCheckBox* b : {Control<QCheckBox>(f, "CBWilg"), Control<QCheckBox>(f, "CBCis"), Control<QCheckBox>(f, "CBTemp"), Control<QCheckBox>(f, "CBTMat")}) {
         EXPECT_TRUE(b->isChecked());
         EXPECT_TRUE(b->isEnabled());

@@ -169,8 +169,8 @@ TEST_F(PageEntryTest, EnvironmentWordsBecomeLabelsAndTheAirCorrection) {
     // raw / 100 %, pressure raw / 5 hPa.
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
-            CalibrationTable[c][0][i] = 1000 * i;
-            CalibrationTable[c][1][i] = c < 4 ? 1000 * i : c == 4 ? 10 * i : 200 * i;
+            f->Calibration.CalibrationTable[c][0][i] = 1000 * i;
+            f->Calibration.CalibrationTable[c][1][i] = c < 4 ? 1000 * i : c == 4 ? 10 * i : 200 * i;
         }
     for (QCheckBox* box : {Control<QCheckBox>(f, "CBTemp"), Control<QCheckBox>(f, "CBTMat"), Control<QCheckBox>(f, "CBWilg"), Control<QCheckBox>(f, "CBCis")}) box->setChecked(true);
     const int32_t count = 50000;

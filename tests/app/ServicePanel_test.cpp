@@ -432,7 +432,7 @@ TEST_F(ServicePanelWindow, ZeemanTestPutsTheCountsInTheServiceList) {
     EXPECT_TRUE(pumpUntil([&] { return Control<QListWidget>(f, "PSListBox1")->count() == 1; }));
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox1")->item(0)->text(), "-1234");
     EXPECT_TRUE(pumpUntil([&] { return Control<TDisplay>(f, "DispPowY")->Value() == 8; }));
-    EXPECT_EQ(Control<TDisplay>(f, "DispX")->Value(), 10 - OffsetX);
+    EXPECT_EQ(Control<TDisplay>(f, "DispX")->Value(), 10 - f->Calibration.OffsetX);
     EXPECT_EQ(Control<TDisplay>(f, "DispDeltaY")->Value(), 40);
     head.clearReceived();
     MenuCommand(*f, "ZeemanTestOFF")->trigger();
@@ -501,8 +501,8 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
     // A straight calibration: ten raw units to one unit of each channel.
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
-            CalibrationTable[c][0][i] = 100 * i;
-            CalibrationTable[c][1][i] = 10 * i;
+            f->Calibration.CalibrationTable[c][0][i] = 100 * i;
+            f->Calibration.CalibrationTable[c][1][i] = 10 * i;
         }
     // The averaging windows outlive a reading thread: an earlier test's values must not blend in.
     instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
@@ -538,8 +538,8 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
     session().SignalMonitorStopped = false;
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
-            CalibrationTable[c][0][i] = 100 * i;
-            CalibrationTable[c][1][i] = 10 * i;
+            f->Calibration.CalibrationTable[c][0][i] = 100 * i;
+            f->Calibration.CalibrationTable[c][1][i] = 10 * i;
         }
     instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
     MeteoStopped = true;
@@ -588,8 +588,8 @@ TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
     TMainForm* f = form();
     session().ReadingStopped = false;
     session().SignalMonitorStopped = false;
-    OffsetX = 5;
-    OffsetY = -5;
+    f->Calibration.OffsetX = 5;
+    f->Calibration.OffsetY = -5;
     double shownX = 0, shownY = 0;
     testsupport::whenModalShown<QFileDialog>([&](QFileDialog& d) {
         d.reject();
@@ -608,7 +608,6 @@ TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
     EXPECT_EQ(shownX, 120);
     EXPECT_EQ(shownY, -80);
     EXPECT_EQ(instrument::LinkState().AlignX.load(), 115);
-    OffsetX = OffsetY = 0;
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     conv.mode = 2;
     conv.straightnessMethod = 1;
     auto microns = [&](int32_t count) {
-        conv.wavelength = LaserWavelength;
+        conv.wavelength = f->Calibration.LaserWavelength;
         conv.airCorrection = f->EnvironmentState().AirCorrection;
         conv.materialTemperature = f->EnvironmentState().MaterialTemperature;
         conv.referenceTemperature = ReferenceTemperature;

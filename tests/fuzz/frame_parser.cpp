@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/KalibracjaFile.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/OdczytMeteo.h"
@@ -108,8 +109,6 @@ void startState(const uint8_t* head, instrument::ReadingSession& session) {
     ReplyText.clear();
     // FFT transfers may start anywhere, also right before the end of the buffer.
     st.FftByteCount = kFftSampleCount - 1 - (head[1] >> 3) * 260;
-    OffsetX = 0;
-    OffsetY = 0;
     st.SkipSamples = (head[1] & 0x80) != 0;
 }
 
@@ -118,7 +117,8 @@ std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool spli
     startState(head, session);
     TMemoryFifo fifo;
     RecordingSink sink(head[0]);
-    instrument::SerialFrameParser parser(&fifo, &sink, session);
+    const TCalibrationData calibration;  // no detector offsets
+    instrument::SerialFrameParser parser(&fifo, &sink, session, calibration);
     if (!split) {
         parser.feed(body, static_cast<int>(size));
     } else {

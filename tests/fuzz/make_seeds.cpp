@@ -129,8 +129,8 @@ void calibrationSeeds() {
     TCalibrationData d;
     for (int ch = 0; ch < 6; ++ch)
         for (int k = 0; k < 10; ++k) {
-            d.Table[ch][0][k] = 100 * k + ch;
-            d.Table[ch][1][k] = 10 * k - ch;
+            d.CalibrationTable[ch][0][k] = 100 * k + ch;
+            d.CalibrationTable[ch][1][k] = 10 * k - ch;
         }
     d.OffsetX = -12;
     d.OffsetY = 40;

@@ -25,8 +25,8 @@ TCalibrationData sample() {
     TCalibrationData d;
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
-            d.Table[c][0][i] = 1000 * (c + 1) + i;
-            d.Table[c][1][i] = -(100 * c + i);
+            d.CalibrationTable[c][0][i] = 1000 * (c + 1) + i;
+            d.CalibrationTable[c][1][i] = -(100 * c + i);
         }
     d.LaserWavelength = 632.99139822e-9;
     d.LaserName = "Łódź-1";
@@ -141,7 +141,7 @@ TEST(CalibrationFile, ShortFilesTakeDefaultsFieldByField) {
         QByteArray bytes = full.left(c.size);
         if (c.size > 511) bytes += QByteArray(c.size - 511, '\x55');
         ASSERT_EQ(DecodeCalibration(bytes, d), CalibrationStatus::Loaded) << c.size;
-        EXPECT_EQ(d.Table[5][1][6], -506) << c.size;
+        EXPECT_EQ(d.CalibrationTable[5][1][6], -506) << c.size;
         EXPECT_EQ(d.LaserWavelength, c.wavelength ? 632.99139822e-9 : 6.329912526e-7) << c.size;
         EXPECT_EQ(d.LaserName, c.name ? "Łódź-1" : "Belgia") << c.size;
         EXPECT_EQ(d.OffsetX, c.offsets ? -1234 : 0) << c.size;
@@ -185,7 +185,7 @@ TEST(CalibrationFile, StartupReadingGivesTheFileOrDefaults) {
 
     writeFile(dir.filePath("Kalibracja.dat"), EncodeCalibration(sample()).left(480));
     EXPECT_TRUE(ReadLaserCalibration(dir.path(), got));
-    EXPECT_EQ(got.Table[0][0][0], 1000);
+    EXPECT_EQ(got.CalibrationTable[0][0][0], 1000);
     EXPECT_EQ(got.LaserWavelength, 6.329912526e-7);
     EXPECT_EQ(got.LaserName, "Belgia");
     EXPECT_EQ(got.OffsetX, 0);
@@ -202,7 +202,7 @@ TEST(CalibrationFile, StartupReadingGivesTheFileOrDefaults) {
     bad[488] = char(200);
     writeFile(dir.filePath("Kalibracja.dat"), bad);
     EXPECT_FALSE(ReadLaserCalibration(dir.path(), got));
-    EXPECT_EQ(got.Table[0][0][0], 0);  // nothing from a damaged file is trusted
+    EXPECT_EQ(got.CalibrationTable[0][0][0], 0);  // nothing from a damaged file is trusted
     EXPECT_EQ(got.LaserName, "Belgia");
     EXPECT_EQ(got.CalibrationXY, 18.0);
 }
@@ -231,12 +231,13 @@ protected:
         ResetSharedGlobals();
     }
     QTemporaryDir dir;
+    TCalibrationData calibration;  // the program's, which the form edits
 };
 
 TEST_F(KalibracjaFormTest, ControlsNamedAndFileLoadedAndSaved) {
     const QString path = dir.filePath("k.dat");
     writeFile(path, EncodeCalibration(sample()));
-    TKalibracja form;
+    TKalibracja form(calibration);
     QStringList messages;
     form.ShowMessage = [&](const QString& m) { messages << m; };
     EXPECT_EQ(form.objectName(), "Kalibracja");
@@ -255,34 +256,34 @@ TEST_F(KalibracjaFormTest, ControlsNamedAndFileLoadedAndSaved) {
     EXPECT_EQ(form.findChild<QLineEdit*>("ENazwaLasera")->text(), "Łódź-1");
     EXPECT_NEAR(form.findChild<TRealSpinEdit*>("RSDlFali")->Value(), 632.9913982, 1e-7);
     EXPECT_EQ(form.findChild<TDisplay*>("DispOfsetX")->Value(), -1234);
-    EXPECT_EQ(OffsetY, 0x01020304);
+    EXPECT_EQ(calibration.OffsetY, 0x01020304);
 
-    // Edits go to the globals and the file.
+    // Edits go to the calibration and the file.
     form.SpinEdit(84)->setValue(555);  // channel 6, B[6]
     form.findChild<QLineEdit*>("ENazwaLasera")->setText("HeNe");
     form.findChild<TRealSpinEdit*>("rseKalibbracjaXY")->SetValue(19.5);
     ASSERT_TRUE(form.ZapisPlikuClick());
     TCalibrationData back;
     ASSERT_EQ(ReadCalibrationFile(path, back), CalibrationStatus::Loaded);
-    EXPECT_EQ(back.Table[5][1][6], 555);
+    EXPECT_EQ(back.CalibrationTable[5][1][6], 555);
     EXPECT_EQ(back.LaserName, "HeNe");
     EXPECT_EQ(back.CalibrationXY, 19.5);
     EXPECT_NEAR(back.LaserWavelength, 632.9913982e-9, 1e-16);
     EXPECT_EQ(back.OffsetX, -1234);
-    EXPECT_EQ(CalibrationTable[5][1][6], 555);
+    EXPECT_EQ(calibration.CalibrationTable[5][1][6], 555);
 }
 
 TEST_F(KalibracjaFormTest, MissingEmptyAndDamagedFilesLoadNothing) {
-    TKalibracja form;
+    TKalibracja form(calibration);
     QStringList messages;
     form.ShowMessage = [&](const QString& m) { messages << m; };
-    LaserName = "Keep";
+    calibration.LaserName = "Keep";
     const QString missing = dir.filePath("nowy.dat");
     form.LoadFile(missing);
     EXPECT_TRUE(QFile::exists(missing));
     EXPECT_EQ(QFileInfo(missing).size(), 0);
     form.LoadFile(missing);  // now empty
-    EXPECT_EQ(LaserName, "Keep");
+    EXPECT_EQ(calibration.LaserName, "Keep");
     EXPECT_TRUE(messages.isEmpty());
 
     QByteArray bad = EncodeCalibration(sample());
@@ -290,12 +291,12 @@ TEST_F(KalibracjaFormTest, MissingEmptyAndDamagedFilesLoadNothing) {
     writeFile(dir.filePath("bad.dat"), bad);
     form.LoadFile(dir.filePath("bad.dat"));
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(LaserName, "Keep");
+    EXPECT_EQ(calibration.LaserName, "Keep");
     EXPECT_EQ(form.CalibrationFile(), dir.filePath("bad.dat"));
 }
 
 TEST_F(KalibracjaFormTest, LiveValuesOffsetsAndWavelength) {
-    TKalibracja form;
+    TKalibracja form(calibration);
     QStringList messages;
     form.ShowMessage = [&](const QString& m) { messages << m; };
     form.ShowMeteoCounts({11, 22, 33, 44, 55, 66});
@@ -314,8 +315,8 @@ TEST_F(KalibracjaFormTest, LiveValuesOffsetsAndWavelength) {
 
     form.ShowDetectorPosition(12.6, -7.4);
     form.ZapamietajClick();
-    EXPECT_EQ(OffsetX, 13);
-    EXPECT_EQ(OffsetY, -7);
+    EXPECT_EQ(calibration.OffsetX, 13);
+    EXPECT_EQ(calibration.OffsetY, -7);
 
     form.ObliczDlugoscFaliClick();
     ASSERT_EQ(messages, QStringList{"Podaj gdzie stabilizuje!!"});
@@ -342,13 +343,13 @@ namespace {
 TEST_F(KalibracjaFormTest, FileChosenOnceWhenTheFormOpens) {
     const QString path = dir.filePath("k.dat");
     writeFile(path, EncodeCalibration(sample()));
-    TKalibracja form;
+    TKalibracja form(calibration);
     int asked = 0;
     form.ChooseFile = [&] { ++asked; return path; };
     form.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(LaserName, "Łódź-1");
+    EXPECT_EQ(calibration.LaserName, "Łódź-1");
     // Coming back to the form (after a message box, say) does not ask again.
     form.hide();
     form.show();

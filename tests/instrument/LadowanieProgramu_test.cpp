@@ -400,7 +400,7 @@ protected:
     testsupport::SimHead head;
     std::unique_ptr<TCommPortDriver> comm;
     RecordingSink parserSink;
-    SerialFrameParser parser{nullptr, &parserSink, session};
+    SerialFrameParser parser{nullptr, &parserSink, session, calibration};
     std::atomic<int> pulses{0};
     int answerAtBaud = 0;
 };

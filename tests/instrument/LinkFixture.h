@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundations/SharedGlobals.h"
+#include "instrument/KalibracjaFile.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/ReadingSession.h"
@@ -76,6 +77,8 @@ protected:
     platform::ManualResetEvent sample, meteo, comCheck, programLoad;
     // The reading's state that the parser, the loader and the port search are handed.
     instrument::ReadingSession session;
+    // The head's calibration the parsers under test read their detector offsets from.
+    TCalibrationData calibration;
 };
 
 inline std::vector<uint32_t> drain(TMemoryFifo& f) {

@@ -22,7 +22,7 @@ protected:
 
     TMemoryFifo fifo;
     RecordingSink sink;
-    SerialFrameParser parser{&fifo, &sink, session};
+    SerialFrameParser parser{&fifo, &sink, session, calibration};
 };
 
 const std::array<uint16_t, 6> kMeteo = {0x1234, 0xFFFF, 0, 0x8000, 513, 42};
@@ -58,8 +58,8 @@ TEST_F(FrameParser, EveryBlockCombination) {
         sink = RecordingSink();
         sample.reset();
         meteo.reset();
-        OffsetX = 10;
-        OffsetY = -20;
+        calibration.OffsetX = 10;
+        calibration.OffsetY = -20;
         FrameSpec f = FrameSpec::ready(-123456789);
         f.signal = 77;
         if (!c.count) f.notReady();
@@ -219,8 +219,8 @@ TEST_F(FrameParser, MeteoAndXyOnTheServicePage) {
     sink.servicePage = true;
     sink.calibrationOpen = true;
     sink.alignmentOn = true;
-    OffsetX = 100;
-    OffsetY = 1;
+    calibration.OffsetX = 100;
+    calibration.OffsetY = 1;
     FrameSpec f = FrameSpec::ready(0);
     f.withMeteo(kMeteo).withXy(kXy, 5, 6);
     feed(encodeFrame(f));

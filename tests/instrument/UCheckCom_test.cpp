@@ -89,7 +89,7 @@ protected:
     testsupport::SimHead head;
     std::unique_ptr<TCommPortDriver> comm;
     RecordingSink parserSink;
-    SerialFrameParser parser{nullptr, &parserSink, session};
+    SerialFrameParser parser{nullptr, &parserSink, session, calibration};
     testsupport::PortSearchThreadsDouble searches{session};
     RecordingCheckSink sink;
 };

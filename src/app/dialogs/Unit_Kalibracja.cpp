@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "foundations/widgets/Display.h"
 #include "foundations/widgets/RealSpinEdit.h"
@@ -35,27 +34,8 @@ int spinNumber(int channel0, int point, int row) { return 14 * channel0 + 2 * po
 
 }  // namespace
 
-TCalibrationData CalibrationFromGlobals() {
-    TCalibrationData d;
-    std::memcpy(d.Table, CalibrationTable, sizeof d.Table);
-    d.LaserWavelength = LaserWavelength;
-    d.LaserName = LaserName;
-    d.OffsetX = OffsetX;
-    d.OffsetY = OffsetY;
-    d.CalibrationXY = CalibrationXY;
-    return d;
-}
-
-void ApplyCalibrationToGlobals(const TCalibrationData& d) {
-    std::memcpy(CalibrationTable, d.Table, sizeof d.Table);
-    LaserWavelength = d.LaserWavelength;
-    LaserName = d.LaserName;
-    OffsetX = d.OffsetX;
-    OffsetY = d.OffsetY;
-    CalibrationXY = d.CalibrationXY;
-}
-
-TKalibracja::TKalibracja(QWidget* parent) : TSSForm(parent) {
+TKalibracja::TKalibracja(TCalibrationData& calibration, QWidget* parent)
+    : TSSForm(parent), calibration_(calibration) {
     setObjectName("Kalibracja");
     setWindowTitle("Kalibracja");
     calibrationFile_ = QDir(platform::programDirectory()).filePath(kCalibrationFileName);
@@ -216,14 +196,15 @@ QSpinBox* TKalibracja::SpinEdit(int number) const {
 }
 
 void TKalibracja::showValues() {
-    DispOfsetX->SetValue(OffsetX);
-    DispOfsetY->SetValue(OffsetY);
-    RSDlFali->SetValue(LaserWavelength * 1e9);
-    ENazwaLasera->setText(LaserName);
-    rseKalibbracjaXY->SetValue(CalibrationXY);
+    const TCalibrationData& cal = calibration_;
+    DispOfsetX->SetValue(cal.OffsetX);
+    DispOfsetY->SetValue(cal.OffsetY);
+    RSDlFali->SetValue(cal.LaserWavelength * 1e9);
+    ENazwaLasera->setText(cal.LaserName);
+    rseKalibbracjaXY->SetValue(cal.CalibrationXY);
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i)
-            for (int row = 0; row < 2; ++row) SpinEdit(spinNumber(c, i, row))->setValue(CalibrationTable[c][row][i]);
+            for (int row = 0; row < 2; ++row) SpinEdit(spinNumber(c, i, row))->setValue(cal.CalibrationTable[c][row][i]);
 }
 
 void TKalibracja::OdczytPlikuClick() {
@@ -251,19 +232,20 @@ void TKalibracja::LoadFile(const QString& path) {
     case CalibrationStatus::Loaded:
         break;
     }
-    ApplyCalibrationToGlobals(d);
+    calibration_ = d;
     showValues();
 }
 
 bool TKalibracja::ZapisPlikuClick() {
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i)
-            for (int row = 0; row < 2; ++row) CalibrationTable[c][row][i] = SpinEdit(spinNumber(c, i, row))->value();
-    LaserWavelength = RSDlFali->Value() * 1e-9;
-    LaserName = ENazwaLasera->text().left(kLaserNameCapacity);
-    CalibrationXY = rseKalibbracjaXY->Value();
+            for (int row = 0; row < 2; ++row)
+                calibration_.CalibrationTable[c][row][i] = SpinEdit(spinNumber(c, i, row))->value();
+    calibration_.LaserWavelength = RSDlFali->Value() * 1e-9;
+    calibration_.LaserName = ENazwaLasera->text().left(kLaserNameCapacity);
+    calibration_.CalibrationXY = rseKalibbracjaXY->Value();
     QString error;
-    if (!WriteCalibrationFile(calibrationFile_, CalibrationFromGlobals(), &error)) {
+    if (!WriteCalibrationFile(calibrationFile_, calibration_, &error)) {
         if (ShowMessage) ShowMessage(calibrationFile_ + "\n" + error);
         return false;
     }
@@ -303,8 +285,8 @@ void TKalibracja::ObliczDlugoscFaliClick() {
 }
 
 void TKalibracja::ZapamietajClick() {
-    OffsetX = static_cast<int32_t>(std::nearbyint(DispOfsetX->Value()));
-    OffsetY = static_cast<int32_t>(std::nearbyint(DispOfsetY->Value()));
+    calibration_.OffsetX = static_cast<int32_t>(std::nearbyint(DispOfsetX->Value()));
+    calibration_.OffsetY = static_cast<int32_t>(std::nearbyint(DispOfsetY->Value()));
 }
 
 void TKalibracja::SpinEditClick(int number) {

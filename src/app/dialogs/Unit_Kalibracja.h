@@ -1,6 +1,7 @@
 #pragma once
 // Service form that edits the calibration file: the sensor table with live raw values, the
-// laser's wavelength and name, and the two-axis detector's offsets and scale.
+// laser's wavelength and name, and the two-axis detector's offsets and scale. It edits the
+// calibration the program works with, handed to it by its opener.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -8,11 +9,6 @@
 
 #include "foundations/widgets/FormTranslation.h"
 #include "instrument/KalibracjaFile.h"
-
-// The calibration the program works with (CalibrationTable, LaserWavelength, LaserName,
-// OffsetX, OffsetY, CalibrationXY), and back: read at start and saved by this form.
-TCalibrationData CalibrationFromGlobals();
-void ApplyCalibrationToGlobals(const TCalibrationData& data);
 
 class QComboBox;
 class QLabel;
@@ -25,7 +21,7 @@ class TRealSpinEdit;
 class TKalibracja : public TSSForm {
     Q_OBJECT
 public:
-    explicit TKalibracja(QWidget* parent = nullptr);
+    explicit TKalibracja(TCalibrationData& calibration, QWidget* parent = nullptr);
     ~TKalibracja() override;
 
     // The calibration file the form loads and saves; before any choice the one in the
@@ -39,11 +35,11 @@ public:
 
     // "O&dczyt Pliku": choose a file, then LoadFile.
     void OdczytPlikuClick();
-    // Takes Path as the form's file and loads it into the globals and the controls. A missing
+    // Takes Path as the form's file and loads it into the calibration and the controls. A missing
     // file is created empty; an empty file loads nothing; a damaged one is reported and loads
     // nothing.
     void LoadFile(const QString& path);
-    // "&Zapis Pliku": controls into the globals, the globals into the file.
+    // "&Zapis Pliku": controls into the calibration, the calibration into the file.
     bool ZapisPlikuClick();
     // "&Start": the environment thread shows raw values here from now on.
     void StartClick();
@@ -88,6 +84,7 @@ private:
     TDisplay* DispOfsetX = nullptr;
     TDisplay* DispOfsetY = nullptr;
     TRealSpinEdit* rseKalibbracjaXY = nullptr;
+    TCalibrationData& calibration_;
     QString calibrationFile_;
     bool loadedOnShow_ = false;
 };

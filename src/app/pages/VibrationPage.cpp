@@ -129,7 +129,7 @@ evaluation::VibrationSettings VibrationPage::Settings() const {
     s.showDc = CBSkladStala->isChecked();
     s.background = cbBackGroundFFT->isChecked();
     s.resolution10 = calls_.Resolution10Chosen();
-    s.laserWavelength = LaserWavelength;
+    s.laserWavelength = calls_.LaserWavelength();
     return s;
 }
 

@@ -63,6 +63,8 @@ public:
     virtual void KeepLogScale(bool on) = 0;
     // The 10 nm resolution is offered and chosen.
     virtual bool Resolution10Chosen() = 0;
+    // The laser's vacuum wavelength in metres, from the head's calibration.
+    virtual double LaserWavelength() = 0;
     // The window's contents and menu bar on or off while an acquisition runs.
     virtual void SetWindowEnabled(bool on) = 0;
     // The frame's samples in the window's file document.

@@ -155,7 +155,7 @@ void TMainForm::FormCreate() {
     ProgramDir = platform::programDirectory();
     if (!ProgramDir.endsWith(u'/')) ProgramDir += u'/';
 
-    Service().ShowWavelength(fixedText(LaserWavelength * 1e9, 9, 6));
+    Service().ShowWavelength(fixedText(Calibration.LaserWavelength * 1e9, 9, 6));
     Service().ShowWollaston(fixedText(41.42, 5, 2));
     DisplayPrecision = kDisplayPrecision10nm;
     DisplayLengthUnit = 0;
@@ -298,7 +298,7 @@ void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString&
     setWindowTitle(RetranslateWindowTitle(title, before, shownMessages_));
     RetranslateRunTimeTexts(this, before, shownMessages_);
     // Figures the window wrote once, with the new language's separator.
-    Service().ShowWavelength(fixedText(LaserWavelength * 1e9, 15, 6));
+    Service().ShowWavelength(fixedText(Calibration.LaserWavelength * 1e9, 15, 6));
     Service().ShowWollaston(fixedText(41.42, 5, 2));
     // What the open page builds from its state is built again: the summary, the results.
     const MainPage page = ShownPage();
@@ -309,16 +309,14 @@ void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString&
 }
 
 void TMainForm::ReadLaserCalibration() {
-    TCalibrationData calibration;
-    const bool loaded = ::ReadLaserCalibration(ProgramDir, calibration);
-    ApplyCalibrationToGlobals(calibration);
+    const bool loaded = ::ReadLaserCalibration(ProgramDir, Calibration);
     if (!loaded) {
         startupMessages_.Show(CalibrationMissingMessage(), TMsgDlgType::mtError, kHelpCalibration);
         // Without calibration the sensors cannot be read: the values entered by hand are used.
         Environment().SensorsOffForCalibration();
     }
-    Service().ShowLaserName(LaserName);
-    Service().ShowWavelength(fixedText(LaserWavelength * 1e9, 15, 6));
+    Service().ShowLaserName(Calibration.LaserName);
+    Service().ShowWavelength(fixedText(Calibration.LaserWavelength * 1e9, 15, 6));
 }
 
 void TMainForm::FillMachineCombo() {

@@ -25,6 +25,7 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/PomiarCol.h"
 #include "foundations/ProgramMessages.h"
+#include "instrument/KalibracjaFile.h"
 #include "instrument/LadowanieProgramu.h"
 #include "foundations/MeasurementModes.h"
 
@@ -113,6 +114,10 @@ public:
     std::unique_ptr<TCykl> FlatnessLines;
     std::unique_ptr<TPunkt> AngularPoints;
     std::unique_ptr<TVelValue> VelocitySamples;
+    // The head's calibration (sensor table, wavelength and name of the laser, the two-axis
+    // detector's offsets and scale): read at start, edited by the calibration form, read by the
+    // link's parser, the sample conversion and the point store.
+    TCalibrationData Calibration;
 
     // --- fields ---
     QString ProgramDir;  // program folder, with "/" at the end

@@ -160,6 +160,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void KeepDcComponent(bool on) override { w_.FftDcComponent = on; }
         void KeepLogScale(bool on) override { w_.FftLogScale = on; }
         bool Resolution10Chosen() override { return w_.ModeHost().ResolutionButtonVisible() && w_.Resolution10; }
+        double LaserWavelength() override { return w_.Calibration.LaserWavelength; }
         void SetWindowEnabled(bool on) override {
             if (w_.centralWidget()) w_.centralWidget()->setEnabled(on);
             if (w_.menuBar()) w_.menuBar()->setEnabled(on);

@@ -60,7 +60,7 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
     b->store->readOptions = [form] {
         evaluation::PointStoreOptions o;
         o.lengthUnit = LengthUnit;
-        o.calibrationXY = CalibrationXY;
+        o.calibrationXY = form->Calibration.CalibrationXY;
         o.velocityRunning = form->Threads().Session().VelocityRunning.load();
         o.straightnessMethod = form->StraightnessMethod;
         o.statisticsMethod = form->StatisticsMethod;

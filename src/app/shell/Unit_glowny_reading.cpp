@@ -64,7 +64,7 @@ public:
             f_.ServicePanel().ShowCalibrationCounts(values);
             return;
         }
-        last_ = instrument::ComputeMeteoReadout(values, CalibrationTable, f_.TemperatureUnit, f_.PressureUnit);
+        last_ = instrument::ComputeMeteoReadout(values, f_.Calibration.CalibrationTable, f_.TemperatureUnit, f_.PressureUnit);
         f_.Environment().ShowStationReadings(last_);
         if (f_.ServicePageShown()) f_.Service().ShowMeteoValues(last_.serviceTexts);
         instrument::StoreMeteoReadout(last_, readings);
@@ -140,7 +140,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
     instrument::ConversionSettings Conversion() {
         instrument::ConversionSettings c;
         c.mode = f.MeasurementMode;
-        c.wavelength = LaserWavelength;
+        c.wavelength = f.Calibration.LaserWavelength;
         c.airCorrection = meteoSink.readings.AirCorrection;
         c.materialTemperature = meteoSink.readings.MaterialTemperature;
         c.referenceTemperature = ReferenceTemperature;
@@ -166,7 +166,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         in.startPointDisp = StartPointDisp;
         in.detectorX = f.Threads().Session().DetectorX.load();
         in.detectorY = f.Threads().Session().DetectorY.load();
-        in.calibrationXY = CalibrationXY;
+        in.calibrationXY = f.Calibration.CalibrationXY;
         in.recordingOn = f.Threads().Session().RecordingOn.load();
         return in;
     }

@@ -161,7 +161,7 @@ void TMainForm::ServicePanelParts::LeaveServicePanel() { f_.ServiceView->LeaveSe
 
 void TMainForm::ServicePanelParts::kalibracja1Click() {
     if (CalibrationForm) return;  // one form; it is modal
-    TKalibracja form(&f_);
+    TKalibracja form(f_.Calibration, &f_);
     CalibrationForm = &form;
     // "&Start" on the form: the environment thread shows its raw values there.
     QObject::connect(&form, &TKalibracja::meteoReadingRequested, &f_, [this] {
