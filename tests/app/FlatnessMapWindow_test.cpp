@@ -53,7 +53,7 @@ protected:
         ASSERT_NE(a, nullptr) << command;
         a->trigger();
     }
-    int seriesCount(int line) const { return f->Flatness().FlatnessSeries()[size_t(line - 1)]->Count(); }
+    int seriesCount(int line) const { return FlatnessSeries(f)[size_t(line - 1)]->Count(); }
     QString value() const { return f->findChild<QLabel*>("LabElewacja")->text(); }
     // The envelope of the evaluation tests: diagonals with a bump and a dip, edges 200 and 100 cm.
     void fillEnvelope() {
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(FlatnessMapWindowTest, StoredLineRebuildsTheMap) {
     startOnFlatnessPage();
-    EXPECT_EQ(f->Flatness().FlatnessSeries().size(), 16u);
+    EXPECT_EQ(FlatnessSeries(f).size(), 16u);
     EXPECT_EQ(value(), "0,00");
     *f->StraightnessPoints = lineOf({{0, 0}, {50, 4}, {100, 2}});
     f->StraightnessControl().FlatnessLine = 1;
@@ -83,7 +83,7 @@ TEST_F(FlatnessMapWindowTest, StoredLineRebuildsTheMap) {
     // Stored as end-point residuals 0, 3, 0: the value is 3 and line 1 is drawn at z = 0.
     EXPECT_EQ(value(), "3,00");
     ASSERT_EQ(seriesCount(1), 3);
-    auto* s = f->Flatness().FlatnessSeries()[0];
+    auto* s = FlatnessSeries(f)[0];
     EXPECT_EQ(s->XValue(1), 50.0);
     EXPECT_EQ(s->YValue(1), 3.0);
     EXPECT_EQ(s->ZValue(1), 0.0);
@@ -159,7 +159,7 @@ TEST_F(FlatnessMapWindowTest, GridLayoutFollowsTheWindowsSettings) {
     for (int m = 0; m < 4; ++m) L[3 + m].Punkt = lineOf({{0, 0}, {50, -1.0 * m}, {100, 0}, {150, 0.5}, {200, 0}});
     f->Flatness().BuildFlatnessMap();
     // H lines at z = 0, 100, 200 along x; V lines at x = 0, 100, 200, 300 along z.
-    const auto series = f->Flatness().FlatnessSeries();
+    const auto series = FlatnessSeries(f);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(series[size_t(k)]->ZValue(2), 100.0 * k) << k;
     for (int m = 0; m < 4; ++m) EXPECT_EQ(series[size_t(3 + m)]->XValue(2), 100.0 * m) << m;
     EXPECT_EQ(series[3]->Title(), "V1");

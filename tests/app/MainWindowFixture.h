@@ -15,7 +15,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/pages/FlatnessPage.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
@@ -31,11 +30,13 @@
 #include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/widgets/MessageDlg.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"
 #include "instrument/ComDrv32.h"
 #include "platform/AppPaths.h"
 #include "platform/widgets/Chart.h"
+#include "platform/widgets/Chart3DSeries.h"
 #include "evaluation/PositioningStats.h"
 
 // A control of the window by its component name (the pages keep their controls to themselves).
@@ -67,16 +68,29 @@ inline QAction* MenuCommand(const QObject& window, const QString& name) {
     return a;
 }
 
-// The flatness page's line choice answered by a test's function instead of the axis form; an
-// empty function gives the axis form back.
-inline void SetFlatnessLineChoice(TMainForm& w, std::function<int(int)> choose) {
-    struct FunctionChooser final : FlatnessLineChooser {
-        std::function<int(int)> choose;
-        int ChooseLine(int currentLine) override { return choose(currentLine); }
-    };
-    static FunctionChooser chooser;
-    chooser.choose = std::move(choose);
-    w.Flatness().SetLineChooser(chooser.choose ? &chooser : nullptr);
+// The flatness page's line choice answered by a test's function (given the line the axis form
+// opens on, the line it returns; -1 cancels) in place of the inspector; an empty function
+// cancels the form, as the fixture does unless a test answers it.
+inline void SetFlatnessLineChoice(TMainForm&, std::function<int(int)> choose) {
+    if (!choose) {
+        TWyborOsi::setExecuteHook([](TWyborOsi&) { return int(QDialog::Rejected); });
+        return;
+    }
+    TWyborOsi::setExecuteHook([choose = std::move(choose)](TWyborOsi& form) {
+        const int line = choose(form.SelectedLine());
+        if (line < 1) return int(QDialog::Rejected);
+        form.RadioGroupOsie->SetItemIndex(line - 1);
+        return int(QDialog::Accepted);
+    });
+}
+
+// The flatness map's series, the series of line k at index k - 1.
+inline std::vector<platform::TPoint3DSeries*> FlatnessSeries(const QObject* window) {
+    std::vector<platform::TPoint3DSeries*> series;
+    if (auto* map = Control<platform::TChart>(window, "WykresPlaskosci"))
+        for (int i = 0; i < map->SeriesCount(); ++i)
+            series.push_back(qobject_cast<platform::TPoint3DSeries*>(map->Series(i)));
+    return series;
 }
 
 // Readable QString values in failure messages.

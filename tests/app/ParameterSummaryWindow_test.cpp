@@ -308,7 +308,7 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
     EXPECT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 0);
     EXPECT_EQ(f->FlatnessLines->Count(), 16);
     EXPECT_EQ(f->StraightnessControl().FlatnessLinesDone, 0);
-    EXPECT_EQ(f->Flatness().FlatnessSeries()[0]->Count(), 0);
+    EXPECT_EQ(FlatnessSeries(f)[0]->Count(), 0);
     EXPECT_TRUE(f->Saved().FlatnessDataSaved);
     EXPECT_FALSE(Control<QPushButton>(f, "NowaMapa")->isEnabled());
 

@@ -283,14 +283,14 @@ TEST_F(RunCommandsWindow, DraggingTheMapTurnsItAndItsBars) {
     auto* map = static_cast<platform::TChart*>(Control<platform::TChart>(&f, "WykresPlaskosci"));
     EXPECT_EQ(map->View3DOptions().rotation, 333);
     EXPECT_EQ(map->View3DOptions().elevation, 346);
-    f.Flatness().WykresPlaskosciMouseDown({50, 50}, Qt::LeftButton);
-    f.Flatness().WykresPlaskosciMouseMove({50, 41}, Qt::LeftButton);
+    emit map->mouseDown({50, 50}, Qt::LeftButton, Qt::NoModifier);
+    emit map->mouseMove({50, 41}, Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(map->View3DOptions().elevation, 350);
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBarElevation")->value(), 350);
-    f.Flatness().WykresPlaskosciMouseMove({50, 0}, Qt::LeftButton);
+    emit map->mouseMove({50, 0}, Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(map->View3DOptions().elevation, 360);
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBarElevation")->value(), 360);
-    f.Flatness().WykresPlaskosciMouseMove({80, 0}, Qt::NoButton);
+    emit map->mouseMove({80, 0}, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(map->View3DOptions().rotation, 333) << "only a held left button turns";
     Control<QScrollBar>(&f, "ScrollBarRotation")->setValue(300);
     EXPECT_EQ(map->View3DOptions().rotation, 300);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -295,18 +296,15 @@ TEST_F(VibrationPageTest, OpenedFileShowsItsSpectrumAndTheSwitchesChangeIt) {
     EXPECT_EQ(dialogs.size(), asked);
 }
 
-// Leaving the page frees its transform arrays; the background stays for the program's life, so
-// the same frame opened after coming back is subtracted to nothing. The program's end frees the
-// arrays as leaving does.
-TEST_F(VibrationPageTest, LeavingThePageFreesItsArraysAndKeepsTheBackground) {
+// The background stays for the program's life when the page is left, so the same frame opened
+// after coming back is subtracted to nothing.
+TEST_F(VibrationPageTest, LeavingThePageKeepsTheBackground) {
     startWindow();
     openSineFile();
-    EXPECT_TRUE(f->FftAnalysis().HoldsFrameBuffers());
     Control<QPushButton>(f, "bSaveBackG")->click();
     f->Saved().DataSaved = true;
     Control<QPushButton>(f, "FFTGMenu")->click();
     ASSERT_EQ(int(f->ShownPage()), 1);
-    EXPECT_FALSE(f->FftAnalysis().HoldsFrameBuffers());
 
     openSineFile();
     EXPECT_TRUE(Control<QCheckBox>(f, "cbBackGroundFFT")->isChecked());
@@ -314,8 +312,81 @@ TEST_F(VibrationPageTest, LeavingThePageFreesItsArraysAndKeepsTheBackground) {
     double largest = 0;
     for (int i = 0; i < SFreq().Count(); ++i) largest = std::max(largest, std::abs(SFreq().YValue(i)));
     EXPECT_EQ(largest, 0.0);
-    f->FreeVibrationBuffers();
-    EXPECT_FALSE(f->FftAnalysis().HoldsFrameBuffers());
+}
+
+namespace {
+
+// What the vibration page asks of the window, answered without one: the samples and the saved
+// flags are the double's own; the rest is recorded.
+class VibrationCallsDouble final : public VibrationPageCalls {
+public:
+    MainMenuCommands commands;
+    SavedData saved;
+    instrument::ReadingSession session;
+    QByteArray samples;
+    QStringList log;
+
+    const MainMenuCommands& Commands() override { return commands; }
+    void EnableMenuItemsByTag(const TTagSet&, bool) override {}
+    void ShowMenuItemsByTag(const TTagSet&, bool) override {}
+    SavedData& Saved() override { return saved; }
+    instrument::ReadingSession& Session() override { return session; }
+    void SetMeasurementMode(uint8_t) override {}
+    void ShowModeCaption() override {}
+    void ShowPage(MainPage page) override { log << QStringLiteral("page %1").arg(int(page)); }
+    void ShowRecentFiles() override {}
+    VibrationChoices SavedChoices() override { return {}; }
+    void KeepSignalChoice(int32_t) override {}
+    void KeepOutputChoice(int32_t) override {}
+    void KeepDcComponent(bool) override {}
+    void KeepLogScale(bool) override {}
+    bool Resolution10Chosen() override { return false; }
+    void SetWindowEnabled(bool) override {}
+    QByteArray& FftSamples() override { return samples; }
+    bool HeadReady() override { return true; }
+    void StartSignalMonitor() override {}
+    void RestartMeteoReading() override {}
+    void StartFftReading() override { log << "reading"; }
+    void ResetHeadFlags() override {}
+    void StopReading() override { log << "stop"; }
+    void UpdateCaption() override {}
+    void SetLinkWatchdogEnabled(bool) override {}
+    void SendHeadCommand(uint8_t) override {}
+    bool SaveOrDiscardChanges() override { return true; }
+};
+
+}  // namespace
+
+// Leaving the page frees its transform arrays and keeps the background's; the program's end
+// frees the arrays as leaving does.
+TEST(VibrationPageOnItsOwn, LeavingThePageFreesItsArraysAndKeepsTheBackground) {
+    QWidget window;
+    VibrationCallsDouble calls;
+    VibrationPage page(&window, calls);
+    std::unique_ptr<QWidget> built(page.Build());
+    page.Connect();
+    auto openSine = [&] {
+        page.BitBtnFFTClick();
+        calls.samples = sineBody();
+        page.ComputeVibrationSpectrum();
+    };
+    auto& spectrum = *built->findChild<platform::TChart*>("WykresFFT")->SeriesByName("SFreq");
+
+    openSine();
+    EXPECT_TRUE(page.HoldsFrameBuffers());
+    built->findChild<QPushButton*>("bSaveBackG")->click();
+    built->findChild<QPushButton*>("FFTGMenu")->click();
+    EXPECT_EQ(calls.log.last(), QStringLiteral("page %1").arg(int(MainPage::MenuGlowne)));
+    EXPECT_FALSE(page.HoldsFrameBuffers());
+
+    openSine();
+    EXPECT_TRUE(page.HoldsFrameBuffers());
+    ASSERT_EQ(spectrum.Count(), 4096);
+    double largest = 0;
+    for (int i = 0; i < spectrum.Count(); ++i) largest = std::max(largest, std::abs(spectrum.YValue(i)));
+    EXPECT_EQ(largest, 0.0) << "the kept background is subtracted from the same frame";
+    page.FreeVibrationBuffers();
+    EXPECT_FALSE(page.HoldsFrameBuffers());
 }
 
 // "Pomiar" against the simulated head: the head's counts fill the first gauge, its FFT blocks

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/pages/FlatnessPageRequests.h"
 #include "app/pages/PageMenuCalls.h"
 #include "instrument/ReadingSession.h"
 
@@ -70,18 +71,17 @@ public:
     virtual void LeaveFlatnessPage() = 0;
 };
 
-class FlatnessPage final : public QObject {
+class FlatnessPage final : public QObject, public FlatnessPageRequests {
 public:
     // The window owns the page and parents its dialogs.
     FlatnessPage(QWidget* window, FlatnessPageCalls& calls);
     ~FlatnessPage() override;
 
-    QWidget* Build();
-    // Connects the page's controls and the menu's "&Następna oś"; the map's 16 line series.
-    void Connect();
+    QWidget* Build() override;
+    void Connect() override;
 
     // --- handlers ---
-    void BitBtnMapaPlaskosciClick();
+    void BitBtnMapaPlaskosciClick() override;
     void ButtonMapaPlaskosciStartClick();
     void NowaMapaClick();
     void NastepnaOs1Click();
@@ -94,25 +94,23 @@ public:
 
     // --- the map ---
     // Value, label and chart from FlatnessLines in the layout of FlatnessMethod.
-    void BuildFlatnessMap();
+    void BuildFlatnessMap() override;
     void ClearFlatnessLines();  // every line emptied, the items kept
     void ClearFlatnessChart();  // every series of WykresPlaskosci emptied
     // FlatnessLinesDone from the lines that hold points (after a file is loaded).
-    void UpdateLineMask();
+    void UpdateLineMask() override;
     // A new map: lines emptied, mask cleared, the empty map drawn.
-    void ResetFlatnessMap();
-    // "&Nowa Mapa" on or off (on once the map holds a line).
-    void EnableNewMap(bool on);
+    void ResetFlatnessMap() override;
+    void EnableNewMap(bool on) override;
     // Series k-1 of WykresPlaskosci for line k.
     std::vector<platform::TPoint3DSeries*> FlatnessSeries() const;
     // The next line as the chooser gives it; -1 when cancelled or not a line of the map.
     int ChooseNextFlatnessLine();
     // The chooser of each line: the axis choice form unless another is set (null: that form).
     void SetLineChooser(FlatnessLineChooser* chooser);
-    // Chart title and value axis in the current language.
-    void TranslateCaptions();
+    void TranslateCaptions() override;
 
-    platform::TChart* Chart() const { return WykresPlaskosci; }
+    platform::TChart* Chart() const override { return WykresPlaskosci; }
 
 private:
     class AxisFormChooser;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/pages/PageMenuCalls.h"
+#include "app/pages/VibrationPageRequests.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/runs/ModePageViews.h"
 #include "instrument/CommandLink.h"
@@ -85,20 +86,22 @@ public:
     virtual bool SaveOrDiscardChanges() = 0;
 };
 
-class VibrationPage final : public QObject, public instrument::FftAcquisitionHost, public modes::VibrationPageView {
+class VibrationPage final : public QObject,
+                            public VibrationPageRequests,
+                            public instrument::FftAcquisitionHost,
+                            public modes::VibrationPageView {
 public:
     // The window owns the page and parents the acquisition form.
     VibrationPage(QWidget* window, VibrationPageCalls& calls);
     ~VibrationPage() override;
 
-    QWidget* Build();
-    // Connects the page's controls; the choices as the settings left them.
-    void Connect();
+    QWidget* Build() override;
+    void Connect() override;
 
     // --- handlers ---
-    void BitBtnFFTClick();
+    void BitBtnFFTClick() override;
     void FFTPomClick();
-    void FFTGMenuClick();
+    void FFTGMenuClick() override;
     void RGFFTCzasClick();
     void RGFFTOutClick();
     void CBLogClick();
@@ -106,27 +109,27 @@ public:
     void cbBackGroundFFTClick();
 
     // The spectrum of the window's samples on both charts (after a transfer, a ".dt7").
-    void ComputeVibrationSpectrum();
+    void ComputeVibrationSpectrum() override;
     // The acquisition's hooks: a reading-thread sample, the parser's progress and its end.
-    void FftSampleStored();
-    int32_t* FftTransferBuffer();
-    void FftTransferProgress(int32_t index);
-    void FftTransferEnded();
+    void FftSampleStored() override;
+    int32_t* FftTransferBuffer() override;
+    void FftTransferProgress(int32_t index) override;
+    void FftTransferEnded() override;
 
     // Leaving the page (and the program's end): the frame's transform arrays are freed; the
     // background frame and its transform arrays stay for the program's life.
-    void FreeVibrationBuffers();
+    void FreeVibrationBuffers() override;
     bool HoldsFrameBuffers() const { return buffers_ != nullptr; }
 
     // The acquisition disables the window's contents, not the acquisition form it parents.
     void SetMainWindowEnabled(bool on) override;
     void ShowConnectionError() override;
 
-    platform::TChart* TimeChart() const { return FFTCzas; }
-    platform::TChart* SpectrumChart() const { return WykresFFT; }
-    QProgressBar* SignalGauge() const { return GaugeFFT; }
-    // What the signal monitor shows the warm-up on while the page waits for the laser.
-    WarmUpControls SignalWarmUpControls() const;
+    platform::TChart* TimeChart() const override { return FFTCzas; }
+    platform::TChart* SpectrumChart() const override { return WykresFFT; }
+    QProgressBar* SignalGauge() const override { return GaugeFFT; }
+    WarmUpControls SignalWarmUpControls() const override;
+    modes::VibrationPageView& ModeView() override { return *this; }
     // The head is ready (VibrationPageView).
     void ShowStartControls() override;
 

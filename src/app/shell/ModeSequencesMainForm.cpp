@@ -5,7 +5,7 @@
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "app/pages/ServicePage.h"
-#include "app/pages/VibrationPage.h"
+#include "app/pages/VibrationPageRequests.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_link.h"
@@ -68,7 +68,7 @@ modes::ReadoutPageView& MainFormModeHost::Readout() { return f_.Readout().ModeVi
 modes::PositioningPageView& MainFormModeHost::Linear() { return f_.PositioningRequests().ModeView(); }
 modes::VelocityPageView& MainFormModeHost::Velocity() { return f_.Velocity().ModeView(); }
 modes::AngularPageView& MainFormModeHost::Angular() { return f_.Angular().ModeView(); }
-modes::VibrationPageView& MainFormModeHost::Vibration() { return f_.FftAnalysis(); }
+modes::VibrationPageView& MainFormModeHost::Vibration() { return f_.FftAnalysis().ModeView(); }
 
 void MainFormModeHost::CreateReadingThread(uint64_t generation) {
     calls_.CreateReadingThread(generation);

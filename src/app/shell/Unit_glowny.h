@@ -35,7 +35,7 @@ class QStackedWidget;
 class AlignmentPage;
 class AngularPageRequests;
 class EnvironmentPanel;
-class FlatnessPage;
+class FlatnessPageRequests;
 class LinkStatusCalls;
 class LiveReadoutPageRequests;
 class MainFormKomunikatySink;
@@ -50,7 +50,7 @@ class ServicePanelHost;
 class StartPage;
 class StraightnessRun;
 class VelocityPageRequests;
-class VibrationPage;
+class VibrationPageRequests;
 struct PointStoreBinding;
 enum class LanguageChange;
 namespace evaluation {
@@ -153,8 +153,8 @@ public:
     PositioningPageRequests& PositioningRequests() { return *PositioningView; }
     VelocityPageRequests& Velocity() { return *VelocityView; }
     AngularPageRequests& Angular() { return *AngularView; }
-    FlatnessPage& Flatness() { return *FlatnessView; }
-    VibrationPage& FftAnalysis() { return *VibrationView; }
+    FlatnessPageRequests& Flatness() { return *FlatnessView; }
+    VibrationPageRequests& FftAnalysis() { return *VibrationView; }
     // What the main menu page's link state line is made from.
     app::LinkStateInput CurrentLinkState() const;
     // What the environment thread reads each round: the averaging choice and the service
@@ -372,9 +372,9 @@ private:
     TablePage* TableView = nullptr;
     ServicePage* ServiceView = nullptr;
     ServicePanelHost& AsServicePanelHost();
-    VibrationPage* VibrationView = nullptr;
+    VibrationPageRequests* VibrationView = nullptr;
     AngularPageRequests* AngularView = nullptr;
-    FlatnessPage* FlatnessView = nullptr;
+    FlatnessPageRequests* FlatnessView = nullptr;
     AlignmentPage* AlignmentView = nullptr;
     EnvironmentPanel* EnvironmentView = nullptr;
 

@@ -30,7 +30,7 @@
 #include "app/dialogs/UKorCos.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "app/pages/AngularPageRequests.h"
-#include "app/pages/FlatnessPage.h"
+#include "app/pages/FlatnessPageRequests.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_summary.h"

@@ -21,7 +21,7 @@
 #include "app/dialogs/UWybDrukFFT.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_types.h"
-#include "app/pages/VibrationPage.h"
+#include "app/pages/VibrationPageRequests.h"
 #include "app/rules/VibrationRules.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/VibrationSpectrum.h"

@@ -27,7 +27,7 @@
 #include "instrument/SerialFrameParser.h"
 #include "platform/CardPorts.h"
 #include "app/pages/LiveReadoutPageRequests.h"
-#include "app/pages/VibrationPage.h"
+#include "app/pages/VibrationPageRequests.h"
 #include "instrument/UOdczytB.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/Unit_glowny_service.h"
 #include "app/shell/Unit_glowny_link.h"
-#include "app/pages/VibrationPage.h"
+#include "app/pages/VibrationPageRequests.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "instrument/MotorDrive.h"
 #include "foundations/widgets/Display.h"

@@ -26,7 +26,7 @@
 #include "app/runs/StraightnessRun.h"
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/pages/AngularPageRequests.h"
-#include "app/pages/FlatnessPage.h"
+#include "app/pages/FlatnessPageRequests.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VelocityPageRequests.h"

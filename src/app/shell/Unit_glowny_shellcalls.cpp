@@ -15,7 +15,7 @@
 #include "app/shell/Unit_glowny_files.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/dialogs/rejstracja.h"
-#include "app/pages/VibrationPage.h"
+#include "app/pages/VibrationPageRequests.h"
 #include "app/shell/Unit_glowny_types.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/MotorDrive.h"
