@@ -341,6 +341,7 @@ public:
     void KeepDcComponent(bool) override {}
     void KeepLogScale(bool) override {}
     bool Resolution10Chosen() override { return false; }
+    double LaserWavelength() override { return kDefaultLaserWavelength; }
     void SetWindowEnabled(bool) override {}
     QByteArray& FftSamples() override { return samples; }
     bool HeadReady() override { return true; }
