@@ -48,14 +48,12 @@ std::vector<uint8_t> mixedFrames(size_t bytes) {
 
 void BM_FrameParser(benchmark::State& state) {
     ResetSharedGlobals();
-    platform::ManualResetEvent sample, meteo;
-    SampleEvent = &sample;
-    MeteoDataEvent = &meteo;
+    instrument::LinkEvents events;
     instrument::ReadingSession session;  // a reading runs: the bytes are frames
     const std::vector<uint8_t> data = mixedFrames(1 << 20);
     TMemoryFifo fifo;
     const TCalibrationData calibration;
-    instrument::SerialFrameParser parser(&fifo, nullptr, session, calibration);
+    instrument::SerialFrameParser parser(&fifo, nullptr, session, calibration, events);
     uint64_t sum = 0;
     for (auto _ : state) {
         for (size_t at = 0; at < data.size(); at += 4096) {
@@ -66,7 +64,6 @@ void BM_FrameParser(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
-    SampleEvent = MeteoDataEvent = nullptr;
 }
 BENCHMARK(BM_FrameParser);
 

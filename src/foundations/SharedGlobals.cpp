@@ -5,16 +5,6 @@ int32_t LengthUnit = 0;
 double StartPoint = 0.0, StartPointPK = 0.0, StartPointDisp = 0.0;
 QString SystemNumber;
 
-platform::ManualResetEvent* MeteoDataEvent = nullptr;
-platform::ManualResetEvent* MeteoQuitEvent = nullptr;
-platform::ManualResetEvent* SampleEvent = nullptr;
-platform::ManualResetEvent* ReadQuitEvent = nullptr;
-platform::ManualResetEvent* ProgramLoadEvent = nullptr;
-platform::ManualResetEvent* ComCheckEvent = nullptr;
-platform::BinarySemaphore* CardSemaphore = nullptr;
-std::array<platform::ManualResetEvent*, 2> MeteoWaitHandles = {nullptr, nullptr};
-std::array<platform::ManualResetEvent*, 2> ReadWaitHandles = {nullptr, nullptr};
-
 std::atomic<uint8_t> InterfaceMode{0};
 uint8_t PendingReply = 0;
 QString ReplyText;

@@ -7,28 +7,11 @@
 #include <atomic>
 #include <cstdint>
 
-namespace platform {
-class ManualResetEvent;
-class BinarySemaphore;
-}  // namespace platform
-
 // Length unit of displays and reports: 0 mm, 1 inch.
 extern int32_t LengthUnit;
 // Values added to positioning, angular and display-mode readings.
 extern double StartPoint, StartPointPK, StartPointDisp;
 extern QString SystemNumber;
-
-// Manual-reset events and the card semaphore, made by the main window (null before).
-extern platform::ManualResetEvent* MeteoDataEvent;
-extern platform::ManualResetEvent* MeteoQuitEvent;
-extern platform::ManualResetEvent* SampleEvent;
-extern platform::ManualResetEvent* ReadQuitEvent;
-extern platform::ManualResetEvent* ProgramLoadEvent;
-extern platform::ManualResetEvent* ComCheckEvent;
-extern platform::BinarySemaphore* CardSemaphore;
-// {MeteoDataEvent, MeteoQuitEvent} and {SampleEvent, ReadQuitEvent}, for waiting on either.
-extern std::array<platform::ManualResetEvent*, 2> MeteoWaitHandles;
-extern std::array<platform::ManualResetEvent*, 2> ReadWaitHandles;
 
 // 0 measuring card, 1 serial link.
 extern std::atomic<uint8_t> InterfaceMode;

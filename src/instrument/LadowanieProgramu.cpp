@@ -82,8 +82,8 @@ bool ReadHexFile(const QString& path, HexFile& out, QString& error) {
     return true;
 }
 
-TLoadProgram::TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LoaderTimings timings)
-    : sink_(sink), session_(session), timings_(timings) {}
+TLoadProgram::TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, LoaderTimings timings)
+    : sink_(sink), session_(session), events_(events), timings_(timings) {}
 
 TLoadProgram::~TLoadProgram() = default;
 
@@ -319,10 +319,10 @@ void TLoadProgram::executeSerial() {
         ReplyText.clear();
     });
     // An old answer must not pass for this one.
-    if (ProgramLoadEvent) ProgramLoadEvent->reset();
+    events_.ProgramLoadEvent.reset();
     SendCommandByte(HeadCommand::ProgramTest);
-    if (ProgramLoadEvent && ProgramLoadEvent->wait(std::chrono::milliseconds(timings_.programTestWaitMs))) {
-        ProgramLoadEvent->reset();
+    if (events_.ProgramLoadEvent.wait(std::chrono::milliseconds(timings_.programTestWaitMs))) {
+        events_.ProgramLoadEvent.reset();
         std::lock_guard<std::mutex> lock(m_);
         result_.outcome = LoadOutcome::AlreadyRunning;
         return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 #include "instrument/ThreadHandOff.h"
 
@@ -85,8 +86,9 @@ class TLoadProgram {
 public:
     using Speeds = LoaderSpeeds;
 
-    // The serial load tells the session's reading and signal monitor to stop.
-    TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LoaderTimings timings = {});
+    // The serial load tells the session's reading and signal monitor to stop, and waits on the
+    // link's ProgramLoadEvent for the running program's answer.
+    TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, LoaderTimings timings = {});
     ~TLoadProgram();
 
     // Starts the loader for the current InterfaceMode (after a previous run has ended).
@@ -128,6 +130,7 @@ private:
 
     LoadProgramSink& sink_;
     ReadingSession& session_;
+    LinkEvents& events_;
     LoaderTimings timings_;
     WorkerThread worker_;
     mutable std::mutex m_;

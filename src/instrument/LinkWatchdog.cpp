@@ -15,10 +15,10 @@ bool LinkWatchdog::Tick() {
 
 void LinkWatchdog::Restart() { LinkWatchdogTicks = 0; }
 
-bool EndReadingForLostLink(ReadingSession& session) {
+bool EndReadingForLostLink(ReadingSession& session, LinkEvents& events) {
     session.StopReason = kStopLinkLost;
     if (session.ReadingStopped.exchange(true)) return false;
-    if (ReadQuitEvent) ReadQuitEvent->set();
+    events.ReadQuitEvent.set();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // (the link status window) showing "stConnectionError".
 #include <cstdint>
 
+#include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 
 namespace instrument {
@@ -24,6 +25,6 @@ public:
 // The head is gone. StopReason := 7 and a running reading thread is told to end (its end
 // handler shows the link status window). False when no reading thread ran: the caller shows
 // the window itself.
-bool EndReadingForLostLink(ReadingSession& session);
+bool EndReadingForLostLink(ReadingSession& session, LinkEvents& events);
 
 }  // namespace instrument

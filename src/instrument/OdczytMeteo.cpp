@@ -29,18 +29,19 @@ MeteoWords LoadMeteoRaw() {
     return rawWords();
 }
 
-TOdczytMeteo::TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange)
-    : sink_(sink), settings_(settings), cardExchange_(std::move(cardExchange)) {}
+TOdczytMeteo::TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange,
+                           LinkEvents& events)
+    : sink_(sink), settings_(settings), cardExchange_(std::move(cardExchange)), events_(events) {}
 
 TOdczytMeteo::~TOdczytMeteo() {
     worker_.requestTerminate();
-    if (worker_.running() && MeteoQuitEvent) MeteoQuitEvent->set();
+    if (worker_.running()) events_.MeteoQuitEvent.set();
     worker_.waitForEnd();
 }
 
 void TOdczytMeteo::Terminate() {
     worker_.requestTerminate();
-    if (MeteoQuitEvent) MeteoQuitEvent->set();
+    events_.MeteoQuitEvent.set();
 }
 
 uint64_t TOdczytMeteo::Start() {
@@ -62,7 +63,7 @@ void TOdczytMeteo::Average(MeteoWords& raw) {
 }
 
 void TOdczytMeteo::Execute(uint64_t generation) {
-    if (MeteoQuitEvent) MeteoQuitEvent->reset();
+    events_.MeteoQuitEvent.reset();
     MeteoWords raw = MeteoCounts();
     for (;;) {
         if (worker_.terminateRequested()) break;
@@ -74,18 +75,16 @@ void TOdczytMeteo::Execute(uint64_t generation) {
                     break;
                 }
                 // The 200 ms pause; a quit signal only cuts it short.
-                if (MeteoQuitEvent)
-                    MeteoQuitEvent->wait(std::chrono::milliseconds(200));
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                if (CardSemaphore && CardSemaphore->acquire()) {
+                events_.MeteoQuitEvent.wait(std::chrono::milliseconds(200));
+                platform::BinarySemaphore* const card = events_.CardSemaphore.get();
+                if (card && card->acquire()) {
                     std::optional<int32_t> value;
                     try {
                         if (cardExchange_) value = cardExchange_(kMeteoCommandBytes[c]);
                     } catch (...) {
                         value.reset();
                     }
-                    CardSemaphore->release();
+                    card->release();
                     if (value) raw[c] = *value;
                 }
                 SetCounts(raw);
@@ -102,13 +101,12 @@ void TOdczytMeteo::Execute(uint64_t generation) {
                 });
             }
         } else {
-            if (!MeteoDataEvent || !MeteoQuitEvent) break;
-            const int which = platform::waitAny({MeteoDataEvent, MeteoQuitEvent});
+            const int which = platform::waitAny({&events_.MeteoDataEvent, &events_.MeteoQuitEvent});
             if (which != 0) {
-                MeteoQuitEvent->reset();
+                events_.MeteoQuitEvent.reset();
                 break;
             }
-            MeteoDataEvent->reset();
+            events_.MeteoDataEvent.reset();
             raw = LoadMeteoRaw();
             SetCounts(raw);
             RunOnUiThread([&] { sink_.ShowServiceRawValues(raw); });

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "instrument/LinkEvents.h"
 #include "instrument/MeteoConversion.h"
 #include "instrument/ThreadHandOff.h"
 
@@ -44,12 +45,14 @@ public:
 };
 
 // TOdczytMeteo: one environment thread at a time. The card exchange of one channel (command
-// byte, 5 ms, the two port reads) is supplied by the card layer; the thread holds CardSemaphore
-// around it. It returns nullopt when the card could not be read.
+// byte, 5 ms, the two port reads) is supplied by the card layer and returns nullopt when the
+// card could not be read; the thread holds the link's CardSemaphore around it. It waits on the
+// link's MeteoDataEvent (serial) and MeteoQuitEvent.
 class TOdczytMeteo {
 public:
     using CardExchange = std::function<std::optional<int32_t>(uint8_t command)>;
-    TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange);
+    TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange,
+                 LinkEvents& events);
     // Asks the thread to terminate, wakes it and waits for its end (processing events).
     ~TOdczytMeteo();
 
@@ -74,6 +77,7 @@ private:
     MeteoThreadSink& sink_;
     MeteoThreadSettings& settings_;
     CardExchange cardExchange_;
+    LinkEvents& events_;
     mutable std::mutex countsLock_;
     MeteoWords counts_{};
     WorkerThread worker_;  // last: it ends before the members it uses go

@@ -83,11 +83,11 @@ int SerialSignalSource::SampleSignalLevel() {
 }
 
 CardSignalSource::CardSignalSource(ICommandLink& link, std::function<uint8_t()> readLevelPort,
-                                   std::function<bool()> headReady)
-    : link_(link), readPort_(std::move(readLevelPort)), headReady_(std::move(headReady)) {}
+                                   std::function<bool()> headReady, const instrument::LinkEvents& events)
+    : link_(link), readPort_(std::move(readLevelPort)), headReady_(std::move(headReady)), events_(events) {}
 
 int CardSignalSource::SampleSignalLevel() {
-    platform::BinarySemaphore* sem = CardSemaphore;
+    platform::BinarySemaphore* sem = events_.CardSemaphore.get();
     if (sem) sem->acquire();
     link_.SendCommandByte(0x8F);
     sleepMs(5);
@@ -96,13 +96,13 @@ int CardSignalSource::SampleSignalLevel() {
     return level;
 }
 
-std::shared_ptr<ISignalSource> MakeLinkSignalSource() {
+std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events) {
     auto ready = [] { return ::HeadReady(); };
     if (instrument::SerialLinkChosen())
         return std::make_shared<SerialSignalSource>(
             RealCommandLink(), [] { return int(instrument::LinkState().SerialSignalLevel.load()); }, ready,
             [] { instrument::LinkState().ReceiveState = 1; });
-    return std::make_shared<CardSignalSource>(RealCommandLink(), [] { return InPort(0x303); }, ready);
+    return std::make_shared<CardSignalSource>(RealCommandLink(), [] { return InPort(0x303); }, ready, events);
 }
 
 void OdczytSygPomiarowego::ShowWarmUpState(IWarmUpView& view, int level, int threshold) {

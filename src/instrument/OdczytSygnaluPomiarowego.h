@@ -4,6 +4,7 @@
 // the page's start routine on the user-interface thread. One monitor at a time; every start
 // takes a new generation, so the hand-offs of an older monitor change nothing.
 #include "instrument/CommandLink.h"
+#include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 
 #include <QString>
@@ -49,11 +50,11 @@ private:
 };
 
 // Measuring card: 0x8F, 5 ms, then the level from port 0x303, as one exchange under
-// CardSemaphore (the environment thread reads the same port).
+// the link's CardSemaphore (the environment thread reads the same port).
 class CardSignalSource : public ISignalSource {
 public:
     CardSignalSource(ICommandLink& link, std::function<uint8_t()> readLevelPort,
-                     std::function<bool()> headReady);
+                     std::function<bool()> headReady, const instrument::LinkEvents& events);
     // The card is asked for the level at every sample: nothing to start.
     void BeginMonitoring() override {}
     int SampleSignalLevel() override;
@@ -65,11 +66,12 @@ private:
     ICommandLink& link_;
     std::function<uint8_t()> readPort_;
     std::function<bool()> headReady_;
+    const instrument::LinkEvents& events_;
 };
 
 // The source for the current link (InterfaceMode): serial or card, over the command and
-// status layer and the frame parser's stored level.
-std::shared_ptr<ISignalSource> MakeLinkSignalSource();
+// status layer and the frame parser's stored level; the card's under the link's semaphore.
+std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events);
 
 // A waiting page's warm-up display as the monitor's samples change it (user-interface thread).
 // What a page does not have (a gauge, a panel, a start button) it leaves as it is.

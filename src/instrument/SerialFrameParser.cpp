@@ -98,8 +98,13 @@ constexpr std::array<uint8_t, 36> kFrameRun = [] {
 }  // namespace
 
 SerialFrameParser::SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session,
-                                     const TCalibrationData& calibration)
-    : fifo_(fifo), sink_(sink ? sink : &nullSink()), calibration_(calibration), link_(LinkState()), session_(session) {}
+                                     const TCalibrationData& calibration, LinkEvents& events)
+    : fifo_(fifo),
+      sink_(sink ? sink : &nullSink()),
+      calibration_(calibration),
+      link_(LinkState()),
+      session_(session),
+      events_(events) {}
 
 void SerialFrameParser::SetSink(SerialFrameSink* sink) { sink_ = sink ? sink : &nullSink(); }
 
@@ -214,11 +219,11 @@ void SerialFrameParser::ReceiveFrameByte(uint8_t b) {
 void SerialFrameParser::flushEvents() {
     if (sampleEventDue_) {
         sampleEventDue_ = false;
-        if (SampleEvent) SampleEvent->set();
+        events_.SampleEvent.set();
     }
     if (meteoEventDue_) {
         meteoEventDue_ = false;
-        if (MeteoDataEvent) MeteoDataEvent->set();
+        events_.MeteoDataEvent.set();
     }
 }
 
@@ -275,7 +280,7 @@ void SerialFrameParser::replyByte(uint8_t b) {
         switch (PendingReply) {
             case 1:
                 if (c0 == u'M' && (c1 == 0xB1 || c1 == 0xB3 || c1 == 0xB4)) {
-                    if (ComCheckEvent) ComCheckEvent->set();
+                    events_.ComCheckEvent.set();
                     sink_->SetStatusText(QString::fromUtf8("Zaproszenie do załadowania programu."));
                     link_.ProbeAnswered = true;
                     PendingReply = 0;
@@ -293,7 +298,7 @@ void SerialFrameParser::replyByte(uint8_t b) {
                 if (c0 == 0x14 && c1 == 0x1E) {
                     sink_->SetStatusText(QStringLiteral("Program OK."));
                     addLine(LinkList::PSListBox2, QString::fromUtf8("Program załadowany"));
-                    if (ProgramLoadEvent) ProgramLoadEvent->set();
+                    events_.ProgramLoadEvent.set();
                 } else {
                     sink_->SetStatusText(QStringLiteral("Program Bad."));
                 }

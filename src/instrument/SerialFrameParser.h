@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "instrument/HeadLinkState.h"
+#include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 
 class TMemoryFifo;
@@ -79,9 +80,11 @@ public:
     // fifo and sink may be null (no queue: counts are dropped; no sink: nothing shown). The
     // session says whether a reading runs: frames are parsed only then, else replies and text.
     // The two-axis detector's offsets are read from `calibration` at every XY block, so a change
-    // of the calibration counts from the next one; it must outlive the parser.
+    // of the calibration counts from the next one; it must outlive the parser. A good count sets
+    // the threads' SampleEvent, an environment block their MeteoDataEvent, and the probe's and
+    // the program test's answers ComCheckEvent and ProgramLoadEvent.
     SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session,
-                      const TCalibrationData& calibration);
+                      const TCalibrationData& calibration, LinkEvents& events);
 
     // One received buffer (the port component's OnReceiveData); size below 1 does nothing.
     void feed(const char* data, int size);
@@ -120,6 +123,7 @@ private:
     const TCalibrationData& calibration_;
     HeadLinkState& link_;
     ReadingSession& session_;
+    LinkEvents& events_;
     // The receive state and the last good flag bytes, worked on here while a buffer is parsed:
     // the shared link state is read once before the buffer and written once after it (and the
     // flag bytes at every good flag block, which the window shows at once), not at every byte.

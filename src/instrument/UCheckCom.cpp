@@ -12,8 +12,9 @@ namespace instrument {
 CheckComSink::~CheckComSink() = default;
 PortSearchThreads::~PortSearchThreads() = default;
 
-TCheckCom::TCheckCom(CheckComSink& owner, ReadingSession& session, LoaderSpeeds speeds, CheckComTimings timings)
-    : owner_(owner), session_(session), speeds_(speeds), timings_(timings) {}
+TCheckCom::TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, LoaderSpeeds speeds,
+                     CheckComTimings timings)
+    : owner_(owner), session_(session), events_(events), speeds_(speeds), timings_(timings) {}
 
 TCheckCom::~TCheckCom() {
     worker_.requestTerminate();
@@ -46,7 +47,7 @@ bool TCheckCom::tryPort(uint8_t port, uint8_t speed) {
     comm->SetComPort(TComPortNumber(port));
     // A port that is missing or taken costs no waiting.
     if (!comm->Connect()) return false;
-    if (ComCheckEvent) ComCheckEvent->reset();
+    events_.ComCheckEvent.reset();
     auto sleep = [&](int ms) {
         if (ms > 0) link->clock.sleepMs(ms);
     };
@@ -56,8 +57,8 @@ bool TCheckCom::tryPort(uint8_t port, uint8_t speed) {
     // Ready for the start-up text before DTR falls: the head may answer at once.
     ExpectStartupText(session_);
     PulseDtrReset(*comm, timings_.dtrPulseMs, true);
-    if (!ComCheckEvent || !ComCheckEvent->wait(std::chrono::milliseconds(timings_.answerWaitMs))) return false;
-    ComCheckEvent->reset();
+    if (!events_.ComCheckEvent.wait(std::chrono::milliseconds(timings_.answerWaitMs))) return false;
+    events_.ComCheckEvent.reset();
     return true;
 }
 

@@ -37,9 +37,10 @@ public:
     static constexpr int kPortCount = 10;  // COM1 .. COM10
 
     // Created suspended: Resume starts the search. Speeds are TMainForm.BaudRateIndex and
-    // AltBaudRateIndex.
-    // Each try tells the session's reading and signal monitor to stop.
-    TCheckCom(CheckComSink& owner, ReadingSession& session, LoaderSpeeds speeds, CheckComTimings timings = {});
+    // AltBaudRateIndex. Each try tells the session's reading and signal monitor to stop; the
+    // invitation comes as the link's ComCheckEvent.
+    TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, LoaderSpeeds speeds,
+              CheckComTimings timings = {});
     // Asks the search to end and waits for it while processing events.
     ~TCheckCom();
 
@@ -68,6 +69,7 @@ private:
 
     CheckComSink& owner_;
     ReadingSession& session_;
+    LinkEvents& events_;
     LoaderSpeeds speeds_;
     CheckComTimings timings_;
     std::atomic<int32_t> attempt_{0};

@@ -10,12 +10,12 @@ namespace {
 constexpr std::chrono::milliseconds kSampleWait{200};
 }
 
-TOdczyt::TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session)
-    : sink_(sink), link_(link), session_(session) {}
+TOdczyt::TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session, LinkEvents& events)
+    : sink_(sink), link_(link), session_(session), events_(events) {}
 
 TOdczyt::~TOdczyt() {
     worker_.requestTerminate();
-    if (worker_.running() && ReadQuitEvent) ReadQuitEvent->set();
+    if (worker_.running()) events_.ReadQuitEvent.set();
     worker_.waitForEnd();
 }
 
@@ -47,8 +47,8 @@ void TOdczyt::Execute(uint64_t generation) {
     if (serial) {
         // Old signals go before the queue is prepared: a frame that arrives while the UI thread
         // prepares it then still wakes this thread.
-        if (ReadQuitEvent) ReadQuitEvent->reset();
-        if (SampleEvent) SampleEvent->reset();
+        events_.ReadQuitEvent.reset();
+        events_.SampleEvent.reset();
         RunOnUiThread([&] { sink_.PrepareSerialReading(); });
     }
     // A lost link reported while the thread was getting going still ends it with its reason.
@@ -82,19 +82,18 @@ void TOdczyt::Execute(uint64_t generation) {
             }
             RunStopCheck();
         } else {
-            if (!SampleEvent || !ReadQuitEvent) break;
             // Never without a time-out: a stop that comes without the quit event (a lost link,
             // a missed wake-up) is still seen.
-            const int which = platform::waitAny({SampleEvent, ReadQuitEvent}, kSampleWait);
+            const int which = platform::waitAny({&events_.SampleEvent, &events_.ReadQuitEvent}, kSampleWait);
             if (which == platform::kWaitTimeout) {
                 if (session_.ReadingStopped.load()) break;
                 continue;
             }
             if (which != 0) {
-                ReadQuitEvent->reset();
+                events_.ReadQuitEvent.reset();
                 break;
             }
-            SampleEvent->reset();
+            events_.SampleEvent.reset();
             if (!session_.ReadingStopped.load()) RunOnUiThread([&] { sink_.DrainFifo(); });
             const uint8_t level = link_.SerialSignalLevel();
             if (session_.ReadingStopped.load()) break;

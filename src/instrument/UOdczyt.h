@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "instrument/LinkEvents.h"
 #include "instrument/RawConversion.h"
 #include "instrument/ReadingSession.h"
 #include "instrument/ThreadHandOff.h"
@@ -52,7 +53,8 @@ public:
 // TOdczyt: one reading thread at a time. The starter clears ReadingStopped first.
 class TOdczyt {
 public:
-    TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session);
+    // It waits on the owner's SampleEvent and ReadQuitEvent (serial link).
+    TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session, LinkEvents& events);
     // Asks the thread to end, wakes it and waits for its end (processing events).
     ~TOdczyt();
 
@@ -72,6 +74,7 @@ private:
     ReadingSink& sink_;
     ReadingLink& link_;
     ReadingSession& session_;
+    LinkEvents& events_;
     WorkerThread worker_;  // last: it ends before the members it uses go
 };
 

@@ -32,15 +32,16 @@ public:
         int most = mostAtOnce.load();
         while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
         }
-        platform::waitAny({&release, ReadQuitEvent}, std::chrono::milliseconds(10000));
+        platform::waitAny({&release, &events->ReadQuitEvent}, std::chrono::milliseconds(10000));
         instrument::RunOnUiThread([] {});
-        eventsAtEnd = SampleEvent != nullptr && ReadQuitEvent != nullptr;
+        eventsAtEnd = events->ReadQuitEvent.isSet();
         --inside;
         return std::nullopt;
     }
     instrument::StopCheckInput StopInputs() override { return {}; }
 
     platform::ManualResetEvent release;
+    instrument::LinkEvents* events = nullptr;  // the owner's, once it is made
     std::atomic<int> inside{0}, mostAtOnce{0};
     std::atomic<bool> eventsAtEnd{false};
 };
@@ -126,12 +127,12 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
     {
         LinkThreads threads(w);
         QuietMonitorSink monitor(threads.Session());
-        for (platform::ManualResetEvent* e :
-             {MeteoDataEvent, MeteoQuitEvent, ComCheckEvent, SampleEvent, ReadQuitEvent, ProgramLoadEvent})
-            ASSERT_NE(e, nullptr);
-        EXPECT_EQ(ReadWaitHandles[0], SampleEvent);
+        instrument::LinkEvents& ev = threads.Events();
+        w.link.events = &ev;
+        EXPECT_EQ(ev.ReadWaitHandles[0], &ev.SampleEvent);
+        EXPECT_EQ(ev.CardSemaphore, nullptr);
         threads.MakeCardSemaphore();
-        ASSERT_NE(CardSemaphore, nullptr);
+        ASSERT_NE(ev.CardSemaphore, nullptr);
 
         threads.Session().ReadingStopped = MeteoStopped = false;
         ASSERT_TRUE(threads.StartReading(7));
@@ -146,7 +147,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         EXPECT_FALSE(threads.ReadingRunning());
         EXPECT_FALSE(threads.MeteoRunning());
         EXPECT_FALSE(threads.SignalMonitorRunning());
-        EXPECT_TRUE(w.link.eventsAtEnd.load());  // its last hand-off ran, the events were still there
+        EXPECT_TRUE(w.link.eventsAtEnd.load());  // its last hand-off ran, woken by the stop's quit event
         EXPECT_TRUE(threads.Session().ReadingStopped.load());
         EXPECT_TRUE(MeteoStopped.load());
         EXPECT_TRUE(threads.Session().SignalMonitorStopped.load());
@@ -165,10 +166,6 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         EXPECT_EQ(threads.Loader(), nullptr);
         EXPECT_EQ(threads.Reading().Generation(), 7u);
     }
-    EXPECT_EQ(SampleEvent, nullptr);
-    EXPECT_EQ(ReadQuitEvent, nullptr);
-    EXPECT_EQ(CardSemaphore, nullptr);
-    EXPECT_EQ(ReadWaitHandles[0], nullptr);
 }
 
 // The owner keeps one reading thread: a second start waits, processing events, until the first
@@ -176,6 +173,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
 TEST_F(LinkThreadsTest, ASecondReadingStartWaitsForTheFirstToEnd) {
     Wiring w;
     LinkThreads threads(w);
+    w.link.events = &threads.Events();
     threads.Session().ReadingStopped = false;
     ASSERT_TRUE(threads.StartReading(1));
     ASSERT_TRUE(instrument::WaitProcessingEvents([&] { return w.link.inside.load() == 1; }, 5000ms));

@@ -81,17 +81,17 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_TRUE(f->ProgramDir.endsWith('/'));
     EXPECT_EQ((std::array<uint8_t, 10>(f->DisplayPrecision)), (std::array<uint8_t, 10>{6, 3, 5, 2, 7, 4, 5, 4, 0, 2}));
 
-    // Serial link (the default): all six events exist, and no thread may run.
-    for (auto* e : {MeteoDataEvent, MeteoQuitEvent, ComCheckEvent, SampleEvent, ReadQuitEvent, ProgramLoadEvent}) {
-        ASSERT_NE(e, nullptr);
+    // Serial link (the default): all six events exist, none set, and no thread may run.
+    const instrument::LinkEvents& ev = f->Threads().Events();
+    for (const platform::ManualResetEvent* e : {&ev.MeteoDataEvent, &ev.MeteoQuitEvent, &ev.ComCheckEvent,
+                                                &ev.SampleEvent, &ev.ReadQuitEvent, &ev.ProgramLoadEvent})
         EXPECT_FALSE(e->isSet());
-    }
-    EXPECT_EQ(CardSemaphore, nullptr);
+    EXPECT_EQ(ev.CardSemaphore, nullptr);
     EXPECT_EQ(PendingReply, 3);
-    EXPECT_EQ(ReadWaitHandles[0], SampleEvent);
-    EXPECT_EQ(ReadWaitHandles[1], ReadQuitEvent);
-    EXPECT_EQ(MeteoWaitHandles[0], MeteoDataEvent);
-    EXPECT_EQ(MeteoWaitHandles[1], MeteoQuitEvent);
+    EXPECT_EQ(ev.ReadWaitHandles[0], &ev.SampleEvent);
+    EXPECT_EQ(ev.ReadWaitHandles[1], &ev.ReadQuitEvent);
+    EXPECT_EQ(ev.MeteoWaitHandles[0], &ev.MeteoDataEvent);
+    EXPECT_EQ(ev.MeteoWaitHandles[1], &ev.MeteoQuitEvent);
     EXPECT_TRUE(session().ReadingStopped && MeteoStopped && session().SignalMonitorStopped);
     EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && session().WaitingForLaser);
     EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, 1.0);
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, CardLinkMakesTheSemaphore) {
     platform::appRegistry().writeString(QString(kSettingsKey) + "\\Service Parameter", "Transmision", "0");
     start();
     EXPECT_EQ(InterfaceMode, 0);
-    EXPECT_NE(CardSemaphore, nullptr);
+    EXPECT_NE(form()->Threads().Events().CardSemaphore, nullptr);
     EXPECT_EQ(Control<QLabel>(form(), "Label32")->text(), Msg("stBarkKarty"));
     EXPECT_EQ(Control<QStackedWidget>(form(), "NotebookFlagi")->currentIndex(), 0);
     EXPECT_EQ(Control<TRadioGroup>(form(), "PSTransmisja2")->ItemIndex(), 0);
@@ -375,8 +375,6 @@ TEST_F(MainWindowTest, DestructionEndsTheSignalMonitorBeforeFreeingEvents) {
     ASSERT_TRUE(pumpUntil([&] { return source->samples.load() > 0; }));
     app::EndProgram(program);
     EXPECT_FALSE(OdczytSygPomiarowego::Running());
-    EXPECT_EQ(SampleEvent, nullptr);
-    EXPECT_EQ(CardSemaphore, nullptr);
     EXPECT_EQ(MainForm, nullptr);
 }
 
@@ -618,7 +616,7 @@ TEST_F(MainWindowTest, SerialLinkWithAHead) {
     }
     ASSERT_FALSE(f->Link().Fifo()->Empty());
     EXPECT_EQ(int32_t(f->Link().Fifo()->Get()), 1234);
-    EXPECT_TRUE(SampleEvent->isSet());
+    EXPECT_TRUE(f->Threads().Events().SampleEvent.isSet());
 
     head.clearReceived();
     app::EndProgram(program);

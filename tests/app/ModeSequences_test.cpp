@@ -169,17 +169,12 @@ class ModeSequences : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedGlobals();
-        ReadQuitEvent = &readQuit;
-        MeteoQuitEvent = &meteoQuit;
         InterfaceError = false;
         LengthUnit = 0;
     }
-    void TearDown() override {
-        ReadQuitEvent = nullptr;
-        MeteoQuitEvent = nullptr;
-    }
-    platform::ManualResetEvent readQuit, meteoQuit;
     RecordingHost h;
+    platform::ManualResetEvent& readQuit = h.events.ReadQuitEvent;
+    platform::ManualResetEvent& meteoQuit = h.events.MeteoQuitEvent;
 };
 
 }  // namespace

@@ -118,7 +118,8 @@ std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool spli
     TMemoryFifo fifo;
     RecordingSink sink(head[0]);
     const TCalibrationData calibration;  // no detector offsets
-    instrument::SerialFrameParser parser(&fifo, &sink, session, calibration);
+    instrument::LinkEvents events;
+    instrument::SerialFrameParser parser(&fifo, &sink, session, calibration, events);
     if (!split) {
         parser.feed(body, static_cast<int>(size));
     } else {

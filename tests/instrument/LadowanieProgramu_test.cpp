@@ -122,7 +122,7 @@ protected:
 
 TEST_F(CardLoader, LoadsTheFileAfterTheHandshake) {
     freshCard();
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     EXPECT_TRUE(r.message.isEmpty());
@@ -141,7 +141,7 @@ TEST_F(CardLoader, LoadsTheFileAfterTheHandshake) {
 
 TEST_F(CardLoader, ARunningProgramThreeTimesGetsNoFirmware) {
     // The default card answers the link test with 30, 20.
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_EQ(card.commands(), (std::vector<uint8_t>{0x88, 0x88, 0x88}));
     EXPECT_TRUE(card.dataWritten().empty());
@@ -178,7 +178,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
         });
         InterfaceError = false;
         sink.ends.clear();
-        TLoadProgram loader(sink, session, quickTimings());
+        TLoadProgram loader(sink, session, events, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, u(c.message));
@@ -207,7 +207,7 @@ TEST_F(CardLoader, RejectedPairFailsTheLineAndAsksForARestart) {
             c.queueData({'X'});
         }
     });
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" System wymaga zresetowania komputera "));
@@ -229,7 +229,7 @@ TEST_F(CardLoader, CommandPortThatNeverFreesFailsAtOnce) {
             c.setStatus(static_cast<uint8_t>(c.status() & ~testsupport::kCardCommandFree));
         }
     });
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(bytesText(card.commands()), "\x88TPL");
@@ -253,7 +253,7 @@ TEST_F(CardLoader, PairsOfALine) {
         SCOPED_TRACE(c.line);
         SimCard fresh;
         SetLink({nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
-        TLoadProgram loader(sink, session, quickTimings());
+        TLoadProgram loader(sink, session, events, quickTimings());
         EXPECT_TRUE(loader.SendHexLine(c.line));
         EXPECT_EQ(bytesText(fresh.commands()), c.commands);
         EXPECT_EQ(bytesText(fresh.dataWritten()), c.data);
@@ -293,7 +293,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
         });
         sink.ends.clear();
         sink.boxes.clear();
-        TLoadProgram loader(sink, session, quickTimings());
+        TLoadProgram loader(sink, session, events, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, c.message);
@@ -305,7 +305,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
 
 TEST_F(CardLoader, NoCardFailsAtOnce) {
     SetLink({nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" Brak zainstalowanej karty! "));
@@ -338,7 +338,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
     Komunikaty = &window;
     sink.throughWindow = true;
     SetLink({nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     Komunikaty = nullptr;
     // The window's end entry ran (the main menu), claims no loaded program, and the failed load
@@ -349,7 +349,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
 }
 
 TEST_F(CardLoader, EachStartClearsTheLastOutcome) {
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     LoadProgramMessage = QStringLiteral("old");
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_TRUE(LoadProgramMessage.isEmpty());
@@ -400,7 +400,7 @@ protected:
     testsupport::SimHead head;
     std::unique_ptr<TCommPortDriver> comm;
     RecordingSink parserSink;
-    SerialFrameParser parser{nullptr, &parserSink, session, calibration};
+    SerialFrameParser parser{nullptr, &parserSink, session, calibration, events};
     std::atomic<int> pulses{0};
     int answerAtBaud = 0;
 };
@@ -408,7 +408,7 @@ protected:
 TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed) {
     head.setRequiredSpeed(57600);
     answerAtBaud = 57600;
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader, {6, 11});
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     // Main speed first (no answer), then the alternative.
@@ -435,7 +435,7 @@ TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed)
 TEST_F(SerialLoader, FoundAtTheMainSpeedTheOtherBecomesTheAlternative) {
     head.setRequiredSpeed(57600);
     answerAtBaud = 57600;
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     EXPECT_EQ(run(loader, {11, 6}).outcome, LoadOutcome::Loaded);
     EXPECT_EQ(sink.reconnects, (std::vector<uint8_t>{11}));
     EXPECT_EQ(sink.remembered, (std::vector<std::pair<uint8_t, uint8_t>>{{11, 6}}));
@@ -443,8 +443,8 @@ TEST_F(SerialLoader, FoundAtTheMainSpeedTheOtherBecomesTheAlternative) {
 
 TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
     // A stale answer from before must not count as a running program.
-    ProgramLoadEvent->set();
-    TLoadProgram loader(sink, session, quickTimings());
+    programLoad.set();
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader, {6, 11});
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, Msg("stPolWyl"));
@@ -459,25 +459,25 @@ TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
 
 TEST_F(SerialLoader, ServicePageShowsTheLostConnection) {
     sink.servicePage = true;
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     EXPECT_EQ(sink.status.last(), u("Brak połączenia z interfejsem pomiarowym."));
 }
 
 TEST_F(SerialLoader, RunningProgramAnswersTheLinkTest) {
     head.setAutoReply([](uint8_t c) { return c == 0x88 ? Bytes{0x14, 0x1E} : Bytes{}; });
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_TRUE(sink.reconnects.empty());
     EXPECT_EQ(pulses.load(), 0);
-    EXPECT_FALSE(ProgramLoadEvent->isSet());
+    EXPECT_FALSE(programLoad.isSet());
 }
 
 TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
     QTemporaryDir dir;
     platform::setProgramDirectory(dir.path());
     answerAtBaud = 9600;
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader);
     const QString message = u("Brak pliku programu interfejsu: ") + QDir(dir.path()).filePath("r_sys16w.hex");
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
@@ -489,7 +489,7 @@ TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
 
 TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
     sink.portOpen = false;
-    TLoadProgram loader(sink, session, quickTimings());
+    TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_TRUE(InterfaceError.load());

@@ -9,6 +9,7 @@
 
 #include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
+#include "instrument/LinkEvents.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/ReadingSession.h"
@@ -59,22 +60,22 @@ protected:
         ResetSharedGlobals();
         instrument::ResetLinkState();
         ReplyText.clear();
-        SampleEvent = &sample;
-        MeteoDataEvent = &meteo;
-        ComCheckEvent = &comCheck;
-        ProgramLoadEvent = &programLoad;
         // A reading thread runs: bytes go to the frame state machine.
         session.ReadingStopped = false;
         session.SignalMonitorStopped = false;
     }
     void TearDown() override {
-        SampleEvent = MeteoDataEvent = ComCheckEvent = ProgramLoadEvent = nullptr;
         instrument::ResetLink();
         ResetSharedGlobals();
         instrument::ResetLinkState();
     }
 
-    platform::ManualResetEvent sample, meteo, comCheck, programLoad;
+    // The events the parser under test sets, as the link's thread owner would hand them.
+    instrument::LinkEvents events;
+    platform::ManualResetEvent& sample = events.SampleEvent;
+    platform::ManualResetEvent& meteo = events.MeteoDataEvent;
+    platform::ManualResetEvent& comCheck = events.ComCheckEvent;
+    platform::ManualResetEvent& programLoad = events.ProgramLoadEvent;
     // The reading's state that the parser, the loader and the port search are handed.
     instrument::ReadingSession session;
     // The head's calibration the parsers under test read their detector offsets from.

@@ -20,21 +20,14 @@ namespace {
 
 bool onUi() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
-// Events and semaphore as the main window makes them, for the length of one test.
+// Events and semaphore as the link's thread owner makes them, for the length of one test.
 struct SharedEvents {
-    platform::ManualResetEvent meteoData, meteoQuit, sample, readQuit;
-    platform::BinarySemaphore card;
-    SharedEvents() {
+    LinkEvents events;
+    platform::BinarySemaphore& card;
+    SharedEvents() : card(*(events.CardSemaphore = std::make_unique<platform::BinarySemaphore>())) {
         ResetSharedGlobals();
-        MeteoDataEvent = &meteoData;
-        MeteoQuitEvent = &meteoQuit;
-        SampleEvent = &sample;
-        ReadQuitEvent = &readQuit;
-        CardSemaphore = &card;
     }
     ~SharedEvents() {
-        MeteoDataEvent = MeteoQuitEvent = SampleEvent = ReadQuitEvent = nullptr;
-        CardSemaphore = nullptr;
         ResetSharedGlobals();
         instrument::ResetLink();
     }
@@ -76,14 +69,14 @@ TEST(ReadingThreads, MeteoSerialBlocksGoThroughTheHandOff) {
     MeteoRecorder rec;
     MeteoThreadSettings settings;
     settings.averagingOn = false;
-    TOdczytMeteo meteo(rec, settings, nullptr);
+    TOdczytMeteo meteo(rec, settings, nullptr, ev.events);
     EXPECT_EQ(meteo.Start(), 1u);
 
     StoreMeteoRaw({101, 202, 303, 404, 505, 606});
-    MeteoDataEvent->set();
+    ev.events.MeteoDataEvent.set();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.order.size() == 2; }, 5s));
     StoreMeteoRaw({111, 222, 333, 444, 555, 666});
-    MeteoDataEvent->set();
+    ev.events.MeteoDataEvent.set();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.order.size() == 4; }, 5s));
     EXPECT_EQ(rec.order, (std::vector<std::string>{"display", "edlen", "display", "edlen"}));
     EXPECT_EQ(rec.displays[1], (MeteoWords{111, 222, 333, 444, 555, 666}));
@@ -91,11 +84,11 @@ TEST(ReadingThreads, MeteoSerialBlocksGoThroughTheHandOff) {
     EXPECT_TRUE(rec.allOnUi);
 
     // The quit event alone ends the serial thread, which takes the event back.
-    MeteoQuitEvent->set();
+    ev.events.MeteoQuitEvent.set();
     ASSERT_TRUE(meteo.WaitForEnd(5s));
     ASSERT_TRUE(WaitProcessingEvents([&] { return !rec.ended.empty(); }, 5s));
     EXPECT_EQ(rec.ended, (std::vector<uint64_t>{1}));
-    EXPECT_FALSE(MeteoQuitEvent->isSet());
+    EXPECT_FALSE(ev.events.MeteoQuitEvent.isSet());
 }
 
 TEST(ReadingThreads, MeteoCardRoundReadsChannelsInOrderUnderTheSemaphore) {
@@ -113,7 +106,7 @@ TEST(ReadingThreads, MeteoCardRoundReadsChannelsInOrderUnderTheSemaphore) {
         semaphoreFree = semaphoreFree && !ev.card.acquire(0ms);  // held by the thread
         if (cmd == 0x86) return std::nullopt;                     // this channel fails: keeps its value
         return 1000 + cmd;
-    });
+    }, ev.events);
     meteo.Start();
     ASSERT_TRUE(meteo.WaitForEnd(10s));
     EXPECT_EQ(commands, (std::vector<uint8_t>{0x84, 0x85, 0x86, 0x87, 0x82, 0x83}));
@@ -212,7 +205,7 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
         link.bytes.assign(kFrames.begin(), kFrames.end());
         link.inputs = c.inputs;
         instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session);
+    TOdczyt reading(rec, link, session, ev.events);
         const uint64_t gen = reading.Start();
         ASSERT_TRUE(reading.WaitForEnd(5s));
         ASSERT_TRUE(WaitProcessingEvents([&] { return !rec.ended.empty(); }, 5s));
@@ -241,24 +234,24 @@ TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
     link.inputs.measurementRunning = true;
     link.remote = true;
     instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session);
+    TOdczyt reading(rec, link, session, ev.events);
     EXPECT_EQ(reading.Start(), 1u);
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
-    SampleEvent->set();
+    ev.events.SampleEvent.set();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.levels.size() == 1; }, 5s));
     EXPECT_EQ(rec.drains, 1);
     EXPECT_EQ(rec.levels[0], 77);
     ASSERT_TRUE(WaitProcessingEvents([&] { return session.HeadAcceptRequest.load(); }, 5s));  // the head's key
 
     // A new start waits for the old thread, which the quit event ends.
-    ReadQuitEvent->set();
+    ev.events.ReadQuitEvent.set();
     EXPECT_EQ(reading.Start(), 2u);
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 2; }, 5s));
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.ended.size() == 1; }, 5s));
     EXPECT_EQ(rec.ended[0], 1u);
 
     session.ReadingStopped = true;  // a stop request ends it on its next wake-up
-    SampleEvent->set();
+    ev.events.SampleEvent.set();
     ASSERT_TRUE(reading.WaitForEnd(5s));
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.ended.size() == 2; }, 5s));
     EXPECT_EQ(rec.ended[1], 2u);
@@ -276,7 +269,7 @@ TEST(ReadingThreads, SerialWaitForASampleHasATimeOut) {
     ScriptedLink link;
     link.inputs.mode = kModeDistanceReadout;
     instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session);
+    TOdczyt reading(rec, link, session, ev.events);
     reading.Start();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
     session.ReadingStopped = true;

@@ -27,9 +27,10 @@ TEST(SignalSources, SerialStartsTheStreamAndCardHoldsTheSemaphore) {
     EXPECT_EQ(link.sent, "S");
     EXPECT_EQ(serial.SampleSignalLevel(), 17);
 
-    platform::BinarySemaphore sem;
-    CardSemaphore = &sem;
-    CardSignalSource card(link, [] { return uint8_t(33); }, [] { return false; });
+    instrument::LinkEvents events;
+    events.CardSemaphore = std::make_unique<platform::BinarySemaphore>();
+    platform::BinarySemaphore& sem = *events.CardSemaphore;
+    CardSignalSource card(link, [] { return uint8_t(33); }, [] { return false; }, events);
     ASSERT_TRUE(sem.acquire());  // the environment thread is inside an exchange
     std::atomic<int> level{-1};
     std::thread t([&] { level = card.SampleSignalLevel(); });
@@ -40,15 +41,15 @@ TEST(SignalSources, SerialStartsTheStreamAndCardHoldsTheSemaphore) {
     EXPECT_EQ(level.load(), 33);
     EXPECT_EQ(link.sent, "S\x8F");
     EXPECT_TRUE(sem.acquire(std::chrono::milliseconds(0)));  // released again
-    CardSemaphore = nullptr;
 }
 
 TEST(SignalSources, LinkSourceFollowsTheInterfaceMode) {
+    const instrument::LinkEvents events;
     InterfaceMode = 1;
     instrument::SetLink({});  // the link chosen by the setting
-    EXPECT_TRUE(MakeLinkSignalSource()->FollowsReadiness());
+    EXPECT_TRUE(MakeLinkSignalSource(events)->FollowsReadiness());
     InterfaceMode = 0;
     instrument::SetLink({});  // the link chosen by the setting
-    EXPECT_FALSE(MakeLinkSignalSource()->FollowsReadiness());
+    EXPECT_FALSE(MakeLinkSignalSource(events)->FollowsReadiness());
     instrument::ResetLink();
 }

@@ -89,13 +89,17 @@ public:
 // dialog goes.
 class PortSearchThreadsDouble : public instrument::PortSearchThreads {
 public:
-    PortSearchThreadsDouble() : session_(ownSession_) {}
-    // The searches tell this session's reading to stop (the parser under test reads it).
-    explicit PortSearchThreadsDouble(instrument::ReadingSession& session) : session_(session) {}
+    PortSearchThreadsDouble() : session_(ownSession_), events_(ownEvents_) {}
+    // The searches tell this session's reading to stop (the parser under test reads it) and wait
+    // on these events (the parser under test sets them).
+    PortSearchThreadsDouble(instrument::ReadingSession& session, instrument::LinkEvents& events)
+        : session_(session), events_(events) {}
+    // A search still under way ends before the session and the events it uses go.
+    ~PortSearchThreadsDouble() override { search.reset(); }
     bool StartPortSearch(instrument::CheckComSink& owner, instrument::LoaderSpeeds speeds,
                          instrument::CheckComTimings timings) override {
         search.reset();
-        search = std::make_unique<instrument::TCheckCom>(owner, session_, speeds, timings);
+        search = std::make_unique<instrument::TCheckCom>(owner, session_, events_, speeds, timings);
         owner_ = &owner;
         ++starts;
         search->Resume();
@@ -114,6 +118,8 @@ private:
     instrument::CheckComSink* owner_ = nullptr;
     instrument::ReadingSession ownSession_;
     instrument::ReadingSession& session_;
+    instrument::LinkEvents ownEvents_;
+    instrument::LinkEvents& events_;
 };
 
 class ReadingLinkDouble : public instrument::ReadingLink {

@@ -137,6 +137,8 @@ class ModeHostDouble : public modes::IModeHost {
 public:
     instrument::ReadingSession session;
     instrument::ReadingSession& Session() override { return session; }
+    instrument::LinkEvents events;
+    instrument::LinkEvents& ThreadEvents() override { return events; }
     int StraightnessMethod() const override { return 0; }
     int MainPage() const override { return 0; }
     void StartSignalMonitor() override {}

@@ -132,8 +132,8 @@ void StopReading(IModeHost& h) {
     h.Session().ReadingStopped = true;
     MeteoStopped = true;
     h.Session().SignalMonitorStopped = true;
-    if (ReadQuitEvent) ReadQuitEvent->set();
-    if (MeteoQuitEvent) MeteoQuitEvent->set();
+    h.ThreadEvents().ReadQuitEvent.set();
+    h.ThreadEvents().MeteoQuitEvent.set();
     h.Sleep(200);
 }
 

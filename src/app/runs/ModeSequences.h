@@ -6,6 +6,7 @@
 #include "app/rules/MainMenuCommands.h"
 #include "app/runs/ModePageViews.h"
 #include "instrument/CommandLink.h"
+#include "instrument/LinkEvents.h"
 #include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
 
@@ -41,6 +42,8 @@ public:
     void SendCommandByte(uint8_t b) override;
     // The reading's shared state (stop reason, filter's previous value).
     virtual instrument::ReadingSession& Session() = 0;
+    // The link threads' events (a stop sets their quit events).
+    virtual instrument::LinkEvents& ThreadEvents() = 0;
     // --- main-window fields ---
     virtual uint8_t& MeasurementModeField() = 0;
     virtual PrecisionTable& DisplayPrecisionField() = 0;

@@ -7,16 +7,7 @@
 #include "instrument/UOdczytB.h"
 #include "platform/Sync.h"
 
-LinkThreads::LinkThreads(LinkThreadWiring& wiring) : wiring_(wiring) {
-    MeteoDataEvent = new platform::ManualResetEvent;
-    MeteoQuitEvent = new platform::ManualResetEvent;
-    MeteoWaitHandles = {MeteoDataEvent, MeteoQuitEvent};
-    ComCheckEvent = new platform::ManualResetEvent;
-    SampleEvent = new platform::ManualResetEvent;
-    ReadQuitEvent = new platform::ManualResetEvent;
-    ReadWaitHandles = {SampleEvent, ReadQuitEvent};
-    ProgramLoadEvent = new platform::ManualResetEvent;
-}
+LinkThreads::LinkThreads(LinkThreadWiring& wiring) : wiring_(wiring) {}
 
 LinkThreads::~LinkThreads() {
     Stop(5000);
@@ -26,23 +17,14 @@ LinkThreads::~LinkThreads() {
     loader_.reset();
     meteo_.reset();
     reading_.reset();
-    delete CardSemaphore;
-    CardSemaphore = nullptr;
-    MeteoWaitHandles = {nullptr, nullptr};
-    ReadWaitHandles = {nullptr, nullptr};
-    for (platform::ManualResetEvent** e :
-         {&MeteoDataEvent, &MeteoQuitEvent, &ComCheckEvent, &SampleEvent, &ReadQuitEvent, &ProgramLoadEvent}) {
-        delete *e;
-        *e = nullptr;
-    }
 }
 
 void LinkThreads::MakeCardSemaphore() {
-    if (!CardSemaphore) CardSemaphore = new platform::BinarySemaphore;
+    if (!events_.CardSemaphore) events_.CardSemaphore = std::make_unique<platform::BinarySemaphore>();
 }
 
 instrument::TOdczyt& LinkThreads::Reading() {
-    if (!reading_) reading_ = std::make_unique<instrument::TOdczyt>(wiring_.ReadingOutputs(), wiring_.ReadingPort(), session_);
+    if (!reading_) reading_ = std::make_unique<instrument::TOdczyt>(wiring_.ReadingOutputs(), wiring_.ReadingPort(), session_, events_);
     return *reading_;
 }
 
@@ -58,7 +40,7 @@ bool LinkThreads::StartMeteo() {
     if (stopping_) return false;
     if (!meteo_)
         meteo_ = std::make_unique<instrument::TOdczytMeteo>(wiring_.MeteoOutputs(), wiring_.MeteoChoices(),
-                                                            wiring_.MeteoCardExchange());
+                                                            wiring_.MeteoCardExchange(), events_);
     if (!meteo_->Running()) meteo_->Start();
     return true;
 }
@@ -67,7 +49,7 @@ bool LinkThreads::MeteoRunning() const { return meteo_ && meteo_->Running(); }
 
 bool LinkThreads::StartLoader(instrument::LoaderSpeeds speeds) {
     if (stopping_) return false;
-    if (!loader_) loader_ = std::make_unique<instrument::TLoadProgram>(wiring_.LoaderOutputs(), session_, wiring_.LoaderPauses());
+    if (!loader_) loader_ = std::make_unique<instrument::TLoadProgram>(wiring_.LoaderOutputs(), session_, events_, wiring_.LoaderPauses());
     if (loader_->Running()) return false;
     loader_->Start(speeds);
     return true;
@@ -101,7 +83,7 @@ bool LinkThreads::StartPortSearch(instrument::CheckComSink& owner, instrument::L
         portSearch_->WaitForEnd();
         portSearch_.reset();
     }
-    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, session_, speeds, timings);
+    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, session_, events_, speeds, timings);
     portSearchOwner_ = &owner;
     portSearch_->Resume();
     return true;
@@ -133,7 +115,7 @@ bool LinkThreads::Stop(int timeoutMs) {
     session_.ReadingStopped = true;
     MeteoStopped = true;
     session_.SignalMonitorStopped = true;
-    if (ReadQuitEvent) ReadQuitEvent->set();
-    if (MeteoQuitEvent) MeteoQuitEvent->set();
+    events_.ReadQuitEvent.set();
+    events_.MeteoQuitEvent.set();
     return instrument::WaitProcessingEvents([this] { return !AnyRunning(); }, std::chrono::milliseconds(timeoutMs));
 }

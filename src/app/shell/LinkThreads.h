@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "instrument/LadowanieProgramu.h"
+#include "instrument/LinkEvents.h"
 #include "instrument/OdczytMeteo.h"
 #include "instrument/ReadingSession.h"
 #include "instrument/UCheckCom.h"
@@ -51,7 +52,6 @@ public:
 
 class LinkThreads final : public instrument::PortSearchThreads {
 public:
-    // The events, installed in the shared globals.
     explicit LinkThreads(LinkThreadWiring& wiring);
     // Stops what still runs, then frees the threads, the events and the semaphore.
     ~LinkThreads() override;
@@ -60,6 +60,9 @@ public:
 
     // The card's ports are shared by the reading and the environment thread.
     void MakeCardSemaphore();
+    // The events the threads wait on, and the card's semaphore: handed to each thread as it is
+    // made, and to what sets them (the frame parser, the watchdog, a stop).
+    instrument::LinkEvents& Events() { return events_; }
 
     // --- the kinds; a start while the owner stops starts nothing and returns false ---
     // A reading thread of this generation (after the previous one has ended).
@@ -102,7 +105,9 @@ private:
 
     LinkThreadWiring& wiring_;
     bool stopping_ = false;
-    instrument::ReadingSession session_;  // before the threads that use it, so it goes after them
+    // Before the threads that use them, so they go after them.
+    instrument::LinkEvents events_;
+    instrument::ReadingSession session_;
     std::unique_ptr<instrument::TOdczyt> reading_;
     std::unique_ptr<instrument::TOdczytMeteo> meteo_;
     std::unique_ptr<instrument::TLoadProgram> loader_;

@@ -34,6 +34,7 @@
 MainFormModeHost::MainFormModeHost(TMainForm& form, ModeHostCalls& calls) : f_(form), calls_(calls) {}
 
 instrument::ReadingSession& MainFormModeHost::Session() { return f_.Threads().Session(); }
+instrument::LinkEvents& MainFormModeHost::ThreadEvents() { return f_.Threads().Events(); }
 uint8_t& MainFormModeHost::MeasurementModeField() { return f_.MeasurementMode; }
 modes::PrecisionTable& MainFormModeHost::DisplayPrecisionField() { return f_.DisplayPrecision; }
 uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.DisplayLengthUnit; }

@@ -56,6 +56,7 @@ public:
 
     // --- mode sequences ---
     instrument::ReadingSession& Session() override;
+    instrument::LinkEvents& ThreadEvents() override;
     uint8_t& MeasurementModeField() override;
     modes::PrecisionTable& DisplayPrecisionField() override;
     uint8_t& DisplayLengthUnitField() override;

@@ -170,9 +170,8 @@ void TMainForm::FormCreate() {
     Threads().Session().TextLineMode = false;
     SkipSamples = 0;
 
-    // The events (and the card's semaphore) exist before anything can signal them: opening the
-    // serial link starts the frame parser, which sets SampleEvent and MeteoDataEvent.
-    Threads();
+    // The link's threads and their events were made with the frame parser (Link().CreateObjects()),
+    // which sets SampleEvent and MeteoDataEvent once the serial link opens.
     Threads().Session().ReadingStopped = true;
     MeteoStopped = true;
     Threads().Session().SignalMonitorStopped = true;

@@ -106,7 +106,8 @@ TCommPortDriver* TMainForm::LinkParts::UsePort(TCommPortDriver* port) { return s
 
 void TMainForm::LinkParts::CreateObjects() {
     fifo_ = std::make_unique<TMemoryFifo>();
-    frameParser_ = std::make_unique<instrument::SerialFrameParser>(fifo_.get(), frameSink_.get(), f_.Threads().Session(), f_.Calibration);
+    frameParser_ = std::make_unique<instrument::SerialFrameParser>(fifo_.get(), frameSink_.get(), f_.Threads().Session(),
+                                                                   f_.Calibration, f_.Threads().Events());
 }
 
 void TMainForm::LinkParts::FreeObjects() {
@@ -134,7 +135,7 @@ void TMainForm::LinkParts::LinkLost() {
     watchdog_->stop();
     // A hung-up port has closed itself: the service page offers to connect again.
     if (port_->LineFailed() && !port_->Connected()) DisconnectPort();
-    if (instrument::EndReadingForLostLink(f_.Threads().Session())) return;  // the reading's end shows the window
+    if (instrument::EndReadingForLostLink(f_.Threads().Session(), f_.Threads().Events())) return;  // the reading's end shows the window
     if (linkLostBox_) return;
     // Not modal: a dead port must not hold up the window or a worker's hand-off.
     linkLostBox_ = new QMessageBox(QMessageBox::Critical, f_.windowTitle(), Msg("stConnectionError"),
