@@ -4,8 +4,6 @@
 
 #include "instrument/LinkPort.h"
 
-std::atomic<bool> MotorRunning{false};
-
 namespace instrument {
 
 uint8_t MotorDirectionByte(uint8_t direction) {
@@ -43,39 +41,40 @@ MotorDecision DecideMotorStep(uint8_t direction, double target, double value, bo
     return d;
 }
 
-bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink& link) {
-    const MotorDecision d = DecideMotorStep(direction, target, value, MotorRunning.load());
+bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink& link,
+                   ReadingSession& session) {
+    const MotorDecision d = DecideMotorStep(direction, target, value, session.MotorRunning.load());
     {
         const instrument::CommandSequence sequence;  // direction and turn-on as one command
         for (char b : d.bytes) link.SendCommandByte(static_cast<uint8_t>(b));
     }
-    MotorRunning = d.running;
+    session.MotorRunning = d.running;
     return d.arrived;
 }
 
-bool MotorToTarget(uint8_t direction, double target, double value) {
-    return MotorToTarget(direction, target, value, RealCommandLink());
+bool MotorToTarget(uint8_t direction, double target, double value, ReadingSession& session) {
+    return MotorToTarget(direction, target, value, RealCommandLink(), session);
 }
 
 void MotorPowerOn(ICommandLink& link) { link.SendCommandByte(HeadCommand::MotorPowerOn); }
 
-void MotorTurnLeft(ICommandLink& link) {
+void MotorTurnLeft(ICommandLink& link, ReadingSession& session) {
     const instrument::CommandSequence sequence;
     link.SendCommandByte(HeadCommand::MotorStepLeft);
     link.SendCommandByte(HeadCommand::MotorTurnOn);
-    MotorRunning = true;
+    session.MotorRunning = true;
 }
 
-void MotorTurnRight(ICommandLink& link) {
+void MotorTurnRight(ICommandLink& link, ReadingSession& session) {
     const instrument::CommandSequence sequence;
     link.SendCommandByte(HeadCommand::MotorStepRight);
     link.SendCommandByte(HeadCommand::MotorTurnOn);
-    MotorRunning = true;
+    session.MotorRunning = true;
 }
 
-void MotorStop(ICommandLink& link) {
+void MotorStop(ICommandLink& link, ReadingSession& session) {
     link.SendCommandByte(HeadCommand::MotorTurnOff);
-    MotorRunning = false;
+    session.MotorRunning = false;
 }
 
 }  // namespace instrument

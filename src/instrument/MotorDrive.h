@@ -7,10 +7,7 @@
 #include <string>
 
 #include "instrument/CommandLink.h"
-
-// The motor was started with 'w' and not yet stopped with 'x'. The link status window stops it
-// when a reading ends.
-extern std::atomic<bool> MotorRunning;
+#include "instrument/ReadingSession.h"
 
 namespace instrument {
 
@@ -36,15 +33,18 @@ uint8_t MotorDirectionByte(uint8_t direction);
 // running motor is stopped) and never counts as arrived.
 MotorDecision DecideMotorStep(uint8_t direction, double target, double value, bool running);
 
-// Sends the decision's bytes through `link`, keeps MotorRunning, and returns arrival.
-bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink& link);
+// Sends the decision's bytes through `link`, keeps the session's MotorRunning, and returns
+// arrival.
+bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink& link,
+                   ReadingSession& session);
 // The same through the program's link.
-bool MotorToTarget(uint8_t direction, double target, double value);
+bool MotorToTarget(uint8_t direction, double target, double value, ReadingSession& session);
 
-// Turning by hand: power on 's'; turn left 'v' 'w' or right 'u' 'w' (running); stop 'x'.
+// Turning by hand: power on 's'; turn left 'v' 'w' or right 'u' 'w' (running); stop 'x'. The
+// session's MotorRunning follows.
 void MotorPowerOn(ICommandLink& link);
-void MotorTurnLeft(ICommandLink& link);
-void MotorTurnRight(ICommandLink& link);
-void MotorStop(ICommandLink& link);
+void MotorTurnLeft(ICommandLink& link, ReadingSession& session);
+void MotorTurnRight(ICommandLink& link, ReadingSession& session);
+void MotorStop(ICommandLink& link, ReadingSession& session);
 
 }  // namespace instrument

@@ -14,9 +14,6 @@
 #include <chrono>
 #include <thread>
 
-std::atomic<bool> HeadWasOff{false};
-std::atomic<int32_t> SignalLevel{0};
-
 namespace {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -113,9 +110,9 @@ void OdczytSygPomiarowego::ShowWarmUpState(IWarmUpView& view, int level, int thr
 }
 
 void OdczytSygPomiarowego::ProcessSignal(ISignalMonitorSink& sink, int level, bool headReady) {
-    SignalLevel = level;
-    const int threshold = sink.SignalThreshold();
     instrument::ReadingSession& session = sink.Session();
+    session.SignalLevel = level;
+    const int threshold = sink.SignalThreshold();
     if (session.WaitingForLaser.load()) {
         const MonitoredPage page = sink.ShownPage();
         const bool waitingPage = page == MonitoredPage::Readout || page == MonitoredPage::Measurement;

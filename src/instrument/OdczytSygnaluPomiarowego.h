@@ -13,11 +13,6 @@
 #include <functional>
 #include <memory>
 
-// The level fell below the threshold while the link status window was shown.
-extern std::atomic<bool> HeadWasOff;
-// The level being shown.
-extern std::atomic<int32_t> SignalLevel;
-
 // Where the monitor gets the level from (worker thread).
 class ISignalSource {
 public:
@@ -118,8 +113,8 @@ public:
     virtual ILinkStatusView* LinkStatusWindow() = 0;
     // Service page: "*" + level into PSListBox3, at most 23 lines.
     virtual void AppendSignalLine(const QString& line) = 0;
-    // The reading's shared state: the monitor's stop flag and the wait for the laser. Asked for
-    // at the monitor's start; it outlives the monitor.
+    // The reading's shared state: the monitor's stop flag, the wait for the laser and the level
+    // shown. Asked for at the monitor's start; it outlives the monitor.
     virtual instrument::ReadingSession& Session() = 0;
 };
 

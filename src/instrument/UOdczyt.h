@@ -59,7 +59,7 @@ public:
     ~TOdczyt();
 
     uint64_t Start();
-    // With the generation the mode start has taken (ReadingThreadGeneration).
+    // With the generation the mode start has taken (the session's ReadingThreadGeneration).
     uint64_t Start(uint64_t generation);
     bool Running() const { return worker_.running(); }
     uint64_t Generation() const { return worker_.generation(); }

@@ -151,10 +151,10 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     // Set-up: far from half the first step the motor runs ('u' then 'w'); at it, it stops and
     // counting restarts.
     ASSERT_TRUE(pumpUntil([&] { return countOfByte('w') >= 1; }));
-    EXPECT_TRUE(MotorRunning.load());
+    EXPECT_TRUE(session().MotorRunning.load());
     head.setStreamCount(countOf(st.rotationStartValue));
     ASSERT_TRUE(pumpUntil([&] { return !st.awaitingRotation; }));
-    EXPECT_FALSE(MotorRunning.load());
+    EXPECT_FALSE(session().MotorRunning.load());
     // The stop byte reaches the simulated head on its own thread: wait for it, do not assume it.
     EXPECT_TRUE(pumpUntil([&] { return countOfByte('x') >= 1; }));
 

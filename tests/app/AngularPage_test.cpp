@@ -19,7 +19,6 @@
 #include "foundations/SharedGlobals.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/widgets/RealSpinEdit.h"
-#include "instrument/MotorDrive.h"
 #include "instrument/PointAcceptance.h"
 
 namespace {
@@ -71,14 +70,13 @@ public:
     void LeaveMeasurementPage() override { log << "leave"; }
 };
 
-// The motor flag, the length unit and the stored start point are the program's; each test leaves
+// The length unit and the stored start point are the program's; each test leaves
 // them as it found them, and the message boxes are answered by the test. Numbers are shown as
 // in Poland (a decimal comma).
 class AngularPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
-        MotorRunning = false;
         calls.commands.Start1 = &start;
         calls.commands.Stop1 = &stop;
         calls.commands.ReczneZaliczeniePunktuPK = &manual;
@@ -97,7 +95,6 @@ protected:
     void TearDown() override {
         setMessageDlgHook({});
         foundations::setSystemLocaleOverride(std::nullopt);
-        MotorRunning = motor;
         LengthUnit = lengthUnit;
         StartPointPK = startPoint;
     }
@@ -109,7 +106,6 @@ protected:
         return built->findChild<T*>(QString::fromLatin1(name));
     }
 
-    const bool motor = MotorRunning;
     const int32_t lengthUnit = LengthUnit;
     const double startPoint = StartPointPK;
     QWidget window;
@@ -159,7 +155,7 @@ TEST_F(AngularPageTest, StopAsksFirstAndStopsATurningReflector) {
     addTargets({0.0, 10.0});
     startButton->click();
     ASSERT_TRUE(calls.session.MeasurementRunning);
-    MotorRunning = true;
+    calls.session.MotorRunning = true;
 
     // "No" to the question: the run goes on.
     calls.log.clear();
@@ -174,7 +170,7 @@ TEST_F(AngularPageTest, StopAsksFirstAndStopsATurningReflector) {
     answer = mrYes;
     startButton->click();
     EXPECT_FALSE(calls.session.MeasurementRunning);
-    EXPECT_FALSE(MotorRunning);
+    EXPECT_FALSE(calls.session.MotorRunning);
     EXPECT_EQ(calls.log, QStringList{"send x"});
     EXPECT_EQ(startButton->text(), "&Start");
     EXPECT_TRUE(start.isEnabled());

@@ -93,7 +93,7 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
         {"FCoRysowac", [] { return std::make_unique<TFCoRysowac>(); }},
         {"fWykCom", [&searches] { return std::make_unique<TfWykCom>(searches); }},
         {"FPomiarFFT", [&session] { return std::make_unique<TFPomiarFFT>(session); }},
-        {"FUstawSilnik", [] { return std::make_unique<TFUstawSilnik>(); }},
+        {"FUstawSilnik", [&session] { return std::make_unique<TFUstawSilnik>(session); }},
         {"frmPreview", [] {
              auto report = std::make_unique<reports::Report>();
              report->name = "Report";

@@ -1,7 +1,6 @@
 #include "app/shell/ModeSequencesMainForm.h"
 
 #include "MainWindowFixture.h"
-#include "instrument/ThreadGeneration.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -56,7 +55,7 @@ TEST_F(MainWindowTest, ModeHostStartsTheVelocityPageWhenTheMonitorSeesTheHead) {
     host.StartSignalMonitor();
     ASSERT_TRUE(OdczytSygPomiarowego::WaitForEnd(5000));
     ASSERT_EQ(threads.size(), 1u);
-    EXPECT_EQ(threads[0], ReadingThreadGeneration.load());
+    EXPECT_EQ(threads[0], session().ReadingThreadGeneration.load());
     EXPECT_FALSE(session().WaitingForLaser.load());
     EXPECT_FALSE(session().ReadingStopped.load());
     if (auto* b = f->findChild<QPushButton*>("ButtonStartV")) EXPECT_TRUE(b->isEnabled());
@@ -75,7 +74,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     f->ShowPage(MainPage(2));
     session().SignalMonitorStopped = false;  // a monitor is not needed for this stop
     session().StopReason = instrument::kStopStabilisation;
-    Komunikaty->KoniecPrzerwaniaOdczyt(ReadingThreadGeneration.load());
+    Komunikaty->KoniecPrzerwaniaOdczyt(session().ReadingThreadGeneration.load());
     EXPECT_TRUE(Komunikaty->isVisible());
     ASSERT_NE(f->centralWidget(), nullptr);
     EXPECT_FALSE(f->centralWidget()->isEnabled());

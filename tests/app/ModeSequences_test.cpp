@@ -1,7 +1,6 @@
 #include "app/runs/ModeSequences.h"
 
 #include "foundations/SharedGlobals.h"
-#include "instrument/ThreadGeneration.h"
 #include "platform/Sync.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +251,7 @@ TEST_F(ModeSequences, CardLinkHasNoWatchdog) {
     h.serial = false;
     StartAngularReading(h);
     EXPECT_EQ(h.threads, 1);
-    EXPECT_EQ(h.lastGeneration, ReadingThreadGeneration.load());
+    EXPECT_EQ(h.lastGeneration, h.session.ReadingThreadGeneration.load());
     const uint64_t first = h.lastGeneration;
     h.session.ReadingStopped = true;
     StartAngularReading(h);

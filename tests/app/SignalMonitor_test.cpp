@@ -98,11 +98,28 @@ public:
     TKomunikaty* komunikaty = nullptr;
 };
 
+// The link status window's sink over the same session as the monitor's, as the main window's is.
+class SharedSessionStatusSink final : public testsupport::KomunikatySinkDouble {
+public:
+    explicit SharedSessionStatusSink(instrument::ReadingSession& s) : shared_(s) {}
+    instrument::ReadingSession& Session() override { return shared_; }
+    uint8_t MeasurementMode() const override { return 10; }
+    bool ResolutionOffered() const override { return false; }
+    void StartSignalMonitor() override {}
+    void CreateReadingThread(uint64_t) override {}
+    void RestartCounting() override {}
+    void RestartMeasurementPage(uint8_t) override {}
+    void ReturnToMainMenu(uint8_t) override {}
+    void SetLinkWatchdogEnabled(bool) override {}
+
+private:
+    instrument::ReadingSession& shared_;
+};
+
 class SignalMonitor : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedGlobals();
-        HeadWasOff = false;
         win.session.WaitingForLaser = true;
     }
     void TearDown() override {
@@ -126,7 +143,7 @@ TEST_F(SignalMonitor, WarmsUpThenStartsThePageOnceOnTheUiThread) {
     EXPECT_EQ(win.text("Label26"), Msg("stWygrzewanie"));
     EXPECT_FALSE(win.shown("ButtonPozStart"));
     EXPECT_FALSE(win.shown("GaugeProsto"));
-    EXPECT_EQ(SignalLevel.load(), 20);
+    EXPECT_EQ(win.session.SignalLevel.load(), 20);
 }
 
 TEST_F(SignalMonitor, StoppingEarlyStartsNothing) {
@@ -202,7 +219,8 @@ TEST_F(SignalMonitor, PageLogicWhileWaiting) {
 }
 
 TEST_F(SignalMonitor, WithoutWaitingOnlyTheLinkStatusWindowIsFed) {
-    TKomunikaty k;
+    SharedSessionStatusSink statusSink(win.session);
+    TKomunikaty k(&statusSink);
     k.CopyGaugeRange(0, 40);
     k.show();
     win.komunikaty = &k;
@@ -213,6 +231,6 @@ TEST_F(SignalMonitor, WithoutWaitingOnlyTheLinkStatusWindowIsFed) {
     EXPECT_EQ(win.text("Label26"), "");
     EXPECT_EQ(k.Gauge1->value(), 30);
     OdczytSygPomiarowego::ProcessSignal(win, 2, true);
-    EXPECT_TRUE(HeadWasOff.load());
+    EXPECT_TRUE(win.session.HeadWasOff.load());
     EXPECT_EQ(k.Label1->text(), Msg("stGlowWyl"));
 }

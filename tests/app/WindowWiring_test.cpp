@@ -18,7 +18,6 @@
 #include "foundations/SharedGlobals.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
 #include "instrument/PointAcceptance.h"
-#include "instrument/ThreadGeneration.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 
 namespace {
@@ -107,9 +106,9 @@ void stopRunByBeam(TMainForm& f, uint8_t mode) {
     f.ShowPage(MainPage(mode == kModeAngular ? 7 : 3));
     f.Threads().Session().MeasurementRunning = true;
     f.Threads().Session().SignalMonitorStopped = false;
-    HeadWasOff = true;  // "Pomiar" then waits for the head instead of starting a reading
+    f.Threads().Session().HeadWasOff = true;  // "Pomiar" then waits for the head instead of starting a reading
     f.Threads().Session().StopReason = instrument::kStopBeam;
-    Komunikaty->KoniecPrzerwaniaOdczyt(ReadingThreadGeneration.load());
+    Komunikaty->KoniecPrzerwaniaOdczyt(f.Threads().Session().ReadingThreadGeneration.load());
 }
 
 TEST_F(WindowWiringTest, LinkStatusWindowMainMenuLeavesEveryRunPage) {

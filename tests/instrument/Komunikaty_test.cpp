@@ -18,13 +18,15 @@ namespace {
 
 class RecordingSink : public testsupport::KomunikatySinkDouble {
 public:
-    // A run is under way when the reading ends.
-    RecordingSink() { session.MeasurementRunning = true; }
+    // A run is under way when the reading ends, read by the reading thread of generation 7.
+    RecordingSink() {
+        session.MeasurementRunning = true;
+        session.ReadingThreadGeneration = 7;
+    }
     std::string sent;
     std::vector<std::string> log;
     uint8_t mode = 0;
-    bool offered = false, levelLost = false, serial = true, motor = false;
-    uint64_t generation = 7;
+    bool offered = false, levelLost = false, serial = true;
     int page = 3;
     uint8_t cardPort = 'c';
     QString parameter;
@@ -44,15 +46,9 @@ public:
     }
     void Sleep(int ms) override { log.push_back("sleep " + std::to_string(ms)); }
     void StartSignalMonitor() override { log.push_back("monitor"); }
-    void CreateReadingThread(uint64_t g) override {
-        generation = g;
-        log.push_back("thread");
-    }
-    uint64_t CurrentReadingGeneration() const override { return generation; }
+    void CreateReadingThread(uint64_t) override { log.push_back("thread"); }
     void RestartCounting() override { log.push_back("restart counting"); }
     void AddRecordingErrorRow() override { log.push_back("error row"); }
-    bool MotorRunning() const override { return motor; }
-    void ClearMotorRunning() override { motor = false; }
     void RestartMeasurementPage(uint8_t m) override { log.push_back("restart page " + std::to_string(m)); }
     void ReturnToMainMenu(uint8_t m) override { log.push_back("menu " + std::to_string(m)); }
     void ShowWaitingForLaser() override { log.push_back("waiting for laser"); }
@@ -75,14 +71,13 @@ class KomunikatyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedGlobals();
-        HeadWasOff = false;
         sink.session.SignalMonitorStopped = true;
         sink.session.ReadingStopped = false;
         form = std::make_unique<TKomunikaty>(&sink);
     }
     void end(int reason) {
         sink.session.StopReason = instrument::StopReasonCode(reason);
-        form->KoniecPrzerwaniaOdczyt(sink.generation);
+        form->KoniecPrzerwaniaOdczyt(sink.session.ReadingThreadGeneration.load());
     }
     RecordingSink sink;
     std::unique_ptr<TKomunikaty> form;
@@ -173,10 +168,11 @@ TEST_F(KomunikatyTest, FormHasItsNamedControls) {
 
 TEST_F(KomunikatyTest, BeamStopShowsTheWindowAndKeepsTheGaugeAlive) {
     sink.serial = false;
-    sink.motor = true;
+    sink.session.MotorRunning = true;
     end(2);
     EXPECT_TRUE(sink.session.ReadingStopped.load());
     EXPECT_EQ(sink.sent, "Rx");  // card reset, motor stopped
+    EXPECT_FALSE(sink.session.MotorRunning.load());
     EXPECT_TRUE(sink.has("error row"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(sink.has("main off"));
@@ -202,7 +198,7 @@ TEST_F(KomunikatyTest, SilentAndStaleEndsShowNothing) {
     sink.session.ReadingStopped = false;
     sink.log.clear();
     sink.session.StopReason = instrument::kStopBeam;
-    form->KoniecPrzerwaniaOdczyt(sink.generation - 1);  // an older thread's late end
+    form->KoniecPrzerwaniaOdczyt(sink.session.ReadingThreadGeneration.load() - 1);  // an older thread's late end
     EXPECT_FALSE(sink.session.ReadingStopped.load());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(sink.log.empty());
@@ -221,7 +217,7 @@ TEST_F(KomunikatyTest, VelocityReadoutRestartsAfterSlowTransmission) {
     card.mode = 2;
     TKomunikaty shown(&card);
     card.session.StopReason = instrument::kStopDataError;
-    shown.KoniecPrzerwaniaOdczyt(card.generation);
+    shown.KoniecPrzerwaniaOdczyt(card.session.ReadingThreadGeneration.load());
     EXPECT_TRUE(shown.isVisible());
     EXPECT_EQ(shown.Label1->text(), Msg("stWolnaTrans"));
     EXPECT_EQ(card.sent, "RRF");
@@ -262,7 +258,7 @@ TEST_F(KomunikatyTest, MeasureAgainRestartsReadingOrWaitsForTheHead) {
 
     // The head was switched off meanwhile: wait for it through a new monitor.
     end(2);
-    HeadWasOff = true;
+    sink.session.HeadWasOff = true;
     sink.session.WaitingForLaser = false;
     sink.log.clear();
     form->Button1Click();
@@ -270,7 +266,7 @@ TEST_F(KomunikatyTest, MeasureAgainRestartsReadingOrWaitsForTheHead) {
     EXPECT_TRUE(sink.has("monitor"));
     EXPECT_FALSE(sink.has("thread"));
     EXPECT_TRUE(sink.session.WaitingForLaser.load());
-    EXPECT_FALSE(HeadWasOff.load());
+    EXPECT_FALSE(sink.session.HeadWasOff.load());
     EXPECT_FALSE(sink.session.SignalMonitorStopped.load());
 }
 
@@ -303,7 +299,7 @@ TEST_F(KomunikatyTest, SignalFeedShowsHeadOffAndDisconnection) {
     form->show();
     form->UpdateKomunikatySignal(3, 10);
     EXPECT_TRUE(form->Gauge1->isHidden());
-    EXPECT_TRUE(HeadWasOff.load());
+    EXPECT_TRUE(sink.session.HeadWasOff.load());
     EXPECT_EQ(form->Label1->text(), Msg("stGlowWyl"));
     form->UpdateKomunikatySignal(10, 10);  // at the threshold counts as on
     EXPECT_FALSE(form->Gauge1->isHidden());

@@ -60,25 +60,24 @@ TEST(MotorDecision, Table) {
 
 // A drive back from a division: run, coast, stop and step, step, arrive; then nothing more.
 TEST(MotorToTarget, DrivesBackOverSamples) {
-    MotorRunning = false;
+    instrument::ReadingSession session;
     RecordingLink link;
     std::vector<bool> arrived;
     for (double v : {5000.0, 3000.0, 1200.0, 600.0, 30.0, -20.0})
-        arrived.push_back(instrument::MotorToTarget(0, 0.0, v, link));
+        arrived.push_back(instrument::MotorToTarget(0, 0.0, v, link, session));
     EXPECT_EQ(link.sent, "uwxuu");
     EXPECT_EQ(arrived, (std::vector<bool>{false, false, false, false, true, true}));
-    EXPECT_FALSE(MotorRunning.load());
+    EXPECT_FALSE(session.MotorRunning.load());
 }
 
 class UstawSilnik : public ::testing::Test {
 protected:
-    void SetUp() override { MotorRunning = false; }
-    void TearDown() override { MotorRunning = false; }
+    instrument::ReadingSession session;
     RecordingLink link;
 };
 
 TEST_F(UstawSilnik, ButtonsSendTheirBytesAndStayDown) {
-    TFUstawSilnik f(&link);
+    TFUstawSilnik f(session, &link);
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Wstępne ustawienie odbłyśnika "));
     EXPECT_EQ(link.sent, "s");  // power on at creation
     ASSERT_EQ(f.findChild<QToolButton*>("SBLewo"), f.SBLewo);
@@ -89,7 +88,7 @@ TEST_F(UstawSilnik, ButtonsSendTheirBytesAndStayDown) {
     f.SBLewo->click();
     EXPECT_EQ(link.sent, "svw");
     EXPECT_TRUE(f.SBLewo->isChecked());
-    EXPECT_TRUE(MotorRunning.load());
+    EXPECT_TRUE(session.MotorRunning.load());
     f.SBPrawo->click();
     EXPECT_EQ(link.sent, "svwuw");
     EXPECT_TRUE(f.SBPrawo->isChecked());
@@ -97,29 +96,29 @@ TEST_F(UstawSilnik, ButtonsSendTheirBytesAndStayDown) {
     f.SBStop->click();
     EXPECT_EQ(link.sent, "svwuwx");
     EXPECT_TRUE(f.SBStop->isChecked());
-    EXPECT_FALSE(MotorRunning.load());
+    EXPECT_FALSE(session.MotorRunning.load());
 }
 
 // Losing focus stops the motor (always, as the stop button does); hiding stops a turning motor.
 TEST_F(UstawSilnik, DeactivationAndClosingStopTheMotor) {
-    TFUstawSilnik f(&link);
+    TFUstawSilnik f(session, &link);
     f.show();
     f.SBPrawoClick();
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&f, &deactivate);
     EXPECT_EQ(link.sent, "suwx");
     EXPECT_TRUE(f.SBStop->isChecked());
-    EXPECT_FALSE(MotorRunning.load());
+    EXPECT_FALSE(session.MotorRunning.load());
 
     f.SBLewoClick();
     f.close();
     EXPECT_EQ(link.sent.substr(0, 7), "suwxvwx");
     EXPECT_EQ(link.sent.back(), 'x');
-    EXPECT_FALSE(MotorRunning.load());
+    EXPECT_FALSE(session.MotorRunning.load());
 }
 
 TEST_F(UstawSilnik, Screenshot) {
-    TFUstawSilnik f(&link);
+    TFUstawSilnik f(session, &link);
     f.show();
     f.SBLewoClick();
     QApplication::processEvents();
@@ -133,14 +132,7 @@ namespace {
 
 class MotorOverHead : public HeadOnPort {
 protected:
-    void SetUp() override {
-        HeadOnPort::SetUp();
-        MotorRunning = false;
-    }
-    void TearDown() override {
-        MotorRunning = false;
-        HeadOnPort::TearDown();
-    }
+    instrument::ReadingSession session;
 };
 
 }  // namespace
@@ -148,12 +140,12 @@ protected:
 // The program's own link carries the bytes to the head: the dialog and a drive back.
 TEST_F(MotorOverHead, BytesReachTheHead) {
     {
-        TFUstawSilnik f;
+        TFUstawSilnik f(session);
         f.SBLewoClick();
         f.SBStopClick();
     }
-    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 2000.0) == false);
-    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 10.0));
+    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 2000.0, session) == false);
+    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 10.0, session));
     ASSERT_TRUE(head.waitForCommands(7));
     EXPECT_EQ(received(), "svwxvwx");
 }

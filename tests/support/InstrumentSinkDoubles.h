@@ -145,8 +145,6 @@ public:
     instrument::ReadingSession session;
     instrument::ReadingSession& Session() override { return session; }
     void AddRecordingErrorRow() override {}
-    bool MotorRunning() const override { return false; }
-    void ClearMotorRunning() override {}
     void ShowWaitingForLaser() override {}
     bool ReopenFailedLink() override { return true; }
     void EnterServicePanel() override {}

@@ -23,8 +23,8 @@ QToolButton* speedButton(QWidget* parent, const char* name, const char* text, QS
 
 }  // namespace
 
-TFUstawSilnik::TFUstawSilnik(ICommandLink* link, QWidget* parent)
-    : TSSForm(parent), link_(link ? *link : RealCommandLink()) {
+TFUstawSilnik::TFUstawSilnik(instrument::ReadingSession& session, ICommandLink* link, QWidget* parent)
+    : TSSForm(parent), link_(link ? *link : RealCommandLink()), session_(session) {
     setObjectName("FUstawSilnik");
     setWindowTitle(QString::fromUtf8("Wstępne ustawienie odbłyśnika "));
 
@@ -54,17 +54,17 @@ void TFUstawSilnik::FormCreate() { instrument::MotorPowerOn(link_); }
 
 void TFUstawSilnik::SBLewoClick() {
     SBLewo->setChecked(true);
-    instrument::MotorTurnLeft(link_);
+    instrument::MotorTurnLeft(link_, session_);
 }
 
 void TFUstawSilnik::SBPrawoClick() {
     SBPrawo->setChecked(true);
-    instrument::MotorTurnRight(link_);
+    instrument::MotorTurnRight(link_, session_);
 }
 
 void TFUstawSilnik::SBStopClick() {
     SBStop->setChecked(true);
-    instrument::MotorStop(link_);
+    instrument::MotorStop(link_, session_);
 }
 
 void TFUstawSilnik::FormDeactivate() { SBStopClick(); }
@@ -77,6 +77,6 @@ bool TFUstawSilnik::event(QEvent* e) {
 void TFUstawSilnik::hideEvent(QHideEvent* e) {
     // Closing the dialog by any way leaves no motor turning (a platform may not deactivate it
     // first).
-    if (MotorRunning.load()) SBStopClick();
+    if (session_.MotorRunning.load()) SBStopClick();
     TSSForm::hideEvent(e);
 }

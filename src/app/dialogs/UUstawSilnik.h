@@ -4,6 +4,7 @@
 // focus or is hidden.
 #include "foundations/widgets/FormTranslation.h"
 #include "instrument/CommandLink.h"
+#include "instrument/ReadingSession.h"
 
 class QToolButton;
 class QButtonGroup;
@@ -11,8 +12,9 @@ class QButtonGroup;
 class TFUstawSilnik : public TSSForm {
     Q_OBJECT
 public:
-    // Without a link the program's link is used.
-    explicit TFUstawSilnik(ICommandLink* link = nullptr, QWidget* parent = nullptr);
+    // Without a link the program's link is used. The motor's state is the session's.
+    explicit TFUstawSilnik(instrument::ReadingSession& session, ICommandLink* link = nullptr,
+                           QWidget* parent = nullptr);
 
     // Speed buttons of one group: the one pressed stays down.
     QToolButton* SBLewo;   // "Obrót w &lewo"
@@ -31,5 +33,6 @@ protected:
 
 private:
     ICommandLink& link_;
+    instrument::ReadingSession& session_;
     QButtonGroup* group_;
 };

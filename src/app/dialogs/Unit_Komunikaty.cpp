@@ -6,7 +6,6 @@
 #include "instrument/LinkPort.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
 #include "instrument/RawConversion.h"
-#include "instrument/ThreadGeneration.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -23,7 +22,6 @@
 
 TKomunikaty* Komunikaty = nullptr;
 
-uint64_t IKomunikatySink::CurrentReadingGeneration() const { return ReadingThreadGeneration.load(); }
 void IKomunikatySink::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
 bool IKomunikatySink::MeasureLevelLost() { return ::MeasureLevelLost(); }
 void IKomunikatySink::SetHeadFlags(uint8_t flags) { instrument::LinkState().HeadFlags = flags; }
@@ -52,8 +50,6 @@ public:
     void SetLinkWatchdogEnabled(bool) override {}
     bool ReopenFailedLink() override { return true; }
     void AddRecordingErrorRow() override {}
-    bool MotorRunning() const override { return false; }
-    void ClearMotorRunning() override {}
     void ShowWaitingForLaser() override {}
     void EnterServicePanel() override {}
     void SetMainWindowEnabled(bool) override {}
@@ -135,7 +131,7 @@ void TKomunikaty::restartMonitorIfStopped() {
 }
 
 void TKomunikaty::KoniecPrzerwaniaOdczyt(uint64_t generation) {
-    if (generation != sink_->CurrentReadingGeneration()) return;
+    if (generation != sink_->Session().ReadingThreadGeneration.load()) return;
     const std::shared_ptr<instrument::HeadLink> link = sink_->Link();
     sink_->Session().ReadingStopped = true;
     link->ResetInterfaceFifo(*sink_);
@@ -144,9 +140,9 @@ void TKomunikaty::KoniecPrzerwaniaOdczyt(uint64_t generation) {
         DecideStop(sink_->Session().StopReason.load(), mode, sink_->Session().MeasurementRunning.load(), sink_->ResolutionOffered());
     if (!d.HandleStop) return;
     sink_->AddRecordingErrorRow();
-    if (sink_->MotorRunning()) {
+    if (sink_->Session().MotorRunning.load()) {
         sink_->SendCommandByte(HeadCommand::MotorTurnOff);
-        sink_->ClearMotorRunning();
+        sink_->Session().MotorRunning = false;
     }
     // The run's own end steps, as "&Pomiar" takes them; the accepted points stay.
     if (d.EndRun) sink_->RestartMeasurementPage(mode);
@@ -195,17 +191,17 @@ void TKomunikaty::Button1Click() {
 }
 
 void TKomunikaty::RestartAfterStop() {
-    if (HeadWasOff.load()) {
+    if (sink_->Session().HeadWasOff.load()) {
         sink_->Session().WaitingForLaser = true;
         sink_->ShowWaitingForLaser();
         restartMonitorIfStopped();
-        HeadWasOff = false;
+        sink_->Session().HeadWasOff = false;
     } else {
         sink_->RestartCounting();
         sink_->SendCommandByte(HeadCommand::StartFifo);
         if (sink_->Session().ReadingStopped.load()) {
             sink_->Session().ReadingStopped = false;
-            sink_->CreateReadingThread(++ReadingThreadGeneration);
+            sink_->CreateReadingThread(++sink_->Session().ReadingThreadGeneration);
         }
     }
     hide();
@@ -223,7 +219,7 @@ void TKomunikaty::Button1KeyPress(QChar key) {
 void TKomunikaty::UpdateKomunikatySignal(int level, int threshold) {
     if (level >= threshold) {
         Gauge1->show();
-        if (HeadWasOff.load()) Label1->setText(Msg("stOdlGlow"));
+        if (sink_->Session().HeadWasOff.load()) Label1->setText(Msg("stOdlGlow"));
         Gauge1->setValue(std::clamp(level, Gauge1->minimum(), Gauge1->maximum()));
         // Coloured like the window's signal gauges, by its percentage.
         const int span = Gauge1->maximum() - Gauge1->minimum();
@@ -235,7 +231,7 @@ void TKomunikaty::UpdateKomunikatySignal(int level, int threshold) {
         sink_->ShowTypeGaugeLevel(level);
     } else {
         Gauge1->hide();
-        HeadWasOff = true;
+        sink_->Session().HeadWasOff = true;
         Label1->setText(Msg("stGlowWyl"));
     }
 }

@@ -34,16 +34,12 @@ public:
     virtual void Sleep(int ms);
     // Starts a new signal monitor (the caller has cleared SignalMonitorStopped).
     virtual void StartSignalMonitor() = 0;
-    // Creates and runs the reading thread (TOdczyt) with this generation, newly taken from
-    // ReadingThreadGeneration.
+    // Creates and runs the reading thread (TOdczyt) with this generation, newly taken from the
+    // session's ReadingThreadGeneration.
     virtual void CreateReadingThread(uint64_t generation) = 0;
-    // Generation of the reading thread that runs or ran last.
-    virtual uint64_t CurrentReadingGeneration() const;
     virtual void RestartCounting() = 0;
     virtual void SetHeadFlags(uint8_t flags);           // HeadFlags := flags
     virtual void AddRecordingErrorRow() = 0;  // when the recording window exists
-    virtual bool MotorRunning() const = 0;
-    virtual void ClearMotorRunning() = 0;
     // The per-mode steps of "&Pomiar" before the restart (run controls, chart picture, FIFO).
     virtual void RestartMeasurementPage(uint8_t mode) = 0;
     // The per-mode way back of "&Główne Menu".

@@ -28,7 +28,6 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
-#include "instrument/MotorDrive.h"
 #include "instrument/PointAcceptance.h"
 #include "platform/widgets/Chart.h"
 
@@ -222,9 +221,9 @@ void AngularPage::BStartPKClick() {
         calls_.Session().MeasurementRunning = false;
         LabelInfoPK->setVisible(false);
         // A reflector still turning is stopped with the run.
-        if (MotorRunning) {
+        if (calls_.Session().MotorRunning) {
             f.SendHeadCommand(HeadCommand::MotorTurnOff);
-            MotorRunning = false;
+            calls_.Session().MotorRunning = false;
         }
         return;
     }
@@ -279,7 +278,7 @@ void AngularPage::ReczneZaliczeniePunktuPKClick() {
 }
 
 void AngularPage::UstawSilnik1Click() {
-    TFUstawSilnik dialog(nullptr, window_);
+    TFUstawSilnik dialog(calls_.Session(), nullptr, window_);
     dialog.exec();
 }
 

@@ -6,7 +6,6 @@
 #include "instrument/LinkPort.h"
 #include "instrument/RawConversion.h"
 #include "instrument/SerialFrameParser.h"
-#include "instrument/ThreadGeneration.h"
 #include "platform/Sync.h"
 #include "foundations/MeasurementModes.h"
 
@@ -73,7 +72,7 @@ void StartReadingBlock(IModeHost& h, bool withWatchdog) {
     if (h.Session().ReadingStopped.load()) {
         head::StartCountStream(h);
         h.Session().ReadingStopped = false;
-        h.CreateReadingThread(++ReadingThreadGeneration);
+        h.CreateReadingThread(++h.Session().ReadingThreadGeneration);
     }
     if (withWatchdog) h.Link()->StartWatchdog(h);
 }

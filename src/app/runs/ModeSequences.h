@@ -60,7 +60,7 @@ public:
 
     // --- threads and link ---
     // Creates and runs the one reading thread (TOdczyt) with this generation, newly taken
-    // from ReadingThreadGeneration.
+    // from the session's ReadingThreadGeneration.
     virtual void CreateReadingThread(uint64_t generation) = 0;
     virtual void StartSignalMonitor() = 0;
     virtual void RestartMeteoReading() = 0;

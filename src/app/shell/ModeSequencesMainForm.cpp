@@ -167,12 +167,6 @@ void MainFormKomunikatySink::AddRecordingErrorRow() {
     calls_.AddRecordingErrorRow();
 }
 
-bool MainFormKomunikatySink::MotorRunning() const { return calls_.MotorRunning(); }
-
-void MainFormKomunikatySink::ClearMotorRunning() {
-    calls_.ClearMotorRunning();
-}
-
 void MainFormKomunikatySink::RestartMeasurementPage(uint8_t mode) {
     switch (mode) {
     case 0:

@@ -38,8 +38,6 @@ public:
     // "&Główne Menu" for modes 0, 2, 3, 4 (ExitMeasurementMode) and 5 (FFT form, FFTGMenuClick).
     virtual void ReturnToMainMenu(uint8_t mode) = 0;
     virtual void AddRecordingErrorRow() = 0;
-    virtual bool MotorRunning() const = 0;
-    virtual void ClearMotorRunning() = 0;
     virtual void EnterServicePanel() = 0;
     virtual void SetLinkWatchdogEnabled(bool on) = 0;  // PSTimer2
     // The serial port opened again after its line hung up (true when open or not failed).
@@ -114,8 +112,6 @@ public:
     void CreateReadingThread(uint64_t generation) override;
     void RestartCounting() override;
     void AddRecordingErrorRow() override;
-    bool MotorRunning() const override;
-    void ClearMotorRunning() override;
     void RestartMeasurementPage(uint8_t mode) override;
     void ReturnToMainMenu(uint8_t mode) override;
     void ShowWaitingForLaser() override;

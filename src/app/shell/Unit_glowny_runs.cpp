@@ -84,7 +84,7 @@ public:
     void EndMeasurementRun() override { f_.Runs().EndMeasurementRun(); }
     void RestartCounting() override { modes::RestartCounting(f_.Runs().host); }
     bool MotorToTarget(int direction, double target, double v) override {
-        return instrument::MotorToTarget(uint8_t(direction), target, v);
+        return instrument::MotorToTarget(uint8_t(direction), target, v, f_.Threads().Session());
     }
     void ShowAngularInfo(const QString& text) override { f_.Angular().ShowAngularInfo(text); }
     void FinishAngularMeasurement() override { f_.Angular().FinishAngularMeasurement(); }

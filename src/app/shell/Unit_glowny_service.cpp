@@ -26,7 +26,6 @@
 #include "instrument/LinkPort.h"
 #include "instrument/PointAcceptance.h"
 #include "instrument/SerialFrameParser.h"
-#include "instrument/ThreadGeneration.h"
 #include "instrument/UOdczyt.h"
 #include "app/dialogs/Unit_Kalibracja.h"
 #include "platform/AppPaths.h"
@@ -44,7 +43,7 @@ public:
     void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
     void ShowMessage(const QString& text) override { ::ShowMessage(text); }
     bool ReadingThreadRunning() override { return f_.ReadingThread().Running(); }
-    void StartReadingThread() override { f_.StartReadingThread(++ReadingThreadGeneration); }
+    void StartReadingThread() override { f_.StartReadingThread(++f_.Threads().Session().ReadingThreadGeneration); }
     bool MeteoThreadRunning() override { return f_.MeteoReadingRunning(); }
     void StartMeteoThread() override { f_.StartMeteoThread(); }
     bool ProgramLoaderRunning() override { return f_.Threads().LoaderRunning(); }

@@ -18,7 +18,6 @@
 #include "app/pages/VibrationPageRequests.h"
 #include "app/shell/Unit_glowny_types.h"
 #include "foundations/SharedGlobals.h"
-#include "instrument/MotorDrive.h"
 #include "instrument/UOdczytSample.h"
 #include "app/dialogs/UPomiarFFT.h"
 
@@ -72,8 +71,6 @@ public:
     void AddRecordingErrorRow() override {
         if (FRejestracja) FRejestracja->AddErrorRow();
     }
-    bool MotorRunning() const override { return ::MotorRunning.load(); }
-    void ClearMotorRunning() override { ::MotorRunning = false; }
     void EnterServicePanel() override { f_.ServicePanel().EnterServicePanel(); }
     void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
     bool ReopenFailedLink() override { return f_.Link().ReopenFailedLink(); }
