@@ -434,6 +434,27 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
         EXPECT_NE(std::find(sent.begin(), sent.end(), c), sent.end()) << char(c);
 }
 
+// The program ends with the acquisition form still open: the form, a child of the window, ends
+// the acquisition while the window's link, reading session and page are still there, so the
+// head hears the end ('}' then the count stream again).
+TEST_F(VibrationPageTest, ProgramEndWithTheAcquisitionOpenEndsItOnTheHead) {
+    startWithHead();
+    f = form();
+    head.startStreaming(FrameSpec::ready(100), std::chrono::milliseconds(3));
+    f->FftAnalysis().BitBtnFFTClick();
+    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
+    Control<QPushButton>(f, "FFTPom")->click();
+    ASSERT_NE(FPomiarFFT, nullptr);
+    head.stopStreaming();
+    head.clearReceived();
+    app::EndProgram(program);
+    EXPECT_EQ(FPomiarFFT, nullptr);
+    ASSERT_TRUE(head.waitForCommands(2));
+    const Bytes sent = head.receivedCommands();
+    const auto end = std::find(sent.begin(), sent.end(), uint8_t('}'));
+    ASSERT_NE(end, sent.end());
+    EXPECT_NE(std::find(end, sent.end(), uint8_t('S')), sent.end());
+}
 // The edit shows the coefficient in 10^-6/K; the readings take it per kelvin.
 TEST_F(VibrationPageTest, ExpansionCoefficientFollowsItsEdit) {
     startWindow();

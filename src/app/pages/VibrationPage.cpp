@@ -218,8 +218,8 @@ void VibrationPage::FFTPomClick() {
 
     calls_.Session().MeasurementRunning = true;
     SetMainWindowEnabled(false);
-    auto* form = new TFPomiarFFT(calls_.Session(), this, window_);
-    form->show();
+    acquisitionForm_ = new TFPomiarFFT(calls_.Session(), this, window_);
+    acquisitionForm_->show();
     calls_.SendHeadCommand(HeadCommand::FftStart);
 }
 
@@ -299,6 +299,11 @@ int32_t* VibrationPage::FftTransferBuffer() {
 
 void VibrationPage::FftTransferProgress(int32_t index) {
     if (FPomiarFFT) FPomiarFFT->SetTransferredSamples(index);
+}
+
+void VibrationPage::EndAcquisition() {
+    // Freed now rather than with the window's children: by then the session and the link are gone.
+    delete acquisitionForm_.data();
 }
 
 void VibrationPage::FftTransferEnded() {

@@ -6,6 +6,7 @@
 // on), the transform's work arrays and the background frame. The samples themselves stay in the
 // window's file document (FftSamples). It reaches the window through VibrationPageCalls.
 #include <QObject>
+#include <QPointer>
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
+class TFPomiarFFT;
 class TRadioGroup;
 namespace evaluation {
 struct VibrationBuffers;
@@ -120,6 +122,7 @@ public:
     // background frame and its transform arrays stay for the program's life.
     void FreeVibrationBuffers() override;
     bool HoldsFrameBuffers() const { return buffers_ != nullptr; }
+    void EndAcquisition() override;
 
     // The acquisition disables the window's contents, not the acquisition form it parents.
     void SetMainWindowEnabled(bool on) override;
@@ -142,6 +145,8 @@ private:
 
     QWidget* window_;
     VibrationPageCalls& calls_;
+    // The acquisition form this page opened, while it exists (it frees itself when closed).
+    QPointer<TFPomiarFFT> acquisitionForm_;
     platform::TChart* FFTCzas = nullptr;
     platform::TChart* WykresFFT = nullptr;
     platform::TChartSeries* SCzasowa = nullptr;

@@ -352,6 +352,8 @@ void TMainForm::DisconnectAndClose() {
 void TMainForm::EndHeadLink() {
     if (headLinkEnded_) return;
     headLinkEnded_ = true;
+    // An acquisition still open tells the head its end while the link is there.
+    if (VibrationView) VibrationView->EndAcquisition();
     // A thread ending now could still send a byte; the reset must come after it.
     StopThreadsAndWait();
     Link().SendHeadCommand(HeadCommand::ResetFifo);
