@@ -48,6 +48,8 @@ struct NoRecording final : RecordingSource {
     TVelValue& Samples() override { return samples; }
     SavedData& Saved() override { return saved; }
     instrument::ReadingSession& Session() override { return session; }
+    void RecordingWindowOpened(TFRejestracja&) override {}
+    void RecordingWindowClosed(TFRejestracja&) override {}
     TVelValue samples;
     SavedData saved;
     instrument::ReadingSession session;

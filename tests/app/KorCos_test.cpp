@@ -193,7 +193,7 @@ TEST(KorCosForm, ShowStraightness3DShowsTheFilledFormModallyAndLeavesThePoints) 
     int calls = 0;
     TFKorCos::setExecuteHook([&](TFKorCos& f) {
         ++calls;
-        EXPECT_EQ(FKorCos, &f);
+        EXPECT_TRUE(QApplication::topLevelWidgets().contains(&f));  // the one form of this call
         EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(f.Series1->Count(), 3);
         EXPECT_EQ(f.Display1->DisplayText(), "50000,000");
@@ -202,7 +202,7 @@ TEST(KorCosForm, ShowStraightness3DShowsTheFilledFormModallyAndLeavesThePoints) 
     ShowStraightness3D(points, 1);
     TFKorCos::setExecuteHook({});
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(FKorCos, nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TFKorCos*>(w), nullptr);  // freed
     ASSERT_EQ(points.Count(), 3);
     EXPECT_EQ(points[1].Xa, 15000);
     EXPECT_EQ(points[2].Xr, 60000);

@@ -31,7 +31,6 @@ class RecordingTest : public HeadWindowTest {
 protected:
     void TearDown() override {
         setFileDialogHook({});
-        FRejestracja = nullptr;
         HeadWindowTest::TearDown();
     }
     // Every save dialog answers `file`.
@@ -133,8 +132,7 @@ TEST_F(RecordingTest, TimedRowsAreSavedAndReadBack) {
 TEST_F(RecordingTest, AllSamplesFromTheHeadAreSavedAndTheErrorRowComesWhenTheHeadStops) {
     startReadout();
     TMainForm& f = *form();
-    TFRejestracja w(f.AsRecordingSource(), &f);
-    FRejestracja = &w;
+    TFRejestracja w(f.AsRecordingSource(), &f);  // the error row reaches the window while it exists
     w.show();
     w.CBWszystkie->click();
     EXPECT_TRUE(w.ListaPomiarow->isHidden());
@@ -227,14 +225,19 @@ TEST_F(RecordingTest, RejestracjaOpensTheWindowModally) {
     start();
     TMainForm& f = *form();
     TFRejestracja* seen = nullptr;
+    // While it is open the link status window's error row reaches this window; once it is
+    // freed, nothing does.
     testsupport::whenModalShown<TFRejestracja>([&](TFRejestracja& d) {
-        seen = FRejestracja;
-        EXPECT_EQ(seen, &d);
+        seen = &d;
+        const int rows = d.ListaPomiarow->Count();
+        f.AsLinkStatusCalls().AddRecordingErrorRow();
+        EXPECT_EQ(d.ListaPomiarow->Count(), rows + 1);
+        answerBoxes(mrNo);
         d.BKoniec->click();
     });
     Control<QPushButton>(&f, "ButRejestracja")->click();
     EXPECT_NE(seen, nullptr);
-    EXPECT_EQ(FRejestracja, nullptr);
+    f.AsLinkStatusCalls().AddRecordingErrorRow();
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 using platform::TChart;
 using platform::TPoint3DSeries;
 
-TFKorCos* FKorCos = nullptr;
-
 namespace {
 
 TFKorCos::ExecuteHook& executeHook() {
@@ -152,8 +150,6 @@ void ShowStraightness3D(const TPunkt& points, int statisticsMethod, QWidget* par
     TFKorCos form(parent);
     form.Fill(points, statisticsMethod);
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
-    FKorCos = &form;
     if (executeHook()) executeHook()(form);
     else form.exec();
-    FKorCos = nullptr;
 }

@@ -52,9 +52,6 @@ public:
     QPoint LastMouse;  // where the last drag step ended
 };
 
-// The form while it is shown; null otherwise.
-extern TFKorCos* FKorCos;
-
 // Widok3D1Click of the main window: the form filled from the straightness points and the
 // window's statistics method, shown modally and freed.
 void ShowStraightness3D(const TPunkt& points, int statisticsMethod, QWidget* parent = nullptr);

@@ -25,7 +25,6 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 
-TFRejestracja* FRejestracja = nullptr;
 
 namespace {
 
@@ -147,12 +146,14 @@ TFRejestracja::TFRejestracja(RecordingSource& source, QWidget* parent) : TSSForm
 
     FormCreate();
     FinishCreate();
+    source_.RecordingWindowOpened(*this);
     Timer1->start();
 }
 
 TFRejestracja::~TFRejestracja() {
     // No sample goes on into the collection once the window is gone.
     source_.Session().RecordingOn = false;
+    source_.RecordingWindowClosed(*this);
 }
 
 void TFRejestracja::FormCreate() {
@@ -318,7 +319,5 @@ void TFRejestracja::reject() {
 
 void RunRecordingWindow(RecordingSource& source, QWidget* parent) {
     TFRejestracja window(source, parent);
-    FRejestracja = &window;
     window.exec();
-    FRejestracja = nullptr;
 }

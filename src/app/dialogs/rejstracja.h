@@ -17,6 +17,7 @@ class QSpinBox;
 class QTimer;
 class TDisplay;
 class THeaderListbox;
+class TFRejestracja;
 
 // What the recording window reads of the main window.
 class RecordingSource {
@@ -33,6 +34,10 @@ public:
     virtual SavedData& Saved() = 0;
     // The reading's shared state: the all-samples mode and its count (RecordingOn, RecordingTicks).
     virtual instrument::ReadingSession& Session() = 0;
+    // The recording window is made and freed: while it exists, the link status window's error
+    // row (the head stopped) goes to it.
+    virtual void RecordingWindowOpened(TFRejestracja& window) = 0;
+    virtual void RecordingWindowClosed(TFRejestracja& window) = 0;
 };
 
 class TFRejestracja : public TSSForm {
@@ -100,8 +105,5 @@ private:
     bool samplesUnsaved_ = false;
 };
 
-// The recording window while it is open (the link status window adds its error row), else null.
-extern TFRejestracja* FRejestracja;
-
-// "&Rejestracja": the window, shown modally and freed; FRejestracja points to it meanwhile.
+// "&Rejestracja": the window, shown modally and freed.
 void RunRecordingWindow(RecordingSource& source, QWidget* parent);

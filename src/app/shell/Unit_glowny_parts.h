@@ -7,6 +7,8 @@
 
 #include "app/shell/Unit_glowny.h"
 
+class TFRejestracja;
+
 struct TMainForm::Parts {
     class MainMenuCallsAdapter;
     class PositioningPageCallsAdapter;
@@ -44,4 +46,7 @@ struct TMainForm::Parts {
     std::shared_ptr<OptionsDialogHostAdapter> optionsDialogHost;
     std::shared_ptr<LoadProgramSinkAdapter> loadProgramSink;
     std::shared_ptr<BiosTextSinkAdapter> biosTextSink;
+    // The recording window while it is open (the link status window adds its error row), else
+    // null: the window tells its source when it opens and closes.
+    TFRejestracja* FRejestracja = nullptr;
 };

@@ -20,6 +20,10 @@ public:
     TVelValue& Samples() override { return *f_.VelocitySamples; }
     SavedData& Saved() override { return f_.Saved(); }
     instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
+    void RecordingWindowOpened(TFRejestracja& window) override { f_.parts_->FRejestracja = &window; }
+    void RecordingWindowClosed(TFRejestracja& window) override {
+        if (f_.parts_->FRejestracja == &window) f_.parts_->FRejestracja = nullptr;
+    }
 
 private:
     TMainForm& f_;

@@ -69,7 +69,7 @@ public:
         }
     }
     void AddRecordingErrorRow() override {
-        if (FRejestracja) FRejestracja->AddErrorRow();
+        if (f_.parts_->FRejestracja) f_.parts_->FRejestracja->AddErrorRow();
     }
     void EnterServicePanel() override { f_.ServicePanel().EnterServicePanel(); }
     void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
