@@ -1,18 +1,12 @@
 #include "foundations/SharedGlobals.h"
 
 
-int32_t LengthUnit = 0;
-double StartPoint = 0.0, StartPointPK = 0.0, StartPointDisp = 0.0;
-QString SystemNumber;
 
 std::atomic<uint8_t> InterfaceMode{0};
 uint8_t PendingReply = 0;
 QString ReplyText;
 
-double ReferenceTemperature = 20.0;
-double DefaultPressure = 0.0, DefaultAirTemperature = 0.0, DefaultMaterialTemperature = 0.0;
 std::atomic<bool> InterfaceError{false};
-double ExpansionCoefficient = 0.0;
 uint8_t LinkWatchdogTicks = 0;
 std::atomic<bool> MeteoStopped{false};
 std::atomic<bool> StatusByteEnabled{false};
@@ -34,16 +28,10 @@ std::atomic<bool> CalibrationFormOpen{false};
 
 void ResetSharedGlobals() {
     CalibrationFormOpen = false;
-    LengthUnit = 0;
-    StartPoint = StartPointPK = StartPointDisp = 0.0;
-    SystemNumber.clear();
     InterfaceMode = 0;
     PendingReply = 0;
     ReplyText.clear();
-    ReferenceTemperature = 20.0;
-    DefaultPressure = DefaultAirTemperature = DefaultMaterialTemperature = 0.0;
     InterfaceError = false;
-    ExpansionCoefficient = 0.0;
     LinkWatchdogTicks = 0;
     MeteoStopped = false;
     StatusByteEnabled = false;

@@ -7,24 +7,12 @@
 #include <atomic>
 #include <cstdint>
 
-// Length unit of displays and reports: 0 mm, 1 inch.
-extern int32_t LengthUnit;
-// Values added to positioning, angular and display-mode readings.
-extern double StartPoint, StartPointPK, StartPointDisp;
-extern QString SystemNumber;
-
 // 0 measuring card, 1 serial link.
 extern std::atomic<uint8_t> InterfaceMode;
 // Text replies of the interface.
 extern uint8_t PendingReply;
 extern QString ReplyText;
-
-// The reference temperature and the entered (default) environment values in °C, hPa, °C.
-extern double ReferenceTemperature;
-extern double DefaultPressure, DefaultAirTemperature, DefaultMaterialTemperature;
 extern std::atomic<bool> InterfaceError;
-// Thermal expansion coefficient of the material (1/K).
-extern double ExpansionCoefficient;
 extern uint8_t LinkWatchdogTicks;
 extern std::atomic<bool> MeteoStopped;
 extern std::atomic<bool> StatusByteEnabled;

@@ -34,9 +34,11 @@ public:
 
     SavedData saved;
     instrument::ReadingSession session;
+    SettingValues values;
 
     const MainMenuCommands& Commands() override { return commands; }
     instrument::ReadingSession& Session() override { return session; }
+    SettingValues& Values() override { return values; }
     SavedData& Saved() override { return saved; }
     void EnableMenuItemsByTag(const TTagSet&, bool on) override { log << (on ? "enable commands" : "disable commands"); }
     void ShowMenuItemsByTag(const TTagSet&, bool) override { log << "show commands"; }
@@ -70,9 +72,7 @@ public:
     void LeaveMeasurementPage() override { log << "leave"; }
 };
 
-// The length unit and the stored start point are the program's; each test leaves
-// them as it found them, and the message boxes are answered by the test. Numbers are shown as
-// in Poland (a decimal comma).
+// The message boxes are answered by the test. Numbers are shown as in Poland (a decimal comma).
 class AngularPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,8 +95,6 @@ protected:
     void TearDown() override {
         setMessageDlgHook({});
         foundations::setSystemLocaleOverride(std::nullopt);
-        LengthUnit = lengthUnit;
-        StartPointPK = startPoint;
     }
     void addTargets(std::initializer_list<double> degrees) {
         for (double d : degrees) calls.targets.Add().Dystans = d;
@@ -106,8 +104,6 @@ protected:
         return built->findChild<T*>(QString::fromLatin1(name));
     }
 
-    const int32_t lengthUnit = LengthUnit;
-    const double startPoint = StartPointPK;
     QWidget window;
     QAction start, stop, manual, motorSetUp, totalAngle, deviationTable;
     AngularCallsDouble calls;
@@ -230,17 +226,17 @@ TEST_F(AngularPageTest, StartPointIsAnAngleInEveryLengthUnit) {
     ASSERT_NE(unit, nullptr);
     for (int lengthUnit : {0, 1}) {
         SCOPED_TRACE(lengthUnit);
-        LengthUnit = lengthUnit;
+        calls.values.LengthUnit = lengthUnit;
         edit->setText("12,5");
-        EXPECT_DOUBLE_EQ(StartPointPK, 12.5);
+        EXPECT_DOUBLE_EQ(calls.values.StartPointPK, 12.5);
         // Showing the stored angle stores nothing back.
-        StartPointPK = 30.0;
+        calls.values.StartPointPK = 30.0;
         page.ShowStartPoint();
         EXPECT_EQ(edit->text(), "30,000");
-        EXPECT_DOUBLE_EQ(StartPointPK, 30.0);
+        EXPECT_DOUBLE_EQ(calls.values.StartPointPK, 30.0);
         EXPECT_EQ(unit->text(), "[deg]");
         // An angle taken from the target list is stored as typed.
         page.EnterStartPoint(45.0);
-        EXPECT_DOUBLE_EQ(StartPointPK, 45.0);
+        EXPECT_DOUBLE_EQ(calls.values.StartPointPK, 45.0);
     }
 }

@@ -24,10 +24,6 @@ namespace {
 
 class DeviationTablesTest : public MainWindowTest {
 protected:
-    void TearDown() override {
-        LengthUnit = 0;
-        MainWindowTest::TearDown();
-    }
     // One cycle: 150 mm with -3.14159 µm forward and 2.25 µm backward, then 300 mm.
     void showCycle() {
         TMainForm& f = *form();
@@ -67,10 +63,10 @@ TEST_F(DeviationTablesTest, CellsShowTheDeviationsAndTheTargetOrNumber) {
     EXPECT_EQ(g.item(1, 1)->text(), "-3,1");
     EXPECT_EQ(g.item(1, 2)->text(), "2,3");  // 2.25: half away from zero
     EXPECT_EQ(g.item(1, 0)->text(), "150,0");
-    LengthUnit = 1;
+    f.LengthUnit = 1;
     showCycle();
     EXPECT_EQ(g.item(1, 0)->text(), "5,9");
-    LengthUnit = 0;
+    f.LengthUnit = 0;
     f.Commands().Numerpunktu1->trigger();
     showCycle();
     EXPECT_EQ(g.item(1, 0)->text(), "0");

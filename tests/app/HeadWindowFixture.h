@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(form()->Link().SerialLinkOpen());
         form()->Calibration.LaserWavelength = kDefaultLaserWavelength;
         form()->EnvironmentState().AirCorrection = 1.0;
-        ExpansionCoefficient = 0.0;
+        form()->ExpansionCoefficient = 0.0;
     }
     void TearDown() override {
         head.stopStreaming();

@@ -166,7 +166,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     ASSERT_TRUE(QDir().mkpath(data));
     f->PositioningDir = data;
     f->PositioningMethod = 0;
-    LengthUnit = 0;
+    f->LengthUnit = 0;
     // The backup of the cycles accepted so far (written at each cycle's end).
     const QString backup = BackupFileName(data, 0);
     {
@@ -179,7 +179,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f->MeasurementMode, 0);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    StartPoint = 0.0;
+    f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->TargetPoints->Clear();

@@ -27,15 +27,16 @@ namespace {
 class ReadoutCallsDouble final : public LiveReadoutPageCalls {
 public:
     QStringList statusLines;
+    SettingValues values;
     modes::IModeHost& ModeHost() override { throw std::logic_error("the mode host is not part of this test"); }
+    SettingValues& Values() override { return values; }
     void LeaveMeasurementPage() override { ADD_FAILURE() << "left the measuring page"; }
     void LeaveFlatnessPage() override { ADD_FAILURE() << "left the flatness page"; }
     void ShowStatusMessage(const QString& text) override { statusLines << text; }
     RecordingSource& RecordingData() override { throw std::logic_error("no recording in this test"); }
 };
 
-// The length unit and the stored start point are the program's; each test leaves them as it found
-// them. Numbers are shown as in Poland (a decimal comma).
+// Numbers are shown as in Poland (a decimal comma).
 class LiveReadoutPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,16 +47,12 @@ protected:
     }
     void TearDown() override {
         foundations::setSystemLocaleOverride(std::nullopt);
-        LengthUnit = lengthUnit;
-        StartPointDisp = startPoint;
     }
     template <class T>
     T* control(const char* name) {
         return built->findChild<T*>(QString::fromLatin1(name));
     }
 
-    const int32_t lengthUnit = LengthUnit;
-    const double startPoint = StartPointDisp;
     QWidget window;
     ReadoutCallsDouble calls;
     LiveReadoutPage page{&window, calls};
@@ -111,21 +108,21 @@ TEST_F(LiveReadoutPageTest, StartPointIsKeptInMillimetresAndShownInTheLengthUnit
     auto* unit = control<QLabel>("Label89");
     ASSERT_TRUE(edit && unit);
 
-    LengthUnit = 0;
+    calls.values.LengthUnit = 0;
     edit->setText("12,5");
-    EXPECT_DOUBLE_EQ(StartPointDisp, 12.5);
+    EXPECT_DOUBLE_EQ(calls.values.StartPointDisp, 12.5);
     // Inches: 1 in is stored as 25.4 mm.
-    LengthUnit = 1;
+    calls.values.LengthUnit = 1;
     edit->setText("1");
-    EXPECT_DOUBLE_EQ(StartPointDisp, 25.4);
+    EXPECT_DOUBLE_EQ(calls.values.StartPointDisp, 25.4);
 
     // Shown in inches with their unit, and showing it stores nothing back.
-    StartPointDisp = 50.8;
+    calls.values.StartPointDisp = 50.8;
     page.ShowStartPoint();
     EXPECT_DOUBLE_EQ(edit->Value(), 2.0);
     EXPECT_EQ(unit->text(), "[in]");
-    EXPECT_DOUBLE_EQ(StartPointDisp, 50.8);
-    LengthUnit = 0;
+    EXPECT_DOUBLE_EQ(calls.values.StartPointDisp, 50.8);
+    calls.values.LengthUnit = 0;
     page.ShowStartPoint();
     EXPECT_DOUBLE_EQ(edit->Value(), 50.8);
     EXPECT_EQ(unit->text(), "[mm]");
@@ -135,6 +132,6 @@ TEST_F(LiveReadoutPageTest, StartPointIsKeptInMillimetresAndShownInTheLengthUnit
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(edit, &out);
     EXPECT_EQ(edit->text(), "7,000");
-    EXPECT_DOUBLE_EQ(StartPointDisp, 7.0);
+    EXPECT_DOUBLE_EQ(calls.values.StartPointDisp, 7.0);
     EXPECT_TRUE(calls.statusLines.isEmpty());
 }

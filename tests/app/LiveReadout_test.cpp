@@ -71,8 +71,8 @@ protected:
         ASSERT_FALSE(InterfaceError.load());
         f->Calibration.LaserWavelength = kDefaultLaserWavelength;
         f->EnvironmentState().AirCorrection = 1.0;
-        ExpansionCoefficient = 0.0;
-        StartPointDisp = 0.0;
+        f->ExpansionCoefficient = 0.0;
+        f->StartPointDisp = 0.0;
     }
     void TearDown() override {
         head.stopStreaming();

@@ -154,7 +154,7 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     EXPECT_EQ(f->Files().MeasurementHeader().MachineType, "VMC 800");
     EXPECT_EQ(f->Files().MeasurementHeader().Axis, "X");
     EXPECT_TRUE(same(*f->TargetPoints, run[1].Punkt));
-    EXPECT_EQ(StartPoint, 10.0);
+    EXPECT_EQ(f->StartPoint, 10.0);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 1);  // the review page
     EXPECT_TRUE(Control<QPushButton>(f, "ButtonPozUsun")->isEnabled());
     EXPECT_TRUE(f->Commands().Zapiszjako1->isEnabled());
@@ -443,8 +443,8 @@ TEST_F(MainFilesTest, PositioningWithSecondAxisAlsoWritesTheMeanLine) {
 TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
     startWindow();
     onType(0);
-    LengthUnit = 1;  // inches on screen, millimetres kept
-    StartPoint = 25.4;
+    f->LengthUnit = 1;  // inches on screen, millimetres kept
+    f->StartPoint = 25.4;
     f->TargetPoints->Clear();
     std::function<void()> drive = [&drive] {
         auto* e = qobject_cast<TFPunktyPoz*>(QApplication::activeModalWidget());
@@ -460,10 +460,10 @@ TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
     };
     QTimer::singleShot(0, drive);
     f->TypePages().PunktyZListyClick();
-    LengthUnit = 0;
+    f->LengthUnit = 0;
     ASSERT_EQ(f->TargetPoints->Count(), 5);
     EXPECT_DOUBLE_EQ((*f->TargetPoints)[0].Dystans, 25.4);
     EXPECT_DOUBLE_EQ((*f->TargetPoints)[4].Dystans, 127.0);
-    EXPECT_DOUBLE_EQ(StartPoint, 50.8);
+    EXPECT_DOUBLE_EQ(f->StartPoint, 50.8);
     EXPECT_TRUE(f->Commands().PunktyZListy->isChecked());
 }

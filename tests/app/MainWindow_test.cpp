@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_TRUE(session().ReadingStopped && MeteoStopped && session().SignalMonitorStopped);
     EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && session().WaitingForLaser);
     EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, 1.0);
-    EXPECT_DOUBLE_EQ(ExpansionCoefficient, 1.17e-5);
+    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 1.17e-5);
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->currentIndex(), 3);
     EXPECT_EQ(Control<QLabel>(f, "Label32")->text(), Msg("stBrakInterfejs"));
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookFlagi")->currentIndex(), 1);

@@ -170,7 +170,7 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
 TEST_F(MenuCommandsTest, BaseLengthCommandStoresTheAnswer) {
     start();
     TMainForm& f = *form();
-    LengthUnit = 0;
+    f.LengthUnit = 0;
     f.BaseLength = 100.0;
     whenModalShown<TFPodstawka>([](TFPodstawka& d) {
         d.SpinEdit1->SetValue(150.0);

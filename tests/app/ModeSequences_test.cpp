@@ -169,7 +169,6 @@ protected:
     void SetUp() override {
         ResetSharedGlobals();
         InterfaceError = false;
-        LengthUnit = 0;
     }
     RecordingHost h;
     platform::ManualResetEvent& readQuit = h.events.ReadQuitEvent;
@@ -336,7 +335,7 @@ TEST_F(ModeSequences, TypeButtonCyclesKindsWithBytesAndDecimals) {
 }
 
 TEST_F(ModeSequences, DistanceDisplayInInchAndTheAlignmentByte) {
-    LengthUnit = 1;
+    h.values.LengthUnit = 1;
     h.readout.alignment = true;
     h.page = 2;
     h.resButton = h.res10 = true;
@@ -366,7 +365,7 @@ TEST_F(ModeSequences, UnitButtonSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.before));
-        LengthUnit = c.inch;
+        h.values.LengthUnit = c.inch;
         h.mode = c.mode;
         h.precision = p;
         (c.mode == 7 ? h.velocityUnit : h.lengthUnit) = c.before;

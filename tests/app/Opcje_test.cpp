@@ -40,7 +40,7 @@ public:
     int OptionsMeasurementMode() const override { return mode; }
     void ShowStoredChoices() override { calls.push_back("choices"); }
     void ApplyEnvironmentEntryUnits() override { calls.push_back("environment"); }
-    void ApplyLengthUnit() override { calls.push_back("length " + std::to_string(LengthUnit)); }
+    void ApplyLengthUnit() override { calls.push_back("length " + std::to_string(settings.LengthUnit)); }
     void RefreshPageAfterOptions() override { calls.push_back("page"); }
     void RememberSerialLink() override {}
     void SettleSerialLink(bool keepFound) override { calls.push_back(keepFound ? "keep link" : "restore link"); }
@@ -58,19 +58,13 @@ protected:
             messages.push_back(r.text);
             return int(mrOk);
         });
-        savedReference = ReferenceTemperature;
-        savedLengthUnit = LengthUnit;
         savedInterface = InterfaceMode.load();
-        ReferenceTemperature = 20.0;
-        LengthUnit = 0;
         InterfaceMode = 1;
         for (int n = 1; n <= 10; ++n)
             qputenv(("VKM30_COM" + std::to_string(n)).c_str(), dir.filePath(QString("missing%1").arg(n)).toUtf8());
     }
     void TearDown() override {
         for (int n = 1; n <= 10; ++n) qunsetenv(("VKM30_COM" + std::to_string(n)).c_str());
-        ReferenceTemperature = savedReference;
-        LengthUnit = savedLengthUnit;
         InterfaceMode = savedInterface;
         setMessageDlgHook({});
         foundations::setSystemLocaleOverride(std::nullopt);
@@ -78,8 +72,6 @@ protected:
     QTemporaryDir dir;
     std::vector<QString> messages;
     testsupport::PortSearchThreadsDouble searches;
-    double savedReference = 0;
-    int32_t savedLengthUnit = 0;
     uint8_t savedInterface = 0;
 };
 
@@ -316,8 +308,8 @@ TEST_F(OptionsTest, CancelChangesNothingEvenAfterPortDetection) {
     EXPECT_EQ(host.settings.ComPortIndex, before.ComPortIndex);
     EXPECT_EQ(host.settings.CycleCount, before.CycleCount);
     EXPECT_EQ(host.settings.TemperatureUnit, before.TemperatureUnit);
-    EXPECT_EQ(LengthUnit, 0);
-    EXPECT_DOUBLE_EQ(ReferenceTemperature, 20.0);
+    EXPECT_EQ(host.settings.LengthUnit, 0);
+    EXPECT_DOUBLE_EQ(host.settings.ReferenceTemperature, 20.0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"restore link"}));
 }
 
@@ -338,8 +330,8 @@ TEST_F(OptionsTest, OkStoresTheChangesAndRefreshesInOrder) {
     EXPECT_FALSE(portEnabled);
     EXPECT_EQ(host.settings.CycleCount, 5);
     EXPECT_EQ(host.settings.PositioningMethod, 1);
-    EXPECT_DOUBLE_EQ(ReferenceTemperature, 10.0);
-    EXPECT_EQ(LengthUnit, 1);
+    EXPECT_DOUBLE_EQ(host.settings.ReferenceTemperature, 10.0);
+    EXPECT_EQ(host.settings.LengthUnit, 1);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"choices", "environment", "length 1", "page"}));
 }
 

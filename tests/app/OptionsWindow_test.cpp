@@ -104,10 +104,10 @@ TEST_F(OptionsWindowTest, ValuesShownInTheDialogsUnitsAndStoredInTheProgramsOwn)
     TMainForm* f = form();
     f->PointNumber = 25;
     f->TemperatureUnit = 1;  // °F
-    ReferenceTemperature = 20.0;
+    f->ReferenceTemperature = 20.0;
     f->SystemXY = false;
     f->PosAndStr = true;
-    DefaultAirTemperature = 20.0;
+    f->DefaultAirTemperature = 20.0;
     QString pointTime, reference;
     bool simultaneousOffered = true;
     configure(false, [&](TFOpcje& d) {
@@ -122,12 +122,12 @@ TEST_F(OptionsWindowTest, ValuesShownInTheDialogsUnitsAndStoredInTheProgramsOwn)
     EXPECT_EQ(reference, "68,0");
     EXPECT_FALSE(simultaneousOffered);
     EXPECT_EQ(f->PointNumber, 25);
-    EXPECT_DOUBLE_EQ(ReferenceTemperature, 10.0);
+    EXPECT_DOUBLE_EQ(f->ReferenceTemperature, 10.0);
     EXPECT_FALSE(f->PosAndStr);  // without the two-axis system
     // The hand entries follow the unit: 20 °C shows as 68 °F, typing 50 °F stores 10 °C.
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "SETempPow")->Value(), 68.0);
     Control<TRealSpinEdit>(f, "SETempPow")->setText("50");
-    EXPECT_DOUBLE_EQ(DefaultAirTemperature, 10.0);
+    EXPECT_DOUBLE_EQ(f->DefaultAirTemperature, 10.0);
     // Pressure in inHg: 29.92 typed is kept as about 1013.2 hPa.
     configure(false, [&](TFOpcje& d) {
         d.rgPresUnit->SetItemIndex(2);
@@ -135,8 +135,8 @@ TEST_F(OptionsWindowTest, ValuesShownInTheDialogsUnitsAndStoredInTheProgramsOwn)
     });
     EXPECT_EQ(f->PressureUnit, 2);
     Control<TRealSpinEdit>(f, "seCisnienie")->setText("29,92");
-    EXPECT_NEAR(DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
-    EXPECT_NEAR(DefaultPressure, 1013.2, 0.05);
+    EXPECT_NEAR(f->DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
+    EXPECT_NEAR(f->DefaultPressure, 1013.2, 0.05);
 }
 
 TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
@@ -161,7 +161,7 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
     EXPECT_EQ(Control<TRadioGroup>(f, "ComPortUstawienia")->ItemIndex(), 1);
     EXPECT_EQ(int(f->Link().Port().ComPort()), connectedPort);
     EXPECT_EQ(f->CycleCount, 3);
-    EXPECT_EQ(LengthUnit, 0);
+    EXPECT_EQ(f->LengthUnit, 0);
     EXPECT_EQ(Control<QPushButton>(f, "BitBtnKoniec")->text(), "&Koniec");
 }
 
@@ -230,13 +230,13 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
     head.startStreaming(FrameSpec::ready(80000), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
     ASSERT_EQ(f->MeasurementMode, kModeDistanceReadout);
-    StartPoint = 25.4;
-    StartPointDisp = 50.8;
+    f->StartPoint = 25.4;
+    f->StartPointDisp = 50.8;
     configure(false, [&](TFOpcje& d) {
         d.rgUnit->SetItemIndex(1);
         d.ButtonOk->click();
     });
-    EXPECT_EQ(LengthUnit, 1);
+    EXPECT_EQ(f->LengthUnit, 1);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowy")->Value(), 1.0);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowyWysw")->Value(), 2.0);
     EXPECT_EQ(Control<QLabel>(f, "Label68")->text(), "[in]");

@@ -48,7 +48,7 @@ protected:
     void startWithHead() {
         HeadWindowTest::startWithHead();
         f = form();
-        StartPoint = 0.0;
+        f->StartPoint = 0.0;
         instrument::LinkState().HeadStatus = 0;  // nothing heard from the head yet
         instrument::LinkState().HeadFlags = 0;
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign

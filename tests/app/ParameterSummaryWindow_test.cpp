@@ -102,7 +102,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     f->PositioningMethod = 0;
     f->UniDirectional = true;
     f->CycleCount = 3;
-    LengthUnit = 1;
+    f->LengthUnit = 1;
     f->Commands().PunktyZListy->setChecked(true);
     *f->TargetPoints = targets({0, 250, 500});
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
@@ -110,7 +110,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     EXPECT_TRUE(Control<QStatusBar>(f, "StatusBar1")->isVisibleTo(Notebook(f)->currentWidget()));
     EXPECT_EQ(panels(), QStringList({"Zaliczanie automatyczne", "Punkty z listy, Dystans: 500,0 mm",
                                      "Liczba cykli w serii: 3", "Liniowe-Jednokierunkowy", QString::fromUtf8("Stop po każdym cyklu")}));
-    LengthUnit = 0;
+    f->LengthUnit = 0;
 
     // Straightness with the deflection method.
     f->StraightnessMethod = 1;
@@ -334,19 +334,19 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         std::function<void()> show;  // the edit shows the stored value
     };
     const std::vector<Edit> edits = {
-        {Control<TRealSpinEdit>(f, "PunktStartowy"), &StartPoint, Control<QLabel>(f, "Label68"), 3,
+        {Control<TRealSpinEdit>(f, "PunktStartowy"), &f->StartPoint, Control<QLabel>(f, "Label68"), 3,
          [this] { f->PositioningRequests().ShowStartPoint(); }},
-        {Control<TRealSpinEdit>(f, "PunktStartowyWysw"), &StartPointDisp, Control<QLabel>(f, "Label89"), 2,
+        {Control<TRealSpinEdit>(f, "PunktStartowyWysw"), &f->StartPointDisp, Control<QLabel>(f, "Label89"), 2,
          [this] { f->Readout().ShowStartPoint(); }}};
     // The angular start point is an angle: degrees as typed and shown, in either length unit.
     TRealSpinEdit* angular = Control<TRealSpinEdit>(f, "PunktStartowyPK");
     ASSERT_NE(angular, nullptr);
     ASSERT_TRUE(Notebook(f)->widget(5)->isAncestorOf(angular));
     for (int unit : {0, 1}) {
-        LengthUnit = unit;
+        f->LengthUnit = unit;
         angular->setText("12,5");
-        EXPECT_DOUBLE_EQ(StartPointPK, 12.5) << unit;
-        StartPointPK = 30.0;
+        EXPECT_DOUBLE_EQ(f->StartPointPK, 12.5) << unit;
+        f->StartPointPK = 30.0;
         f->Angular().ShowStartPoint();
         EXPECT_EQ(angular->text(), "30,000") << unit;
         EXPECT_EQ(Control<QLabel>(f, "Label88")->text(), "[deg]") << unit;
@@ -357,11 +357,11 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         EXPECT_EQ(f->findChild<TRealSpinEdit*>(e.edit->objectName()), e.edit);
         EXPECT_TRUE(Notebook(f)->widget(e.page)->isAncestorOf(e.edit));
         // Millimetres as typed.
-        LengthUnit = 0;
+        f->LengthUnit = 0;
         e.edit->setText("12,5");
         EXPECT_DOUBLE_EQ(*e.stored, 12.5);
         // Inches: 1 in is stored as 25.4 mm; the page shows the stored value in inches.
-        LengthUnit = 1;
+        f->LengthUnit = 1;
         e.edit->setText("1");
         EXPECT_DOUBLE_EQ(*e.stored, 25.4);
         *e.stored = 50.8;
@@ -386,7 +386,7 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         QCoreApplication::sendEvent(e.edit, &in);
         QCoreApplication::processEvents();
         EXPECT_EQ(e.edit->selectedText(), e.edit->text());
-        LengthUnit = 0;
+        f->LengthUnit = 0;
         e.show();
         EXPECT_EQ(e.edit->text(), "50,800");
         EXPECT_EQ(e.unit->text(), "[mm]");

@@ -79,7 +79,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     f->PositioningDir = data;
     f->PositioningMethod = 0;
     f->Commands().Numerpunktu1->setChecked(false);
-    LengthUnit = 0;
+    f->LengthUnit = 0;
     // The head stands ready at -5 mm; entering the page starts its reading (at once, or through
     // the signal monitor once the head's status has been seen).
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
@@ -87,7 +87,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     ASSERT_EQ(f->MeasurementMode, 0);
     ASSERT_EQ(int(f->ShownPage()), 3);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
-    StartPoint = 0.0;
+    f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->TargetPoints->Clear();
@@ -243,7 +243,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         // separator, the positions in inches, and the sheets counted through the printout.
         const QChar sep = foundations::systemDecimalSeparator();
         f->TemperatureUnit = 1;
-        LengthUnit = 1;
+        f->LengthUnit = 1;
         f->Commands().Podgladwydruku1->trigger();
         preview = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -254,7 +254,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         preview->findChild<QToolButton*>("Print")->click();
         preview->close();
         f->TemperatureUnit = 0;
-        LengthUnit = 0;
+        f->LengthUnit = 0;
         QProcess textF;
         textF.start(pdftotext, {"-layout", pdfF, "-"});
         ASSERT_TRUE(textF.waitForFinished(30000));

@@ -30,6 +30,7 @@ namespace {
 class PositioningCallsDouble final : public PositioningPageCalls {
 public:
     instrument::ReadingSession session;
+    SettingValues values;
     MainMenuCommands commands;
     QStringList log;
     bool automatic = true;
@@ -40,6 +41,7 @@ public:
 
     void ChartMenuRequested(const QPoint&) override { log << "chart menu"; }
     PositioningRun& Run() override { throw std::logic_error("the run is not part of this test"); }
+    SettingValues& Values() override { return values; }
     instrument::ReadingSession& Session() override { return session; }
     void StartOrStop() override { log << "start or stop"; }
     void LeaveMeasurementPage() override { log << "leave"; }
@@ -94,8 +96,6 @@ public:
     bool BacklashShown() override { return false; }
 };
 
-// The length unit and the acceptance wait's count are the program's; each test
-// leaves them as it found them.
 class PositioningPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,16 +105,12 @@ protected:
         moveHint = page.findChild<QTimer*>(QStringLiteral("TimerProstoliniowosc1"));
         ASSERT_TRUE(acceptWait && moveHint);
     }
-    void TearDown() override {
-        LengthUnit = lengthUnit;
-    }
     template <class T>
     T* control(const char* name) {
         return built->findChild<T*>(QString::fromLatin1(name));
     }
     static void tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
 
-    const int32_t lengthUnit = LengthUnit;
     QObject window;
     PositioningCallsDouble calls;
     PositioningPage page{&window, calls};
@@ -206,7 +202,7 @@ TEST_F(PositioningPageTest, XAxisChoiceRedrawsWhatThePageShows) {
         EXPECT_EQ(chart->BottomAxis().WholeNumberTicks(), c.running ? c.byDistance : !c.byDistance);
     }
     // In inches the distance says so.
-    LengthUnit = 1;
+    calls.values.LengthUnit = 1;
     calls.session.MeasurementRunning = false;
     page.Dystans1Click();
     EXPECT_EQ(chart->BottomAxis().Title(), Msg("stOdleglosc") + QStringLiteral(" [ in ]"));

@@ -46,7 +46,7 @@ class ReadingPathTest : public HeadWindowTest {};
 TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     startWithHead();
     TMainForm* f = form();
-    StartPointDisp = 10.0;
+    f->StartPointDisp = 10.0;
     head.startStreaming(FrameSpec::ready(4000));
     modes::StartDisplayReading(f->ModeHost());
     ASSERT_EQ(f->MeasurementMode, 6);
@@ -94,7 +94,7 @@ TEST_F(ReadingPathTest, PositioningWithoutRunShowsPositionAndKeepsReading) {
     startWithHead();
     TMainForm* f = form();
     f->MeasurementMode = 0;
-    StartPoint = 0.0;
+    f->StartPoint = 0.0;
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
     head.startStreaming(FrameSpec::ready(-2000));
     modes::StartLinearReading(f->ModeHost());
@@ -158,7 +158,7 @@ TEST_F(ReadingPathTest, LinearRunOfTwoCyclesAcceptsEveryTarget) {
     f->PositioningMethod = 0;
     f->ShowPage(MainPage(3));
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    StartPoint = 0.0;
+    f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->TargetPoints->Clear();

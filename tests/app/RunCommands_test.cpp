@@ -471,18 +471,18 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
 TEST_F(RunCommandsWindow, HandEnteredEnvironmentValues) {
     start();
     TMainForm& f = *form();
-    EXPECT_DOUBLE_EQ(DefaultPressure, 1013.0) << "showing the value does not change it";
+    EXPECT_DOUBLE_EQ(f.DefaultPressure, 1013.0) << "showing the value does not change it";
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "seCisnienie")->Value(), 1013.0);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "SETempPow")->Value(), 20.0);
     f.TemperatureUnit = 1;
     f.PressureUnit = 2;
     f.StoredSettings().SettingsToControls();
-    EXPECT_DOUBLE_EQ(DefaultAirTemperature, 20.0);
+    EXPECT_DOUBLE_EQ(f.DefaultAirTemperature, 20.0);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "SETempPow")->Value(), 68.0);
     Control<TRealSpinEdit>(&f, "SETempPow")->SetValue(77.0);
-    EXPECT_DOUBLE_EQ(DefaultAirTemperature, 25.0);
+    EXPECT_DOUBLE_EQ(f.DefaultAirTemperature, 25.0);
     Control<TRealSpinEdit>(&f, "seCisnienie")->SetValue(29.92);
-    EXPECT_NEAR(DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
+    EXPECT_NEAR(f.DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
 
     // The header takes the hand entries where the station is off, the readings elsewhere.
     Control<QCheckBox>(&f, "CBTemp")->setChecked(false);

@@ -71,13 +71,13 @@ protected:
         f->resize(1024, 768);
         f->PositioningMethod = 0;
         f->PosAndStr = posAndStr;
-        LengthUnit = 0;
+        f->LengthUnit = 0;
         const double ready = fromList ? -5.0 : 0.0;
         head.startStreaming(frameAt(ready, 1), std::chrono::milliseconds(10));
         Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
         ASSERT_EQ(f->MeasurementMode, 0);
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-        StartPoint = 0.0;
+        f->StartPoint = 0.0;
         f->PointsFromList = fromList;
         f->Commands().PunktyZListy->setChecked(fromList);
         f->TargetPoints->Clear();

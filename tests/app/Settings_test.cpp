@@ -25,9 +25,9 @@ protected:
         platform::Registry r(path);
         r.writeString(QString(kSettingsKey) + "\\" + section, name, value);
     }
-    TSettings read() {
+    // Reads the store into `s`, which may hold values left from before.
+    TSettings read(TSettings s = {}) {
         platform::Registry r(path);
-        TSettings s;
         ReadSettings(r, s);
         return s;
     }
@@ -36,9 +36,10 @@ protected:
 };
 
 TEST_F(SettingsTest, EmptyStoreGivesDefaultsAndFirstStartFolders) {
-    StartPoint = 5.0;
-    LengthUnit = 1;
-    const TSettings s = read();
+    TSettings stale;
+    stale.StartPoint = 5.0;
+    stale.LengthUnit = 1;
+    const TSettings s = read(stale);
     EXPECT_EQ(s.CycleCount, 2);
     EXPECT_EQ(s.PointNumber, 25);
     EXPECT_EQ(s.ErrorWindow, 1000);
@@ -55,12 +56,12 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaultsAndFirstStartFolders) {
     EXPECT_FALSE(s.HandControl);
     EXPECT_EQ(s.AutoAcceptTime, 70);
     EXPECT_EQ(s.ReportNumber, "01");
-    EXPECT_EQ(SystemNumber, "30122");
-    EXPECT_DOUBLE_EQ(ReferenceTemperature, 20.0);
-    EXPECT_DOUBLE_EQ(DefaultPressure, 1013.0);
-    EXPECT_DOUBLE_EQ(DefaultAirTemperature, 20.0);
-    EXPECT_EQ(LengthUnit, 0);
-    EXPECT_EQ(StartPoint, 0.0);
+    EXPECT_EQ(s.SystemNumber, "30122");
+    EXPECT_DOUBLE_EQ(s.ReferenceTemperature, 20.0);
+    EXPECT_DOUBLE_EQ(s.DefaultPressure, 1013.0);
+    EXPECT_DOUBLE_EQ(s.DefaultAirTemperature, 20.0);
+    EXPECT_EQ(s.LengthUnit, 0);
+    EXPECT_EQ(s.StartPoint, 0.0);
     EXPECT_EQ(s.PositioningDir, "brak");
     EXPECT_TRUE(s.FlatnessDir.isEmpty());
 
@@ -122,10 +123,10 @@ TEST_F(SettingsTest, EverySettingSurvivesWriteAndFreshRead) {
     w.HeaderOperator = "Jan Kowalski"; w.HeaderCompany = "Brantova"; w.HeaderFeed = "1000";
     w.ReportNumber = "17/2024"; w.CompTableBasePoint = -250; w.CompTableSystem = 1; w.CompTableAxis = 7;
     w.CompTableFormat = 4;
-    SystemNumber = "40001";
-    ReferenceTemperature = 20.5; DefaultPressure = 998.7; DefaultAirTemperature = 21.25;
-    DefaultMaterialTemperature = 19.75; LengthUnit = 1;
-    StartPoint = -12.5; StartPointPK = 0.125; StartPointDisp = 1e-3;
+    w.SystemNumber = "40001";
+    w.ReferenceTemperature = 20.5; w.DefaultPressure = 998.7; w.DefaultAirTemperature = 21.25;
+    w.DefaultMaterialTemperature = 19.75; w.LengthUnit = 1;
+    w.StartPoint = -12.5; w.StartPointPK = 0.125; w.StartPointDisp = 1e-3;
     {
         platform::Registry r(path);
         WriteSettings(r, w);
@@ -165,18 +166,18 @@ TEST_F(SettingsTest, EverySettingSurvivesWriteAndFreshRead) {
     EXPECT_EQ(s.HeaderOperator, "Jan Kowalski"); EXPECT_EQ(s.HeaderCompany, "Brantova"); EXPECT_EQ(s.HeaderFeed, "1000");
     EXPECT_EQ(s.ReportNumber, "17/2024"); EXPECT_EQ(s.CompTableBasePoint, -250); EXPECT_EQ(s.CompTableSystem, 1);
     EXPECT_EQ(s.CompTableAxis, 7); EXPECT_EQ(s.CompTableFormat, 4);
-    EXPECT_EQ(SystemNumber, "40001");
-    EXPECT_DOUBLE_EQ(ReferenceTemperature, 20.5); EXPECT_DOUBLE_EQ(DefaultPressure, 998.7);
-    EXPECT_DOUBLE_EQ(DefaultAirTemperature, 21.25); EXPECT_DOUBLE_EQ(DefaultMaterialTemperature, 19.75);
-    EXPECT_EQ(LengthUnit, 1);
-    EXPECT_EQ(StartPoint, -12.5); EXPECT_EQ(StartPointPK, 0.125); EXPECT_EQ(StartPointDisp, 1e-3);
+    EXPECT_EQ(s.SystemNumber, "40001");
+    EXPECT_DOUBLE_EQ(s.ReferenceTemperature, 20.5); EXPECT_DOUBLE_EQ(s.DefaultPressure, 998.7);
+    EXPECT_DOUBLE_EQ(s.DefaultAirTemperature, 21.25); EXPECT_DOUBLE_EQ(s.DefaultMaterialTemperature, 19.75);
+    EXPECT_EQ(s.LengthUnit, 1);
+    EXPECT_EQ(s.StartPoint, -12.5); EXPECT_EQ(s.StartPointPK, 0.125); EXPECT_EQ(s.StartPointDisp, 1e-3);
 }
 
 TEST_F(SettingsTest, StoredTextsAsWritten) {
     TSettings w;
     w.BaseLength = 250.5;
-    ReferenceTemperature = 20.125;  // 2012.5 -> 2012 (ties to even)
-    StartPoint = 0.5;
+    w.ReferenceTemperature = 20.125;  // 2012.5 -> 2012 (ties to even)
+    w.StartPoint = 0.5;
     {
         platform::Registry r(path);
         WriteSettings(r, w);
@@ -215,8 +216,9 @@ TEST_F(SettingsTest, MalformedAndOutOfRangeValues) {
     put("StartPoint", "Start Point", "1,25");
     put("StartPoint", "Start PointPK", "zero");
     put("StartPoint", "Start PointDisp", "-3.5");
-    StartPointPK = 7.0;
-    const TSettings s = read();
+    TSettings stale;
+    stale.StartPointPK = 7.0;
+    const TSettings s = read(stale);
     EXPECT_TRUE(s.UniDirectional);
     EXPECT_TRUE(s.StopAfterCycle);
     EXPECT_FALSE(s.PosAndStr);
@@ -230,9 +232,9 @@ TEST_F(SettingsTest, MalformedAndOutOfRangeValues) {
     EXPECT_EQ(s.HeadOnOffThreshold, 40);
     EXPECT_EQ(s.SignalGaugeMax, 255);
     EXPECT_EQ(s.ComPortIndex, 0);
-    EXPECT_DOUBLE_EQ(StartPoint, 1.25);
-    EXPECT_EQ(StartPointPK, 0.0);
-    EXPECT_DOUBLE_EQ(StartPointDisp, -3.5);
+    EXPECT_DOUBLE_EQ(s.StartPoint, 1.25);
+    EXPECT_EQ(s.StartPointPK, 0.0);
+    EXPECT_DOUBLE_EQ(s.StartPointDisp, -3.5);
 }
 
 TEST_F(SettingsTest, NumbersOutsideTheirControlsAreClampedAndListed) {
@@ -278,8 +280,8 @@ TEST_F(SettingsTest, NumbersOutsideTheirControlsAreClampedAndListed) {
     EXPECT_EQ(s.SignalGaugeMin, 125);
     EXPECT_EQ(s.FftSignalIndex, 0);
     EXPECT_DOUBLE_EQ(s.BaseLength, 0.001);
-    EXPECT_DOUBLE_EQ(ReferenceTemperature, -27.22);
-    EXPECT_DOUBLE_EQ(DefaultPressure, 1060.0);
+    EXPECT_DOUBLE_EQ(s.ReferenceTemperature, -27.22);
+    EXPECT_DOUBLE_EQ(s.DefaultPressure, 1060.0);
 
     // What the dialogs can store reads back without a word.
     TSettings defaults;

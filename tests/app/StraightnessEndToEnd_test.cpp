@@ -90,8 +90,8 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
         conv.wavelength = f->Calibration.LaserWavelength;
         conv.airCorrection = f->EnvironmentState().AirCorrection;
         conv.materialTemperature = f->EnvironmentState().MaterialTemperature;
-        conv.referenceTemperature = ReferenceTemperature;
-        conv.expansionCoefficient = ExpansionCoefficient;
+        conv.referenceTemperature = f->ReferenceTemperature;
+        conv.expansionCoefficient = f->ExpansionCoefficient;
         double filter = 0.0;
         return *instrument::ConvertRawCount(count, conv, filter);
     };
@@ -164,7 +164,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     }
     // The run's start wrote the environment into the header.
     EXPECT_EQ(back.Header.Date, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).left(17));
-    EXPECT_EQ(back.Header.ReferenceTemperature, foundations::formatFixed(ReferenceTemperature, 15, 1).left(4));
+    EXPECT_EQ(back.Header.ReferenceTemperature, foundations::formatFixed(f->ReferenceTemperature, 15, 1).left(4));
     EXPECT_EQ(back.Header, f->Files().MeasurementHeader());
 }
 

@@ -43,12 +43,12 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
     TMainForm* f = form();
     f->PosAndStr = true;
     f->PositioningMethod = 0;
-    LengthUnit = 0;
+    f->LengthUnit = 0;
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f->MeasurementMode, 0);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    StartPoint = 0.0;
+    f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->TargetPoints->Clear();

@@ -92,7 +92,7 @@ protected:
 
 TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     startWindow();
-    LengthUnit = 1;
+    f->LengthUnit = 1;
     f->Commands().Numerpunktu1->setChecked(false);
     f->PositioningCycles->Add();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
@@ -354,7 +354,7 @@ TEST_F(TypePagesTest, GridCellsFollowTheirPointsByIndex) {
     f->Commands().MenuItemTabelkaOdchylek->setChecked(true);
     f->TypeCalls().ShowPositioningPanels();
     f->Commands().Numerpunktu1->setChecked(false);
-    LengthUnit = 0;
+    f->LengthUnit = 0;
     f->PositioningCycles->Assign(cyclesOf({2, 2}));
     (*f->PositioningCycles)[1].Punkt[1].Xa = -3.14159;
     (*f->PositioningCycles)[1].Punkt[1].Xr = 2.0;
@@ -378,7 +378,7 @@ TEST_F(TypePagesTest, PagesWithPlottedDataRender) {
     startWindow();
     f->resize(1280, 800);
     f->show();
-    LengthUnit = 0;
+    f->LengthUnit = 0;
     f->Commands().Numerpunktu1->setChecked(false);
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     TCykl run;

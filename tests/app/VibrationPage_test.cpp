@@ -459,9 +459,9 @@ TEST_F(VibrationPageTest, ProgramEndWithTheAcquisitionOpenEndsItOnTheHead) {
 TEST_F(VibrationPageTest, ExpansionCoefficientFollowsItsEdit) {
     startWindow();
     Control<TRealSpinEdit>(f, "RSEWspRoz")->setText("8,5");
-    EXPECT_DOUBLE_EQ(ExpansionCoefficient, 8.5e-6);
+    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 8.5e-6);
     Control<TRealSpinEdit>(f, "RSEWspRoz")->SetValue(23.0);
-    EXPECT_DOUBLE_EQ(ExpansionCoefficient, 23.0e-6);
+    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 23.0e-6);
 }
 
 TEST_F(VibrationPageTest, DigitSwitchSetsBothPositioningReadouts) {

@@ -46,8 +46,8 @@ protected:
         f.ErrorWindow = 20;
         f.Vibration = 2;
         f.PointDistance = 1000;
-        StartPoint = 0.0;
-        LengthUnit = 0;
+        f.StartPoint = 0.0;
+        f.LengthUnit = 0;
         Control<QPushButton>(&f, "ButtonPozStart")->click();
         ASSERT_TRUE(session().MeasurementRunning.load());
     }
@@ -90,10 +90,10 @@ TEST_F(WindowWiringTest, TargetDisplayAndSignButtonFollowTheRun) {
     f.Acceptance().AcceptLinear(20.0);  // moving on: the next target is shown
     EXPECT_DOUBLE_EQ(Control<TDisplay>(&f, "DispWarZadana")->Value(), 50.0);
 
-    LengthUnit = 1;
+    f.LengthUnit = 1;
     f.Acceptance().AcceptLinear(25.0);
     EXPECT_NEAR(Control<TDisplay>(&f, "DispWarZadana")->Value(), 50.0 * 0.03937007874015748, 5e-4);  // in inches, 3 decimals
-    LengthUnit = 0;
+    f.LengthUnit = 0;
 
     // A reading below zero on the way out flips the sign the conversion uses.
     f.Acceptance().AcceptLinear(-3.0);

@@ -46,14 +46,12 @@ TEST(WybFormat, ComponentsAndBasePointList) {
     EXPECT_EQ(items(f.CBFormat), QStringList({"Linear", "Incremental", "Siemens", "HP", "Fanuc"}));
     EXPECT_EQ(items(f.CBSystem), QStringList({"0", "1"}));
 
-    f.LoadChoice({ctfSiemens, 1, 2, 3}, targets({0, 100, 200, 300, 12.4}));
+    f.LoadChoice({ctfSiemens, 1, 2, 3}, targets({0, 100, 200, 300, 12.4}), 0);
     EXPECT_EQ(items(f.CBPunktBazowy),
               QStringList({"0 - 0 mm", "1 - 100 mm", "2 - 200 mm", "3 - 300 mm", "4 - 12 mm"}));
     EXPECT_EQ(f.Choice(), (CompTableChoice{ctfSiemens, 1, 2, 3}));
     // In inches the positions read in inches, with the system's separator.
-    LengthUnit = 1;
-    f.LoadChoice({ctfSiemens, 1, 2, 3}, targets({0, 100, 254}));
-    LengthUnit = 0;
+    f.LoadChoice({ctfSiemens, 1, 2, 3}, targets({0, 100, 254}), 1);
     const QChar sep = foundations::systemDecimalSeparator();
     EXPECT_EQ(items(f.CBPunktBazowy),
               QStringList({"0 - 0" + QString(sep) + "00 in", "1 - 3" + QString(sep) + "94 in", "2 - 10" + QString(sep) + "00 in"}));
@@ -104,7 +102,7 @@ TEST(WybFormat, PresetFromRememberedChoices) {
     };
     for (const auto& c : cases) {
         TFWybFormat f;
-        f.LoadChoice(c.remembered, pts);
+        f.LoadChoice(c.remembered, pts, 0);
         EXPECT_EQ(f.Choice(), c.shown) << c.what;
     }
 }
@@ -120,7 +118,7 @@ TEST(WybFormat, ChooseReadsTheChoicesOutOnOkOnly) {
         d.CBPunktBazowy->setCurrentIndex(1);
         d.BitBtn2->click();
     });
-    EXPECT_EQ(ChooseCompensationFormat(choice, pts), ctfNone);
+    EXPECT_EQ(ChooseCompensationFormat(choice, pts, 0), ctfNone);
     EXPECT_EQ(choice, (CompTableChoice{ctfNone, 1, 1, 2}));
 
     whenShown([](TFWybFormat& d) {
@@ -130,6 +128,6 @@ TEST(WybFormat, ChooseReadsTheChoicesOutOnOkOnly) {
         d.CBPunktBazowy->setCurrentIndex(1);
         d.BitBtn1->click();
     });
-    EXPECT_EQ(ChooseCompensationFormat(choice, pts), ctfFanuc);
+    EXPECT_EQ(ChooseCompensationFormat(choice, pts, 0), ctfFanuc);
     EXPECT_EQ(choice, (CompTableChoice{ctfFanuc, 1, 4, 1}));
 }

@@ -136,9 +136,11 @@ public:
 class ModeHostDouble : public modes::IModeHost {
 public:
     instrument::ReadingSession session;
+    SettingValues values;
     instrument::ReadingSession& Session() override { return session; }
     instrument::LinkEvents events;
     instrument::LinkEvents& ThreadEvents() override { return events; }
+    const SettingValues& Values() override { return values; }
     int StraightnessMethod() const override { return 0; }
     int MainPage() const override { return 0; }
     void StartSignalMonitor() override {}

@@ -78,14 +78,14 @@ void TFWybFormat::CBFormatChange() {
     }
 }
 
-void TFWybFormat::LoadChoice(const CompTableChoice& remembered, const TPunkt& Points) {
+void TFWybFormat::LoadChoice(const CompTableChoice& remembered, const TPunkt& Points, int32_t lengthUnit) {
     const CompTableChoice c = evaluation::CompTableDialogPreset(remembered, Points.Count());
     CBFormat->setCurrentIndex(c.Format);
     CBFormatChange();
     CBPunktBazowy->clear();
     for (int i = 0; i < Points.Count(); ++i)
         CBPunktBazowy->addItem(
-            evaluation::BasePointItemText(i, Points[i].Dystans, LengthUnit, foundations::systemDecimalSeparator()));
+            evaluation::BasePointItemText(i, Points[i].Dystans, lengthUnit, foundations::systemDecimalSeparator()));
     CBPunktBazowy->setCurrentIndex(c.BasePoint);
     CBSystem->setCurrentIndex(c.System);
     CBOs->setCurrentIndex(c.Axis);
@@ -100,9 +100,9 @@ CompTableChoice TFWybFormat::Choice() const {
     return c;
 }
 
-uint8_t ChooseCompensationFormat(CompTableChoice& choice, const TPunkt& Points, QWidget* parent) {
+uint8_t ChooseCompensationFormat(CompTableChoice& choice, const TPunkt& Points, int32_t lengthUnit, QWidget* parent) {
     TFWybFormat dlg(parent);
-    dlg.LoadChoice(choice, Points);
+    dlg.LoadChoice(choice, Points, lengthUnit);
     if (dlg.exec() != QDialog::Accepted) {
         choice.Format = evaluation::ctfNone;
         return choice.Format;

@@ -18,9 +18,9 @@ class TFWybFormat : public TSSForm {
 public:
     explicit TFWybFormat(QWidget* parent = nullptr);
 
-    // Presets the dialog: the base point list from Points, then the remembered choices (an
-    // unknown format shows Linear, an index outside its list item 0).
-    void LoadChoice(const evaluation::CompTableChoice& remembered, const TPunkt& Points);
+    // Presets the dialog: the base point list from Points in the length unit (0 mm, 1 inch), then
+    // the remembered choices (an unknown format shows Linear, an index outside its list item 0).
+    void LoadChoice(const evaluation::CompTableChoice& remembered, const TPunkt& Points, int32_t lengthUnit);
     // The choices as the dialog shows them (Format = the selected format, 0..4).
     evaluation::CompTableChoice Choice() const;
 
@@ -41,8 +41,8 @@ public:
     QPushButton* BitBtn2;
 };
 
-// Shows the dialog preset with `choice` and the base point list of Points. On OK returns the
+// Shows the dialog preset with `choice` and the base point list of Points in the length unit. On OK returns the
 // chosen format (0..4) and stores all four choices in `choice`; otherwise returns 5, sets
 // choice.Format to 5 and leaves the other choices as they were.
-uint8_t ChooseCompensationFormat(evaluation::CompTableChoice& choice, const TPunkt& Points,
+uint8_t ChooseCompensationFormat(evaluation::CompTableChoice& choice, const TPunkt& Points, int32_t lengthUnit,
                                  QWidget* parent = nullptr);

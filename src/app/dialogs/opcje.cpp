@@ -638,7 +638,7 @@ bool RunOptionsDialog(OptionsDialogHost& host, bool fromBitButton, QWidget* pare
     TSettings& settings = host.OptionsSettings();
     TFOpcje dlg(host.PortSearch(), parent, {settings.BaudRateIndex, settings.AltBaudRateIndex});
     const int language = dlg.LanguageIndex();
-    dlg.Load(OptionsFromSettings(settings, ReferenceTemperature, LengthUnit), InterfaceMode.load() == 0);
+    dlg.Load(OptionsFromSettings(settings, settings.ReferenceTemperature, settings.LengthUnit), InterfaceMode.load() == 0);
     dlg.ShowPage(OptionsFirstPage(fromBitButton, host.OptionsMeasurementMode()));
     host.RememberSerialLink();
     const bool accepted = dlg.exec() == QDialog::Accepted;
@@ -648,7 +648,7 @@ bool RunOptionsDialog(OptionsDialogHost& host, bool fromBitButton, QWidget* pare
     const TOptionsValues v = dlg.Values();
     StoreOptionsFirst(v, settings);
     if (dlg.LanguageIndex() != language) ApplyLanguage(dlg.LanguageIndex(), dlg.LanguageCodes());
-    StoreOptionsRest(v, settings, ReferenceTemperature, LengthUnit);
+    StoreOptionsRest(v, settings, settings.ReferenceTemperature, settings.LengthUnit);
     host.ShowStoredChoices();
     host.ApplyEnvironmentEntryUnits();
     host.ApplyLengthUnit();

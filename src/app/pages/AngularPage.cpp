@@ -130,9 +130,11 @@ QWidget* AngularPage::Build() {
 
 void AngularPage::BuildStartPoint() {
     // The decimals of the length unit until the page first shows it.
-    const int decimals = summary::StartPointDecimals(LengthUnit);
-    PunktStartowyPK = new StartPointEdit(StartPointPK, StartPointEdit::Kind::Angle, QStringLiteral("PunktStartowyPK"),
-                                         QStringLiteral("Label88"), QStringLiteral("[deg]"), decimals, BStartPK);
+    SettingValues& values = calls_.Values();
+    const int decimals = summary::StartPointDecimals(values.LengthUnit);
+    PunktStartowyPK = new StartPointEdit(values.StartPointPK, values.LengthUnit, StartPointEdit::Kind::Angle,
+                                         QStringLiteral("PunktStartowyPK"), QStringLiteral("Label88"),
+                                         QStringLiteral("[deg]"), decimals, BStartPK);
 }
 
 void AngularPage::ShowStartPoint() { PunktStartowyPK->Show(); }

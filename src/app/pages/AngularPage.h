@@ -15,6 +15,7 @@
 #include "app/pages/PageMenuCalls.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/runs/ModePageViews.h"
+#include "app/rules/Settings.h"
 #include "instrument/ReadingSession.h"
 
 class QLabel;
@@ -42,6 +43,8 @@ public:
     virtual SavedData& Saved() = 0;
     // The reading's shared state (whether a run is under way, ...).
     virtual instrument::ReadingSession& Session() = 0;
+    // The window's setting values: the length unit and the start points.
+    virtual SettingValues& Values() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

@@ -199,7 +199,7 @@ void EnvironmentPanel::ShowMeasuredOrTyped(QCheckBox* box, std::initializer_list
 
 // --- material ---
 
-void EnvironmentPanel::RSEWspRozChange() { ExpansionCoefficient = RSEWspRoz->Value() * 1e-6; }
+void EnvironmentPanel::RSEWspRozChange() { calls_.Values().ExpansionCoefficient = RSEWspRoz->Value() * 1e-6; }
 
 void EnvironmentPanel::ComboBox1Change() {
     const int item = ComboBox1->currentIndex();
@@ -207,14 +207,15 @@ void EnvironmentPanel::ComboBox1Change() {
         RSEWspRoz->setEnabled(true);  // the user's value takes over once it is changed
         return;
     }
-    if (const auto coefficient = MaterialExpansionCoefficient(item)) ExpansionCoefficient = *coefficient;
-    RSEWspRoz->SetValue(ExpansionCoefficient * 1e6);
+    double& coefficient = calls_.Values().ExpansionCoefficient;
+    if (const auto known = MaterialExpansionCoefficient(item)) coefficient = *known;
+    RSEWspRoz->SetValue(coefficient * 1e6);
     RSEWspRoz->setEnabled(false);
 }
 
 void EnvironmentPanel::ChooseSteel() {
     ComboBox1->setCurrentIndex(3);
-    ExpansionCoefficient = kSteelExpansion;
+    calls_.Values().ExpansionCoefficient = kSteelExpansion;
     RSEWspRoz->SetValue(kSteelExpansion * 1e6);
 }
 
@@ -229,29 +230,30 @@ void EnvironmentPanel::SETempPowExit() { SETempPow->SetValue(SETempPow->Value())
 
 void EnvironmentPanel::SETempPowChange() {
     const uint8_t unit = calls_.EntryTemperatureUnit();
-    if (unit == 0) DefaultAirTemperature = SETempPow->Value();
-    else if (unit == 1) DefaultAirTemperature = (SETempPow->Value() - 32) * 0.5555555555555556;
+    if (unit == 0) calls_.Values().DefaultAirTemperature = SETempPow->Value();
+    else if (unit == 1) calls_.Values().DefaultAirTemperature = (SETempPow->Value() - 32) * 0.5555555555555556;
 }
 
 void EnvironmentPanel::SETempMatChange() {
     const uint8_t unit = calls_.EntryTemperatureUnit();
-    if (unit == 0) DefaultMaterialTemperature = SETempMat->Value();
-    else if (unit == 1) DefaultMaterialTemperature = (SETempMat->Value() - 32) * 0.5555555555555556;
+    if (unit == 0) calls_.Values().DefaultMaterialTemperature = SETempMat->Value();
+    else if (unit == 1) calls_.Values().DefaultMaterialTemperature = (SETempMat->Value() - 32) * 0.5555555555555556;
 }
 
 void EnvironmentPanel::seCisnienieChange() {
     const double v = seCisnienie->Value();
     const uint8_t unit = calls_.EntryPressureUnit();
-    if (unit == 0) DefaultPressure = v;
-    else if (unit == 1) DefaultPressure = v * 1.33322;
-    else if (unit == 2) DefaultPressure = v * 1.33322 * 25.4;
+    if (unit == 0) calls_.Values().DefaultPressure = v;
+    else if (unit == 1) calls_.Values().DefaultPressure = v * 1.33322;
+    else if (unit == 2) calls_.Values().DefaultPressure = v * 1.33322 * 25.4;
 }
 
 void EnvironmentPanel::ShowEnvironmentEntries() {
     // Ranges and values as at start: showing a value in another unit stores nothing.
     const QSignalBlocker quietAir(SETempPow), quietMaterial(SETempMat), quietPressure(seCisnienie);
-    for (auto [edit, celsius] : {std::pair{SETempPow, DefaultAirTemperature},
-                                 std::pair{SETempMat, DefaultMaterialTemperature}}) {
+    const SettingValues& values = calls_.Values();
+    for (auto [edit, celsius] : {std::pair{SETempPow, values.DefaultAirTemperature},
+                                 std::pair{SETempMat, values.DefaultMaterialTemperature}}) {
         const EntryField e = TemperatureEntry(celsius, calls_.EntryTemperatureUnit());
         edit->SetMinValue(std::min(e.minimum, edit->MinValue()));
         edit->SetMaxValue(std::max(e.maximum, edit->MaxValue()));
@@ -259,7 +261,7 @@ void EnvironmentPanel::ShowEnvironmentEntries() {
         edit->SetMinValue(e.minimum);
         edit->SetMaxValue(e.maximum);
     }
-    if (const auto p = PressureEntry(DefaultPressure, calls_.EntryPressureUnit())) {
+    if (const auto p = PressureEntry(values.DefaultPressure, calls_.EntryPressureUnit())) {
         seCisnienie->SetMinValue(std::min(p->minimum, seCisnienie->MinValue()));
         seCisnienie->SetMaxValue(std::max(p->maximum, seCisnienie->MaxValue()));
         seCisnienie->SetPrecision(p->decimals);

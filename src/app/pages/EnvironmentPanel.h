@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/rules/MainMenuCommands.h"
+#include "app/rules/Settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,8 @@ public:
     // The units the hand entries are shown in: 0 °C, 1 °F; 0 hPa, 1 mmHg, 2 inHg.
     virtual uint8_t EntryTemperatureUnit() const = 0;
     virtual uint8_t EntryPressureUnit() const = 0;
+    // The window's setting values: the values entered by hand and the expansion coefficient.
+    virtual SettingValues& Values() = 0;
 };
 
 class EnvironmentPanel final : public QObject {

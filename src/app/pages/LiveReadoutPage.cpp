@@ -322,10 +322,11 @@ void LiveReadoutPage::ButRejestracjaClick() { RunRecordingWindow(calls_.Recordin
 
 void LiveReadoutPage::ShowSetupPicture(const QPixmap& picture) { FotoPomiaru->setPixmap(picture); }
 void LiveReadoutPage::BuildStartPoint() {
-    const int decimals = summary::StartPointDecimals(LengthUnit);
-    PunktStartowyWysw = new StartPointEdit(StartPointDisp, StartPointEdit::Kind::Length,
+    SettingValues& values = calls_.Values();
+    const int decimals = summary::StartPointDecimals(values.LengthUnit);
+    PunktStartowyWysw = new StartPointEdit(values.StartPointDisp, values.LengthUnit, StartPointEdit::Kind::Length,
                                            QStringLiteral("PunktStartowyWysw"), QStringLiteral("Label89"),
-                                           StartPointUnitCaption(LengthUnit), decimals, ButRejestracja);
+                                           StartPointUnitCaption(values.LengthUnit), decimals, ButRejestracja);
 }
 
 void LiveReadoutPage::ShowStartPoint() { PunktStartowyWysw->Show(); }

@@ -11,6 +11,7 @@
 
 #include "app/pages/LiveReadoutPageRequests.h"
 #include "app/runs/ModePageViews.h"
+#include "app/rules/Settings.h"
 
 struct WarmUpControls;
 class QCheckBox;
@@ -46,6 +47,8 @@ public:
     virtual ~LiveReadoutPageCalls() = default;
     // The host the mode sequences behind the page's switches and the window's keys act on.
     virtual modes::IModeHost& ModeHost() = 0;
+    // The window's setting values: the length unit and the start points.
+    virtual SettingValues& Values() = 0;
     // Esc on the measuring page or the flatness page: that page is left (after its save question).
     virtual void LeaveMeasurementPage() = 0;
     virtual void LeaveFlatnessPage() = 0;

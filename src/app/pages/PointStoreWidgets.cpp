@@ -227,15 +227,16 @@ void TableDeviationGrid::RefreshTexts() {
                 if (auto ref = GridCellPoint(it)) it->setText(textOf_(*ref, c));
 }
 
-QString DeviationCellText(const TPunktItem* point, int index, int col, bool byNumber, bool inchTargets) {
+QString DeviationCellText(const TPunktItem* point, int index, int col, bool byNumber, bool inchTargets,
+                          int32_t lengthUnit) {
     if (!point) return QString();
     const QChar sep = foundations::systemDecimalSeparator();
     switch (col) {
     case 0:
         if (byNumber) return QString::number(index);
         if (inchTargets) {
-            if (LengthUnit == 1) return foundations::formatFixed(point->Dystans * kMmToInch, 5, 1, sep);
-            if (LengthUnit != 0) return QString();
+            if (lengthUnit == 1) return foundations::formatFixed(point->Dystans * kMmToInch, 5, 1, sep);
+            if (lengthUnit != 0) return QString();
         }
         return foundations::formatFixed(point->Dystans, 5, 1, sep);
     case 1: return foundations::formatFixed(point->Xa, 5, 1, sep);

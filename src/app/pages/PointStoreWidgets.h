@@ -40,9 +40,10 @@ private:
 };
 
 // Text of a deviation grid cell: column 1 Xa, column 2 Xr with one decimal; column 0 the point
-// number (counted from 0) or its target with one decimal (inches for LengthUnit 1 when
+// number (counted from 0) or its target with one decimal (inches for length unit 1 when
 // `inchTargets`); empty for a point that no longer exists.
-QString DeviationCellText(const TPunktItem* point, int index, int col, bool byNumber, bool inchTargets);
+QString DeviationCellText(const TPunktItem* point, int index, int col, bool byNumber, bool inchTargets,
+                          int32_t lengthUnit);
 
 // Chart settings of the type pages, on a chart-layer chart (other widgets keep them as
 // properties).

@@ -446,7 +446,7 @@ void PositioningPage::ChooseXAxis(bool byDistance) {
     calls_.TickXAxisChoice(byDistance);
     if (calls_.Session().MeasurementRunning) return;
     wykres->BottomAxis().SetTitle(
-        byDistance ? Msg("stOdleglosc") + (LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]"))
+        byDistance ? Msg("stOdleglosc") + (calls_.Values().LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]"))
                    : Msg("stNrPunktu"));
     wykres->BottomAxis().SetWholeNumberTicks(!byDistance);
     if (NotebookButton->currentIndex() == kResultsButtonPage) {

@@ -23,6 +23,7 @@
 #include "app/pages/PositioningPageRequests.h"
 #include "app/rules/MainMenuCommands.h"
 #include "app/runs/ModePageViews.h"
+#include "app/rules/Settings.h"
 #include "evaluation/MeasurementHeader.h"
 #include "evaluation/PositioningStats.h"
 #include "instrument/ReadingSession.h"
@@ -75,6 +76,8 @@ public:
     virtual void ChartMenuRequested(const QPoint& globalPos) = 0;
     // The positioning run's control.
     virtual PositioningRun& Run() = 0;
+    // The window's setting values: the length unit and the start points.
+    virtual SettingValues& Values() = 0;
     // The reading's shared state (whether a run is under way, ...).
     virtual instrument::ReadingSession& Session() = 0;
     // "&Start" / "&Stop", as the menu's "Start".

@@ -156,7 +156,7 @@ void PositioningPage::ShowEvaluatedRun(bool refill) {
     const bool byNumber = byNumberCommand && byNumberCommand->isChecked();
     // Copied again: the question above lets events run.
     evaluation::PositioningChartSeries(evaluation::PositioningReadings(calls_.Cycles()), calls_.ForwardStats(),
-                                       calls_.BackwardStats(), byNumber, LengthUnit, SeriesBuffers);
+                                       calls_.BackwardStats(), byNumber, calls_.Values().LengthUnit, SeriesBuffers);
     for (const evaluation::SeriesValues& values : SeriesBuffers)
         if (platform::TChartSeries* s = wykres->SeriesByName(values.name)) s->AddXYs(values.points);
     // A one-way run has no backward lines: the legend does not name them.

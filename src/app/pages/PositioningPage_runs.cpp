@@ -220,7 +220,7 @@ StraightnessRunView& PositioningPage::StraightnessView() {
 
 void PositioningPage::ShowInWindow(bool on) { showIf(LabOkno, on); }
 void PositioningPage::ShowAccepted(bool on) { showIf(LabZal, on); }
-void PositioningPage::ShowTarget(double mm) { showOn(DispWarZadana, LengthUnit == 1 ? mm * kMmToInch : mm); }
+void PositioningPage::ShowTarget(double mm) { showOn(DispWarZadana, calls_.Values().LengthUnit == 1 ? mm * kMmToInch : mm); }
 
 void PositioningPage::ShowStraightnessInfo(const QString& text) {
     showPrompt(Label124, text);
@@ -257,7 +257,7 @@ void PositioningPage::ShowPositioningEntry(bool byPointNumber) {
     if (ButtonPozStart) ButtonPozStart->setText(QStringLiteral("&Start"));
     setAxisTitles(wykres, Msg("stBlad") + QStringLiteral(" [ µm ]"),
                   byPointNumber ? Msg("stNrPunktu")
-                                : Msg("stOdleglosc") + (LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]")));
+                                : Msg("stOdleglosc") + (calls_.Values().LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]")));
     wykres->BottomAxis().SetWholeNumberTicks(byPointNumber);
     SetChartLegendVisible(wykres, false);
     setTitle(wykres, Msg("stWykresPoz") + QStringLiteral(" - ") +
@@ -274,7 +274,7 @@ void PositioningPage::ShowStraightnessEntry(int method) {
     WykresOsY->SetTitleText(QString());
     const QString deviation = Msg("stBladProsto") + QStringLiteral(" [ µm ]");
     const QString distance =
-        Msg("stOdleglosc") + (LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ cm ]"));
+        Msg("stOdleglosc") + (calls_.Values().LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ cm ]"));
     for (platform::TChart* chart : {wykres, WykresOsY}) setAxisTitles(chart, deviation, distance);
     SetChartLegendVisible(wykres, false);
     NotebookButton->setCurrentIndex(0);

@@ -51,8 +51,8 @@ void PositioningPage::ConnectSummary() {
 
     // The start point, just above the resolution switch.
     const StartPointRow row = BuildStartPointRow(QStringLiteral("PunktStartowy"), QStringLiteral("Label68"),
-                                                 StartPointUnitCaption(LengthUnit),
-                                                 summary::StartPointDecimals(LengthUnit), BRozdziel);
+                                                 StartPointUnitCaption(calls_.Values().LengthUnit),
+                                                 summary::StartPointDecimals(calls_.Values().LengthUnit), BRozdziel);
     PunktStartowy = row.edit;
     Label68 = row.unit;
     PunktStartowy->installEventFilter(this);
@@ -113,16 +113,18 @@ bool PositioningPage::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void PositioningPage::PunktStartowyChange() {
-    StartPoint = summary::StartPointFromEdit(StartPoint, PunktStartowy->text(), PunktStartowy->Precision(), LengthUnit,
-                                             foundations::systemDecimalSeparator());
+    SettingValues& values = calls_.Values();
+    values.StartPoint = summary::StartPointFromEdit(values.StartPoint, PunktStartowy->text(), PunktStartowy->Precision(),
+                                                    values.LengthUnit, foundations::systemDecimalSeparator());
 }
 
 void PositioningPage::ShowStartPoint() {
-    if (!std::isfinite(StartPoint)) return;
+    const SettingValues& values = calls_.Values();
+    if (!std::isfinite(values.StartPoint)) return;
     const QSignalBlocker quiet(PunktStartowy);
-    PunktStartowy->SetPrecision(summary::StartPointDecimals(LengthUnit));
-    PunktStartowy->SetValue(summary::StartPointShown(StartPoint, LengthUnit));
-    Label68->setText(StartPointUnitCaption(LengthUnit));
+    PunktStartowy->SetPrecision(summary::StartPointDecimals(values.LengthUnit));
+    PunktStartowy->SetValue(summary::StartPointShown(values.StartPoint, values.LengthUnit));
+    Label68->setText(StartPointUnitCaption(values.LengthUnit));
 }
 
 void PositioningPage::EnterStartPoint(double shown) { PunktStartowy->SetValue(shown); }

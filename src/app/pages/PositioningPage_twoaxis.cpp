@@ -170,9 +170,9 @@ void PositioningPage::BPowrotDoPozClick() {
     const QString distance = TranslateString(QStringLiteral("stOdleglosc"), QString::fromUtf8("Odległość"));
     if (calls_.Commands().Numerpunktu1->isChecked())
         setAxisTitle(wykres, false, TranslateString(QStringLiteral("stNrPunktu"), QStringLiteral("Numer punktu")));
-    else if (LengthUnit == 0)
+    else if (calls_.Values().LengthUnit == 0)
         setAxisTitle(wykres, false, distance + QStringLiteral(" [ mm ]"));
-    else if (LengthUnit == 1)
+    else if (calls_.Values().LengthUnit == 1)
         setAxisTitle(wykres, false, distance + QStringLiteral(" [ in ]"));
     calls_.Run().ZakonczeniePozPrzegladajClick();
 }

@@ -69,9 +69,9 @@ QString StartPointUnitCaption(int lengthUnit) {
     return lengthUnit == 1 ? QStringLiteral("[in]") : QStringLiteral("[mm]");
 }
 
-StartPointEdit::StartPointEdit(double& stored, Kind kind, const QString& name, const QString& unitName,
-                               const QString& unitText, int decimals, QWidget* anchor)
-    : stored_(stored), kind_(kind) {
+StartPointEdit::StartPointEdit(double& stored, const int32_t& lengthUnit, Kind kind, const QString& name,
+                               const QString& unitName, const QString& unitText, int decimals, QWidget* anchor)
+    : stored_(stored), lengthUnit_(lengthUnit), kind_(kind) {
     const StartPointRow row = BuildStartPointRow(name, unitName, unitText, decimals, anchor);
     edit_ = row.edit;
     unit_ = row.unit;
@@ -98,7 +98,7 @@ bool StartPointEdit::eventFilter(QObject* watched, QEvent* e) {
 
 void StartPointEdit::Change() {
     // An angle is in degrees in every length unit.
-    const int unit = kind_ == Kind::Angle ? 0 : LengthUnit;
+    const int unit = kind_ == Kind::Angle ? 0 : lengthUnit_;
     stored_ = summary::StartPointFromEdit(stored_, edit_->text(), edit_->Precision(), unit,
                                           foundations::systemDecimalSeparator());
 }
@@ -107,10 +107,10 @@ void StartPointEdit::Show() {
     if (!std::isfinite(stored_)) return;
     const QSignalBlocker quiet(edit_);
     const bool angle = kind_ == Kind::Angle;
-    const int lengthUnit = angle ? 0 : LengthUnit;
+    const int lengthUnit = angle ? 0 : lengthUnit_;
     edit_->SetPrecision(summary::StartPointDecimals(lengthUnit));
     edit_->SetValue(summary::StartPointShown(stored_, lengthUnit));
-    unit_->setText(angle ? QStringLiteral("[deg]") : StartPointUnitCaption(LengthUnit));
+    unit_->setText(angle ? QStringLiteral("[deg]") : StartPointUnitCaption(lengthUnit_));
 }
 
 void StartPointEdit::Enter(double shown) { edit_->SetValue(shown); }

@@ -29,7 +29,8 @@ class StartPointEdit final : public QObject {
 public:
     enum class Kind { Length, Angle };
     // The row as BuildStartPointRow makes it, with `decimals` and `unitText` until the first Show.
-    StartPointEdit(double& stored, Kind kind, const QString& name, const QString& unitName, const QString& unitText,
+    // `lengthUnit` (0 mm, 1 inch) is read at each change and each Show.
+    StartPointEdit(double& stored, const int32_t& lengthUnit, Kind kind, const QString& name, const QString& unitName, const QString& unitText,
                    int decimals, QWidget* anchor);
     // The stored value in the length unit (quietly: showing it stores nothing), with its unit.
     void Show();
@@ -42,6 +43,7 @@ protected:
 private:
     void Change();
     double& stored_;
+    const int32_t& lengthUnit_;
     Kind kind_;
     TRealSpinEdit* edit_ = nullptr;
     QLabel* unit_ = nullptr;

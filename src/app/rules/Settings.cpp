@@ -146,7 +146,7 @@ SettingsCorrections ReadSettings(platform::Registry& reg, TSettings& s) {
     }
     {
         Section p(reg, "Service Parameter", &out);
-        SystemNumber = p.readString("Nr sys", "30122");
+        s.SystemNumber = p.readString("Nr sys", "30122");
         s.TransmissionIndex = p.readIndex("Transmision", 1, 2);
         InterfaceMode = static_cast<uint8_t>(s.TransmissionIndex);
         s.ComPortIndex = p.readIndex("Com Port", 0, 10);
@@ -229,12 +229,12 @@ SettingsCorrections ReadSettings(platform::Registry& reg, TSettings& s) {
         // Temperatures in hundredths of a °C within 0..40 °C, or -17..104 °F when shown in °F;
         // the pressure in tenths of a hPa within 900..1060 hPa.
         const int32_t lowestTemperature = s.TemperatureUnit == 1 ? -2722 : 0;
-        ReferenceTemperature = p.readClamped("TemperaturaOdn", 2000, lowestTemperature, 4000) * 0.01;
-        DefaultPressure = p.readClamped("DefCisn", 10130, 9000, 10600) * 0.1;
-        DefaultAirTemperature = p.readClamped("DefTempAir", 2000, lowestTemperature, 4000) * 0.01;
-        DefaultMaterialTemperature = p.readClamped("DefTempMat", 2000, lowestTemperature, 4000) * 0.01;
+        s.ReferenceTemperature = p.readClamped("TemperaturaOdn", 2000, lowestTemperature, 4000) * 0.01;
+        s.DefaultPressure = p.readClamped("DefCisn", 10130, 9000, 10600) * 0.1;
+        s.DefaultAirTemperature = p.readClamped("DefTempAir", 2000, lowestTemperature, 4000) * 0.01;
+        s.DefaultMaterialTemperature = p.readClamped("DefTempMat", 2000, lowestTemperature, 4000) * 0.01;
         s.PressureUnit = static_cast<uint8_t>(p.readIndex("PresUnit", 0, 3));
-        LengthUnit = p.readIndex("Jednostka", 0, 2);
+        s.LengthUnit = p.readIndex("Jednostka", 0, 2);
         s.HeaderOperator = p.readString("Operator", QString()).left(20);
         s.HeaderCompany = p.readString("Firm", QString()).left(20);
         s.HeaderFeed = p.readString("FeedRate", QString()).left(9);
@@ -246,9 +246,9 @@ SettingsCorrections ReadSettings(platform::Registry& reg, TSettings& s) {
     }
     {
         Section p(reg, "StartPoint");
-        StartPoint = p.readReal("Start Point", "0");
-        StartPointPK = p.readReal("Start PointPK", "0");
-        StartPointDisp = p.readReal("Start PointDisp", "0");
+        s.StartPoint = p.readReal("Start Point", "0");
+        s.StartPointPK = p.readReal("Start PointPK", "0");
+        s.StartPointDisp = p.readReal("Start PointDisp", "0");
     }
     return out;
 }
@@ -268,7 +268,7 @@ void WriteSettings(platform::Registry& reg, const TSettings& s) {
     }
     {
         Section p(reg, "Service Parameter");
-        p.writeString("Nr sys", SystemNumber);
+        p.writeString("Nr sys", s.SystemNumber);
         p.writeInt("Transmision", s.TransmissionIndex);
         p.writeInt("Com Port", s.ComPortIndex);
         p.writeInt("Max level", s.SignalGaugeMax);
@@ -342,13 +342,13 @@ void WriteSettings(platform::Registry& reg, const TSettings& s) {
         p.writeBool("CBTemp", s.AirTempFromSensor);
         p.writeBool("CBTMat", s.MaterialTempFromSensor);
         p.writeInt("SEWilg", s.ManualHumidity);
-        p.writeInt("TemperaturaOdn", scaledToInt(ReferenceTemperature, 100.0));
-        p.writeInt("DefCisn", scaledToInt(DefaultPressure, 10.0));
-        p.writeInt("DefTempAir", scaledToInt(DefaultAirTemperature, 100.0));
-        p.writeInt("DefTempMat", scaledToInt(DefaultMaterialTemperature, 100.0));
+        p.writeInt("TemperaturaOdn", scaledToInt(s.ReferenceTemperature, 100.0));
+        p.writeInt("DefCisn", scaledToInt(s.DefaultPressure, 10.0));
+        p.writeInt("DefTempAir", scaledToInt(s.DefaultAirTemperature, 100.0));
+        p.writeInt("DefTempMat", scaledToInt(s.DefaultMaterialTemperature, 100.0));
         p.writeInt("TempUnit", s.TemperatureUnit);
         p.writeInt("PresUnit", s.PressureUnit);
-        p.writeInt("Jednostka", LengthUnit);
+        p.writeInt("Jednostka", s.LengthUnit);
         p.writeString("Operator", s.HeaderOperator);
         p.writeString("Firm", s.HeaderCompany);
         p.writeString("FeedRate", s.HeaderFeed);
@@ -360,9 +360,9 @@ void WriteSettings(platform::Registry& reg, const TSettings& s) {
     }
     {
         Section p(reg, "StartPoint");
-        p.writeReal("Start Point", StartPoint);
-        p.writeReal("Start PointPK", StartPointPK);
-        p.writeReal("Start PointDisp", StartPointDisp);
+        p.writeReal("Start Point", s.StartPoint);
+        p.writeReal("Start PointPK", s.StartPointPK);
+        p.writeReal("Start PointDisp", s.StartPointDisp);
     }
     reg.sync();
 }

@@ -14,7 +14,23 @@ class Registry;
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Brantova\\VKM30";
 
-struct TSettings {
+// The settings plain code is handed as arguments: the length unit, the start points, the
+// reference temperature, the environment values entered by hand and the material's expansion
+// coefficient. The main window owns them among its settings; the pages, the runs and the
+// environment panel reach them through their calls.
+struct SettingValues {
+    int32_t LengthUnit = 0;                   // of displays and reports: 0 mm, 1 inch
+    double StartPoint = 0.0;                  // mm, added to positioning readings
+    double StartPointPK = 0.0;                // degrees, added to angular readings
+    double StartPointDisp = 0.0;              // mm, added to the display mode's readings
+    double ReferenceTemperature = 20.0;       // °C
+    double DefaultPressure = 0.0;             // hPa, entered by hand
+    double DefaultAirTemperature = 0.0;       // °C, entered by hand
+    double DefaultMaterialTemperature = 0.0;  // °C, entered by hand
+    double ExpansionCoefficient = 0.0;        // 1/K; not stored: follows the material chosen
+};
+
+struct TSettings : SettingValues {
     // "Point Parameter"
     int32_t PointDistance = 10;      // µm
     int32_t Vibration = 10;          // µm
@@ -26,7 +42,8 @@ struct TSettings {
     int32_t HeadOnOffThreshold = 20;  // ScrollBar4 position, 1..40
     int32_t MaxErrorThreshold = 50;   // ScrollBar5 position, 40..100 (hundredths of a mm)
 
-    // "Service Parameter" (SystemNumber is a shared global)
+    // "Service Parameter"
+    QString SystemNumber;
     int32_t TransmissionIndex = 1;    // PSTransmisja2.ItemIndex: 0 "FIFO", 1 "RS232"
     int32_t ComPortIndex = 0;         // ComPortUstawienia.ItemIndex, 0..9 for COM1..COM10
     uint8_t SignalGaugeMax = 175;
@@ -92,7 +109,7 @@ struct TSettings {
     bool FftDcComponent = false;      // CBSkladStala
 
     // "Options": environment, units, header texts and reports
-    // (ReferenceTemperature, the three defaults and LengthUnit are shared globals)
+    // (ReferenceTemperature, the three defaults and LengthUnit are among the SettingValues)
     bool HumidityFromSensor = true;      // CBWilg
     bool PressureFromSensor = true;      // CBCis
     bool AirTempFromSensor = true;       // CBTemp
@@ -124,9 +141,7 @@ struct SettingsCorrection {
 };
 using SettingsCorrections = std::vector<SettingsCorrection>;
 
-// Reads every setting but the recent files into Settings and the shared globals (SystemNumber,
-// InterfaceMode, ReferenceTemperature, DefaultPressure, DefaultAirTemperature,
-// DefaultMaterialTemperature, LengthUnit, StartPoint, StartPointPK, StartPointDisp). Missing or
+// Reads every setting but the recent files into Settings (and InterfaceMode). Missing or
 // unreadable values take their defaults; numbers outside what their control can show are
 // brought into its range (an index outside its list takes the default), and each one is
 // returned, so that the start can say so.

@@ -257,7 +257,7 @@ ReadoutView SetDistanceDisplay(IModeHost& h) {
     v.LengthLabelShown = true;
     h.ClearFifo();
     h.MeasurementModeField() = 6;
-    h.DisplayLengthUnitField() = LengthUnit == 1 ? 4 : 0;
+    h.DisplayLengthUnitField() = h.Values().LengthUnit == 1 ? 4 : 0;
     merge(v, DisplayUnitView(6, h.DisplayLengthUnitField(), h.DisplayVelocityUnitField(),
                              h.DisplayPrecisionField()));
     if (h.MainPage() == 2 && h.Readout().AlignmentChecked()) h.SendCommandByte(HeadCommand::XyOn);
@@ -316,7 +316,7 @@ ReadoutView ButtonTypPomiaruClick(IModeHost& h) {
 
 ReadoutView SpeedButton1Click(IModeHost& h) {
     const uint8_t mode = h.MeasurementModeField();
-    const bool inch = LengthUnit == 1;
+    const bool inch = h.Values().LengthUnit == 1;
     if (mode == kModePositioning || mode == kModeDistanceReadout) {
         uint8_t& u = h.DisplayLengthUnitField();
         if (!inch) u = u == 0 ? 1 : 0;

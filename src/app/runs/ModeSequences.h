@@ -5,6 +5,7 @@
 // host; the main window implements the host over its fields, its pages and the real link.
 #include "app/rules/MainMenuCommands.h"
 #include "app/runs/ModePageViews.h"
+#include "app/rules/Settings.h"
 #include "instrument/CommandLink.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/LinkPort.h"
@@ -44,6 +45,8 @@ public:
     virtual instrument::ReadingSession& Session() = 0;
     // The link threads' events (a stop sets their quit events).
     virtual instrument::LinkEvents& ThreadEvents() = 0;
+    // The window's setting values (the length unit).
+    virtual const SettingValues& Values() = 0;
     // --- main-window fields ---
     virtual uint8_t& MeasurementModeField() = 0;
     virtual PrecisionTable& DisplayPrecisionField() = 0;

@@ -35,6 +35,7 @@ MainFormModeHost::MainFormModeHost(TMainForm& form, ModeHostCalls& calls) : f_(f
 
 instrument::ReadingSession& MainFormModeHost::Session() { return f_.Threads().Session(); }
 instrument::LinkEvents& MainFormModeHost::ThreadEvents() { return f_.Threads().Events(); }
+const SettingValues& MainFormModeHost::Values() { return f_; }
 uint8_t& MainFormModeHost::MeasurementModeField() { return f_.MeasurementMode; }
 modes::PrecisionTable& MainFormModeHost::DisplayPrecisionField() { return f_.DisplayPrecision; }
 uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.DisplayLengthUnit; }

@@ -55,6 +55,7 @@ public:
     // --- mode sequences ---
     instrument::ReadingSession& Session() override;
     instrument::LinkEvents& ThreadEvents() override;
+    const SettingValues& Values() override;
     uint8_t& MeasurementModeField() override;
     modes::PrecisionTable& DisplayPrecisionField() override;
     uint8_t& DisplayLengthUnitField() override;

@@ -185,7 +185,7 @@ void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
     if (f_.PositioningCycles->Count() == 0 || (*f_.PositioningCycles)[0].Punkt.Count() == 0) return;
     FileDialogSettings dialog =
         evaluation::CompTableSaveDialog(f_.windowTitle(), f_.ModeCaptions[kModePositioning], f_.PositioningDir);
-    f_.CompTableChoice.Format = ChooseCompensationFormat(f_.CompTableChoice, (*f_.PositioningCycles)[0].Punkt, &f_);
+    f_.CompTableChoice.Format = ChooseCompensationFormat(f_.CompTableChoice, (*f_.PositioningCycles)[0].Punkt, f_.LengthUnit, &f_);
     if (f_.CompTableChoice.Format == evaluation::ctfNone) return;
     const std::optional<QString> chosen = RunFileDialog(&f_, dialog, true);
     if (!chosen) return;
@@ -292,7 +292,7 @@ void TMainForm::Parts::MenuCommandParts::Dopuszczalnebdy1Click() {
 }
 
 void TMainForm::Parts::MenuCommandParts::DlugoscpodstawkiClick() {
-    f_.BaseLength = AskBaseLength(LengthUnit, f_.BaseLength, &f_);
+    f_.BaseLength = AskBaseLength(f_.LengthUnit, f_.BaseLength, &f_);
     f_.TypeCalls().RefreshParameterSummary();
 }
 

@@ -107,10 +107,10 @@ void TMainForm::RunControlParts::PunktyPozycjonowania1Click() {
         f_.EditPositioningTargetPoints();
     } else if (f_.MeasurementMode == kModeAngular) {
         // The angular start point is kept like the others and shown in the display unit.
-        double start = LengthUnit == 1 ? StartPointPK * 0.03937007874015748 : StartPointPK;
-        if (!EditTargetPoints(*f_.AngularTargetPoints, start, 0, LengthUnit, f_.PositioningMethod, f_.PointListDir, &f_))
+        double start = f_.LengthUnit == 1 ? f_.StartPointPK * 0.03937007874015748 : f_.StartPointPK;
+        if (!EditTargetPoints(*f_.AngularTargetPoints, start, 0, f_.LengthUnit, f_.PositioningMethod, f_.PointListDir, &f_))
             return;
-        StartPointPK = LengthUnit == 1 ? start * 25.4 : start;
+        f_.StartPointPK = f_.LengthUnit == 1 ? start * 25.4 : start;
         f_.Angular().EnterStartPoint(start);
         f_.Angular().ShowAngularParameters();  // the status bar names the last target angle
     } else {
@@ -186,7 +186,7 @@ void TMainForm::RunControlParts::FillHeaderEnvironment() {
     e.pressure = now.Pressure;
     e.airTemperature = now.AirTemperature;
     e.materialTemperature = now.MaterialTemperature;
-    e.referenceTemperature = ReferenceTemperature;
+    e.referenceTemperature = f_.ReferenceTemperature;
     f_.Environment().TakeHeaderEntries(e);
     evaluation::FillHeaderEnvironment(f_.Files().MeasurementHeader(), e, QDate::currentDate());
 }

@@ -48,6 +48,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     public:
         explicit ReadoutCalls(TMainForm& w) : w_(w) {}
         modes::IModeHost& ModeHost() override { return w_.ModeHost(); }
+        SettingValues& Values() override { return w_; }
         void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
         void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
         void ShowStatusMessage(const QString& text) override { w_.statusBar()->showMessage(text); }
@@ -90,6 +91,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     public:
         using WithMenu::WithMenu;
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
+        SettingValues& Values() override { return w_; }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }

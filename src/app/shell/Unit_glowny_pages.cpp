@@ -98,12 +98,13 @@ private:
 // The environment panel's hand entries are shown in the window's units.
 class TMainForm::Parts::EnvironmentPanelCallsAdapter final : public EnvironmentPanelCalls {
 public:
-    explicit EnvironmentPanelCallsAdapter(const TMainForm& w) : w_(w) {}
+    explicit EnvironmentPanelCallsAdapter(TMainForm& w) : w_(w) {}
     uint8_t EntryTemperatureUnit() const override { return w_.TemperatureUnit; }
     uint8_t EntryPressureUnit() const override { return w_.PressureUnit; }
+    SettingValues& Values() override { return w_; }
 
 private:
-    const TMainForm& w_;
+    TMainForm& w_;
 };
 
 // What the positioning page asks of the window.
@@ -116,6 +117,7 @@ public:
         w_.Commands().PopupMenuWykres->popup(globalPos);
     }
     PositioningRun& Run() override { return w_.PositioningControl(); }
+    SettingValues& Values() override { return w_; }
     instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
     void StartOrStop() override { w_.Runs().Start1Click(); }
     void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
@@ -190,7 +192,7 @@ public:
         o.straightnessMethod = w_.StraightnessMethod;
         o.flatnessMode = w_.MeasurementMode == kModeFlatness;
         o.flatnessLine = w_.StraightnessControl().FlatnessLine;
-        o.lengthUnit = LengthUnit;
+        o.lengthUnit = w_.LengthUnit;
         return o;
     }
     void FillStraightnessSeries(const evaluation::StraightnessPlot& plot, bool bothPlanes) override {

@@ -28,7 +28,8 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
         const TPunktItem* pt = nullptr;
         if (r.cycle >= 0 && r.cycle < cycles.Count() && r.point >= 0 && r.point < cycles[r.cycle].Punkt.Count())
             pt = &cycles[r.cycle].Punkt[r.point];
-        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked(), true);
+        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked(), true,
+                                 form->LengthUnit);
     });
     // The positioning page's chart, second-axis chart and deviation table.
     f.PositioningRequests().BindPointStore(make);
@@ -50,7 +51,8 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
     b->gridPK = std::make_unique<TableDeviationGrid>(f.Angular().DeviationGrid(), [form](const GridCellRef& r, int col) {
         const TPunkt& pts = *form->AngularPoints;
         const TPunktItem* pt = r.point >= 0 && r.point < pts.Count() ? &pts[r.point] : nullptr;
-        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked(), false);
+        return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked(), false,
+                                 form->LengthUnit);
     });
     p.GridOdchylkaPK = b->gridPK.get();
 
@@ -59,7 +61,7 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
     b->store = std::make_unique<evaluation::PointStore>(d, p);
     b->store->readOptions = [form] {
         evaluation::PointStoreOptions o;
-        o.lengthUnit = LengthUnit;
+        o.lengthUnit = form->LengthUnit;
         o.calibrationXY = form->Calibration.CalibrationXY;
         o.velocityRunning = form->Threads().Session().VelocityRunning.load();
         o.straightnessMethod = form->StraightnessMethod;

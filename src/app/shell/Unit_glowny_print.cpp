@@ -125,7 +125,7 @@ public:
         sheet.dateText = printDate();
         sheet.laboratoryName = reportText("LaboratoryName");
         sheet.laboratoryAddress = reportText("LaboratoryAddress");
-        sheet.lengthUnit = LengthUnit;
+        sheet.lengthUnit = f.LengthUnit;
         sheet.separator = foundations::systemDecimalSeparator();
         const reports::PositioningRunData run{f.PositioningCycles.get(), f.ForwardStats.get(), f.BackwardStats.get()};
         all->parts.push_back(std::make_unique<reports::TqrLista>(sheet, run));

@@ -78,14 +78,14 @@ public:
         in.measuredHumidity = readings.Humidity;
         in.pressureValid = shown_ && last_.pressure.has_value();
         in.measuredPressure = readings.Pressure;
-        in.defaultPressure = DefaultPressure;
+        in.defaultPressure = f_.DefaultPressure;
         in.airValid = shown_ && last_.airTemperature.has_value();
         in.measuredAirTemperature = readings.AirTemperature;
-        in.defaultAirTemperature = DefaultAirTemperature;
+        in.defaultAirTemperature = f_.DefaultAirTemperature;
         in.materialValid = shown_ && last_.materialTemperature.has_value();
         in.measuredMaterialTemperature = readings.MaterialTemperature;
-        in.defaultMaterialTemperature = DefaultMaterialTemperature;
-        in.referenceTemperature = ReferenceTemperature;
+        in.defaultMaterialTemperature = f_.DefaultMaterialTemperature;
+        in.referenceTemperature = f_.ReferenceTemperature;
         instrument::ComputeEdlenFactor(in, readings);
     }
     // The thread object stays with the threads' owner, and RestartMeteo starts it again: its end
@@ -143,8 +143,8 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         c.wavelength = f.Calibration.LaserWavelength;
         c.airCorrection = meteoSink.readings.AirCorrection;
         c.materialTemperature = meteoSink.readings.MaterialTemperature;
-        c.referenceTemperature = ReferenceTemperature;
-        c.expansionCoefficient = ExpansionCoefficient;
+        c.referenceTemperature = f.ReferenceTemperature;
+        c.expansionCoefficient = f.ExpansionCoefficient;
         c.filterOn = f.Environment().FilterOn();
         c.filterThreshold = f.FilterThreshold;
         c.resolution10 = f.ModeHost().ResolutionButtonVisible() && f.Resolution10;
@@ -158,12 +158,12 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         in.measureLevelLost = ::MeasureLevelLost();
         in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
         in.positioningMethod = f.PositioningMethod;
-        in.lengthUnit = LengthUnit;
+        in.lengthUnit = f.LengthUnit;
         in.displayLengthUnit = f.DisplayLengthUnit;
         in.displayVelocityUnit = f.DisplayVelocityUnit;
         in.velocityChartUnit = f.VelocityChartUnit;
-        in.startPoint = StartPoint;
-        in.startPointDisp = StartPointDisp;
+        in.startPoint = f.StartPoint;
+        in.startPointDisp = f.StartPointDisp;
         in.detectorX = f.Threads().Session().DetectorX.load();
         in.detectorY = f.Threads().Session().DetectorY.load();
         in.calibrationXY = f.Calibration.CalibrationXY;

@@ -76,7 +76,7 @@ public:
     int PositioningCycleCount() override { return f_.PositioningCycles->Count(); }
     void SaveBackupCopy() override { f_.Runs().SaveBackupCopy(); }
     void ShowReturnToStart(double startMm) override {
-        f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, LengthUnit));
+        f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, f_.LengthUnit));
     }
     void HideReturnToStart() override { f_.PositioningView->HideUpperPrompt(); }
     void StartPositioningCycle() override { f_.Runs().StartPositioningCycle(); }
@@ -146,7 +146,7 @@ void TMainForm::RunParts::ApplyAcceptanceSettings() {
     a.autoEndLine = f_.commands_.Automatyczny1->isChecked();
     a.moveThreshold = f_.Service().MoveThreshold();
     a.rotationDirection = f_.RotationDirection;
-    a.startPoint = StartPoint;
+    a.startPoint = f_.StartPoint;
 }
 
 void TMainForm::ConnectRunPages() {

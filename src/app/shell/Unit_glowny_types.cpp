@@ -169,7 +169,7 @@ void TMainForm::TypePageParts::ShowPositioningOnEnd() {
 }
 
 void TMainForm::TypePageParts::BitBtnpozycjonowanieClick() {
-    f_.DisplayLengthUnit = LengthUnit == 1 ? 4 : 0;
+    f_.DisplayLengthUnit = f_.LengthUnit == 1 ? 4 : 0;
     f_.MeasurementMode = kModePositioning;
     f_.TypeCalls().HidePositioningPanels();
     // Emptied first: the reset clears the title too.
