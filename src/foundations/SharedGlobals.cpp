@@ -15,14 +15,11 @@ QString LoadProgramMessage;
 const std::array<const char*, 6> VelocityUnitNames = {"mm/s", "m/s", "m/min", "mm/min", "in/s", "in/min"};
 const std::array<QString, 3> FftAxisUnits = {QStringLiteral("[µm]"), QStringLiteral("[mm/s]"),
                                              QStringLiteral("[mm/s2]")};
-std::array<QString, 3> FftSignalNames = {QStringLiteral("Dystans"), QStringLiteral("Prędkość"),
-                                         QStringLiteral("Przyspieszenie")};
 const std::array<QString, 2> TemperatureUnitNames = {QStringLiteral(" °C"), QStringLiteral(" °F")};
 const std::array<QString, 3> PressureUnitNames = {QStringLiteral(" hPa"), QStringLiteral(" mmHg"),
                                                   QStringLiteral(" inHg")};
 const std::array<const char*, 2> PositionGridTitles = {"Xa", "Xr"};
 const std::array<const char*, 2> AngularGridTitles = {"Dc", "Ds"};
-QStringList StatisticsMethodNames, RotationDirectionNames, FftOutputNames;
 
 std::atomic<bool> CalibrationFormOpen{false};
 
@@ -36,5 +33,4 @@ void ResetSharedGlobals() {
     MeteoStopped = false;
     StatusByteEnabled = false;
     LoadProgramMessage.clear();
-    FftSignalNames = {QStringLiteral("Dystans"), QStringLiteral("Prędkość"), QStringLiteral("Przyspieszenie")};
 }

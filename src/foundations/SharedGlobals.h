@@ -2,7 +2,6 @@
 // Variables shared by the whole program, with their start values. Values that more than one
 // thread touches are atomics; everything else belongs to the user-interface thread.
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -23,13 +22,10 @@ extern std::atomic<bool> CalibrationFormOpen;
 // Constant string tables, indexed from 0.
 extern const std::array<const char*, 6> VelocityUnitNames;     // by velocity unit
 extern const std::array<QString, 3> FftAxisUnits;              // by vibration signal kind
-extern std::array<QString, 3> FftSignalNames;                  // replaced at a language change
 extern const std::array<QString, 2> TemperatureUnitNames;
 extern const std::array<QString, 3> PressureUnitNames;
 extern const std::array<const char*, 2> PositionGridTitles;
 extern const std::array<const char*, 2> AngularGridTitles;
-// Filled by the main window at each language change.
-extern QStringList StatisticsMethodNames, RotationDirectionNames, FftOutputNames;
 
 // Puts every global back to its start value (used by the main window's creation and by tests).
 void ResetSharedGlobals();

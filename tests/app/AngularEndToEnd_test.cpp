@@ -102,7 +102,7 @@ TEST_F(AngularEndToEndTest, EnteringThePagePowersTheMotorAndStartsTheAngularRead
     auto panel = [&](int i) {
         return Control<QStatusBar>(f, "StatusBar2")->findChild<QLabel*>(QStringLiteral("StatusBar2Panel") + QString::number(i))->text();
     };
-    EXPECT_EQ(panel(0), Msg("stKierunekObrotu") + " - " + RotationDirectionNames[f->RotationDirection]);
+    EXPECT_EQ(panel(0), Msg("stKierunekObrotu") + " - " + f->Names.RotationDirectionNames[f->RotationDirection]);
     EXPECT_EQ(panel(1), Msg("stKat") + " - 45" + foundations::systemLocale().decimalPoint() + QString::fromUtf8("5 °"));
     EXPECT_EQ(panel(2), Msg("stZalAuto"));
 }

@@ -39,6 +39,8 @@ public:
     const MainMenuCommands& Commands() override { return commands; }
     instrument::ReadingSession& Session() override { return session; }
     SettingValues& Values() override { return values; }
+    const ChoiceNames& Names() override { return names; }
+    ChoiceNames names;
     SavedData& Saved() override { return saved; }
     void EnableMenuItemsByTag(const TTagSet&, bool on) override { log << (on ? "enable commands" : "disable commands"); }
     void ShowMenuItemsByTag(const TTagSet&, bool) override { log << "show commands"; }

@@ -230,9 +230,9 @@ TEST_F(MainWindowTest, LanguageChangeRebuildsCaptionsAndFilters) {
     EXPECT_EQ(f->ModeCaptions[0], "Veldrasta EN - Positioning");
     EXPECT_EQ(f->ModeFilters[0], "Positioning files (*%s)|*%s|All files (*.*)|*.*");
     EXPECT_EQ(f->ModeCaptions[1], "Veldrasta EN - " + BuiltInMessage("StCapPred"));
-    EXPECT_EQ(StatisticsMethodNames.value(0), "End points");
-    EXPECT_EQ(RotationDirectionNames.value(0), "Left");
-    EXPECT_EQ(FftOutputNames.value(0), "Amplitude");
+    EXPECT_EQ(f->Names.StatisticsMethodNames.value(0), "End points");
+    EXPECT_EQ(f->Names.RotationDirectionNames.value(0), "Left");
+    EXPECT_EQ(f->Names.FftOutputNames.value(0), "Amplitude");
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->itemText(3), "Steel");
     EXPECT_EQ(f->PointColumnCaption, "Point");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 0)->text(), "Point");

@@ -120,7 +120,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(panels(), QStringList({QString::fromUtf8("Metoda uchyleń"), QString::fromUtf8("Odstęp miądzy punktami: 50 mm"),
-                                     QString::fromUtf8("Liczba punktów: 7"), "", StatisticsMethodNames[1]}));
+                                     QString::fromUtf8("Liczba punktów: 7"), "", f->Names.StatisticsMethodNames[1]}));
     EXPECT_EQ(Control<QLabel>(f, "LabelJedProsto")->text(), QString::fromUtf8("µm"));
 
     // A flatness line, measured on the same page, with the angular method.
@@ -133,7 +133,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     EXPECT_EQ(f->MeasurementMode, 3);
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(panels(), QStringList({QString::fromUtf8("Metoda kątowa"), QString::fromUtf8("Długość podstawki: 100 mm"),
-                                     QString::fromUtf8("Liczba punktów: 7"), "", StatisticsMethodNames[0]}));
+                                     QString::fromUtf8("Liczba punktów: 7"), "", f->Names.StatisticsMethodNames[0]}));
     EXPECT_EQ(Control<QLabel>(f, "LabelJedProsto")->text(), "sek");
 
     // The velocity page has no summary: its page carries no status bar.

@@ -119,11 +119,12 @@ TEST(VibrationPageRules, ExportNameWriterAndTitles) {
     EXPECT_EQ(ExportWriterFor(5, 1), ExportWriter::FftSpectrum);
     EXPECT_EQ(ExportWriterFor(5, -1), ExportWriter::None);
     EXPECT_EQ(ExportWriterFor(6, 0), ExportWriter::None);
-    FftOutputNames = {"Amplituda", "Faza", "Część rzecz.", "Część urojona"};
-    for (int signal : {0, 1, 2}) EXPECT_EQ(SpectrumAxisTitle(signal, 1), "Faza [deg]");
-    EXPECT_EQ(SpectrumAxisTitle(2, 0), "Amplituda [mm/s2]");
-    EXPECT_EQ(TimeAxisTitle(1), QString::fromUtf8("Prędkość [mm/s]"));
-    EXPECT_EQ(SpectrumAxisTitle(0, 4), "");
+    ChoiceNames names;
+    names.FftOutputNames = {"Amplituda", "Faza", "Część rzecz.", "Część urojona"};
+    for (int signal : {0, 1, 2}) EXPECT_EQ(SpectrumAxisTitle(names, signal, 1), "Faza [deg]");
+    EXPECT_EQ(SpectrumAxisTitle(names, 2, 0), "Amplituda [mm/s2]");
+    EXPECT_EQ(TimeAxisTitle(names, 1), QString::fromUtf8("Prędkość [mm/s]"));
+    EXPECT_EQ(SpectrumAxisTitle(names, 0, 4), "");
     EXPECT_EQ(LogAxisMinimum(-3.5), 0.0);
     EXPECT_EQ(LogAxisMinimum(2.0), 2.0);
 }
@@ -342,6 +343,8 @@ public:
     void KeepLogScale(bool) override {}
     bool Resolution10Chosen() override { return false; }
     double LaserWavelength() override { return kDefaultLaserWavelength; }
+    const ChoiceNames& Names() override { return names; }
+    ChoiceNames names;
     void SetWindowEnabled(bool) override {}
     QByteArray& FftSamples() override { return samples; }
     bool HeadReady() override { return true; }

@@ -343,7 +343,8 @@ void AngularPage::ShowAngularParameters() {
     };
     AngularPageCalls& f = calls_;
     const uint8_t rotation = f.RotationDirection();
-    const QString direction = rotation < RotationDirectionNames.size() ? RotationDirectionNames[rotation] : QString();
+    const QStringList& directions = f.Names().RotationDirectionNames;
+    const QString direction = rotation < directions.size() ? directions[rotation] : QString();
     panelText(0, Msg("stKierunekObrotu") + QStringLiteral(" - ") + direction);
     const TPunkt& targets = f.AngularTargets();
     const double last = targets.Count() > 0 ? targets[targets.Count() - 1].Dystans : 0.0;

@@ -15,6 +15,7 @@
 #include "app/pages/PageMenuCalls.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/runs/ModePageViews.h"
+#include "app/rules/ChoiceNames.h"
 #include "app/rules/Settings.h"
 #include "instrument/ReadingSession.h"
 
@@ -45,6 +46,8 @@ public:
     virtual instrument::ReadingSession& Session() = 0;
     // The window's setting values: the length unit and the start points.
     virtual SettingValues& Values() = 0;
+    // The names of the rotation directions in the language in use.
+    virtual const ChoiceNames& Names() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

@@ -145,8 +145,8 @@ void VibrationPage::UndoZoom() {
 
 void VibrationPage::ApplyAxisTitles() {
     const evaluation::VibrationSettings s = Settings();
-    FFTCzas->LeftAxis().SetTitle(vibrationrules::TimeAxisTitle(s.signal));
-    WykresFFT->LeftAxis().SetTitle(vibrationrules::SpectrumAxisTitle(s.signal, s.output));
+    FFTCzas->LeftAxis().SetTitle(vibrationrules::TimeAxisTitle(calls_.Names(), s.signal));
+    WykresFFT->LeftAxis().SetTitle(vibrationrules::SpectrumAxisTitle(calls_.Names(), s.signal, s.output));
 }
 
 evaluation::VibrationBuffers& VibrationPage::Buffers() {

@@ -15,6 +15,7 @@
 #include "app/pages/VibrationPageRequests.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/runs/ModePageViews.h"
+#include "app/rules/ChoiceNames.h"
 #include "instrument/CommandLink.h"
 #include "instrument/FftAcquisition.h"
 #include "instrument/ReadingSession.h"
@@ -68,6 +69,8 @@ public:
     virtual bool Resolution10Chosen() = 0;
     // The laser's vacuum wavelength in metres, from the head's calibration.
     virtual double LaserWavelength() = 0;
+    // The names of the signals and outputs in the language in use.
+    virtual const ChoiceNames& Names() = 0;
     // The window's contents and menu bar on or off while an acquisition runs.
     virtual void SetWindowEnabled(bool on) = 0;
     // The frame's samples in the window's file document.

@@ -85,16 +85,17 @@ ChartExportValues ChartValues(const platform::TChart& chart) {
     return v;
 }
 
-QString TimeAxisTitle(int signal) {
-    if (signal < 0 || signal >= int(FftSignalNames.size())) return QString();
-    return FftSignalNames[size_t(signal)] + QStringLiteral(" ") + FftAxisUnits[size_t(signal)];
+QString TimeAxisTitle(const ChoiceNames& names, int signal) {
+    if (signal < 0 || signal >= int(names.FftSignalNames.size())) return QString();
+    return names.FftSignalNames[size_t(signal)] + QStringLiteral(" ") + FftAxisUnits[size_t(signal)];
 }
 
-QString SpectrumAxisTitle(int signal, int output) {
-    if (output < 0 || output >= FftOutputNames.size()) return QString();
-    if (output == 1) return FftOutputNames[1] + QStringLiteral(" [deg]");
+QString SpectrumAxisTitle(const ChoiceNames& names, int signal, int output) {
+    const QStringList& outputs = names.FftOutputNames;
+    if (output < 0 || output >= outputs.size()) return QString();
+    if (output == 1) return outputs[1] + QStringLiteral(" [deg]");
     if (signal < 0 || signal >= int(FftAxisUnits.size())) return QString();
-    return FftOutputNames[output] + QStringLiteral(" ") + FftAxisUnits[size_t(signal)];
+    return outputs[output] + QStringLiteral(" ") + FftAxisUnits[size_t(signal)];
 }
 
 double LogAxisMinimum(double minimum) { return minimum < 0.0 ? 0.0 : minimum; }

@@ -4,6 +4,7 @@
 // takes, what a chart hands to the vibration writers, and the axis titles of the two charts.
 #include <QString>
 
+#include "app/rules/ChoiceNames.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/TextExports.h"
 
@@ -42,10 +43,10 @@ bool WriteExport(ExportWriter writer, const ExportSources& sources, const QStrin
 // The axis titles and the first series' points of a chart.
 ChartExportValues ChartValues(const platform::TChart& chart);
 
-// Left axis titles: the time chart by signal, the spectrum by output and signal ("Faza" in
-// degrees whatever the signal). Indexes outside the tables give an empty title.
-QString TimeAxisTitle(int signal);
-QString SpectrumAxisTitle(int signal, int output);
+// Left axis titles from the names in use: the time chart by signal, the spectrum by output and
+// signal ("Faza" in degrees whatever the signal). Indexes outside the tables give an empty title.
+QString TimeAxisTitle(const ChoiceNames& names, int signal);
+QString SpectrumAxisTitle(const ChoiceNames& names, int signal, int output);
 
 // The frequency axis before it turns logarithmic: a minimum below 0 becomes 0.
 double LogAxisMinimum(double minimum);

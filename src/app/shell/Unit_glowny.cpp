@@ -264,10 +264,10 @@ void TMainForm::TranslateCaptions() {
         ModeFilters[i] = Msg(filterKeys[i]) + QStringLiteral(" (*%s)|*%s|") + Msg("stAllFiles") +
                          QStringLiteral(" (*.*)|*.*");
     }
-    StatisticsMethodNames = {Msg("stMPK"), Msg("stMNK"), Msg("stBrak")};
-    RotationDirectionNames = {Msg("stLewo"), Msg("stPrawo")};
-    FftSignalNames = {Msg("stDystans"), Msg("stPredkosc"), Msg("stPrzyspieszenie")};
-    FftOutputNames = {Msg("stAmplituda"), Msg("stFaza"), Msg("stCzescRze"), Msg("stCzescUro")};
+    Names.StatisticsMethodNames = {Msg("stMPK"), Msg("stMNK"), Msg("stBrak")};
+    Names.RotationDirectionNames = {Msg("stLewo"), Msg("stPrawo")};
+    Names.FftSignalNames = {Msg("stDystans"), Msg("stPredkosc"), Msg("stPrzyspieszenie")};
+    Names.FftOutputNames = {Msg("stAmplituda"), Msg("stFaza"), Msg("stCzescRze"), Msg("stCzescUro")};
 
     EnvironmentView->TranslateCaptions();
     VelocityView->TranslateCaptions();

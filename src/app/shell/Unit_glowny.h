@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dialogs/HelpWindow.h"
+#include "app/rules/ChoiceNames.h"
 #include "app/rules/MainMenuCommands.h"
 #include "app/rules/LinkState.h"
 #include "app/shell/LinkThreads.h"
@@ -118,6 +119,8 @@ public:
     // detector's offsets and scale): read at start, edited by the calibration form, read by the
     // link's parser, the sample conversion and the point store.
     TCalibrationData Calibration;
+    // The names of the choices in the language in use, filled again at each language change.
+    ChoiceNames Names;
 
     // --- fields ---
     QString ProgramDir;  // program folder, with "/" at the end

@@ -92,6 +92,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         using WithMenu::WithMenu;
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         SettingValues& Values() override { return w_; }
+        const ChoiceNames& Names() override { return w_.Names; }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
@@ -163,6 +164,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void KeepLogScale(bool on) override { w_.FftLogScale = on; }
         bool Resolution10Chosen() override { return w_.ModeHost().ResolutionButtonVisible() && w_.Resolution10; }
         double LaserWavelength() override { return w_.Calibration.LaserWavelength; }
+        const ChoiceNames& Names() override { return w_.Names; }
         void SetWindowEnabled(bool on) override {
             if (w_.centralWidget()) w_.centralWidget()->setEnabled(on);
             if (w_.menuBar()) w_.menuBar()->setEnabled(on);

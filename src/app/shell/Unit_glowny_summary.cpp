@@ -79,7 +79,7 @@ summary::SummaryInput TMainForm::SummaryParts::ParameterSummaryInput() const {
     in.baseLength = f_.BaseLength;
     in.straightnessPointCount = f_.StraightnessPointCount;
     in.statisticsMethod = f_.StatisticsMethod;
-    in.statisticsMethodNames = StatisticsMethodNames;
+    in.statisticsMethodNames = f_.Names.StatisticsMethodNames;
     in.decimalSeparator = foundations::systemDecimalSeparator();
     return in;
 }
