@@ -25,6 +25,7 @@
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_loader.h"
 #include "app/shell/Unit_glowny_files.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PositioningStats.h"
@@ -80,7 +81,7 @@ private:
         t.serialSettleMs = 10;
         t.programTestWaitMs = 300;
         t.probePolls = 20;
-        f.ProgramLoadTimings = t;
+        f.Loader().Timings = t;
         f.resize(1024, 768);
         f.show();
         // The interface start-up gives up on the missing port and ends on the main menu.

@@ -28,6 +28,8 @@
 #include "app/shell/LinkThreads.h"
 #include "app/shell/ProgramStart.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_reading.h"
+#include "app/shell/Unit_glowny_loader.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/SharedGlobals.h"
@@ -114,15 +116,15 @@ private:
             std::_Exit(0);
         });
         TMainForm& f = *program_.mainForm;
-        f.ProgramLoadTimings.serialSettleMs = 10;
-        f.ProgramLoadTimings.programTestWaitMs = 3000;
+        f.Loader().Timings.serialSettleMs = 10;
+        f.Loader().Timings.programTestWaitMs = 3000;
         f.resize(1024, 768);
         f.show();
         pumpUntil("start-up", [&] { return f.Threads().Loader() && !f.Threads().Loader()->Running() && int(f.ShownPage()) == 1; });
         // The live readout, its reading started once the head's frames say it is ready.
         head_.startStreaming(FrameSpec::ready(0));
         f.findChild<QPushButton*>("BitBtnWyswietlacz")->click();
-        pumpUntil("reading", [&] { return f.ReadingThread().Running(); });
+        pumpUntil("reading", [&] { return f.Reading().Thread().Running(); });
         head_.stopStreaming();
     }
     template <class Done>

@@ -360,7 +360,7 @@ TEST_F(AngularEndToEndTest, WayBackIsRefusedDuringARunAndThenLeavesForTheMainMen
             const Bytes sent = head.receivedCommands();
             return std::search(sent.begin(), sent.end(), leave.begin(), leave.end()) != sent.end();
         })) << ::testing::PrintToString(head.receivedCommands());
-        EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
+        EXPECT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running(); }));
     }
 }
 

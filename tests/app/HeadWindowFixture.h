@@ -17,7 +17,7 @@ protected:
         start();
         ASSERT_TRUE(form()->Link().SerialLinkOpen());
         form()->Calibration.LaserWavelength = kDefaultLaserWavelength;
-        form()->EnvironmentState().AirCorrection = 1.0;
+        form()->Reading().EnvironmentState().AirCorrection = 1.0;
         form()->ExpansionCoefficient = 0.0;
     }
     void TearDown() override {

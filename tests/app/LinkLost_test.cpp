@@ -32,7 +32,7 @@ protected:
         startWithHead();
         head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
         modes::StartDisplayReading(form()->ModeHost());
-        ASSERT_TRUE(form()->ReadingThread().Running());
+        ASSERT_TRUE(form()->Reading().Thread().Running());
         // The reading thread has taken the head's counts.
         ASSERT_TRUE(pumpUntil([&] { return session().RawCount == 1000; }));
     }
@@ -46,8 +46,8 @@ protected:
         head.setAutoReply([](uint8_t c) { return c == 0x88 ? testsupport::Bytes{0x14, 0x1E} : testsupport::Bytes{}; });
         startWithHead();
         TMainForm* f = form();
-        f->ProgramLoadTimings.serialSettleMs = 10;
-        f->ProgramLoadTimings.programTestWaitMs = 3000;  // ends at the answer; slack for a loaded machine
+        f->Loader().Timings.serialSettleMs = 10;
+        f->Loader().Timings.programTestWaitMs = 3000;  // ends at the answer; slack for a loaded machine
         f->resize(1024, 768);
         f->show();
         ASSERT_TRUE(pumpUntil([&] {
@@ -56,7 +56,7 @@ protected:
         messages.clear();  // the creation's own (no calibration file here)
         head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
         Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
-        ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running() && session().RawCount == 1000; }));
+        ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running() && session().RawCount == 1000; }));
     }
     // The head plugged back in: a new terminal under the same COM name, streaming this count.
     void bringHeadBack(int32_t count) {
@@ -68,7 +68,7 @@ protected:
     void hangUp() {
         head.vanish();
         ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
-        ASSERT_TRUE(pumpUntil([&] { return !form()->ReadingThread().Running(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !form()->Reading().Thread().Running(); }));
     }
     // The reading goes on from the head that came back, past the watchdog's three ticks.
     void expectReadingFromHeadBack(int32_t count) {
@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return back->framesStreamed() > frames + 80; }));
         EXPECT_FALSE(Komunikaty->isVisible());
         EXPECT_EQ(session().StopReason.load(), 0);
-        EXPECT_TRUE(form()->ReadingThread().Running());
+        EXPECT_TRUE(form()->Reading().Thread().Running());
         EXPECT_TRUE(form()->Link().Port().Connected());
         EXPECT_FALSE(form()->Link().Port().LineFailed());
         EXPECT_TRUE(form()->Link().SerialLinkOpen());
@@ -98,7 +98,7 @@ TEST_F(LinkLostTest, VanishedHeadEndsTheDisplayReading) {
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
     EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
-    EXPECT_TRUE(pumpUntil([&] { return !form()->ReadingThread().Running(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !form()->Reading().Thread().Running(); }));
     EXPECT_TRUE(form()->Link().Port().LineFailed());
     EXPECT_FALSE(form()->Link().WatchdogRunning());
     // The dead line is closed, so that a connect opens it anew.
@@ -126,7 +126,7 @@ TEST_F(LinkLostTest, MeasureAgainWithoutTheHeadSaysSoAndStays) {
     Komunikaty->Button1->click();
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 1);
     EXPECT_TRUE(statusWindowShowsLinkLost());
-    EXPECT_FALSE(form()->ReadingThread().Running());
+    EXPECT_FALSE(form()->Reading().Thread().Running());
     EXPECT_FALSE(form()->Link().Port().Connected());
     bringHeadBack(2500);
     Komunikaty->Button1->click();
@@ -231,7 +231,7 @@ TEST_F(LinkLostTest, WatchdogReportsOnceAfterThreeTicksWithoutAFrame) {
     EXPECT_EQ(session().StopReason.load(), instrument::kStopLinkLost);
     ASSERT_TRUE(pumpUntil([&] { return statusWindowShowsLinkLost(); }));
     EXPECT_TRUE(session().ReadingStopped.load());
-    EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running(); }));
 }
 
 // On its own 200 ms timer: a head that stops sending while the readout runs is reported.

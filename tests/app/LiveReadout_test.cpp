@@ -59,8 +59,8 @@ protected:
         start();
         TMainForm* f = form();
         ASSERT_TRUE(f->Link().SerialLinkOpen());
-        f->ProgramLoadTimings.serialSettleMs = 10;
-        f->ProgramLoadTimings.programTestWaitMs = 3000;  // ends at the answer; slack for a loaded machine
+        f->Loader().Timings.serialSettleMs = 10;
+        f->Loader().Timings.programTestWaitMs = 3000;  // ends at the answer; slack for a loaded machine
         f->resize(1024, 768);
         f->show();
         ASSERT_TRUE(pumpUntil([&] {
@@ -70,7 +70,7 @@ protected:
         ASSERT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
         ASSERT_FALSE(InterfaceError.load());
         f->Calibration.LaserWavelength = kDefaultLaserWavelength;
-        f->EnvironmentState().AirCorrection = 1.0;
+        f->Reading().EnvironmentState().AirCorrection = 1.0;
         f->ExpansionCoefficient = 0.0;
         f->StartPointDisp = 0.0;
     }
@@ -108,7 +108,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
     EXPECT_EQ(int(f->ShownPage()), 2);
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Wyświetlacz"));
-    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     // The readout starts negated while the sign button reads "+".
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DisplayWys"), -mmOf(4000)); })) << Control<TDisplay>(f, "DisplayWys")->Value();
     // The entry and its distance display; then the environment reading's 0x80 and the signal
@@ -198,7 +198,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
     EXPECT_EQ(int(f->ShownPage()), 1);
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Menu Główne"));
     EXPECT_EQ(hex(take(2)), hex(Bytes{'Y', 'R'}));
-    EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running(); }));
     EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_FALSE(Komunikaty->isVisible());
     // The test's program folder has no set-up pictures: said once, nothing else is asked.

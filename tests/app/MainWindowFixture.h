@@ -19,6 +19,9 @@
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_reading.h"
+#include "app/shell/Unit_glowny_options.h"
+#include "app/shell/Unit_glowny_loader.h"
 #include "app/shell/Unit_glowny_files.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/shell/Unit_glowny_service.h"
@@ -140,7 +143,7 @@ protected:
         t.serialSettleMs = 10;
         t.programTestWaitMs = 300;
         t.probePolls = 20;
-        form()->ProgramLoadTimings = t;
+        form()->Loader().Timings = t;
         form()->show();
         return pumpUntil(
             [&] {

@@ -70,7 +70,7 @@ protected:
         t.serialSettleMs = 10;
         t.programTestWaitMs = 300;
         t.probePolls = 20;  // 1 s for the head to restart and invite
-        form()->ProgramLoadTimings = t;
+        form()->Loader().Timings = t;
         // What the window's creation reported (the missing calibration file, a port that
         // cannot open) is not the start-up's.
         creationMessages = messages;
@@ -198,7 +198,7 @@ TEST_F(InterfaceStartup, SilentHeadEndsWithTheLostConnectionMessage) {
     t.serialSettleMs = 10;
     t.programTestWaitMs = 100;
     t.probePolls = 4;
-    form()->ProgramLoadTimings = t;
+    form()->Loader().Timings = t;
     messages.clear();
     // The box comes once the start picture has gone; the picture's bar moved during the tries.
     int pageAtMessage = -1;
@@ -254,7 +254,7 @@ TEST_F(MainWindowLoader, MissingCardFirmwareShowsItsFailureAndLeavesAnInterfaceE
     });
     f->Link().Configure(instrument::LinkKind::Card, &card);
 
-    f->StartProgramLoad();
+    f->Loader().StartProgramLoad();
     ASSERT_NE(f->Threads().Loader(), nullptr);
     ASSERT_TRUE(f->Threads().Loader()->WaitForEnd(std::chrono::seconds(10)));
     QCoreApplication::processEvents();
@@ -276,7 +276,7 @@ TEST_F(MainWindowLoader, SerialLoadWithoutAnOpenPortIsAnInterfaceError) {
     InterfaceError = false;
     Control<QPushButton>(f, "RSButton_Polacz")->setEnabled(true);  // the port is not open
 
-    f->StartProgramLoad();
+    f->Loader().StartProgramLoad();
     ASSERT_TRUE(f->Threads().Loader()->WaitForEnd(std::chrono::seconds(10)));
     QCoreApplication::processEvents();
 

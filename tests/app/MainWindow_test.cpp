@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(ev.MeteoWaitHandles[1], &ev.MeteoQuitEvent);
     EXPECT_TRUE(session().ReadingStopped && MeteoStopped && session().SignalMonitorStopped);
     EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && session().WaitingForLaser);
-    EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, 1.0);
+    EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().AirCorrection, 1.0);
     EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 1.17e-5);
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->currentIndex(), 3);
     EXPECT_EQ(Control<QLabel>(f, "Label32")->text(), Msg("stBrakInterfejs"));
@@ -516,11 +516,11 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
     // The environment thread reads the averaging choice and the change threshold.
     averaging->button(1)->click();
     EXPECT_EQ(f->MeteoAveragingIndex, 1);
-    EXPECT_FALSE(f->MeteoThreadChoices().averagingOn.load());
+    EXPECT_FALSE(f->Reading().MeteoChoices().averagingOn.load());
     averaging->button(0)->click();
-    EXPECT_TRUE(f->MeteoThreadChoices().averagingOn.load());
+    EXPECT_TRUE(f->Reading().MeteoChoices().averagingOn.load());
     Control<QScrollBar>(f, "ScrollBar12")->setValue(33);
-    EXPECT_EQ(f->MeteoThreadChoices().changeThreshold.load(), 33);
+    EXPECT_EQ(f->Reading().MeteoChoices().changeThreshold.load(), 33);
     averaging->button(1)->click();
 
     // Positioning and straightness together are offered (and kept on OK) only with the
@@ -532,7 +532,7 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
             d.cbPozycIProsto->setChecked(true);
             d.ButtonOk->click();
         });
-        f->BitBtnKonfiguracjaClick(true);
+        f->Options().BitBtnKonfiguracjaClick(true);
         return offered;
     };
     EXPECT_FALSE(offeredTogether());
@@ -554,7 +554,7 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
     start();
     f = form();
     EXPECT_EQ(Control<TRadioGroup>(f, "RadioGroupUsrednianieMeteo")->ItemIndex(), 1);
-    EXPECT_FALSE(f->MeteoThreadChoices().averagingOn.load());
+    EXPECT_FALSE(f->Reading().MeteoChoices().averagingOn.load());
     EXPECT_TRUE(Control<QCheckBox>(f, "CheckBox4")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(f, "cbSystemXY")->isChecked());
     EXPECT_TRUE(f->PosAndStr);

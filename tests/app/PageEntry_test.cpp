@@ -135,17 +135,17 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
             << label->text().toStdString();
         EXPECT_FALSE(label->isHidden());
         EXPECT_TRUE(OdczytSygPomiarowego::Running());
-        EXPECT_FALSE(f->ReadingThread().Running());
+        EXPECT_FALSE(f->Reading().Thread().Running());
 
         // Still warming up a while later: nothing starts.
         pumpFor(150);
-        EXPECT_FALSE(f->ReadingThread().Running());
+        EXPECT_FALSE(f->Reading().Thread().Running());
 
         head.setStreamFrame(FrameSpec::ready(c.count));
         auto* display = named<TDisplay>(c.display);
         ASSERT_NE(display, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return shows(display, c.value); })) << display->Value();
-        EXPECT_TRUE(f->ReadingThread().Running());
+        EXPECT_TRUE(f->Reading().Thread().Running());
         EXPECT_TRUE(pumpUntil([] { return !OdczytSygPomiarowego::Running(); }));
         EXPECT_FALSE(session().WaitingForLaser.load());
         EXPECT_TRUE(sentInOrder(c.startBytes));
@@ -155,7 +155,7 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
 
         // The way back ends the reading before the next page.
         modes::StopReading(f->ModeHost());
-        ASSERT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running(); }));
         head.stopStreaming();
     }
 }
@@ -176,9 +176,9 @@ TEST_F(PageEntryTest, EnvironmentWordsBecomeLabelsAndTheAirCorrection) {
     const int32_t count = 50000;
     head.startStreaming(FrameSpec::ready(count).withMeteo({2000, 2100, 2200, 2300, 4500, 5065}));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
 
-    ASSERT_TRUE(pumpUntil([&] { return f->EnvironmentState().AirCorrection != 1.0; }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().EnvironmentState().AirCorrection != 1.0; }));
     const std::vector<std::pair<const char*, QString>> labels = {
         {"Label25", QStringLiteral("20,00 °C")}, {"Label11", QStringLiteral("21,00 °C")},
         {"Label12", QStringLiteral("22,00 °C")}, {"Label13", QStringLiteral("23,00 °C")},
@@ -190,13 +190,13 @@ TEST_F(PageEntryTest, EnvironmentWordsBecomeLabelsAndTheAirCorrection) {
         ASSERT_NE(l, nullptr) << name;
         EXPECT_EQ(l->text(), text) << name;
     }
-    EXPECT_DOUBLE_EQ(f->EnvironmentState().AirTemperature, 20.0);
-    EXPECT_DOUBLE_EQ(f->EnvironmentState().MaterialTemperature, 22.0);
-    EXPECT_DOUBLE_EQ(f->EnvironmentState().Humidity, 45.0);
-    EXPECT_DOUBLE_EQ(f->EnvironmentState().Pressure, 1013.0);
+    EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().AirTemperature, 20.0);
+    EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().MaterialTemperature, 22.0);
+    EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().Humidity, 45.0);
+    EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().Pressure, 1013.0);
     const double k = instrument::AirCorrectionFactor(1013.0, 20.0, 45.0);
-    EXPECT_NEAR(f->EnvironmentState().AirCorrection, k, 1e-12);
-    EXPECT_LT(f->EnvironmentState().AirCorrection, 1.0);
+    EXPECT_NEAR(f->Reading().EnvironmentState().AirCorrection, k, 1e-12);
+    EXPECT_LT(f->Reading().EnvironmentState().AirCorrection, 1.0);
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DispWarMierzona"), mmOf(count, k)); })) << Control<TDisplay>(f, "DispWarMierzona")->Value();
 }
 
@@ -208,7 +208,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     const int32_t count = 400000;
     head.startStreaming(FrameSpec::ready(count));
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
-    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     ASSERT_TRUE(Control<QPushButton>(f, "ButtonStartV")->isEnabled());
     pumpFor(120);
     EXPECT_EQ(f->VelocitySamples->Count(), 0);  // nothing is stored before the start
@@ -245,7 +245,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     bad.status &= uint8_t(~testsupport::kStNoDataError);
     head.setStreamFrame(bad);
     ASSERT_TRUE(pumpUntil([&] { return Komunikaty->isVisible(); })) << session().StopReason.load();
-    EXPECT_FALSE(f->ReadingThread().Running());
+    EXPECT_FALSE(f->Reading().Thread().Running());
     EXPECT_EQ(Komunikaty->Label1->text(), Msg("stWolnaTrans"));
     EXPECT_EQ(Komunikaty->Label3->text(), Msg("stPowPomiar"));
     EXPECT_GE(f->VelocitySamples->Count(), second);  // what was read stays
@@ -266,7 +266,7 @@ TEST_F(PageEntryTest, ShutdownWhileThePageWaitsForTheLaser) {
     ASSERT_TRUE(OdczytSygPomiarowego::Running());
     ASSERT_TRUE(f->StopThreadsAndWait(3000));
     EXPECT_FALSE(OdczytSygPomiarowego::Running());
-    EXPECT_FALSE(f->ReadingThread().Running());
+    EXPECT_FALSE(f->Reading().Thread().Running());
 }
 
 // The tick of "Punkty z listy" is what the setting says, whichever command changes it.

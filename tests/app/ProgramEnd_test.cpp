@@ -24,7 +24,7 @@ protected:
         head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
         Control<QPushButton>(form(), "BitBtnpozycjonowanie")->click();
         ASSERT_EQ(form()->MeasurementMode, 0);
-        ASSERT_TRUE(pumpUntil([&] { return form()->ReadingThread().Running() && session().RawCount == 1000; }));
+        ASSERT_TRUE(pumpUntil([&] { return form()->Reading().Thread().Running() && session().RawCount == 1000; }));
     }
     // The head's bytes from `from` on, once the reset has come (or the wait ran out).
     std::string bytesAfter(size_t from) {
@@ -62,7 +62,7 @@ TEST_P(ProgramEndWays, ResetTheHeadLastAndCloseThePort) {
     const size_t before = head.receivedCommands().size();
     GetParam().end(*f);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_FALSE(f->ReadingThread().Running());
+    EXPECT_FALSE(f->Reading().Thread().Running());
     EXPECT_FALSE(f->Link().Port().Connected());
     const std::string after = bytesAfter(before);
     ASSERT_FALSE(after.empty());
@@ -102,7 +102,7 @@ TEST_F(ProgramEndTest, RefusedClosingKeepsTheLink) {
     session().MeasurementRunning = false;
     EXPECT_EQ(messageCount(Msg("stZakoncz")), 1);
     EXPECT_TRUE(f->Link().Port().Connected());
-    EXPECT_TRUE(f->ReadingThread().Running());
+    EXPECT_TRUE(f->Reading().Thread().Running());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     head.startStreaming(FrameSpec::ready(4000));
     modes::StartDisplayReading(f->ModeHost());
     ASSERT_EQ(f->MeasurementMode, 6);
-    ASSERT_TRUE(f->ReadingThread().Running());
+    ASSERT_TRUE(f->Reading().Thread().Running());
 
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DisplayWys"), 10.0 - mmOf(4000)); })) << Control<TDisplay>(f, "DisplayWys")->Value();
 
@@ -65,7 +65,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     bad.status &= uint8_t(~testsupport::kStNoDataError);
     head.clearReceived();
     head.setStreamFrame(bad);
-    ASSERT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running(); }));
     EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_EQ(session().StopReason.load(), 3);
     auto sent = [&](uint8_t b) {
@@ -78,11 +78,11 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     // Started again, the head loses its stabilisation.
     head.setStreamFrame(FrameSpec::ready(4000));
     modes::StartDisplayReading(f->ModeHost());
-    ASSERT_TRUE(f->ReadingThread().Running());
+    ASSERT_TRUE(f->Reading().Thread().Running());
     FrameSpec notReady = FrameSpec::ready(4000);
     notReady.status &= uint8_t(~testsupport::kStReady);
     head.setStreamFrame(notReady);
-    ASSERT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running() && Komunikaty->isVisible(); }))
+    ASSERT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running() && Komunikaty->isVisible(); }))
         << session().StopReason.load();
     EXPECT_EQ(session().StopReason.load(), 4);
     EXPECT_EQ(Komunikaty->Label1->text(), Msg("stBladStab"));
@@ -106,7 +106,7 @@ TEST_F(ReadingPathTest, PositioningWithoutRunShowsPositionAndKeepsReading) {
     bad.count = 3000;
     head.setStreamFrame(bad);
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DispWarMierzona"), mmOf(3000)); }));
-    EXPECT_TRUE(f->ReadingThread().Running());
+    EXPECT_TRUE(f->Reading().Thread().Running());
     EXPECT_FALSE(session().ReadingStopped.load());
 }
 
@@ -116,9 +116,9 @@ TEST_F(ReadingPathTest, ShutdownEndsTheReading) {
     head.startStreaming(FrameSpec::ready(100));
     modes::StartDisplayReading(form()->ModeHost());
     ASSERT_TRUE(pumpUntil([&] { return Control<TDisplay>(form(), "DisplayWys")->Value() != 0.0; }));
-    ASSERT_TRUE(form()->ReadingThread().Running());
+    ASSERT_TRUE(form()->Reading().Thread().Running());
     ASSERT_TRUE(form()->StopThreadsAndWait(3000));
-    EXPECT_FALSE(form()->ReadingThread().Running());
+    EXPECT_FALSE(form()->Reading().Thread().Running());
     EXPECT_FALSE(Komunikaty->isVisible());
 }
 
@@ -128,15 +128,15 @@ TEST_F(ReadingPathTest, ShutdownEndsTheReading) {
 TEST_F(ReadingPathTest, MeteoBlocksSetTheAirCorrection) {
     startWithHead();
     TMainForm* f = form();
-    f->EnvironmentState().AirCorrection = 1.0;
+    f->Reading().EnvironmentState().AirCorrection = 1.0;
     head.startStreaming(FrameSpec::ready(0).withMeteo({100, 200, 300, 400, 500, 600}));
     modes::StartDisplayReading(f->ModeHost());
     f->ModeHost().RestartMeteoReading();
     EXPECT_FALSE(MeteoStopped.load());
-    ASSERT_TRUE(pumpUntil([&] { return f->EnvironmentState().AirCorrection != 1.0; }));
-    EXPECT_DOUBLE_EQ(f->EnvironmentState().AirCorrection, instrument::AirCorrectionFactor(f->EnvironmentState().Pressure, f->EnvironmentState().AirTemperature, f->EnvironmentState().Humidity));
-    EXPECT_GT(f->EnvironmentState().AirCorrection, 0.999);
-    EXPECT_LT(f->EnvironmentState().AirCorrection, 1.0);
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().EnvironmentState().AirCorrection != 1.0; }));
+    EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().AirCorrection, instrument::AirCorrectionFactor(f->Reading().EnvironmentState().Pressure, f->Reading().EnvironmentState().AirTemperature, f->Reading().EnvironmentState().Humidity));
+    EXPECT_GT(f->Reading().EnvironmentState().AirCorrection, 0.999);
+    EXPECT_LT(f->Reading().EnvironmentState().AirCorrection, 1.0);
     if (auto* l = f->findChild<QLabel*>("Label25")) EXPECT_EQ(l->text(), "--");
     ASSERT_TRUE(f->StopThreadsAndWait(3000));
 }

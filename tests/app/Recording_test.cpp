@@ -60,7 +60,7 @@ protected:
         startWithHead();
         head.startStreaming(FrameSpec::ready(4000));
         modes::StartDisplayReading(form()->ModeHost());
-        ASSERT_TRUE(form()->ReadingThread().Running());
+        ASSERT_TRUE(form()->Reading().Thread().Running());
     }
 };
 
@@ -163,7 +163,7 @@ TEST_F(RecordingTest, AllSamplesFromTheHeadAreSavedAndTheErrorRowComesWhenTheHea
     FrameSpec notReady = FrameSpec::ready(4000);
     notReady.status &= uint8_t(~testsupport::kStReady);
     head.setStreamFrame(notReady);
-    ASSERT_TRUE(pumpUntil([&] { return !f.ReadingThread().Running() && w.ListaPomiarow->Count() >= 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return !f.Reading().Thread().Running() && w.ListaPomiarow->Count() >= 2; }));
     const QString last = w.ListaPomiarow->Item(w.ListaPomiarow->Count() - 1);
     EXPECT_TRUE(last.startsWith("--;")) << last.toStdString();
     EXPECT_TRUE(last.endsWith(QString::fromUtf8(";Błąd;--;--;--;--;--;--"))) << last.toStdString();

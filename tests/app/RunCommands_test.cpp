@@ -487,7 +487,7 @@ TEST_F(RunCommandsWindow, HandEnteredEnvironmentValues) {
     // The header takes the hand entries where the station is off, the readings elsewhere.
     Control<QCheckBox>(&f, "CBTemp")->setChecked(false);
     Control<QCheckBox>(&f, "CBWilg")->setChecked(true);
-    f.EnvironmentState().Humidity = 45.4;
+    f.Reading().EnvironmentState().Humidity = 45.4;
     f.RunControl().FillHeaderEnvironment();
     EXPECT_EQ(f.Files().MeasurementHeader().AirTemperature, Control<TRealSpinEdit>(&f, "SETempPow")->text());
     EXPECT_EQ(f.Files().MeasurementHeader().Humidity, QStringLiteral("45 %"));

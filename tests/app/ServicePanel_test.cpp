@@ -325,7 +325,7 @@ TEST_F(ServicePanelWindow, OdczytOffEndsTheReadingAtTheNextFrame) {
     openPanel();
     buttonOf("PSOdczytFifo_ON")->click();
     EXPECT_EQ(status(), u("Odczyt włączony"));
-    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     EXPECT_FALSE(session().ReadingStopped.load());
     // A second "Odczyt ON" starts no second thread and says so.
     buttonOf("PSOdczytFifo_ON")->click();
@@ -333,12 +333,12 @@ TEST_F(ServicePanelWindow, OdczytOffEndsTheReadingAtTheNextFrame) {
 
     head.sendFrame(FrameSpec::ready(100));
     pumpUntil([] { return false; }, 200);
-    ASSERT_TRUE(f->ReadingThread().Running());
+    ASSERT_TRUE(f->Reading().Thread().Running());
     buttonOf("PSButton15")->click();
     pumpUntil([] { return false; }, 200);
-    EXPECT_TRUE(f->ReadingThread().Running());  // no frame yet
+    EXPECT_TRUE(f->Reading().Thread().Running());  // no frame yet
     head.sendFrame(FrameSpec::ready(101));
-    EXPECT_TRUE(pumpUntil([&] { return !f->ReadingThread().Running() && session().ReadingStopped.load(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running() && session().ReadingStopped.load(); }));
     EXPECT_FALSE(Komunikaty->isVisible());  // a service stop shows no message
 }
 
@@ -460,7 +460,7 @@ TEST_F(ServicePanelWindow, ManualFirmwareLoadOverTheHead) {
     t.serialSettleMs = 10;
     t.programTestWaitMs = 300;
     t.probePolls = 20;
-    f->ProgramLoadTimings = t;
+    f->Loader().Timings = t;
     openPanel();
     Control<QListWidget>(f, "PSListBox2")->addItem("old");
 
@@ -508,7 +508,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
     instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
     MeteoStopped = true;
     buttonOf("PSButton38")->click();
-    ASSERT_TRUE(pumpUntil([&] { return f->MeteoReadingRunning(); }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().MeteoRunning(); }));
     EXPECT_FALSE(MeteoStopped.load());
     buttonOf("PSButton38")->click();
     EXPECT_EQ(status(), u("Odczyt meteo już trwa"));
@@ -543,7 +543,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
         }
     instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
     MeteoStopped = true;
-    ASSERT_FALSE(f->MeteoReadingRunning());
+    ASSERT_FALSE(f->Reading().MeteoRunning());
     openPanel();
     EXPECT_EQ(labelText("PSLabel36"), "0");
     FrameSpec fr;
@@ -552,7 +552,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
     EXPECT_TRUE(pumpUntil([&] { return labelText("PSLabel36") == "9990"; })) << labelText("PSLabel36").toStdString();
     EXPECT_EQ(labelText("PSLabel38"), "201");
     EXPECT_TRUE(pumpUntil([&] { return labelText("PSLabel51") == u("20,1 °C"); })) << labelText("PSLabel51").toStdString();
-    EXPECT_TRUE(f->MeteoReadingRunning());
+    EXPECT_TRUE(f->Reading().MeteoRunning());
     MeteoStopped = true;
 }
 

@@ -71,8 +71,8 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     EXPECT_TRUE(Control<platform::TChart>(f, "WykresOsY")->isHidden());
     // The page starts the reading itself once the head is ready; without its entry it is
     // started here as the signal monitor would.
-    if (!f->ReadingThread().Running()) modes::StartLinearReading(f->ModeHost());
-    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running() && Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
+    if (!f->Reading().Thread().Running()) modes::StartLinearReading(f->ModeHost());
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running() && Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
 
     Control<QPushButton>(f, "ButtonPozStart")->click();
     ASSERT_TRUE(session().MeasurementRunning.load());
@@ -88,8 +88,8 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     conv.straightnessMethod = 1;
     auto microns = [&](int32_t count) {
         conv.wavelength = f->Calibration.LaserWavelength;
-        conv.airCorrection = f->EnvironmentState().AirCorrection;
-        conv.materialTemperature = f->EnvironmentState().MaterialTemperature;
+        conv.airCorrection = f->Reading().EnvironmentState().AirCorrection;
+        conv.materialTemperature = f->Reading().EnvironmentState().MaterialTemperature;
         conv.referenceTemperature = f->ReferenceTemperature;
         conv.expansionCoefficient = f->ExpansionCoefficient;
         double filter = 0.0;

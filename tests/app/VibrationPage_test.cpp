@@ -419,7 +419,7 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
     });
     head.startStreaming(FrameSpec::ready(100), std::chrono::milliseconds(3));
     f->FftAnalysis().BitBtnFFTClick();
-    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     Control<QPushButton>(f, "FFTPom")->click();
     ASSERT_NE(FPomiarFFT, nullptr);
     EXPECT_FALSE(f->centralWidget()->isEnabled());
@@ -445,7 +445,7 @@ TEST_F(VibrationPageTest, ProgramEndWithTheAcquisitionOpenEndsItOnTheHead) {
     f = form();
     head.startStreaming(FrameSpec::ready(100), std::chrono::milliseconds(3));
     f->FftAnalysis().BitBtnFFTClick();
-    ASSERT_TRUE(pumpUntil([&] { return f->ReadingThread().Running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     Control<QPushButton>(f, "FFTPom")->click();
     ASSERT_NE(FPomiarFFT, nullptr);
     head.stopStreaming();

@@ -29,7 +29,7 @@ protected:
         Control<QToolButton>(form(), "SpeedButtonZnak")->setText("-");
         head.startStreaming(FrameSpec::ready(count));
         modes::StartDisplayReading(form()->ModeHost());
-        ASSERT_TRUE(form()->ReadingThread().Running());
+        ASSERT_TRUE(form()->Reading().Thread().Running());
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(WindowWiringHeadTest, MaterialChoiceSetsTheExpansionOfTheReadout) {
     constexpr int32_t count = 400000;  // about 63 mm
     startReadout(count);
     TMainForm* f = form();
-    f->EnvironmentState().MaterialTemperature = 25.0;
+    f->Reading().EnvironmentState().MaterialTemperature = 25.0;
     f->ReferenceTemperature = 20.0;
     struct Case {
         int item;
@@ -109,7 +109,7 @@ TEST_F(WindowWiringHeadTest, ResolutionButtonSwitchesHeadAndReadout) {
 TEST_F(WindowWiringHeadTest, FilterSwitchAndWavelengthDisplay) {
     startReadout(4000);
     TMainForm* f = form();
-    f->EnvironmentState().MaterialTemperature = 25.0;
+    f->Reading().EnvironmentState().MaterialTemperature = 25.0;
     f->ReferenceTemperature = 20.0;
     Control<QComboBox>(f, "ComboBox1")->setCurrentIndex(0);  // aluminium
     ASSERT_NE(Control<TDisplay>(f, "DispLambda"), nullptr);

@@ -8,6 +8,7 @@
 #include "app/dialogs/UPoczatek.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_reading.h"
 #include "app/shell/multinst.h"
 
 namespace app {
@@ -37,7 +38,7 @@ StartedProgram StartProgram() {
     p.mainForm = new TMainForm;
     p.komunikaty = new TKomunikaty;
     Komunikaty = p.komunikaty;
-    p.mainForm->ConnectReading();
+    p.mainForm->Reading().Connect();
 
     splash->hide();
     splash->deleteLater();

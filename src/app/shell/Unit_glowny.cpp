@@ -10,6 +10,8 @@
 #include "app/pages/EnvironmentPanel.h"
 #include "app/pages/FlatnessPageRequests.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_options.h"
+#include "app/shell/Unit_glowny_loader.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_control.h"
@@ -98,7 +100,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), parts_(std::make_un
     TypePages().ConnectTypePages();
     ConnectRunPages();
     RunControl().ConnectRunControl();
-    ConnectPageEntry();
+    TypePages().ConnectPageEntry();
     ConnectMeasurementFiles();
     PositioningView->ConnectResults();
     MenuView->Connect();
@@ -113,7 +115,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), parts_(std::make_un
     ConnectPrinting();
     AngularView->Connect();
     ConnectMenuCommands();
-    ConnectOptions();
+    Options().Connect();
     PositioningView->ConnectTwoAxisReview();
     ConnectServicePanel();
     MainForm = this;
@@ -339,8 +341,8 @@ void TMainForm::AdjustToScreen() {
 }
 
 void TMainForm::AdjustToScreen(int w, int h) {
-    LastScreenAdjustment = AdjustToScreenRule(w, h);
-    MenuView->AdjustToScreen(LastScreenAdjustment.scale);
+    lastScreenAdjustment_ = AdjustToScreenRule(w, h);
+    MenuView->AdjustToScreen(lastScreenAdjustment_.scale);
 }
 
 void TMainForm::DisconnectAndClose() {
@@ -406,7 +408,7 @@ void TMainForm::StartInterfaceStartup() {
     // picture shows; the loader's end, through the link status window, opens the main menu.
     startupMessages_.BeginStartup();
     StartView->BeginStartupProgress();
-    StartProgramLoad();
+    Loader().StartProgramLoad();
 }
 
 void TMainForm::ShowQueuedStartupMessages() {
@@ -433,23 +435,4 @@ void TMainForm::FreeVibrationBuffers() {
 
 void TMainForm::CloseMachineTable() {
     if (DataModule1) DataModule1->TableMachines->Close();
-}
-
-// 10 nm <-> 100 nm: the head's resolution byte, the readout decimals of every unit and the
-// filter's threshold follow; the count starts again at the new resolution.
-void TMainForm::BRozdzielClick() {
-    Resolution10 = !Resolution10;
-    PositioningView->ShowResolution(Resolution10);
-    const uint8_t byte = Resolution10 ? modes::kResolution10nm : modes::kResolution100nm;
-    Link().SendHeadCommand(byte);
-    DisplayPrecision = modes::PrecisionTableFor(byte);
-    FilterThreshold = Resolution10 ? 128 : 8;
-    MainFormModeHost& h = ModeHost();
-    if (MeasurementMode == kModeDistanceReadout || MeasurementMode == kModeVelocityReadout) {
-        ReadoutPage->ModeView().ShowReadoutView(
-            modes::DisplayUnitView(MeasurementMode, DisplayLengthUnit, DisplayVelocityUnit, DisplayPrecision));
-    } else if (MeasurementMode == kModeAngleReadout || MeasurementMode == kModeWollastonReadout) {
-        ReadoutPage->SetReadoutDecimals(DisplayPrecision[9]);
-    }
-    modes::RestartCounting(h);
 }

@@ -7,9 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "app/dialogs/HelpWindow.h"
 #include "app/rules/ChoiceNames.h"
@@ -27,7 +25,6 @@
 #include "foundations/PomiarCol.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/KalibracjaFile.h"
-#include "instrument/LadowanieProgramu.h"
 #include "foundations/MeasurementModes.h"
 
 class QAction;
@@ -39,7 +36,6 @@ class EnvironmentPanel;
 class FlatnessPageRequests;
 class LinkStatusCalls;
 class LiveReadoutPageRequests;
-class MainFormKomunikatySink;
 class MainFormModeHost;
 class MainMenuPage;
 class ModeHostCalls;
@@ -58,14 +54,7 @@ namespace evaluation {
 class PointStore;
 }
 namespace instrument {
-class BiosTextSink;
 class PointAcceptance;
-class TOdczyt;
-struct EnvironmentReadings;
-struct MeteoThreadSettings;
-}  // namespace instrument
-namespace summary {
-struct SummaryInput;
 }
 
 class TMainForm : public QMainWindow,
@@ -160,11 +149,6 @@ public:
     VibrationPageRequests& FftAnalysis() { return *VibrationView; }
     // What the main menu page's link state line is made from.
     app::LinkStateInput CurrentLinkState() const;
-    // What the environment thread reads each round: the averaging choice and the service
-    // panel's change threshold (Unit_glowny_reading.cpp); ApplyMeteoChoices hands a changed
-    // choice to a running thread.
-    const instrument::MeteoThreadSettings& MeteoThreadChoices();
-    void ApplyMeteoChoices();
     // The seven signal-level gauges, in SetGaugeLimits' order.
     std::array<QProgressBar*, 7> SignalGauges() const;
 
@@ -200,8 +184,6 @@ public:
     // From the start of the shutdown order: an ending thread reports nothing and starts no other.
     bool ThreadsStopping() const;
 
-    // The adjustment applied by the last AdjustToScreen.
-    ScreenAdjustment LastScreenAdjustment;
     // Headings of the two deviation grids.
     void SetGridHeadings();
 
@@ -233,23 +215,13 @@ public:
     // The ".dt2" file a positioning cycle is inserted from; empty when the dialog was cancelled.
     QString ChooseInsertFile();
 
-    // --- live reading (Unit_glowny_reading.cpp) ---
+    // --- live reading: the reading and environment threads' side (Unit_glowny_reading.h) ---
+    class ReadingParts;
+    ReadingParts& Reading();
+    // A changed environment choice to a running thread (nothing before the reading parts exist).
+    void ApplyMeteoChoices();
     // The host of the mode sequences (the one the runs use).
     MainFormModeHost& ModeHost();
-    // The reading thread, its sinks and the link status window's sink, made on first use.
-    struct ReadingParts;
-    ReadingParts& Reading();
-    // The environment values and the air correction, kept by the environment thread's side of
-    // the window (made with the reading parts).
-    instrument::EnvironmentReadings& EnvironmentState();
-    instrument::TOdczyt& ReadingThread();
-    MainFormKomunikatySink& KomunikatySink();
-    // Hands the link status window this window's sink (start-up, once the link status window
-    // exists).
-    void ConnectReading();
-    // A reading thread of this generation for the current mode; the environment reading again.
-    void StartReadingThread(uint64_t generation);
-    void RestartMeteoReading();
 
     // --- calls of the mode host and the link status window (Unit_glowny_shellcalls.cpp) ---
     ModeHostCalls& AsModeHostCalls();
@@ -261,10 +233,6 @@ public:
     ServicePanelParts& ServicePanel();
     // The service menus' commands, the panel's connections and the window's key preview.
     void ConnectServicePanel();
-    // The environment thread on its own (the service panel's "Odczyt Meteo", the calibration
-    // form's "&Start"): no switch-on byte.
-    bool MeteoReadingRunning();
-    void StartMeteoThread();
 
     // --- dialog and view commands of the menus (Unit_glowny_commands.cpp) ---
     void ConnectMenuCommands();
@@ -278,43 +246,19 @@ public:
     // --- the recording window's view of the window (Unit_glowny_recording.cpp) ---
     RecordingSource& AsRecordingSource();
 
-    // --- firmware loader and BIOS text (Unit_glowny_loader.cpp) ---
-    // Starts the loader at BaudRateIndex/AltBaudRateIndex through the threads' owner, unless one
-    // runs.
-    void StartProgramLoad();
-    // Pauses and poll counts of the loader (tests shorten them before the window is shown).
-    instrument::LoaderTimings ProgramLoadTimings;
-    // Reads the card's start-up text into the service lists (after a BIOS reset).
-    void StartBiosTextRead();
-    // What the loader and the card's start-up text reader show on the window.
-    instrument::LoadProgramSink& AsLoadProgramSink();
-    instrument::BiosTextSink& AsBiosTextSink();
+    // --- firmware loader and BIOS text (Unit_glowny_loader.h) ---
+    class LoaderParts;
+    LoaderParts& Loader();
     // The service panel is the page shown.
     bool ServicePageShown() const;
-    // --- configuration, units, service captions, serial speed (Unit_glowny_options.cpp) ---
-    void ConnectOptions();
-    // "Ko&nfiguracja" (fromBitButton: the main menu page's button opens on "Interfejs") and
-    // "Edycja > Konfiguracja" (the page of the current measurement type).
-    void BitBtnKonfiguracjaClick(bool fromBitButton);
-    // Start points, their unit labels, the position chart's axis title and the readout unit
-    // follow LengthUnit; then ApplyDisplayUnit.
-    void ApplyLengthUnit();
-    // The live readout's unit label and decimals by the readout unit and DisplayPrecision.
-    void ApplyDisplayUnit();
-    // 10 nm <-> 100 nm (BRozdziel): the head's resolution byte, the readout decimals and the
-    // filter's threshold follow.
-    void BRozdzielClick();
+    // --- configuration, units and resolution (Unit_glowny_options.h) ---
+    class OptionsParts;
+    OptionsParts& Options();
 
     // --- run control: the save question, the run commands of the menus, the measurement
     // header (Unit_glowny_control.h) ---
     class RunControlParts;
     RunControlParts& RunControl();
-
-    // --- page entry: the reading and the signal monitor of each page (Unit_glowny_entry.cpp) ---
-    // "Punkty z listy" and "Punkty generowane automatycznie": one tick, mirrored in PointsFromList.
-    void ConnectPageEntry();
-    // A page waits for the laser: the signal monitor starts the page's reading once it is ready.
-    void StartPageSignalMonitor();
 
     // --- measurement files: open, save, recent files, command line (Unit_glowny_files.h) ---
     // Takes the command line's file (construction).
@@ -383,6 +327,7 @@ private:
 
     std::unique_ptr<LinkParts> link_;
     bool destroyed_ = false;
+    ScreenAdjustment lastScreenAdjustment_;  // as the last AdjustToScreen applied it
     bool headLinkEnded_ = false;
     bool shownOnce_ = false;
     // The start-up's messages (the calibration file, the loader's errors) wait for its end.

@@ -31,6 +31,7 @@
 #include "app/pages/AngularPageRequests.h"
 #include "app/pages/ServicePage.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_reading.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "evaluation/MeasurementFilesDocument.h"
@@ -181,7 +182,7 @@ void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
 
 void TMainForm::RunControlParts::FillHeaderEnvironment() {
     evaluation::EnvironmentEntry e;
-    const instrument::EnvironmentReadings& now = f_.EnvironmentState();
+    const instrument::EnvironmentReadings& now = f_.Reading().EnvironmentState();
     e.humidity = now.Humidity;
     e.pressure = now.Pressure;
     e.airTemperature = now.AirTemperature;

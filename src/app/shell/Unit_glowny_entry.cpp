@@ -10,40 +10,41 @@
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/LinkThreads.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"
 
-void TMainForm::StartPageSignalMonitor() {
+void TMainForm::TypePageParts::StartPageSignalMonitor() {
     // The monitor runs the page logic only while the window waits for the laser.
-    Threads().Session().WaitingForLaser = true;
-    ModeHost().StartSignalMonitor();
+    f_.Threads().Session().WaitingForLaser = true;
+    f_.ModeHost().StartSignalMonitor();
 }
 
-void TMainForm::ConnectPageEntry() {
-    QAction* fromList = Commands().PunktyZListy;
-    QAction* automatic = Commands().Puntyautomatycznie1;
+void TMainForm::TypePageParts::ConnectPageEntry() {
+    QAction* fromList = f_.Commands().PunktyZListy;
+    QAction* automatic = f_.Commands().Puntyautomatycznie1;
     if (!fromList) return;
     // The tick of "Punkty z listy" is the one truth: the setting follows it, whoever changes it,
     // and the automatic points command shows the other choice.
-    connect(fromList, &QAction::toggled, this, [this, automatic](bool on) {
-        PointsFromList = on;
+    QObject::connect(fromList, &QAction::toggled, &f_, [this, automatic](bool on) {
+        f_.PointsFromList = on;
         if (automatic) automatic->setChecked(!on);
     });
     if (!automatic) return;
     // "Punkty generowane automatycznie" decides its tick itself.
-    connect(automatic, &QAction::triggered, this, [this, fromList, automatic](bool checked) {
+    QObject::connect(automatic, &QAction::triggered, &f_, [this, fromList, automatic](bool checked) {
         automatic->setChecked(!checked);
-        if (Threads().Session().MeasurementRunning) {
+        if (f_.Threads().Session().MeasurementRunning) {
             ShowMessage(Msg("stTrwaPomiar"));
             return;
         }
         fromList->setChecked(false);
         automatic->setChecked(true);
-        PointsFromList = false;
-        if (QAction* points = Commands().PunktyPozycjonowania1) points->setEnabled(false);
-        TypeCalls().RefreshParameterSummary();
+        f_.PointsFromList = false;
+        if (QAction* points = f_.Commands().PunktyPozycjonowania1) points->setEnabled(false);
+        f_.TypeCalls().RefreshParameterSummary();
     });
 }

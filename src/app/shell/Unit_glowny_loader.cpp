@@ -10,6 +10,7 @@
 #include "app/pages/StartPage.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_loader.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/UOdczytB.h"
@@ -20,9 +21,6 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "instrument/ComDrv32.h"
 
-void TMainForm::StartProgramLoad() {
-    Threads().StartLoader(instrument::LoaderSpeeds{BaudRateIndex, AltBaudRateIndex});
-}
 
 app::LinkStateInput TMainForm::CurrentLinkState() const {
     app::LinkStateInput in;
@@ -38,10 +36,8 @@ app::LinkStateInput TMainForm::CurrentLinkState() const {
     return in;
 }
 
-void TMainForm::StartBiosTextRead() { Threads().StartBiosText(); }
-
 // What the firmware loader shows and asks of the window.
-class TMainForm::Parts::LoadProgramSinkAdapter final : public instrument::LoadProgramSink {
+class TMainForm::LoaderParts::LoadProgramSinkAdapter final : public instrument::LoadProgramSink {
 public:
     explicit LoadProgramSinkAdapter(TMainForm& f) : f_(f) {}
 
@@ -85,7 +81,7 @@ private:
 };
 
 // Where the card's start-up text goes: the service panel's lists.
-class TMainForm::Parts::BiosTextSinkAdapter final : public instrument::BiosTextSink {
+class TMainForm::LoaderParts::BiosTextSinkAdapter final : public instrument::BiosTextSink {
 public:
     explicit BiosTextSinkAdapter(TMainForm& f) : f_(f) {}
     void ClearList(instrument::LinkList list) override { f_.Service().ClearList(list); }
@@ -97,12 +93,26 @@ private:
 
 bool TMainForm::ServicePageShown() const { return ShownPage() == MainPage::Serwis; }
 
-instrument::LoadProgramSink& TMainForm::AsLoadProgramSink() {
-    if (!parts_->loadProgramSink) parts_->loadProgramSink = std::make_shared<Parts::LoadProgramSinkAdapter>(*this);
-    return *parts_->loadProgramSink;
+TMainForm::LoaderParts& TMainForm::Loader() {
+    if (!parts_->loader) parts_->loader = std::make_shared<LoaderParts>(*this);
+    return *parts_->loader;
 }
 
-instrument::BiosTextSink& TMainForm::AsBiosTextSink() {
-    if (!parts_->biosTextSink) parts_->biosTextSink = std::make_shared<Parts::BiosTextSinkAdapter>(*this);
-    return *parts_->biosTextSink;
+TMainForm::LoaderParts::LoaderParts(TMainForm& f) : f_(f) {}
+TMainForm::LoaderParts::~LoaderParts() = default;
+
+void TMainForm::LoaderParts::StartProgramLoad() {
+    f_.Threads().StartLoader(instrument::LoaderSpeeds{f_.BaudRateIndex, f_.AltBaudRateIndex});
+}
+
+void TMainForm::LoaderParts::StartBiosTextRead() { f_.Threads().StartBiosText(); }
+
+instrument::LoadProgramSink& TMainForm::LoaderParts::AsLoadProgramSink() {
+    if (!loadProgramSink_) loadProgramSink_ = std::make_unique<LoadProgramSinkAdapter>(f_);
+    return *loadProgramSink_;
+}
+
+instrument::BiosTextSink& TMainForm::LoaderParts::AsBiosTextSink() {
+    if (!biosTextSink_) biosTextSink_ = std::make_unique<BiosTextSinkAdapter>(f_);
+    return *biosTextSink_;
 }

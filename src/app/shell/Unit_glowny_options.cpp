@@ -23,6 +23,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_options.h"
 #include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/pages/VelocityPageRequests.h"
@@ -48,7 +49,7 @@ public:
     // After the dialog's OK: the port choice and sensor ticks shown.
     void ShowStoredChoices() override;
     void ApplyEnvironmentEntryUnits() override { f_.Environment().ShowEnvironmentEntries(); }
-    void ApplyLengthUnit() override { f_.ApplyLengthUnit(); }
+    void ApplyLengthUnit() override { f_.Options().ApplyLengthUnit(); }
     // The hand-entry fields in the new units, the page of the current measurement type brought
     // up to date.
     void RefreshPageAfterOptions() override;
@@ -92,18 +93,24 @@ void TMainForm::Parts::OptionsDialogHostAdapter::SettleSerialLink(bool keepFound
     }
 }
 
-void TMainForm::ConnectOptions() {
-    if (QAction* a = Commands().Konfiguracja1)
-        connect(a, &QAction::triggered, this, [this] { BitBtnKonfiguracjaClick(false); });
+TMainForm::OptionsParts& TMainForm::Options() {
+    if (!parts_->options) parts_->options = std::make_shared<OptionsParts>(*this);
+    return *parts_->options;
 }
 
-void TMainForm::BitBtnKonfiguracjaClick(bool fromBitButton) {
+void TMainForm::OptionsParts::Connect() {
+    if (QAction* a = f_.Commands().Konfiguracja1)
+        QObject::connect(a, &QAction::triggered, &f_, [this] { BitBtnKonfiguracjaClick(false); });
+}
+
+void TMainForm::OptionsParts::BitBtnKonfiguracjaClick(bool fromBitButton) {
     // The dialog starts from what the window shows: its port choice and sensor ticks. Boxes
     // switched off for want of calibration offer the stored choice instead.
-    if (Service().ChosenPort() >= 0) ComPortIndex = Service().ChosenPort();
-    Environment().TakeSensorChoices(*this);
-    if (!parts_->optionsDialogHost) parts_->optionsDialogHost = std::make_shared<Parts::OptionsDialogHostAdapter>(*this);
-    RunOptionsDialog(*parts_->optionsDialogHost, fromBitButton, this);
+    if (f_.Service().ChosenPort() >= 0) f_.ComPortIndex = f_.Service().ChosenPort();
+    f_.Environment().TakeSensorChoices(f_);
+    std::shared_ptr<Parts::OptionsDialogHostAdapter>& host = f_.parts_->optionsDialogHost;
+    if (!host) host = std::make_shared<Parts::OptionsDialogHostAdapter>(f_);
+    RunOptionsDialog(*host, fromBitButton, &f_);
 }
 
 void TMainForm::Parts::OptionsDialogHostAdapter::ShowStoredChoices() {
@@ -142,22 +149,42 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
     }
 }
 
-void TMainForm::ApplyLengthUnit() {
-    const auto v = LengthUnitRules(LengthUnit, MeasurementMode, {StartPoint, StartPointPK, StartPointDisp},
-                                   DisplayLengthUnit, DisplayVelocityUnit);
+void TMainForm::OptionsParts::ApplyLengthUnit() {
+    const auto v = LengthUnitRules(f_.LengthUnit, f_.MeasurementMode, {f_.StartPoint, f_.StartPointPK, f_.StartPointDisp},
+                                   f_.DisplayLengthUnit, f_.DisplayVelocityUnit);
     if (!v) return;
-    PositioningView->ShowStartPoint();
-    Angular().ShowStartPoint();
-    Readout().ShowStartPoint();
-    DisplayLengthUnit = v->displayLengthUnit;
-    DisplayVelocityUnit = v->displayVelocityUnit;
-    PositioningView->ShowXAxisTitle(v->axisTitle);
+    f_.PositioningView->ShowStartPoint();
+    f_.Angular().ShowStartPoint();
+    f_.Readout().ShowStartPoint();
+    f_.DisplayLengthUnit = v->displayLengthUnit;
+    f_.DisplayVelocityUnit = v->displayVelocityUnit;
+    f_.PositioningView->ShowXAxisTitle(v->axisTitle);
     ApplyDisplayUnit();
 }
 
-void TMainForm::ApplyDisplayUnit() {
-    const DisplayUnitView v = DisplayUnitRules(MeasurementMode, DisplayLengthUnit, DisplayVelocityUnit, DisplayPrecision);
-    if (v.lengthLabel) Readout().SetLengthUnitLabel(*v.lengthLabel);
-    if (v.velocityLabel) Readout().SetVelocityUnitLabel(*v.velocityLabel);
-    if (v.decimals) Readout().SetReadoutDecimals(*v.decimals);
+void TMainForm::OptionsParts::ApplyDisplayUnit() {
+    const DisplayUnitView v =
+        DisplayUnitRules(f_.MeasurementMode, f_.DisplayLengthUnit, f_.DisplayVelocityUnit, f_.DisplayPrecision);
+    if (v.lengthLabel) f_.Readout().SetLengthUnitLabel(*v.lengthLabel);
+    if (v.velocityLabel) f_.Readout().SetVelocityUnitLabel(*v.velocityLabel);
+    if (v.decimals) f_.Readout().SetReadoutDecimals(*v.decimals);
+}
+
+// 10 nm <-> 100 nm: the head's resolution byte, the readout decimals of every unit and the
+// filter's threshold follow; the count starts again at the new resolution.
+void TMainForm::OptionsParts::BRozdzielClick() {
+    f_.Resolution10 = !f_.Resolution10;
+    f_.PositioningView->ShowResolution(f_.Resolution10);
+    const uint8_t byte = f_.Resolution10 ? modes::kResolution10nm : modes::kResolution100nm;
+    f_.Link().SendHeadCommand(byte);
+    f_.DisplayPrecision = modes::PrecisionTableFor(byte);
+    f_.FilterThreshold = f_.Resolution10 ? 128 : 8;
+    const uint8_t mode = f_.MeasurementMode;
+    if (mode == kModeDistanceReadout || mode == kModeVelocityReadout) {
+        f_.ReadoutPage->ModeView().ShowReadoutView(
+            modes::DisplayUnitView(mode, f_.DisplayLengthUnit, f_.DisplayVelocityUnit, f_.DisplayPrecision));
+    } else if (mode == kModeAngleReadout || mode == kModeWollastonReadout) {
+        f_.ReadoutPage->SetReadoutDecimals(f_.DisplayPrecision[9]);
+    }
+    modes::RestartCounting(f_.ModeHost());
 }

@@ -48,6 +48,7 @@
 #include "app/runs/RunCommands.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_options.h"
 #include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_summary.h"
 #include "app/shell/Unit_glowny_parts.h"
@@ -87,7 +88,7 @@ public:
     void EnterStraightness() override { w_.Link().ReopenFailedLink(); w_.RunControl().BitBtnProstolinowoscClick(); }
     void EnterFlatness() override { w_.Link().ReopenFailedLink(); w_.Flatness().BitBtnMapaPlaskosciClick(); }
     void EnterVibration() override { w_.Link().ReopenFailedLink(); w_.FftAnalysis().BitBtnFFTClick(); }
-    void OpenConfiguration() override { w_.BitBtnKonfiguracjaClick(true); }
+    void OpenConfiguration() override { w_.Options().BitBtnKonfiguracjaClick(true); }
     void DisconnectAndClose() override { w_.DisconnectAndClose(); }
     app::LinkStateInput LinkState() override { return w_.CurrentLinkState(); }
 
@@ -123,7 +124,7 @@ public:
     void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
     void AcceptPoint() override { w_.Acceptance().state.manualAcceptRequest = true; }
     void ShowResults() override { w_.TypePages().ShowPositioningResults(); }
-    void ToggleResolution() override { w_.BRozdzielClick(); }
+    void ToggleResolution() override { w_.Options().BRozdzielClick(); }
     void TickXAxisChoice(bool byDistance) override {
         w_.Commands().Numerpunktu1->setChecked(!byDistance);
         w_.Commands().Dystans1->setChecked(byDistance);

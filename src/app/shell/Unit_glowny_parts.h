@@ -20,13 +20,13 @@ struct TMainForm::Parts {
     class LinkStatusCallsAdapter;
     class RecordingSourceAdapter;
     class OptionsDialogHostAdapter;
-    class LoadProgramSinkAdapter;
-    class BiosTextSinkAdapter;
     class PrintHostAdapter;
     class MenuCommandParts;
 
     std::shared_ptr<RunParts> runs;
     std::shared_ptr<ReadingParts> reading;
+    std::shared_ptr<LoaderParts> loader;
+    std::shared_ptr<OptionsParts> options;
     std::shared_ptr<FileParts> files;
     std::shared_ptr<MenuCommandParts> menuCommands;
     std::shared_ptr<ServicePanelParts> servicePanel;
@@ -44,8 +44,6 @@ struct TMainForm::Parts {
     std::shared_ptr<LinkStatusCallsAdapter> linkStatusCalls;
     std::shared_ptr<RecordingSourceAdapter> recordingSource;
     std::shared_ptr<OptionsDialogHostAdapter> optionsDialogHost;
-    std::shared_ptr<LoadProgramSinkAdapter> loadProgramSink;
-    std::shared_ptr<BiosTextSinkAdapter> biosTextSink;
     // The recording window while it is open (the link status window adds its error row), else
     // null: the window tells its source when it opens and closes.
     TFRejestracja* FRejestracja = nullptr;

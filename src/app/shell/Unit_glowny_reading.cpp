@@ -26,6 +26,8 @@
 #include "app/shell/LinkThreads.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_reading.h"
+#include "app/shell/Unit_glowny_loader.h"
 #include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/Unit_glowny_service.h"
 #include "app/shell/Unit_glowny_link.h"
@@ -112,8 +114,8 @@ std::optional<int32_t> CardMeteoExchange(uint8_t command) {
 
 }  // namespace
 
-struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLink, instrument::SampleOutputs {
-    explicit ReadingParts(TMainForm& form)
+struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::ReadingLink, instrument::SampleOutputs {
+    explicit Outputs(TMainForm& form)
         : f(form), komunikatySink(form, form.ModeHost(), form.AsLinkStatusCalls()), meteoSink(form) {
         TakeMeteoSettings();
     }
@@ -132,7 +134,7 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
         }
         f.Threads().StartMeteo();
     }
-    ~ReadingParts() override {
+    ~Outputs() override {
         if (Komunikaty && komunikatyConnected) Komunikaty->SetSink(nullptr);
     }
 
@@ -282,14 +284,14 @@ struct TMainForm::ReadingParts : instrument::ReadingSink, instrument::ReadingLin
 class TMainForm::LinkThreadWiringAdapter final : public LinkThreadWiring {
 public:
     explicit LinkThreadWiringAdapter(TMainForm& f) : f_(f) {}
-    instrument::ReadingSink& ReadingOutputs() override { return f_.Reading(); }
-    instrument::ReadingLink& ReadingPort() override { return f_.Reading(); }
-    instrument::MeteoThreadSink& MeteoOutputs() override { return f_.Reading().meteoSink; }
-    instrument::MeteoThreadSettings& MeteoChoices() override { return f_.Reading().meteoSettings; }
+    instrument::ReadingSink& ReadingOutputs() override { return f_.Reading().Wiring(); }
+    instrument::ReadingLink& ReadingPort() override { return f_.Reading().Wiring(); }
+    instrument::MeteoThreadSink& MeteoOutputs() override { return f_.Reading().Wiring().meteoSink; }
+    instrument::MeteoThreadSettings& MeteoChoices() override { return f_.Reading().Wiring().meteoSettings; }
     instrument::TOdczytMeteo::CardExchange MeteoCardExchange() override { return CardMeteoExchange; }
-    instrument::LoadProgramSink& LoaderOutputs() override { return f_.AsLoadProgramSink(); }
-    instrument::LoaderTimings LoaderPauses() override { return f_.ProgramLoadTimings; }
-    instrument::BiosTextSink& BiosTextOutputs() override { return f_.AsBiosTextSink(); }
+    instrument::LoadProgramSink& LoaderOutputs() override { return f_.Loader().AsLoadProgramSink(); }
+    instrument::LoaderTimings LoaderPauses() override { return f_.Loader().Timings; }
+    instrument::BiosTextSink& BiosTextOutputs() override { return f_.Loader().AsBiosTextSink(); }
 
 private:
     TMainForm& f_;
@@ -303,40 +305,43 @@ LinkThreads& TMainForm::Threads() {
     return *threads_;
 }
 
-instrument::EnvironmentReadings& TMainForm::EnvironmentState() { return Reading().meteoSink.readings; }
-
 TMainForm::ReadingParts& TMainForm::Reading() {
     if (!parts_->reading) parts_->reading = std::make_shared<ReadingParts>(*this);
     return *parts_->reading;
 }
 
-void TMainForm::StartReadingThread(uint64_t generation) {
-    Reading().mode = MeasurementMode;
-    Threads().StartReading(generation);
-}
-
-void TMainForm::RestartMeteoReading() { Reading().RestartMeteo(); }
-
-const instrument::MeteoThreadSettings& TMainForm::MeteoThreadChoices() { return Reading().meteoSettings; }
-
 void TMainForm::ApplyMeteoChoices() {
     // Before the reading parts exist no thread runs; the next start takes the choices.
-    if (parts_->reading) parts_->reading->TakeMeteoSettings();
+    if (parts_->reading) parts_->reading->TakeMeteoChoices();
 }
 
-bool TMainForm::MeteoReadingRunning() { return Threads().MeteoRunning(); }
+TMainForm::ReadingParts::ReadingParts(TMainForm& f) : f_(f), outputs_(std::make_unique<Outputs>(f)) {}
+TMainForm::ReadingParts::~ReadingParts() = default;
 
-void TMainForm::StartMeteoThread() {
-    ReadingParts& r = Reading();
-    r.TakeMeteoSettings();
-    Threads().StartMeteo();
+instrument::EnvironmentReadings& TMainForm::ReadingParts::EnvironmentState() { return outputs_->meteoSink.readings; }
+
+void TMainForm::ReadingParts::StartThread(uint64_t generation) {
+    outputs_->mode = f_.MeasurementMode;
+    f_.Threads().StartReading(generation);
 }
 
-instrument::TOdczyt& TMainForm::ReadingThread() { return Threads().Reading(); }
-MainFormKomunikatySink& TMainForm::KomunikatySink() { return Reading().komunikatySink; }
+void TMainForm::ReadingParts::RestartMeteo() { outputs_->RestartMeteo(); }
 
-void TMainForm::ConnectReading() {
-    ReadingParts& r = Reading();
+const instrument::MeteoThreadSettings& TMainForm::ReadingParts::MeteoChoices() { return outputs_->meteoSettings; }
+
+void TMainForm::ReadingParts::TakeMeteoChoices() { outputs_->TakeMeteoSettings(); }
+
+bool TMainForm::ReadingParts::MeteoRunning() { return f_.Threads().MeteoRunning(); }
+
+void TMainForm::ReadingParts::StartMeteoThread() {
+    outputs_->TakeMeteoSettings();
+    f_.Threads().StartMeteo();
+}
+
+instrument::TOdczyt& TMainForm::ReadingParts::Thread() { return f_.Threads().Reading(); }
+
+void TMainForm::ReadingParts::Connect() {
+    Outputs& r = *outputs_;
     if (Komunikaty && !r.komunikatyConnected) {
         Komunikaty->SetSink(&r.komunikatySink);
         r.komunikatyConnected = true;

@@ -13,6 +13,8 @@
 #include "app/pages/ServicePage.h"
 #include "app/rules/ServicePanel.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_loader.h"
+#include "app/shell/Unit_glowny_reading.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_typepages.h"
 #include "app/shell/Unit_glowny_settings.h"
@@ -42,14 +44,14 @@ public:
     bool ServicePageShown() const override { return f_.ServicePageShown(); }
     void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
     void ShowMessage(const QString& text) override { ::ShowMessage(text); }
-    bool ReadingThreadRunning() override { return f_.ReadingThread().Running(); }
-    void StartReadingThread() override { f_.StartReadingThread(++f_.Threads().Session().ReadingThreadGeneration); }
-    bool MeteoThreadRunning() override { return f_.MeteoReadingRunning(); }
-    void StartMeteoThread() override { f_.StartMeteoThread(); }
+    bool ReadingThreadRunning() override { return f_.Reading().Thread().Running(); }
+    void StartReadingThread() override { f_.Reading().StartThread(++f_.Threads().Session().ReadingThreadGeneration); }
+    bool MeteoThreadRunning() override { return f_.Reading().MeteoRunning(); }
+    void StartMeteoThread() override { f_.Reading().StartMeteoThread(); }
     bool ProgramLoaderRunning() override { return f_.Threads().LoaderRunning(); }
-    void StartProgramLoader() override { f_.StartProgramLoad(); }
+    void StartProgramLoader() override { f_.Loader().StartProgramLoad(); }
     bool BiosReaderRunning() override { return f_.Threads().BiosTextRunning(); }
-    void StartBiosReader() override { f_.StartBiosTextRead(); }
+    void StartBiosReader() override { f_.Loader().StartBiosTextRead(); }
     void DisconnectAndClose() override { f_.DisconnectAndClose(); }
     void RestartCounting() override { modes::RestartCounting(f_.ModeHost()); }
     void ShowPageBeforeService() override { f_.ServicePanel().ShowPageBeforeService(); }
@@ -164,7 +166,7 @@ void TMainForm::ServicePanelParts::kalibracja1Click() {
     CalibrationForm = &form;
     // "&Start" on the form: the environment thread shows its raw values there.
     QObject::connect(&form, &TKalibracja::meteoReadingRequested, &f_, [this] {
-        if (!f_.MeteoReadingRunning()) f_.StartMeteoThread();
+        if (!f_.Reading().MeteoRunning()) f_.Reading().StartMeteoThread();
     });
     form.exec();
     CalibrationForm = nullptr;

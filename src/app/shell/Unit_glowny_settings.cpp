@@ -16,6 +16,7 @@
 #include "app/pages/ServicePage.h"
 #include "app/rules/StartupChecks.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_options.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/shell/Unit_glowny_settings.h"
@@ -43,7 +44,7 @@ SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
     f_.Link().SendHeadCommand(HeadCommand::Resolution100nm);
     f_.SetGaugeLimits();
     f_.Service().ShowThresholdHints();
-    f_.ApplyLengthUnit();
+    f_.Options().ApplyLengthUnit();
     return corrections;
 }
 

@@ -8,6 +8,7 @@
 #include "app/pages/PointStoreWidgets.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/shell/Unit_glowny.h"
+#include "app/shell/Unit_glowny_reading.h"
 #include "app/shell/Unit_glowny_runs.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_typepages.h"
@@ -25,8 +26,8 @@ class TMainForm::Parts::ModeHostCallsAdapter final : public ModeHostCalls {
 public:
     explicit ModeHostCallsAdapter(TMainForm& f) : f_(f) {}
 
-    void CreateReadingThread(uint64_t generation) override { f_.StartReadingThread(generation); }
-    void RestartMeteoReading() override { f_.RestartMeteoReading(); }
+    void CreateReadingThread(uint64_t generation) override { f_.Reading().StartThread(generation); }
+    void RestartMeteoReading() override { f_.Reading().RestartMeteo(); }
     void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
     void ShowSetupPicture() override { f_.TypePages().ShowSetupPicture(); }
     void StartSignalMonitor(ISignalMonitorSink& sink) override {

@@ -13,6 +13,11 @@ public:
 
     // The commands of this area connected (construction).
     void ConnectTypePages();
+    // "Punkty z listy" and "Punkty generowane automatycznie": one tick, mirrored in
+    // PointsFromList (construction; Unit_glowny_entry.cpp).
+    void ConnectPageEntry();
+    // A page waits for the laser: the signal monitor starts the page's reading once it is ready.
+    void StartPageSignalMonitor();
     void BitBtnpozycjonowanieClick();
     void Otworz1Click();
     void Zapisz1Click();

@@ -68,7 +68,7 @@ public:
     bool HeadReady() override { return f_.ModeHost().HeadReady(); }
     void StartLinearReading() override { modes::StartLinearReading(f_.ModeHost()); }
     void StartVelocityReading() override { modes::StartVelocityReading(f_.ModeHost()); }
-    void StartSignalMonitor() override { f_.StartPageSignalMonitor(); }
+    void StartSignalMonitor() override { f_.TypePages().StartPageSignalMonitor(); }
     void RestartMeteoReading() override { f_.ModeHost().RestartMeteoReading(); }
     void HidePositioningPanels() override { modes::HidePositioningPanels(f_.ModeHost()); }
     void ShowPositioningPanels() override { modes::ShowPositioningPanels(f_.ModeHost()); }
