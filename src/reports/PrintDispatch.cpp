@@ -51,7 +51,7 @@ void Drukuj(IPrintHost& host, const PrintState& s, bool preview) {
 
     switch (s.measurementMode) {
     case 0:
-        if (s.mainPage == 7) {
+        if (s.shownPage == PrintedPage::CyclesTable) {
             output(host, host.MakeResultsTable(), preview);
         } else if (s.buttonPage == 1 || s.buttonPage == 3) {
             chartPrintout(host, PrintChart::wykres, s.backlashCaption, preview);
@@ -63,13 +63,13 @@ void Drukuj(IPrintHost& host, const PrintState& s, bool preview) {
         }
         break;
     case 1:
-        if (s.mainPage == 4) chartPrintout(host, PrintChart::WykresPredkosci, VelocityChartTitle(s), preview);
+        if (s.shownPage == PrintedPage::Velocity) chartPrintout(host, PrintChart::WykresPredkosci, VelocityChartTitle(s), preview);
         break;
     case 2:
         straightness(host, s, s.straightnessMethod, preview);
         break;
     case 3:
-        if (s.mainPage == 8) chartPrintout(host, PrintChart::WykresPlaskosci, QString(), preview);
+        if (s.shownPage == PrintedPage::FlatnessMap) chartPrintout(host, PrintChart::WykresPlaskosci, QString(), preview);
         break;
     case 4:
         chartPrintout(host, PrintChart::WykresPK, QString(), preview);

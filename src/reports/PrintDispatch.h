@@ -12,10 +12,13 @@ namespace reports {
 // The charts of the main window a printout can take.
 enum class PrintChart { wykres, WykresOsY, WykresPredkosci, WykresPlaskosci, WykresPK, FFTCzas, FFTFreq };
 
+// The pages of the main window whose printout differs from the type's chart.
+enum class PrintedPage { Other, CyclesTable, Velocity, FlatnessMap };
+
 // What the dispatch reads from the main window.
 struct PrintState {
     int measurementMode = 0;     // 0 to 5; 6 to 10 print nothing
-    int mainPage = 0;            // NotebookMainForm
+    PrintedPage shownPage = PrintedPage::Other;  // the page on screen
     int buttonPage = 0;          // NotebookButton
     int straightnessMethod = 0;  // 0 to 2
     int standard = 0;            // ComboBoxNorma index

@@ -47,10 +47,10 @@ private:
     }
 };
 
-PrintState state(int mode, int mainPage, int buttonPage, int method = 0) {
+PrintState state(int mode, PrintedPage page, int buttonPage, int method = 0) {
     PrintState s;
     s.measurementMode = mode;
-    s.mainPage = mainPage;
+    s.shownPage = page;
     s.buttonPage = buttonPage;
     s.straightnessMethod = method;
     s.standard = 1;
@@ -73,28 +73,28 @@ TEST(PrintDispatch, EachTypeAndPagePreviewsItsReport) {
         QStringList calls;
     };
     const Case cases[] = {
-        {state(0, 7, 2), 0, {"preview table"}},
-        {state(0, 0, 1), 0, {"preview chart wykres 'Luz'"}},
-        {state(0, 0, 3), 0, {"preview chart wykres 'Luz'"}},
-        {state(0, 0, 2), 0, {"preview protocol 1"}},
+        {state(0, PrintedPage::CyclesTable, 2), 0, {"preview table"}},
+        {state(0, PrintedPage::Other, 1), 0, {"preview chart wykres 'Luz'"}},
+        {state(0, PrintedPage::Other, 3), 0, {"preview chart wykres 'Luz'"}},
+        {state(0, PrintedPage::Other, 2), 0, {"preview protocol 1"}},
         // The two-axis review asks for the plane whatever the stored method.
-        {state(0, 0, 4, 0), 1, {"choose 0 1", "preview chart WykresOsY 'Pion'"}},
-        {state(0, 0, 5), 0, {}},
-        {state(1, 4, 0), 0, {QString::fromUtf8("preview chart WykresPredkosci 'Prędkość średnia: 12") + sep + "38mm/s'"}},
-        {state(1, 3, 0), 0, {}},
-        {state(2, 0, 0, 0), 1, {"preview chart wykres 'Luz'"}},
-        {state(2, 0, 0, 1), 1, {"preview chart wykres 'Luz'"}},
-        {state(2, 0, 0, 2), 0, {"choose 0 1", "preview chart wykres 'Luz'"}},
-        {state(2, 0, 0, 2), 1, {"choose 0 1", "preview chart WykresOsY 'Pion'"}},
-        {state(2, 0, 0, 2), -1, {"choose 0 1"}},  // a cancelled choice prints nothing
-        {state(3, 8, 0), 0, {"preview chart WykresPlaskosci ''"}},
-        {state(3, 0, 0), 0, {}},
-        {state(4, 0, 0), 0, {"preview chart WykresPK ''"}},
-        {state(5, 0, 0), 0, {"choose 0 0", "preview chart FFTCzas ''"}},
-        {state(5, 0, 0), 1, {"choose 0 0", "preview chart FFTFreq ''"}},
-        {state(5, 0, 0), -1, {"choose 0 0"}},
-        {state(6, 7, 2), 0, {}},
-        {state(10, 0, 1), 0, {}},
+        {state(0, PrintedPage::Other, 4, 0), 1, {"choose 0 1", "preview chart WykresOsY 'Pion'"}},
+        {state(0, PrintedPage::Other, 5), 0, {}},
+        {state(1, PrintedPage::Velocity, 0), 0, {QString::fromUtf8("preview chart WykresPredkosci 'Prędkość średnia: 12") + sep + "38mm/s'"}},
+        {state(1, PrintedPage::Other, 0), 0, {}},
+        {state(2, PrintedPage::Other, 0, 0), 1, {"preview chart wykres 'Luz'"}},
+        {state(2, PrintedPage::Other, 0, 1), 1, {"preview chart wykres 'Luz'"}},
+        {state(2, PrintedPage::Other, 0, 2), 0, {"choose 0 1", "preview chart wykres 'Luz'"}},
+        {state(2, PrintedPage::Other, 0, 2), 1, {"choose 0 1", "preview chart WykresOsY 'Pion'"}},
+        {state(2, PrintedPage::Other, 0, 2), -1, {"choose 0 1"}},  // a cancelled choice prints nothing
+        {state(3, PrintedPage::FlatnessMap, 0), 0, {"preview chart WykresPlaskosci ''"}},
+        {state(3, PrintedPage::Other, 0), 0, {}},
+        {state(4, PrintedPage::Other, 0), 0, {"preview chart WykresPK ''"}},
+        {state(5, PrintedPage::Other, 0), 0, {"choose 0 0", "preview chart FFTCzas ''"}},
+        {state(5, PrintedPage::Other, 0), 1, {"choose 0 0", "preview chart FFTFreq ''"}},
+        {state(5, PrintedPage::Other, 0), -1, {"choose 0 0"}},
+        {state(6, PrintedPage::CyclesTable, 2), 0, {}},
+        {state(10, PrintedPage::Other, 1), 0, {}},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -102,7 +102,7 @@ TEST(PrintDispatch, EachTypeAndPagePreviewsItsReport) {
         PrintState s = c.s;
         s.machineTypeEmpty = true;  // the preview never asks
         Drukuj(host, s, true);
-        EXPECT_EQ(host.calls, c.calls) << c.s.measurementMode << " " << c.s.mainPage << " " << c.s.buttonPage;
+        EXPECT_EQ(host.calls, c.calls) << c.s.measurementMode << " " << int(c.s.shownPage) << " " << c.s.buttonPage;
     }
 }
 
@@ -121,14 +121,14 @@ TEST(PrintDispatch, PrintAsksForMissingMachineDataAndHonoursTheSetUp) {
         FakeHost host;
         host.wantsMachineData = c.wantsData;
         host.setupConfirmed = c.setupConfirmed;
-        PrintState s = state(0, 0, 2);
+        PrintState s = state(0, PrintedPage::Other, 2);
         s.machineTypeEmpty = c.typeEmpty;
         Drukuj(host, s, false);
         EXPECT_EQ(host.calls, c.calls);
     }
     // Display modes print nothing and ask nothing.
     FakeHost host;
-    PrintState s = state(7, 0, 0);
+    PrintState s = state(7, PrintedPage::Other, 0);
     s.machineTypeEmpty = true;
     Drukuj(host, s, false);
     EXPECT_TRUE(host.calls.isEmpty());

@@ -1,4 +1,5 @@
 #include "app/dialogs/Unit_Komunikaty.h"
+#include "app/rules/MainMenuCommands.h"
 
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
@@ -248,7 +249,7 @@ void TKomunikaty::KoniecPrzerwaniaLadowanieP(bool loadFailed) {
         sink_->AppendServiceLog(QString::fromUtf8("Program załadowany"));
         sink_->SetStatusText(QString());
     }
-    if (sink_->MainPage() != 6) sink_->ShowMainPage(1);
+    if (sink_->MainPage() != int(::MainPage::Serwis)) sink_->ShowMainPage(int(::MainPage::MenuGlowne));
     const QString param = sink_->CommandLineParameter();
     if (!param.isEmpty()) OpenFileFromCommandLine(param);
 }

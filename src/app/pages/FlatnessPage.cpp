@@ -131,6 +131,7 @@ QWidget* FlatnessPage::Build() {
     map->SetLegendVisible(false);
     for (int k = 0; k < evaluation::kFlatnessLineCount; ++k) {
         auto* s = map->AddNewSeries<platform::TPoint3DSeries>(QString::fromLatin1(kFlatnessSeriesNames[k]));
+        lineSeries_.push_back(s);
         s->SetSeriesColor(QColor::fromRgb(kFlatnessSeriesColors[k]));
         s->LinePen().width = 2;
         // Flat dots at each point's own depth, joined by the line's 3-D polyline.
@@ -226,13 +227,7 @@ int FlatnessPage::ChooseNextFlatnessLine() {
 
 // --- the map ---
 
-std::vector<platform::TPoint3DSeries*> FlatnessPage::FlatnessSeries() const {
-    std::vector<platform::TPoint3DSeries*> series;
-    for (const char* name : kFlatnessSeriesNames)
-        series.push_back(
-            qobject_cast<platform::TPoint3DSeries*>(WykresPlaskosci->SeriesByName(QString::fromLatin1(name))));
-    return series;
-}
+std::vector<platform::TPoint3DSeries*> FlatnessPage::FlatnessSeries() const { return lineSeries_; }
 
 void FlatnessPage::BuildFlatnessMap() {
     FlatnessPageCalls& f = calls_;

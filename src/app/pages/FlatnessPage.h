@@ -125,6 +125,7 @@ private:
     QPushButton* ButtonMapaPlaskosciStart = nullptr;
     QPushButton* NowaMapa = nullptr;
     QPushButton* Button27 = nullptr;
+    std::vector<platform::TPoint3DSeries*> lineSeries_;  // series k-1 for line k, made by Build
     QPoint LastMouse;  // LastMouseX, LastMouseY
     std::unique_ptr<AxisFormChooser> axisForm_;
     FlatnessLineChooser* chooser_ = nullptr;

@@ -49,7 +49,7 @@ protected:
         const int page = calls_.ModeHost().MainPage();
         int key = 0;
         if (k->key() == Qt::Key_Escape && HasWayBack(modes::EscActionForPage(page))) key = modes::kKeyEscape;
-        if (k->key() == Qt::Key_R && page == 2) key = modes::kKeyR;
+        if (k->key() == Qt::Key_R && page == int(::MainPage::Wyswietlacz)) key = modes::kKeyR;
         if (!key) return false;
         switch (page_.FormKeyDown(key)) {
         case modes::EscAction::LeaveMeasurementPage: calls_.LeaveMeasurementPage(); break;

@@ -43,11 +43,11 @@ PrecisionTable PrecisionTableFor(uint8_t resolutionByte) {
 
 StartRoutine StartRoutineForPage(int page) {
     switch (page) {
-    case 2: return StartRoutine::Display;
-    case 3: return StartRoutine::Linear;
-    case 4: return StartRoutine::Velocity;
-    case 5: return StartRoutine::Angular;
-    case 9: return StartRoutine::Fft;
+    case int(::MainPage::Wyswietlacz): return StartRoutine::Display;
+    case int(::MainPage::Pozycjonowanie): return StartRoutine::Linear;
+    case int(::MainPage::Predkosc): return StartRoutine::Velocity;
+    case int(::MainPage::PodzialyKatowe): return StartRoutine::Angular;
+    case int(::MainPage::AnalizaFFT): return StartRoutine::Fft;
     default: return StartRoutine::None;
     }
 }
@@ -151,7 +151,7 @@ void RestartCounting(IModeHost& h) {
 void ReturnToMainMenu(IModeHost& h) {
     h.Session().StopReason = instrument::kStopLeftReadout;
     StopReading(h);
-    h.ShowMainPage(1);
+    h.ShowMainPage(int(::MainPage::MenuGlowne));
     head::LeaveReadout(h);
     UpdateCaption(h);
     h.Link()->StopWatchdog(h);
@@ -160,7 +160,7 @@ void ReturnToMainMenu(IModeHost& h) {
 void ReturnToMainMenuFromVelocity(IModeHost& h) {
     h.Session().StopReason = instrument::kStopLeftVelocity;
     StopReading(h);
-    h.ShowMainPage(1);
+    h.ShowMainPage(int(::MainPage::MenuGlowne));
     UpdateCaption(h);
     h.SendCommandByte(HeadCommand::ResetFifo);
     h.Link()->StopWatchdog(h);
@@ -185,7 +185,7 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
         h.Session().WaitingForLaser = true;
         h.Readout().ShowReadoutPage(0);
     }
-    h.ShowMainPage(2);
+    h.ShowMainPage(int(::MainPage::Wyswietlacz));
     h.SetWindowCaption(TranslateString("stCap", "Veldrasta") + " - " +
                        TranslateString("stCapWysw", "Wyświetlacz"));
     h.Readout().EnableSwitches();
@@ -260,7 +260,7 @@ ReadoutView SetDistanceDisplay(IModeHost& h) {
     h.DisplayLengthUnitField() = h.Values().LengthUnit == 1 ? 4 : 0;
     merge(v, DisplayUnitView(6, h.DisplayLengthUnitField(), h.DisplayVelocityUnitField(),
                              h.DisplayPrecisionField()));
-    if (h.MainPage() == 2 && h.Readout().AlignmentChecked()) h.SendCommandByte(HeadCommand::XyOn);
+    if (h.MainPage() == int(::MainPage::Wyswietlacz) && h.Readout().AlignmentChecked()) h.SendCommandByte(HeadCommand::XyOn);
     h.Readout().ShowReadoutView(v);
     return v;
 }
@@ -350,14 +350,14 @@ QString ButtonOsClick(IModeHost& h) {
 
 EscAction EscActionForPage(int page) {
     switch (page) {
-    case 0:
-    case 1: return EscAction::CloseMainWindow;
-    case 2: return EscAction::ReturnToMainMenu;
-    case 3: return EscAction::LeaveMeasurementPage;
-    case 4: return EscAction::ReturnFromVelocity;
-    case 5: return EscAction::LeaveMeasurementPage;
-    case 6: return EscAction::LeaveServicePanel;
-    case 8: return EscAction::LeaveFlatnessPage;
+    case int(::MainPage::Wstep):
+    case int(::MainPage::MenuGlowne): return EscAction::CloseMainWindow;
+    case int(::MainPage::Wyswietlacz): return EscAction::ReturnToMainMenu;
+    case int(::MainPage::Pozycjonowanie): return EscAction::LeaveMeasurementPage;
+    case int(::MainPage::Predkosc): return EscAction::ReturnFromVelocity;
+    case int(::MainPage::PodzialyKatowe): return EscAction::LeaveMeasurementPage;
+    case int(::MainPage::Serwis): return EscAction::LeaveServicePanel;
+    case int(::MainPage::MapaPlaskosci): return EscAction::LeaveFlatnessPage;
     default: return EscAction::None;
     }
 }
@@ -376,7 +376,7 @@ EscAction FormKeyDown(IModeHost& h, int virtualKey) {
         }
         return a;
     }
-    if (virtualKey == kKeyR && page == 2) RestartCounting(h);
+    if (virtualKey == kKeyR && page == int(::MainPage::Wyswietlacz)) RestartCounting(h);
     return EscAction::None;
 }
 

@@ -1,4 +1,5 @@
 #include "app/runs/StraightnessRun.h"
+#include "app/rules/MainMenuCommands.h"
 
 #include <exception>
 
@@ -187,7 +188,7 @@ void StraightnessRun::ExitMeasurementMode() {
     view_.HidePrompts();
     session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();
-    view_.ShowMainPage(1);
+    view_.ShowMainPage(int(::MainPage::MenuGlowne));
     view_.UpdateCaption();
     instrument::head::LeaveMeasurementPage(view_, settings_.StraightnessMethod == 2);
     mode_ = 10;
@@ -238,7 +239,7 @@ void StraightnessRun::StopMeasurementUi() {
     view_.HideStraightnessMenuItem();
     session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();
-    view_.ShowMainPage(8);
+    view_.ShowMainPage(int(::MainPage::MapaPlaskosci));
     view_.ShowModeCaption();
     view_.UpdateRecentFlatnessMenu();
     view_.SendCommandByte(HeadCommand::ResetFifo);
@@ -251,5 +252,5 @@ void StraightnessRun::LeaveFlatnessPage() {
     view_.EnableMenuItemsByTag(kFlatnessDataTags, false);
     view_.SetBackButtonCaption(Msg("stMenuGlowne"));
     view_.UpdateCaption();
-    view_.ShowMainPage(1);
+    view_.ShowMainPage(int(::MainPage::MenuGlowne));
 }

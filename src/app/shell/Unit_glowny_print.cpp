@@ -155,7 +155,12 @@ public:
     reports::PrintState State() const {
         reports::PrintState s;
         s.measurementMode = f.MeasurementMode;
-        s.mainPage = int(f.ShownPage());
+        switch (f.ShownPage()) {
+        case MainPage::TabelaPomiarow: s.shownPage = reports::PrintedPage::CyclesTable; break;
+        case MainPage::Predkosc: s.shownPage = reports::PrintedPage::Velocity; break;
+        case MainPage::MapaPlaskosci: s.shownPage = reports::PrintedPage::FlatnessMap; break;
+        default: s.shownPage = reports::PrintedPage::Other; break;
+        }
         s.buttonPage = f.PositioningView->ButtonPageShown();
         s.straightnessMethod = f.StraightnessMethod;
         s.standard = f.PositioningView->ChosenStandard();

@@ -1,4 +1,5 @@
 #include "app/shell/WarmUpControls.h"
+#include "app/rules/MainMenuCommands.h"
 
 #include "app/shell/ModeSequencesMainForm.h"
 
@@ -15,12 +16,12 @@ void setShown(QWidget* w, bool on) {
 
 MonitoredPage MonitoredPageOf(int mainPage) {
     switch (mainPage) {
-    case 2: return MonitoredPage::Readout;
-    case 3:
-    case 4:
-    case 5:
-    case 9: return MonitoredPage::Measurement;
-    case 6: return MonitoredPage::Service;
+    case int(::MainPage::Wyswietlacz): return MonitoredPage::Readout;
+    case int(::MainPage::Pozycjonowanie):
+    case int(::MainPage::Predkosc):
+    case int(::MainPage::PodzialyKatowe):
+    case int(::MainPage::AnalizaFFT): return MonitoredPage::Measurement;
+    case int(::MainPage::Serwis): return MonitoredPage::Service;
     default: return MonitoredPage::Other;
     }
 }
