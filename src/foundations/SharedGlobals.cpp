@@ -3,13 +3,8 @@
 
 
 std::atomic<uint8_t> InterfaceMode{0};
-uint8_t PendingReply = 0;
-QString ReplyText;
 
-std::atomic<bool> InterfaceError{false};
-uint8_t LinkWatchdogTicks = 0;
 std::atomic<bool> MeteoStopped{false};
-std::atomic<bool> StatusByteEnabled{false};
 QString LoadProgramMessage;
 
 const std::array<const char*, 6> VelocityUnitNames = {"mm/s", "m/s", "m/min", "mm/min", "in/s", "in/min"};
@@ -26,11 +21,6 @@ std::atomic<bool> CalibrationFormOpen{false};
 void ResetSharedGlobals() {
     CalibrationFormOpen = false;
     InterfaceMode = 0;
-    PendingReply = 0;
-    ReplyText.clear();
-    InterfaceError = false;
-    LinkWatchdogTicks = 0;
     MeteoStopped = false;
-    StatusByteEnabled = false;
     LoadProgramMessage.clear();
 }

@@ -8,13 +8,7 @@
 
 // 0 measuring card, 1 serial link.
 extern std::atomic<uint8_t> InterfaceMode;
-// Text replies of the interface.
-extern uint8_t PendingReply;
-extern QString ReplyText;
-extern std::atomic<bool> InterfaceError;
-extern uint8_t LinkWatchdogTicks;
 extern std::atomic<bool> MeteoStopped;
-extern std::atomic<bool> StatusByteEnabled;
 extern QString LoadProgramMessage;
 // The calibration form is reading the sensors: the environment thread shows raw values there.
 extern std::atomic<bool> CalibrationFormOpen;

@@ -2,7 +2,8 @@
 // What the link last heard from the head and where its frame parser stands: one object that the
 // link layer owns for the program's life. The serial link's frame parser writes it; the card's
 // reading thread stores its flag bytes in it; the status predicates, the reading, the loader and
-// the service panel read it. Every field is shared between threads, hence atomic.
+// the service panel read it. A field shared between threads is atomic.
+#include <QString>
 #include <atomic>
 #include <cstdint>
 
@@ -32,9 +33,21 @@ struct HeadLinkState {
     std::atomic<bool> ProbeAnswered{false};
     // FFT samples received so far in the current transfer.
     std::atomic<int32_t> FftByteCount{0};
+    // The head sends the status byte in its frames (a reading's start turns it on): the card's
+    // frame reader and the sample's conversion expect it.
+    std::atomic<bool> StatusByteEnabled{false};
+    // Ticks of the serial link's watchdog since the last frame (every frame sets it back to 0).
+    std::atomic<uint8_t> LinkWatchdogTicks{0};
+    // The link failed (no card, no answer to the loader, a lost line) until a start clears it.
+    std::atomic<bool> InterfaceError{false};
+    // The two-character reply the parser waits for (0 none, 1 the load invitation, 2 the BIOS,
+    // 3 the program test, 5 and 6 the service commands' answers) and what has come of it. The
+    // user-interface thread's only: the loader hands its changes to it.
+    uint8_t PendingReply = 0;
+    QString ReplyText;
 
-    // What the head and the parser said back to their start values (the check box mirror and
-    // the remote event's tick are no part of it).
+    // What the head and the parser said, and the link's flags, back to their start values (the
+    // check box mirror and the remote event's tick are no part of it).
     void Reset();
 };
 

@@ -12,9 +12,9 @@ void ExpectStartupText(ReadingSession& session) {
     session.SignalMonitorStopped = true;
     RunOnUiThread([&session] {
         session.TextLineMode = true;
-        ReplyText.clear();
+        instrument::LinkState().ReplyText.clear();
         instrument::LinkState().ReceiveState = 0;
-        PendingReply = 1;
+        instrument::LinkState().PendingReply = 1;
     });
 }
 

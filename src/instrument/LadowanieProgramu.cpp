@@ -49,7 +49,7 @@ void LoadProgramSink::LoaderEnded(const LoadResult& result) {
     const bool failed = result.outcome == LoadOutcome::Failed;
     ReportLoadEnd(failed);
     // A failed load stays an interface error whatever the end entry concluded.
-    if (failed) InterfaceError = true;
+    if (failed) instrument::LinkState().InterfaceError = true;
 }
 
 bool ReadHexFile(const QString& path, HexFile& out, QString& error) {
@@ -125,7 +125,7 @@ void TLoadProgram::ShowErrorBox(const QString& text) {
 }
 
 void TLoadProgram::fail(const QString& message) {
-    InterfaceError = true;
+    instrument::LinkState().InterfaceError = true;
     handOff([&] { LoadProgramMessage = message; });
     std::lock_guard<std::mutex> lock(m_);
     result_.outcome = LoadOutcome::Failed;
@@ -223,7 +223,7 @@ void TLoadProgram::executeCard() {
         sleepMs(timings_.cardAnswerMs);
         if (!(InPort(platform::kCardHighPort) == 22 && InPort(platform::kCardCommandPort) == 0x21)) {
             lastError = utf8(kNoCard);
-            InterfaceError = true;
+            instrument::LinkState().InterfaceError = true;
             handOff([&] { LoadProgramMessage = lastError; });
             continue;
         }
@@ -314,9 +314,9 @@ void TLoadProgram::executeSerial() {
     session_.SignalMonitorStopped = true;
     // The parser's reply state belongs to the user-interface thread.
     handOff([this] {
-        PendingReply = 3;
+        instrument::LinkState().PendingReply = 3;
         session_.TextLineMode = false;
-        ReplyText.clear();
+        instrument::LinkState().ReplyText.clear();
     });
     // An old answer must not pass for this one.
     events_.ProgramLoadEvent.reset();
@@ -349,7 +349,7 @@ void TLoadProgram::executeSerial() {
         }
         if (!answered) continue;
 
-        InterfaceError = false;
+        instrument::LinkState().InterfaceError = false;
         const bool loaded = LoadHexFileSerial();
         // The head answered at this speed: it becomes the main one, the other the alternative.
         const Speeds after{index, static_cast<uint8_t>(index == 6 ? 11 : 6)};
@@ -359,13 +359,13 @@ void TLoadProgram::executeSerial() {
         }
         toUi([after](LoadProgramSink& s) { s.RememberBaudRates(after.main, after.alt); });
         if (loaded) {
-            handOff([] { PendingReply = 5; });
+            handOff([] { instrument::LinkState().PendingReply = 5; });
             std::lock_guard<std::mutex> lock(m_);
             result_.outcome = LoadOutcome::Loaded;
         }
         return;
     }
-    InterfaceError = true;
+    instrument::LinkState().InterfaceError = true;
     if (worker_.terminateRequested()) {
         fail(utf8(kNoConnection));
         return;

@@ -31,6 +31,11 @@ void HeadLinkState::Reset() {
     DetectorPowerY = 0;
     ProbeAnswered = false;
     FftByteCount = 0;
+    StatusByteEnabled = false;
+    LinkWatchdogTicks = 0;
+    InterfaceError = false;
+    PendingReply = 0;
+    ReplyText.clear();
 }
 
 LinkSink::~LinkSink() = default;
@@ -186,7 +191,7 @@ bool ReadDataByte(uint8_t& out) {
             return true;
         }
     } else {
-        InterfaceError = true;
+        instrument::LinkState().InterfaceError = true;
     }
     toSink(*link, [](instrument::LinkSink& s) {
         s.SetStatusText(QString::fromUtf8("Odczyt trwa za długo"));
@@ -215,7 +220,7 @@ public:
     void SendCommandByte(uint8_t byte) override {
         if (!setup_.card) {
             // No card ports: waiting 30 s for a command port that is not there helps nobody.
-            InterfaceError = true;
+            instrument::LinkState().InterfaceError = true;
             return;
         }
         bool ready = false;

@@ -1,19 +1,21 @@
 #include "instrument/LinkWatchdog.h"
 
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/RawConversion.h"
 #include "platform/Sync.h"
 
 namespace instrument {
 
 bool LinkWatchdog::Tick() {
-    if (LinkWatchdogTicks < 255) ++LinkWatchdogTicks;
-    if (LinkWatchdogTicks < kTicksWithoutFrame) return false;
-    LinkWatchdogTicks = 0;
+    std::atomic<uint8_t>& ticks = LinkState().LinkWatchdogTicks;
+    if (ticks < 255) ++ticks;
+    if (ticks < kTicksWithoutFrame) return false;
+    ticks = 0;
     return true;
 }
 
-void LinkWatchdog::Restart() { LinkWatchdogTicks = 0; }
+void LinkWatchdog::Restart() { LinkState().LinkWatchdogTicks = 0; }
 
 bool EndReadingForLostLink(ReadingSession& session, LinkEvents& events) {
     session.StopReason = kStopLinkLost;

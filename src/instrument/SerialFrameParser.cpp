@@ -137,7 +137,7 @@ void SerialFrameParser::feed(const uint8_t* data, int size) {
                     state = 1;
                     break;
                 }
-                LinkWatchdogTicks = 0;
+                link_.LinkWatchdogTicks = 0;
                 state = 2;
                 i = int(sync - data) + 1;
                 continue;
@@ -243,7 +243,7 @@ void SerialFrameParser::fftByte(uint8_t b) {
     if (state < 1 || state > 18) state = 1;
     if (state == 1) {
         if (b == 0xAA) {
-            LinkWatchdogTicks = 0;
+            link_.LinkWatchdogTicks = 0;
             state = 2;
         }
     } else if (state <= 17) {
@@ -273,26 +273,26 @@ void SerialFrameParser::fftByte(uint8_t b) {
 
 void SerialFrameParser::replyByte(uint8_t b) {
     addLine(LinkList::RSListBox, QString::number(b) + QStringLiteral("    ") + cp1250Text(QString(byteChar(b))));
-    if (ReplyText.size() < kReplyTextLimit) ReplyText.append(byteChar(b));
-    if (ReplyText.size() == 2) {
-        const char16_t c0 = ReplyText[0].unicode();
-        const char16_t c1 = ReplyText[1].unicode();
-        switch (PendingReply) {
+    if (link_.ReplyText.size() < kReplyTextLimit) link_.ReplyText.append(byteChar(b));
+    if (link_.ReplyText.size() == 2) {
+        const char16_t c0 = link_.ReplyText[0].unicode();
+        const char16_t c1 = link_.ReplyText[1].unicode();
+        switch (link_.PendingReply) {
             case 1:
                 if (c0 == u'M' && (c1 == 0xB1 || c1 == 0xB3 || c1 == 0xB4)) {
                     events_.ComCheckEvent.set();
                     sink_->SetStatusText(QString::fromUtf8("Zaproszenie do załadowania programu."));
                     link_.ProbeAnswered = true;
-                    PendingReply = 0;
-                    ReplyText.clear();
+                    link_.PendingReply = 0;
+                    link_.ReplyText.clear();
                 } else {
                     link_.ProbeAnswered = false;
                 }
                 break;
             case 2:
                 sink_->SetStatusText(c0 == 0x16 && c1 == u'!' ? QStringLiteral("Bios OK.") : QStringLiteral("Bios Bad."));
-                ReplyText.clear();
-                PendingReply = 0;
+                link_.ReplyText.clear();
+                link_.PendingReply = 0;
                 break;
             case 3:
                 if (c0 == 0x14 && c1 == 0x1E) {
@@ -302,16 +302,16 @@ void SerialFrameParser::replyByte(uint8_t b) {
                 } else {
                     sink_->SetStatusText(QStringLiteral("Program Bad."));
                 }
-                PendingReply = 0;
-                ReplyText.clear();
+                link_.PendingReply = 0;
+                link_.ReplyText.clear();
                 break;
             default: break;
         }
     }
-    if (PendingReply == 5 && ReplyText == QStringLiteral("c")) {
+    if (link_.PendingReply == 5 && link_.ReplyText == QStringLiteral("c")) {
         sink_->SetStatusText(QString::fromUtf8("Program załadowany po RS"));
-        ReplyText.clear();
-        PendingReply = 0;
+        link_.ReplyText.clear();
+        link_.PendingReply = 0;
     }
 }
 
@@ -319,14 +319,14 @@ void SerialFrameParser::textByte(uint8_t b) {
     const uint8_t counter = static_cast<uint8_t>(state_ + 1);
     state_ = counter;
     if (b == 13) {
-        addLine(LinkList::PSListBox2, cp1250Text(ReplyText));
-        ReplyText.clear();
-    } else if (b != 10 && ReplyText.size() < kReplyTextLimit) {
-        ReplyText.append(byteChar(b));
+        addLine(LinkList::PSListBox2, cp1250Text(link_.ReplyText));
+        link_.ReplyText.clear();
+    } else if (b != 10 && link_.ReplyText.size() < kReplyTextLimit) {
+        link_.ReplyText.append(byteChar(b));
     }
     if (counter == 226) {
-        addLine(LinkList::PSListBox2, cp1250Text(ReplyText));
-        ReplyText.clear();
+        addLine(LinkList::PSListBox2, cp1250Text(link_.ReplyText));
+        link_.ReplyText.clear();
         session_.TextLineMode = false;
     }
 }
@@ -380,7 +380,7 @@ inline uint8_t SerialFrameParser::frameByte(uint8_t state, uint8_t b) {
         ++state;
     } else if (state == 1) {
         if (b == 0xAA) {
-            LinkWatchdogTicks = 0;
+            link_.LinkWatchdogTicks = 0;
             state = 2;
         }
     } else {

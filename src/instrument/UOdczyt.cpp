@@ -55,10 +55,10 @@ void TOdczyt::Execute(uint64_t generation) {
     StopReasonCode previous = session_.StopReason.load();
     if (previous != kStopLinkLost) session_.StopReason.compare_exchange_strong(previous, kStopNone);
 
-    CardFrameReader reader(StatusByteEnabled.load());
+    CardFrameReader reader(instrument::LinkState().StatusByteEnabled.load());
     while (!worker_.terminateRequested()) {
         if (!serial) {
-            reader.setStatusByteEnabled(StatusByteEnabled.load());
+            reader.setStatusByteEnabled(instrument::LinkState().StatusByteEnabled.load());
             std::optional<CardFrameReader::Frame> frame;
             bool failed = false;
             while (!frame) {

@@ -68,7 +68,7 @@ protected:
         }));
         messages.clear();  // the creation's own, shown as the start-up ends (no calibration file here)
         ASSERT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
-        ASSERT_FALSE(InterfaceError.load());
+        ASSERT_FALSE(instrument::LinkState().InterfaceError.load());
         f->Calibration.LaserWavelength = kDefaultLaserWavelength;
         f->Reading().EnvironmentState().AirCorrection = 1.0;
         f->ExpansionCoefficient = 0.0;
@@ -215,7 +215,7 @@ TEST_F(LiveReadoutTest, WithoutTheInterfaceThePageShowsItsMessageAndSendsNothing
     ASSERT_TRUE(pumpUntil([&] {
         return f->Threads().Loader() && !f->Threads().Loader()->Running() && int(f->ShownPage()) == 1;
     }));
-    ASSERT_TRUE(InterfaceError.load());
+    ASSERT_TRUE(instrument::LinkState().InterfaceError.load());
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
     EXPECT_EQ(int(f->ShownPage()), 2);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookWyswietlacz")->currentIndex(), 1);

@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
                                                 &ev.SampleEvent, &ev.ReadQuitEvent, &ev.ProgramLoadEvent})
         EXPECT_FALSE(e->isSet());
     EXPECT_EQ(ev.CardSemaphore, nullptr);
-    EXPECT_EQ(PendingReply, 3);
+    EXPECT_EQ(instrument::LinkState().PendingReply, 3);
     EXPECT_EQ(ev.ReadWaitHandles[0], &ev.SampleEvent);
     EXPECT_EQ(ev.ReadWaitHandles[1], &ev.ReadQuitEvent);
     EXPECT_EQ(ev.MeteoWaitHandles[0], &ev.MeteoDataEvent);
@@ -463,7 +463,7 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     EXPECT_TRUE(f->Link().CardPortsError().isEmpty());
     EXPECT_FALSE(f->Link().CardPortsMessageShown());
     messages.clear();
-    InterfaceError = false;
+    instrument::LinkState().InterfaceError = false;
     InterfaceMode = 0;
     f->Link().Configure(instrument::LinkKind::Card, nullptr);
     const QString cause = QStringLiteral("card ports 0x300-0x303: Operation not permitted");
@@ -478,7 +478,7 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(), text);
     EXPECT_EQ(Control<QLabel>(f, "LabStanLacza")->text(), text);
     SendCommandByte('R');
-    EXPECT_TRUE(InterfaceError.load());
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
     // A card that is there again (a simulated one) clears the cause.
     testsupport::SimCard card;
     f->Link().Configure(instrument::LinkKind::Card, &card);

@@ -1,6 +1,7 @@
 #include "app/runs/ModeSequences.h"
 
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadLinkState.h"
 #include "platform/Sync.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,8 @@ class ModeSequences : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedGlobals();
-        InterfaceError = false;
+        instrument::LinkState().Reset();
+        instrument::LinkState().InterfaceError = false;
     }
     RecordingHost h;
     platform::ManualResetEvent& readQuit = h.events.ReadQuitEvent;
@@ -224,13 +226,13 @@ TEST_F(ModeSequences, StartRoutinesSendTheirBytesThenStartReadingOnce) {
         host.res10 = c.res10;
         host.method = c.method;
         host.session.ReadingStopped = true;
-        StatusByteEnabled = false;
+        instrument::LinkState().StatusByteEnabled = false;
         RunStartRoutine(host, c.routine);
         EXPECT_EQ(host.sent, c.expected);
         EXPECT_EQ(host.mode, c.modeAfter);
         EXPECT_EQ(host.threads, 1);
         EXPECT_FALSE(host.session.ReadingStopped.load());
-        EXPECT_TRUE(StatusByteEnabled.load());
+        EXPECT_TRUE(instrument::LinkState().StatusByteEnabled.load());
         // The thread is made after 'R' 0x89 'S', never before.
         EXPECT_GT(host.indexOf("thread"), host.indexOf("b:S"));
         // The serial watchdog restarts on every page but the live readout.
@@ -434,7 +436,7 @@ TEST_F(ModeSequences, LiveReadoutEntry) {
 
     // Interface error: the message page and nothing sent.
     RecordingHost broken;
-    InterfaceError = true;
+    instrument::LinkState().InterfaceError = true;
     BitBtnWyswietlaczClick(broken);
     EXPECT_TRUE(broken.sent.empty());
     EXPECT_TRUE(broken.has("interface error"));

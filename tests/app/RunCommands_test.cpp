@@ -509,7 +509,7 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     TCommPortDriver* windowPort = f.Link().UsePort(&port);
     session().ReadingStopped = false;
     session().SignalMonitorStopped = false;
-    ReplyText = "old";
+    instrument::LinkState().ReplyText = "old";
     Control<QListWidget>(&f, "PSListBox2")->addItem("old");
     Control<QPushButton>(&f, "ResetSprzetowy")->click();
     f.Link().UsePort(windowPort);
@@ -525,8 +525,8 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     EXPECT_TRUE(session().SignalMonitorStopped);
     EXPECT_TRUE(session().TextLineMode);
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
-    EXPECT_EQ(PendingReply, 1);
-    EXPECT_TRUE(ReplyText.isEmpty());
+    EXPECT_EQ(instrument::LinkState().PendingReply, 1);
+    EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
     EXPECT_EQ(Control<QListWidget>(&f, "PSListBox2")->count(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadLinkState.h"
 #include "app/shell/WarmUpControls.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "platform/Sync.h"
@@ -120,6 +121,7 @@ class SignalMonitor : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedGlobals();
+        instrument::LinkState().Reset();
         win.session.WaitingForLaser = true;
     }
     void TearDown() override {

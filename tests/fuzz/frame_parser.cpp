@@ -89,9 +89,9 @@ std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo, const instrument::R
     add(st.SerialSignalLevel.load()); add(st.AlignX.load()); add(st.AlignY.load());
     add(session.DetectorX.load()); add(session.DetectorY.load()); add(st.DetectorPowerX.load()); add(st.DetectorPowerY.load());
     add(st.ProbeAnswered.load()); add(st.FftByteCount.load()); add(session.FftTransfer.load());
-    add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(session.TextLineMode); add(PendingReply);
+    add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(session.TextLineMode); add(instrument::LinkState().PendingReply);
     for (uint16_t w : instrument::LoadMeteoRaw()) add(w);
-    s += ReplyText.toStdString() + '|';
+    s += instrument::LinkState().ReplyText.toStdString() + '|';
     while (!fifo.Empty()) add(fifo.Get());
     for (int32_t v : sink.samples()) add(v);
     return s;
@@ -105,8 +105,8 @@ void startState(const uint8_t* head, instrument::ReadingSession& session) {
     session.SignalMonitorStopped = route == 1 || route == 2;
     session.TextLineMode = route == 2;
     if (route == 2) st.ReceiveState = 0;
-    PendingReply = head[1] % 6;
-    ReplyText.clear();
+    instrument::LinkState().PendingReply = head[1] % 6;
+    instrument::LinkState().ReplyText.clear();
     // FFT transfers may start anywhere, also right before the end of the buffer.
     st.FftByteCount = kFftSampleCount - 1 - (head[1] >> 3) * 260;
     st.SkipSamples = (head[1] & 0x80) != 0;
@@ -134,7 +134,7 @@ std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool spli
     FUZZ_CHECK(sink.count(LinkList::PSListBox1) <= 15);
     FUZZ_CHECK(sink.count(LinkList::RSListBox) <= 500);
     FUZZ_CHECK(sink.count(LinkList::PSListBox2) <= 500);
-    FUZZ_CHECK(ReplyText.size() <= kReplyTextLimit);
+    FUZZ_CHECK(instrument::LinkState().ReplyText.size() <= kReplyTextLimit);
     FUZZ_CHECK(st.FftByteCount.load() >= 0 && st.FftByteCount.load() <= kFftSampleCount);
     return snapshot(sink, fifo, session);
 }

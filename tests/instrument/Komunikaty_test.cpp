@@ -2,6 +2,7 @@
 
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
 
 #include <QLabel>
@@ -71,6 +72,7 @@ class KomunikatyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedGlobals();
+        instrument::LinkState().Reset();
         sink.session.SignalMonitorStopped = true;
         sink.session.ReadingStopped = false;
         form = std::make_unique<TKomunikaty>(&sink);
@@ -315,9 +317,9 @@ TEST_F(KomunikatyTest, FirmwareLoaderEnd) {
     sink.serial = false;
     sink.cardPort = 'x';
     LoadProgramMessage = "loaded";
-    InterfaceError = true;
+    instrument::LinkState().InterfaceError = true;
     form->KoniecPrzerwaniaLadowanieP();
-    EXPECT_TRUE(InterfaceError.load());
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
     EXPECT_TRUE(sink.has("message Błąd nr 002. Zła konfiguracja karty pomiarowej!"));
     EXPECT_TRUE(sink.has("page 1"));
 
@@ -327,7 +329,7 @@ TEST_F(KomunikatyTest, FirmwareLoaderEnd) {
     ok.parameter = "/tmp/run.dt4";
     TKomunikaty f(&ok);
     f.KoniecPrzerwaniaLadowanieP();
-    EXPECT_FALSE(InterfaceError.load());
+    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
     EXPECT_TRUE(ok.has("log Program załadowany"));
     EXPECT_FALSE(ok.has("page 1"));
     ASSERT_EQ(ok.opened.size(), 1u);

@@ -176,14 +176,14 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
             text.insert(text.end(), c.invitation.begin(), c.invitation.end());
             card.queueData(text);
         });
-        InterfaceError = false;
+        instrument::LinkState().InterfaceError = false;
         sink.ends.clear();
         TLoadProgram loader(sink, session, events, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, u(c.message));
         EXPECT_EQ(LoadProgramMessage, u(c.message));
-        EXPECT_TRUE(InterfaceError.load());
+        EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
         EXPECT_TRUE(fresh.dataWritten().empty());
         // Three attempts, three BIOS resets each when the BIOS is good.
         const auto cmds = fresh.commands();
@@ -309,7 +309,7 @@ TEST_F(CardLoader, NoCardFailsAtOnce) {
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" Brak zainstalowanej karty! "));
-    EXPECT_TRUE(InterfaceError.load());
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
 }
 
 class WindowSink : public testsupport::KomunikatySinkDouble {
@@ -345,7 +345,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
     // is still an interface error.
     EXPECT_EQ(windowSink.pages, std::vector<int>{1});
     EXPECT_FALSE(windowSink.log.contains(u("Program załadowany")));
-    EXPECT_TRUE(InterfaceError.load());
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
 }
 
 TEST_F(CardLoader, EachStartClearsTheLastOutcome) {
@@ -421,8 +421,8 @@ TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed)
     EXPECT_EQ(sink.remembered, (std::vector<std::pair<uint8_t, uint8_t>>{{11, 6}}));
     EXPECT_EQ(loader.SpeedsAfter().main, 11);
     EXPECT_EQ(loader.SpeedsAfter().alt, 6);
-    EXPECT_FALSE(InterfaceError.load());
-    EXPECT_EQ(PendingReply, 5);
+    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
+    EXPECT_EQ(instrument::LinkState().PendingReply, 5);
     EXPECT_EQ(sink.status.first(), u("Do załadowania 27 znaków."));
     EXPECT_EQ(sink.progress.back(), 100);
     // The start-up text went to the service list line by line.
@@ -451,7 +451,7 @@ TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
     EXPECT_EQ(sink.boxes, QStringList{Msg("stPolWyl")});
     EXPECT_EQ(sink.reconnects, (std::vector<uint8_t>{6, 11, 6}));
     EXPECT_TRUE(sink.remembered.empty());
-    EXPECT_TRUE(InterfaceError.load());
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
     EXPECT_EQ(sink.ends[0].outcome, LoadOutcome::Failed);
     // Only the link test reached the head.
     EXPECT_EQ(head.receivedCommands(), (Bytes{0x88}));
@@ -483,8 +483,8 @@ TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, message);
     EXPECT_EQ(sink.boxes, QStringList{message});
-    EXPECT_TRUE(InterfaceError.load());
-    EXPECT_NE(PendingReply, 5);
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_NE(instrument::LinkState().PendingReply, 5);
 }
 
 TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
@@ -492,7 +492,7 @@ TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
     TLoadProgram loader(sink, session, events, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
-    EXPECT_TRUE(InterfaceError.load());
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
     EXPECT_TRUE(head.receivedCommands().empty());
 }
 

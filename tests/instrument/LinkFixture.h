@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ResetSharedGlobals();
         instrument::ResetLinkState();
-        ReplyText.clear();
+        instrument::LinkState().ReplyText.clear();
         // A reading thread runs: bytes go to the frame state machine.
         session.ReadingStopped = false;
         session.SignalMonitorStopped = false;

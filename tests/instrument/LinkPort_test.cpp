@@ -192,7 +192,7 @@ TEST_F(LinkLayer, CardCommandWaitsForTheCommandPort) {
         EXPECT_EQ(fresh.commands(), (std::vector<uint8_t>{0x00, 0x53}));  // written in any case
         EXPECT_EQ(clk.slept(), c.sleptMs);
         EXPECT_EQ(s.messages, c.busyMessage ? QStringList{"Port zajety"} : QStringList{});
-        EXPECT_FALSE(InterfaceError.load());
+        EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(LinkLayer, NoCardFailsAtOnce) {
     choose(0);
     instrument::SetLink({comm.get(), nullptr, &sink, clock.link()});
     SendCommandByte(0x53);
-    EXPECT_TRUE(InterfaceError.load());
+    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
     EXPECT_EQ(clock.slept(), 0u);
     uint8_t b = 7;
     EXPECT_FALSE(ReadDataByte(b));
@@ -295,5 +295,5 @@ TEST_F(LinkLayer, LinkIsChosenOnceWhenInstalled) {
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
     SendCommandByte('T');
     EXPECT_EQ(line->written(), std::vector<uint8_t>{'S'});
-    EXPECT_FALSE(InterfaceError.load());
+    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
 }

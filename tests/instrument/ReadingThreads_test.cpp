@@ -199,7 +199,7 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
         SharedEvents ev;
         InterfaceMode = 0;
         instrument::SetLink({});  // the link chosen by the setting
-        StatusByteEnabled = true;
+        instrument::LinkState().StatusByteEnabled = true;
         ReadingRecorder rec;
         ScriptedLink link;
         link.bytes.assign(kFrames.begin(), kFrames.end());

@@ -98,7 +98,7 @@ TEST_F(FrameParser, FlagsAndSignalOfTheLastGoodFrame) {
     EXPECT_EQ(instrument::LinkState().HeadStatus.load(), 0x5D);
     EXPECT_EQ(instrument::LinkState().HeadFlags.load(), 0x07);
     EXPECT_EQ(instrument::LinkState().SerialSignalLevel.load(), 33);
-    EXPECT_EQ(LinkWatchdogTicks, 0);
+    EXPECT_EQ(instrument::LinkState().LinkWatchdogTicks, 0);
 }
 
 // A frame cut into two reads at every position gives the same result as one read.
@@ -328,32 +328,32 @@ protected:
 
 TEST_F(ReplyParser, ProbeAnswers) {
     for (uint8_t second : {uint8_t(0xB1), uint8_t(0xB3), uint8_t(0xB4)}) {
-        PendingReply = 1;
-        ReplyText.clear();
+        instrument::LinkState().PendingReply = 1;
+        instrument::LinkState().ReplyText.clear();
         comCheck.reset();
         instrument::LinkState().ProbeAnswered = false;
         feed(Bytes{'M', second});
         EXPECT_TRUE(comCheck.isSet());
         EXPECT_TRUE(instrument::LinkState().ProbeAnswered.load());
-        EXPECT_EQ(PendingReply, 0);
-        EXPECT_TRUE(ReplyText.isEmpty());
+        EXPECT_EQ(instrument::LinkState().PendingReply, 0);
+        EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
         EXPECT_EQ(sink.status.last(), QString::fromUtf8("Zaproszenie do załadowania programu."));
     }
 }
 
 TEST_F(ReplyParser, UnmatchedProbeKeepsTheTextAndNoLaterPairFires) {
-    PendingReply = 1;
+    instrument::LinkState().PendingReply = 1;
     instrument::LinkState().ProbeAnswered = true;
     feed(Bytes{'M', 'X'});
     EXPECT_FALSE(instrument::LinkState().ProbeAnswered.load());
-    EXPECT_EQ(ReplyText.size(), 2);
-    EXPECT_EQ(PendingReply, 1);
+    EXPECT_EQ(instrument::LinkState().ReplyText.size(), 2);
+    EXPECT_EQ(instrument::LinkState().PendingReply, 1);
     feed(Bytes{'M', 0xB1});
-    EXPECT_EQ(ReplyText.size(), 4);
+    EXPECT_EQ(instrument::LinkState().ReplyText.size(), 4);
     EXPECT_FALSE(comCheck.isSet());
     // However long it runs, the text stays capped.
     feed(Bytes(5000, 'z'));
-    EXPECT_EQ(ReplyText.size(), kReplyTextLimit);
+    EXPECT_EQ(instrument::LinkState().ReplyText.size(), kReplyTextLimit);
     EXPECT_LE(sink.lists[LinkList::RSListBox].size(), 500);
 }
 
@@ -372,24 +372,24 @@ TEST_F(ReplyParser, BiosAndProgramTests) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        PendingReply = c.pending;
-        ReplyText.clear();
+        instrument::LinkState().PendingReply = c.pending;
+        instrument::LinkState().ReplyText.clear();
         programLoad.reset();
         sink = RecordingSink();
         feed(c.reply);
         EXPECT_EQ(sink.status, QStringList{c.status});
         EXPECT_EQ(programLoad.isSet(), c.loadEvent);
         EXPECT_EQ(sink.lists[LinkList::PSListBox2].size(), c.loadEvent ? 1 : 0);
-        EXPECT_EQ(PendingReply, 0);
-        EXPECT_TRUE(ReplyText.isEmpty());
+        EXPECT_EQ(instrument::LinkState().PendingReply, 0);
+        EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
     }
 }
 
 TEST_F(ReplyParser, ReplyTraceAndLoadedOverSerial) {
-    PendingReply = 5;
+    instrument::LinkState().PendingReply = 5;
     feed(Bytes{'c'});
     EXPECT_EQ(sink.status, QStringList{QString::fromUtf8("Program załadowany po RS")});
-    EXPECT_EQ(PendingReply, 0);
+    EXPECT_EQ(instrument::LinkState().PendingReply, 0);
     EXPECT_EQ(sink.lists[LinkList::RSListBox], QStringList{"99    c"});
     // No frame parsing meanwhile.
     feed(encodeFrame(FrameSpec::ready(3)));
@@ -408,7 +408,7 @@ TEST_F(ReplyParser, StartUpTextBecomesLinesUntil226Characters) {
     EXPECT_FALSE(session.TextLineMode);
     EXPECT_EQ(sink.lists[LinkList::PSListBox2].size(), 3);
     EXPECT_EQ(sink.lists[LinkList::PSListBox2].last(), QString(215, 'x') + "y");
-    EXPECT_TRUE(ReplyText.isEmpty());
+    EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
 }
 
 // ---- FFT sample blocks ----
@@ -428,7 +428,7 @@ TEST_F(FftParser, BlocksFillTheSamplesUntil8192) {
               (std::vector<int32_t>{1, -1, 256, -32768, 32767, 0, 2, 3}));
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8);
     EXPECT_EQ(sink.lastGauge, 7);
-    EXPECT_EQ(LinkWatchdogTicks, 0);
+    EXPECT_EQ(instrument::LinkState().LinkWatchdogTicks, 0);
 
     feed(encodeFftBlock({9, 9, 9, 9, 9, 9, 9, 9}, true));
     EXPECT_EQ(sink.beeps, 1);

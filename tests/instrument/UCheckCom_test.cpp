@@ -240,7 +240,7 @@ TEST_F(CheckComFixture, EachTryRaisesRtsThenPulsesDtrAroundThePurge) {
     EXPECT_EQ(applied[1].baud, 57600);
     // The parser was ready for the start-up text and the invitation.
     EXPECT_TRUE(session.TextLineMode);
-    EXPECT_EQ(PendingReply, 1);
+    EXPECT_EQ(instrument::LinkState().PendingReply, 1);
     EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
     EXPECT_TRUE(session.ReadingStopped.load());
     EXPECT_TRUE(session.SignalMonitorStopped.load());

@@ -245,7 +245,7 @@ void TKomunikaty::KoniecPrzerwaniaLadowanieP(bool loadFailed) {
             QString::fromUtf8("Błąd nr 002. Wysłano program, ale karta nie wystawiła gotowości!"));
         sink_->ShowErrorMessage(QString::fromUtf8("Błąd nr 002. Zła konfiguracja karty pomiarowej!"));
     } else if (!loadFailed) {
-        InterfaceError = false;
+        instrument::LinkState().InterfaceError = false;
         sink_->AppendServiceLog(QString::fromUtf8("Program załadowany"));
         sink_->SetStatusText(QString());
     }

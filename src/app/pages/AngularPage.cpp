@@ -179,7 +179,7 @@ void AngularPage::BitBtnPodzKatoweClick() {
     f.ShowRecentFiles();
     f.ResetDeviationGridWidth();
 
-    if (InterfaceError) {
+    if (instrument::LinkState().InterfaceError) {
         BStartPK->setEnabled(false);
         enableIf(f.Commands().Start1, false);
     } else {

@@ -575,8 +575,8 @@ void ServicePage::ResetBiosuClick() {
     if (serial) {
         // The parser counts the start-up text's characters from 0.
         instrument::LinkState().ReceiveState = 0;
-        PendingReply = 1;
-        ReplyText.clear();
+        instrument::LinkState().PendingReply = 1;
+        instrument::LinkState().ReplyText.clear();
     }
     host_.SendCommand(HeadCommand::BiosReset);
     if (!serial) host_.StartBiosReader();
@@ -595,8 +595,8 @@ void ServicePage::cardTest(uint8_t command, QString (*answer)(uint8_t, uint8_t))
 void ServicePage::serialReply(uint8_t kind) {
     // The answer is judged on its first two characters: what an earlier reply left would
     // keep this one from ever being judged.
-    ReplyText.clear();
-    PendingReply = kind;
+    instrument::LinkState().ReplyText.clear();
+    instrument::LinkState().PendingReply = kind;
 }
 
 void ServicePage::PSButton43Click() {
@@ -628,7 +628,7 @@ void ServicePage::OdczytMeteoClick() {
 
 void ServicePage::bRejOnClick() {
     host_.SendCommand(HeadCommand::RecordingOn);
-    PendingReply = 6;
+    instrument::LinkState().PendingReply = 6;
 }
 
 void ServicePage::PSButtonKoniecTrybuSerwisowegoClick() { LeaveServicePanel(); }

@@ -196,7 +196,7 @@ void VibrationPage::BitBtnFFTClick() {
     calls_.FftSamples().fill(0, kFftSampleBytes);
     UndoZoom();
 
-    if (InterfaceError) {
+    if (instrument::LinkState().InterfaceError) {
         FFTPom->setEnabled(false);
         GaugeFFT->hide();
     } else {

@@ -68,7 +68,7 @@ void IModeHost::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::millise
 // --- reading ---
 
 void StartReadingBlock(IModeHost& h, bool withWatchdog) {
-    StatusByteEnabled = true;
+    instrument::LinkState().StatusByteEnabled = true;
     if (h.Session().ReadingStopped.load()) {
         head::StartCountStream(h);
         h.Session().ReadingStopped = false;
@@ -196,7 +196,7 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
     h.DisplayLengthUnitField() = 1;
     h.MeasurementModeField() = 6;
     h.ShowSetupPicture();
-    if (InterfaceError.load()) {
+    if (instrument::LinkState().InterfaceError.load()) {
         h.Readout().ShowInterfaceError();
         h.Readout().ShowReadoutPage(1);
         return;

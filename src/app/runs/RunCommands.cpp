@@ -122,8 +122,8 @@ void HardwareReset(instrument::ReadingSession& session, const HardwareResetSteps
     session.TextLineMode = true;
     if (steps.clearBiosList) steps.clearBiosList();
     instrument::LinkState().ReceiveState = 0;
-    PendingReply = 1;
-    ReplyText.clear();
+    instrument::LinkState().PendingReply = 1;
+    instrument::LinkState().ReplyText.clear();
     if (steps.wait) steps.wait(50);
     if (steps.setDtr) steps.setDtr(false);
 }

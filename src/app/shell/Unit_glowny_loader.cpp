@@ -26,7 +26,7 @@ app::LinkStateInput TMainForm::CurrentLinkState() const {
     app::LinkStateInput in;
     in.cardLink = instrument::ChosenLink() == instrument::LinkKind::Card;
     in.startupRunning = startupMessages_.StartupRunning() && shownOnce_;
-    in.interfaceError = InterfaceError;
+    in.interfaceError = instrument::LinkState().InterfaceError;
     if (link_) {
         in.portOpen = link_->SerialLinkOpen();
         in.cardPortsError = link_->CardPortsError();

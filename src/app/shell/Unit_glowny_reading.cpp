@@ -201,7 +201,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     }
     void ShowStatus(uint8_t level) override {
         instrument::ShowStatus(level, f.MeasurementMode, f.ServicePageShown(),
-                               StatusByteEnabled.load(), smoothedLevel, *this);
+                               instrument::LinkState().StatusByteEnabled.load(), smoothedLevel, *this);
     }
     void ReadingEnded(uint64_t generation) override {
         // While the window goes no stop is reported and no reading restarted.
