@@ -4,7 +4,6 @@
 
 std::atomic<uint8_t> InterfaceMode{0};
 
-std::atomic<bool> MeteoStopped{false};
 QString LoadProgramMessage;
 
 const std::array<const char*, 6> VelocityUnitNames = {"mm/s", "m/s", "m/min", "mm/min", "in/s", "in/min"};
@@ -21,6 +20,5 @@ std::atomic<bool> CalibrationFormOpen{false};
 void ResetSharedGlobals() {
     CalibrationFormOpen = false;
     InterfaceMode = 0;
-    MeteoStopped = false;
     LoadProgramMessage.clear();
 }

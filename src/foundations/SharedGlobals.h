@@ -8,7 +8,6 @@
 
 // 0 measuring card, 1 serial link.
 extern std::atomic<uint8_t> InterfaceMode;
-extern std::atomic<bool> MeteoStopped;
 extern QString LoadProgramMessage;
 // The calibration form is reading the sensors: the environment thread shows raw values there.
 extern std::atomic<bool> CalibrationFormOpen;

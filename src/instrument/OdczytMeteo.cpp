@@ -70,7 +70,7 @@ void TOdczytMeteo::Execute(uint64_t generation) {
         if (ChosenLink() == LinkKind::Card) {
             bool roundComplete = true;
             for (int c = 0; c < kMeteoChannels; ++c) {
-                if (MeteoStopped.load()) {
+                if (events_.MeteoStopped.load()) {
                     roundComplete = false;
                     break;
                 }
@@ -91,7 +91,7 @@ void TOdczytMeteo::Execute(uint64_t generation) {
                 const int32_t shown = raw[c];
                 RunOnUiThread([&] { sink_.ShowServiceChannel(c, shown); });
             }
-            if (roundComplete && !MeteoStopped.load()) {
+            if (roundComplete && !events_.MeteoStopped.load()) {
                 Average(raw);
                 SetCounts(raw);
                 if (worker_.terminateRequested()) break;
@@ -112,10 +112,10 @@ void TOdczytMeteo::Execute(uint64_t generation) {
             RunOnUiThread([&] { sink_.ShowServiceRawValues(raw); });
             Average(raw);
             SetCounts(raw);
-            if (!MeteoStopped.load()) RunOnUiThread([&] { sink_.UpdateMeteoDisplays(raw); });
-            if (!MeteoStopped.load()) RunOnUiThread([&] { sink_.ComputeEdlenFactor(); });
+            if (!events_.MeteoStopped.load()) RunOnUiThread([&] { sink_.UpdateMeteoDisplays(raw); });
+            if (!events_.MeteoStopped.load()) RunOnUiThread([&] { sink_.ComputeEdlenFactor(); });
         }
-        if (MeteoStopped.load()) break;
+        if (events_.MeteoStopped.load()) break;
     }
     worker_.postToUi([this, generation] { sink_.MeteoThreadEnded(generation); });
 }

@@ -91,7 +91,8 @@ protected:
         testsupport::PortSearchThreadsDouble searches;
         instrument::ReadingSession session;
         TCalibrationData calibration;
-        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session, calibration)) {
+        instrument::LinkEvents events;
+        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session, calibration, events)) {
             std::unique_ptr<QWidget> form = m.make();
             form->show();
             // A maximised form on the small screen: what its layout lets it shrink to.

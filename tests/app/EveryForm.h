@@ -62,7 +62,8 @@ struct FormMaker {
 
 inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource& recording,
                                         instrument::PortSearchThreads& searches,
-                                        instrument::ReadingSession& session, TCalibrationData& calibration) {
+                                        instrument::ReadingSession& session, TCalibrationData& calibration,
+                                        instrument::LinkEvents& events) {
     return {
         {"FInputError", [] { return std::make_unique<TFInputError>(); }},
         {"FOpcje", [&searches] { return std::make_unique<TFOpcje>(searches); }},
@@ -80,9 +81,9 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
         {"FWybDrukFFT", [] { return std::make_unique<TFWybDrukFFT>(); }},
         {"HelpWindow", [] { return std::make_unique<HelpWindow>(); }},
         {"FRejestracja", [&recording] { return std::make_unique<TFRejestracja>(recording); }},
-        {"Kalibracja", [&calibration] {
+        {"Kalibracja", [&calibration, &events] {
              // Shown, it asks for its file; no one answers a file dialog in a test.
-             auto form = std::make_unique<TKalibracja>(calibration);
+             auto form = std::make_unique<TKalibracja>(calibration, events);
              form->ChooseFile = [] { return QString(); };
              return form;
          }},

@@ -201,7 +201,8 @@ protected:
         testsupport::PortSearchThreadsDouble searches;
         instrument::ReadingSession session;
         TCalibrationData calibration;
-        for (const FormMaker& m : EveryForm(machines, recording, searches, session, calibration)) {
+        instrument::LinkEvents events;
+        for (const FormMaker& m : EveryForm(machines, recording, searches, session, calibration, events)) {
             std::unique_ptr<QWidget> form = m.make();
             texts[m.name] = ShownTexts(form.get());
         }

@@ -134,7 +134,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         threads.MakeCardSemaphore();
         ASSERT_NE(ev.CardSemaphore, nullptr);
 
-        threads.Session().ReadingStopped = MeteoStopped = false;
+        threads.Session().ReadingStopped = threads.Events().MeteoStopped = false;
         ASSERT_TRUE(threads.StartReading(7));
         ASSERT_TRUE(threads.StartMeteo());
         ASSERT_TRUE(threads.StartSignalMonitor(std::make_shared<SamplingSource>(), monitor));
@@ -149,7 +149,7 @@ TEST_F(LinkThreadsTest, ShutdownEndsEveryKindBeforeTheEventsGoAndThenStartsNone)
         EXPECT_FALSE(threads.SignalMonitorRunning());
         EXPECT_TRUE(w.link.eventsAtEnd.load());  // its last hand-off ran, woken by the stop's quit event
         EXPECT_TRUE(threads.Session().ReadingStopped.load());
-        EXPECT_TRUE(MeteoStopped.load());
+        EXPECT_TRUE(threads.Events().MeteoStopped.load());
         EXPECT_TRUE(threads.Session().SignalMonitorStopped.load());
         ASSERT_TRUE(instrument::WaitProcessingEvents([&] { return !w.reading.ended.empty(); }, 5000ms));
         EXPECT_EQ(w.reading.ended, std::vector<uint64_t>{7});

@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(ev.ReadWaitHandles[1], &ev.ReadQuitEvent);
     EXPECT_EQ(ev.MeteoWaitHandles[0], &ev.MeteoDataEvent);
     EXPECT_EQ(ev.MeteoWaitHandles[1], &ev.MeteoQuitEvent);
-    EXPECT_TRUE(session().ReadingStopped && MeteoStopped && session().SignalMonitorStopped);
+    EXPECT_TRUE(session().ReadingStopped && f->Threads().Events().MeteoStopped && session().SignalMonitorStopped);
     EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && session().WaitingForLaser);
     EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().AirCorrection, 1.0);
     EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 1.17e-5);

@@ -262,11 +262,11 @@ TEST_F(ModeSequences, CardLinkHasNoWatchdog) {
 
 TEST_F(ModeSequences, StopReadingSetsFlagsSignalsEventsAndWaits) {
     h.session.ReadingStopped = false;
-    MeteoStopped = false;
+    h.events.MeteoStopped = false;
     h.session.SignalMonitorStopped = false;
     StopReading(h);
     EXPECT_TRUE(h.session.ReadingStopped.load());
-    EXPECT_TRUE(MeteoStopped.load());
+    EXPECT_TRUE(h.events.MeteoStopped.load());
     EXPECT_TRUE(h.session.SignalMonitorStopped.load());
     EXPECT_TRUE(readQuit.isSet());
     EXPECT_TRUE(meteoQuit.isSet());

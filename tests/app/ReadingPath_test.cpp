@@ -132,7 +132,7 @@ TEST_F(ReadingPathTest, MeteoBlocksSetTheAirCorrection) {
     head.startStreaming(FrameSpec::ready(0).withMeteo({100, 200, 300, 400, 500, 600}));
     modes::StartDisplayReading(f->ModeHost());
     f->ModeHost().RestartMeteoReading();
-    EXPECT_FALSE(MeteoStopped.load());
+    EXPECT_FALSE(f->Threads().Events().MeteoStopped.load());
     ASSERT_TRUE(pumpUntil([&] { return f->Reading().EnvironmentState().AirCorrection != 1.0; }));
     EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().AirCorrection, instrument::AirCorrectionFactor(f->Reading().EnvironmentState().Pressure, f->Reading().EnvironmentState().AirTemperature, f->Reading().EnvironmentState().Humidity));
     EXPECT_GT(f->Reading().EnvironmentState().AirCorrection, 0.999);

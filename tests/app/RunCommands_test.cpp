@@ -330,9 +330,9 @@ TEST_F(RunCommandsWindow, ServiceSwitchesAndScrollBars) {
         Control<QPushButton>(&f, "Button22")->click();
         EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookUstawienia")->currentIndex(), want);
     }
-    MeteoStopped = false;
+    f.Threads().Events().MeteoStopped = false;
     Control<QPushButton>(&f, "PSButton39")->click();
-    EXPECT_TRUE(MeteoStopped);
+    EXPECT_TRUE(f.Threads().Events().MeteoStopped);
 
     Control<QListWidget>(&f, "PSListBox2")->addItem("old");
     Control<QPushButton>(&f, "ResetProgramu")->click();

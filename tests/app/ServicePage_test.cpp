@@ -23,6 +23,8 @@ class HostDouble final : public ServicePanelHost {
 public:
     instrument::ReadingSession session;
     instrument::ReadingSession& Session() override { return session; }
+    instrument::LinkEvents events;
+    instrument::LinkEvents& ThreadEvents() override { return events; }
     std::vector<int> interfaces, speeds;
     int connects = 0, disconnects = 0;
     int meteoAveraging = -1, moveThreshold = -1, gaugeMax = -1, gaugeMin = -1;

@@ -506,10 +506,10 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
         }
     // The averaging windows outlive a reading thread: an earlier test's values must not blend in.
     instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
-    MeteoStopped = true;
+    f->Threads().Events().MeteoStopped = true;
     buttonOf("PSButton38")->click();
     ASSERT_TRUE(pumpUntil([&] { return f->Reading().MeteoRunning(); }));
-    EXPECT_FALSE(MeteoStopped.load());
+    EXPECT_FALSE(f->Threads().Events().MeteoStopped.load());
     buttonOf("PSButton38")->click();
     EXPECT_EQ(status(), u("Odczyt meteo już trwa"));
 
@@ -526,7 +526,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
     EXPECT_NE(nameColour(), before);
     EXPECT_EQ(nameColour(), Control<QLabel>(f, "PSLabel31")->palette().color(QPalette::WindowText));
     EXPECT_TRUE(pumpUntil([&] { return labelText("PSLabel51") == u("10,1 °C"); })) << labelText("PSLabel51").toStdString();
-    MeteoStopped = true;
+    f->Threads().Events().MeteoStopped = true;
 }
 
 // Opened while nothing reads the environment: the head's blocks show by themselves, without
@@ -542,7 +542,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
             f->Calibration.CalibrationTable[c][1][i] = 10 * i;
         }
     instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
-    MeteoStopped = true;
+    f->Threads().Events().MeteoStopped = true;
     ASSERT_FALSE(f->Reading().MeteoRunning());
     openPanel();
     EXPECT_EQ(labelText("PSLabel36"), "0");
@@ -553,7 +553,7 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
     EXPECT_EQ(labelText("PSLabel38"), "201");
     EXPECT_TRUE(pumpUntil([&] { return labelText("PSLabel51") == u("20,1 °C"); })) << labelText("PSLabel51").toStdString();
     EXPECT_TRUE(f->Reading().MeteoRunning());
-    MeteoStopped = true;
+    f->Threads().Events().MeteoStopped = true;
 }
 
 // "Reset Prog. Biosu" over the serial link: 'P' goes out and the head's start-up text arrives

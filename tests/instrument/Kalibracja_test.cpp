@@ -232,12 +232,13 @@ protected:
     }
     QTemporaryDir dir;
     TCalibrationData calibration;  // the program's, which the form edits
+    instrument::LinkEvents events;  // the link threads', whose environment stop flag the form turns
 };
 
 TEST_F(KalibracjaFormTest, ControlsNamedAndFileLoadedAndSaved) {
     const QString path = dir.filePath("k.dat");
     writeFile(path, EncodeCalibration(sample()));
-    TKalibracja form(calibration);
+    TKalibracja form(calibration, events);
     QStringList messages;
     form.ShowMessage = [&](const QString& m) { messages << m; };
     EXPECT_EQ(form.objectName(), "Kalibracja");
@@ -274,7 +275,7 @@ TEST_F(KalibracjaFormTest, ControlsNamedAndFileLoadedAndSaved) {
 }
 
 TEST_F(KalibracjaFormTest, MissingEmptyAndDamagedFilesLoadNothing) {
-    TKalibracja form(calibration);
+    TKalibracja form(calibration, events);
     QStringList messages;
     form.ShowMessage = [&](const QString& m) { messages << m; };
     calibration.LaserName = "Keep";
@@ -296,7 +297,7 @@ TEST_F(KalibracjaFormTest, MissingEmptyAndDamagedFilesLoadNothing) {
 }
 
 TEST_F(KalibracjaFormTest, LiveValuesOffsetsAndWavelength) {
-    TKalibracja form(calibration);
+    TKalibracja form(calibration, events);
     QStringList messages;
     form.ShowMessage = [&](const QString& m) { messages << m; };
     form.ShowMeteoCounts({11, 22, 33, 44, 55, 66});
@@ -326,14 +327,14 @@ TEST_F(KalibracjaFormTest, LiveValuesOffsetsAndWavelength) {
 
     int started = 0;
     QObject::connect(&form, &TKalibracja::meteoReadingRequested, [&] { ++started; });
-    MeteoStopped = true;
+    events.MeteoStopped = true;
     form.StartClick();
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(CalibrationFormOpen.load());
-    EXPECT_FALSE(MeteoStopped.load());
+    EXPECT_FALSE(events.MeteoStopped.load());
     form.reject();  // any way of closing hands the readings back
     EXPECT_FALSE(CalibrationFormOpen.load());
-    EXPECT_TRUE(MeteoStopped.load());
+    EXPECT_TRUE(events.MeteoStopped.load());
 }
 
 }  // namespace
@@ -343,7 +344,7 @@ namespace {
 TEST_F(KalibracjaFormTest, FileChosenOnceWhenTheFormOpens) {
     const QString path = dir.filePath("k.dat");
     writeFile(path, EncodeCalibration(sample()));
-    TKalibracja form(calibration);
+    TKalibracja form(calibration, events);
     int asked = 0;
     form.ChooseFile = [&] { ++asked; return path; };
     form.show();

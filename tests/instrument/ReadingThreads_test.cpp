@@ -40,7 +40,7 @@ public:
     std::vector<std::string> order;
     std::vector<uint64_t> ended;
     bool allOnUi = true;
-    bool stopAfterDisplay = false;
+    std::atomic<bool>* stopAfterDisplay = nullptr;  // the environment thread's stop flag, set after a display
 
     void ShowServiceChannel(int c, int32_t raw) override {
         allOnUi = allOnUi && onUi();
@@ -51,7 +51,7 @@ public:
         allOnUi = allOnUi && onUi();
         displays.push_back(w);
         order.push_back("display");
-        if (stopAfterDisplay) MeteoStopped = true;
+        if (stopAfterDisplay) *stopAfterDisplay = true;
     }
     void ComputeEdlenFactor() override {
         allOnUi = allOnUi && onUi();
@@ -96,7 +96,7 @@ TEST(ReadingThreads, MeteoCardRoundReadsChannelsInOrderUnderTheSemaphore) {
     InterfaceMode = 0;
     instrument::SetLink({});  // the link chosen by the setting
     MeteoRecorder rec;
-    rec.stopAfterDisplay = true;
+    rec.stopAfterDisplay = &ev.events.MeteoStopped;
     MeteoThreadSettings settings;
     settings.averagingOn = false;
     std::vector<uint8_t> commands;

@@ -34,8 +34,8 @@ int spinNumber(int channel0, int point, int row) { return 14 * channel0 + 2 * po
 
 }  // namespace
 
-TKalibracja::TKalibracja(TCalibrationData& calibration, QWidget* parent)
-    : TSSForm(parent), calibration_(calibration) {
+TKalibracja::TKalibracja(TCalibrationData& calibration, instrument::LinkEvents& events, QWidget* parent)
+    : TSSForm(parent), calibration_(calibration), events_(events) {
     setObjectName("Kalibracja");
     setWindowTitle("Kalibracja");
     calibrationFile_ = QDir(platform::programDirectory()).filePath(kCalibrationFileName);
@@ -254,12 +254,12 @@ bool TKalibracja::ZapisPlikuClick() {
 
 void TKalibracja::StartClick() {
     CalibrationFormOpen = true;
-    MeteoStopped = false;
+    events_.MeteoStopped = false;
     emit meteoReadingRequested();
 }
 
 void TKalibracja::stopReading() {
-    MeteoStopped = true;
+    events_.MeteoStopped = true;
     CalibrationFormOpen = false;
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundations/widgets/FormTranslation.h"
 #include "instrument/KalibracjaFile.h"
+#include "instrument/LinkEvents.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +22,8 @@ class TRealSpinEdit;
 class TKalibracja : public TSSForm {
     Q_OBJECT
 public:
-    explicit TKalibracja(TCalibrationData& calibration, QWidget* parent = nullptr);
+    // "&Start" and the end of its reading turn the environment thread's stop flag in `events`.
+    TKalibracja(TCalibrationData& calibration, instrument::LinkEvents& events, QWidget* parent = nullptr);
     ~TKalibracja() override;
 
     // The calibration file the form loads and saves; before any choice the one in the
@@ -85,6 +87,7 @@ private:
     TDisplay* DispOfsetY = nullptr;
     TRealSpinEdit* rseKalibbracjaXY = nullptr;
     TCalibrationData& calibration_;
+    instrument::LinkEvents& events_;
     QString calibrationFile_;
     bool loadedOnShow_ = false;
 };

@@ -622,7 +622,7 @@ void ServicePage::OdczytMeteoClick() {
         host_.SetStatusText(textOf("stOdczytMeteoTrwa", "Odczyt meteo już trwa"));
         return;
     }
-    MeteoStopped = false;
+    host_.ThreadEvents().MeteoStopped = false;
     host_.StartMeteoThread();
 }
 
@@ -706,7 +706,7 @@ void ServicePage::BlinkMeteoLabels() {
     if (!meteoStartTried_) {
         meteoStartTried_ = true;
         if (!host_.MeteoThreadRunning()) {
-            MeteoStopped = false;
+            host_.ThreadEvents().MeteoStopped = false;
             host_.StartMeteoThread();
         }
     }
@@ -847,7 +847,7 @@ void ServicePage::Button22Click() {
     NotebookUstawienia->setCurrentIndex((NotebookUstawienia->currentIndex() + 1) % 3);
 }
 
-void ServicePage::PSButton39Click() { MeteoStopped = true; }
+void ServicePage::PSButton39Click() { host_.ThreadEvents().MeteoStopped = true; }
 
 void ServicePage::ResetSprzetowyClick() {
     runcontrol::HardwareReset(host_.Session(), {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 
 class QAction;
@@ -42,6 +43,8 @@ public:
     virtual void SendCommand(uint8_t byte) = 0;
     // The reading's shared state: "Odczyt OFF" sets its stop reason.
     virtual instrument::ReadingSession& Session() = 0;
+    // The link threads' events: the environment reading's start and "Meteo OFF" set its stop flag.
+    virtual instrument::LinkEvents& ThreadEvents() = 0;
     virtual uint8_t ReadPort(uint16_t port) = 0;  // card ports 0x300..0x303
     virtual bool SerialLink() const = 0;          // the serial link is the chosen one
     virtual bool ServicePageShown() const = 0;

@@ -129,7 +129,7 @@ void RunStartRoutine(IModeHost& h, StartRoutine r) {
 
 void StopReading(IModeHost& h) {
     h.Session().ReadingStopped = true;
-    MeteoStopped = true;
+    h.ThreadEvents().MeteoStopped = true;
     h.Session().SignalMonitorStopped = true;
     h.ThreadEvents().ReadQuitEvent.set();
     h.ThreadEvents().MeteoQuitEvent.set();

@@ -113,7 +113,7 @@ bool LinkThreads::Stop(int timeoutMs) {
     // An environment thread that has only just started clears the quit event before it waits.
     if (meteo_) meteo_->Terminate();
     session_.ReadingStopped = true;
-    MeteoStopped = true;
+    events_.MeteoStopped = true;
     session_.SignalMonitorStopped = true;
     events_.ReadQuitEvent.set();
     events_.MeteoQuitEvent.set();

@@ -175,7 +175,7 @@ void TMainForm::FormCreate() {
     // The link's threads and their events were made with the frame parser (Link().CreateObjects()),
     // which sets SampleEvent and MeteoDataEvent once the serial link opens.
     Threads().Session().ReadingStopped = true;
-    MeteoStopped = true;
+    Threads().Events().MeteoStopped = true;
     Threads().Session().SignalMonitorStopped = true;
 
     if (instrument::SerialLinkChosen()) {

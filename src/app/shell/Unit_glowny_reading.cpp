@@ -128,9 +128,9 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     // The environment station runs again (turned on first when it had been stopped).
     void RestartMeteo() {
         TakeMeteoSettings();
-        if (MeteoStopped.load()) {
+        if (f.Threads().Events().MeteoStopped.load()) {
             ::SendCommandByte(HeadCommand::MeteoOn);
-            MeteoStopped = false;
+            f.Threads().Events().MeteoStopped = false;
         }
         f.Threads().StartMeteo();
     }

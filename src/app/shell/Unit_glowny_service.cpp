@@ -39,6 +39,7 @@ public:
 
     void SendCommand(uint8_t byte) override { f_.Link().SendHeadCommand(byte); }
     instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
+    instrument::LinkEvents& ThreadEvents() override { return f_.Threads().Events(); }
     uint8_t ReadPort(uint16_t port) override { return ::InPort(port); }
     bool SerialLink() const override { return instrument::SerialLinkChosen(); }
     bool ServicePageShown() const override { return f_.ServicePageShown(); }
@@ -162,7 +163,7 @@ void TMainForm::ServicePanelParts::LeaveServicePanel() { f_.ServiceView->LeaveSe
 
 void TMainForm::ServicePanelParts::kalibracja1Click() {
     if (CalibrationForm) return;  // one form; it is modal
-    TKalibracja form(f_.Calibration, &f_);
+    TKalibracja form(f_.Calibration, f_.Threads().Events(), &f_);
     CalibrationForm = &form;
     // "&Start" on the form: the environment thread shows its raw values there.
     QObject::connect(&form, &TKalibracja::meteoReadingRequested, &f_, [this] {
