@@ -15,10 +15,8 @@ const std::array<QString, 3> PressureUnitNames = {QStringLiteral(" hPa"), QStrin
 const std::array<const char*, 2> PositionGridTitles = {"Xa", "Xr"};
 const std::array<const char*, 2> AngularGridTitles = {"Dc", "Ds"};
 
-std::atomic<bool> CalibrationFormOpen{false};
 
 void ResetSharedGlobals() {
-    CalibrationFormOpen = false;
     InterfaceMode = 0;
     LoadProgramMessage.clear();
 }

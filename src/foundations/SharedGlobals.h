@@ -9,8 +9,6 @@
 // 0 measuring card, 1 serial link.
 extern std::atomic<uint8_t> InterfaceMode;
 extern QString LoadProgramMessage;
-// The calibration form is reading the sensors: the environment thread shows raw values there.
-extern std::atomic<bool> CalibrationFormOpen;
 
 // Constant string tables, indexed from 0.
 extern const std::array<const char*, 6> VelocityUnitNames;     // by velocity unit

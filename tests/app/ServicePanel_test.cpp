@@ -208,7 +208,7 @@ TEST_F(ServicePanelWindow, CalibrationFormOpensByItsSequenceItsMenuAndTheButton)
     buttonOf("Button3")->click();
     EXPECT_EQ(opened, 3);
     EXPECT_FALSE(f->ServicePanel().CalibrationFormShown());
-    EXPECT_FALSE(CalibrationFormOpen);
+    EXPECT_FALSE(f->ServicePanel().CalibrationFormReading());
 }
 
 // Each control of the panel over the serial link: the bytes the head gets and the status text.
@@ -596,7 +596,7 @@ TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
         QTimer::singleShot(0, [&] {
             auto* k = qobject_cast<TKalibracja*>(QApplication::activeModalWidget());
             ASSERT_NE(k, nullptr);
-            CalibrationFormOpen = true;  // as after "&Start"
+            k->CalibrationFormOpen = true;  // as after "&Start"
             head.sendFrame(FrameSpec::ready(0).withXy({120, -80, 0, 0}, 1, 1));
             pumpUntil([&] { return Control<TDisplay>(k, "DispOfsetX")->Value() == 120; });
             shownX = Control<TDisplay>(k, "DispOfsetX")->Value();

@@ -330,10 +330,10 @@ TEST_F(KalibracjaFormTest, LiveValuesOffsetsAndWavelength) {
     events.MeteoStopped = true;
     form.StartClick();
     EXPECT_EQ(started, 1);
-    EXPECT_TRUE(CalibrationFormOpen.load());
+    EXPECT_TRUE(form.CalibrationFormOpen);
     EXPECT_FALSE(events.MeteoStopped.load());
     form.reject();  // any way of closing hands the readings back
-    EXPECT_FALSE(CalibrationFormOpen.load());
+    EXPECT_FALSE(form.CalibrationFormOpen);
     EXPECT_TRUE(events.MeteoStopped.load());
 }
 

@@ -72,6 +72,11 @@ protected:
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    // "&Start" is reading the sensors: the environment thread's rounds and the detector's
+    // offsets show here until the form closes.
+    bool CalibrationFormOpen = false;
+
 private:
     void showValues();
     void stopReading();

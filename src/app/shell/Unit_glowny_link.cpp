@@ -58,7 +58,7 @@ public:
     void ShowXyValues(int32_t ax, int32_t ay, int32_t dx, int32_t dy, uint8_t px, uint8_t py) override {
         f_.Service().ShowXyValues(ax, ay, dx, dy, px, py);
     }
-    bool CalibrationFormOpen() override { return ::CalibrationFormOpen; }
+    bool CalibrationFormOpen() override { return f_.ServicePanel().CalibrationFormReading(); }
     bool AlignmentViewOn() override { return f_.Readout().AlignmentChecked(); }
     int ListCount(instrument::LinkList list) override { return f_.Service().ListCount(list); }
     void AddListLine(instrument::LinkList list, const QString& line) override {

@@ -62,7 +62,7 @@ public:
     }
     void UpdateMeteoDisplays(const instrument::MeteoWords& values) override {
         // With the calibration form open its raw value labels take the round instead.
-        if (::CalibrationFormOpen) {
+        if (f_.ServicePanel().CalibrationFormReading()) {
             f_.ServicePanel().ShowCalibrationCounts(values);
             return;
         }
@@ -73,7 +73,7 @@ public:
         shown_ = true;
     }
     void ComputeEdlenFactor() override {
-        if (::CalibrationFormOpen) return;
+        if (f_.ServicePanel().CalibrationFormReading()) return;
         instrument::EnvironmentChoiceInput in;
         f_.Environment().TakeSensorUse(in);
         in.humidityValid = shown_ && last_.humidity.has_value();

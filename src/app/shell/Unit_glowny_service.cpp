@@ -161,6 +161,10 @@ void TMainForm::ServicePanelParts::FormKeyPress(QChar key) {
 
 void TMainForm::ServicePanelParts::LeaveServicePanel() { f_.ServiceView->LeaveServicePanel(); }
 
+bool TMainForm::ServicePanelParts::CalibrationFormReading() const {
+    return CalibrationForm && CalibrationForm->CalibrationFormOpen;
+}
+
 void TMainForm::ServicePanelParts::kalibracja1Click() {
     if (CalibrationForm) return;  // one form; it is modal
     TKalibracja form(f_.Calibration, f_.Threads().Events(), &f_);

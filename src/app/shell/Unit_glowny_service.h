@@ -27,6 +27,8 @@ public:
     // thread show into it.
     void kalibracja1Click();
     bool CalibrationFormShown() const { return CalibrationForm != nullptr; }
+    // The form is open and reading the sensors.
+    bool CalibrationFormReading() const;
     void ShowCalibrationOffsets(int32_t x, int32_t y);
     void ShowCalibrationCounts(const std::array<int32_t, 6>& counts);
 
