@@ -72,11 +72,11 @@ public:
     int SignalThreshold() const override { return threshold; }
     IWarmUpView* ShownPageWarmUp() override {
         switch (page) {
-        case 2: view = WarmUpControlsView({get<QProgressBar>("Gauge3"), nullptr, nullptr, get("Label32"), get("ButZerowanieWyniku")}); break;
-        case 3: view = WarmUpControlsView({get<QProgressBar>("GaugeProsto"), get("PanelWarProsto"), get("ButtonPozStart"), get("Label26")}); break;
-        case 4: view = WarmUpControlsView({get<QProgressBar>("Gauge4"), get("Panel19"), get("ButtonStartV"), get("LabPoczPredkosc")}); break;
-        case 5: view = WarmUpControlsView({nullptr, nullptr, get("BStartPK"), get("LabPoczPK")}); break;
-        case 9: view = WarmUpControlsView({get<QProgressBar>("GaugeFFT"), nullptr, get("FFTPom"), get("Label31")}); break;
+        case 2: view = WarmUpControlsView({get<QProgressBar>("Gauge3"), nullptr, nullptr, get<QLabel>("Label32"), get("ButZerowanieWyniku")}); break;
+        case 3: view = WarmUpControlsView({get<QProgressBar>("GaugeProsto"), get("PanelWarProsto"), get("ButtonPozStart"), get<QLabel>("Label26")}); break;
+        case 4: view = WarmUpControlsView({get<QProgressBar>("Gauge4"), get("Panel19"), get("ButtonStartV"), get<QLabel>("LabPoczPredkosc")}); break;
+        case 5: view = WarmUpControlsView({nullptr, nullptr, get("BStartPK"), get<QLabel>("LabPoczPK")}); break;
+        case 9: view = WarmUpControlsView({get<QProgressBar>("GaugeFFT"), nullptr, get("FFTPom"), get<QLabel>("Label31")}); break;
         default: return nullptr;
         }
         return &view;

@@ -33,7 +33,7 @@ void WarmUpControlsView::SetStartShown(bool on) { setShown(c_.startControl, on);
 void WarmUpControlsView::SetLabelShown(bool on) { setShown(c_.label, on); }
 
 void WarmUpControlsView::SetLabelText(const QString& text) {
-    if (auto* l = qobject_cast<QLabel*>(c_.label)) l->setText(text);
+    if (c_.label) c_.label->setText(text);
 }
 
 void WarmUpControlsView::EnableZeroing() {
