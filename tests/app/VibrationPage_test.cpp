@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -77,7 +78,6 @@ protected:
     }
     void TearDown() override {
         setFileDialogHook({});
-        delete FPomiarFFT;
         HeadWindowTest::TearDown();
     }
     void startWindow() {
@@ -93,6 +93,13 @@ protected:
         a->trigger();
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    // The page's acquisition form while its acquisition runs, else null (a closed form lingers
+    // until its deletion is processed).
+    TFPomiarFFT* openAcquisitionForm() const {
+        for (TFPomiarFFT* form : f->findChildren<TFPomiarFFT*>())
+            if (!form->Acquisition().Finished()) return form;
+        return nullptr;
+    }
     platform::TChartSeries& SFreq() const { return *Control<platform::TChart>(f, "WykresFFT")->SeriesByName("SFreq"); }
     platform::TChartSeries& SCzasowa() const { return *Control<platform::TChart>(f, "FFTCzas")->SeriesByName("SCzasowa"); }
     // The vibration page with the sine frame opened from a ".dt7".
@@ -216,7 +223,7 @@ TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
     Control<QPushButton>(f, "FFTPom")->click();
     EXPECT_EQ(int(f->ShownPage()), 9);
     EXPECT_EQ(SCzasowa().Count(), 1);
-    EXPECT_EQ(FPomiarFFT, nullptr);
+    EXPECT_EQ(openAcquisitionForm(), nullptr);
     EXPECT_EQ(messages.size(), 2u);
 
     // Back to the main menu: the page is left, the charts emptied.
@@ -421,10 +428,10 @@ TEST_F(VibrationPageTest, AcquisitionOverTheHeadEndsWithTheSpectrum) {
     f->FftAnalysis().BitBtnFFTClick();
     ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     Control<QPushButton>(f, "FFTPom")->click();
-    ASSERT_NE(FPomiarFFT, nullptr);
+    ASSERT_NE(openAcquisitionForm(), nullptr);
     EXPECT_FALSE(f->centralWidget()->isEnabled());
-    EXPECT_TRUE(FPomiarFFT->isEnabled());
-    ASSERT_TRUE(pumpUntil([&] { return FPomiarFFT == nullptr; }, 20000));
+    EXPECT_TRUE(openAcquisitionForm()->isEnabled());
+    ASSERT_TRUE(pumpUntil([&] { return openAcquisitionForm() == nullptr; }, 20000));
     ASSERT_TRUE(pumpUntil([&] { return f->centralWidget()->isEnabled(); }));
     ASSERT_EQ(SFreq().Count(), 4096);
     EXPECT_DOUBLE_EQ(peakFrequency(SFreq()), kBin * 1000.0 / 8192.0);
@@ -447,11 +454,12 @@ TEST_F(VibrationPageTest, ProgramEndWithTheAcquisitionOpenEndsItOnTheHead) {
     f->FftAnalysis().BitBtnFFTClick();
     ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     Control<QPushButton>(f, "FFTPom")->click();
-    ASSERT_NE(FPomiarFFT, nullptr);
+    const QPointer<TFPomiarFFT> open(openAcquisitionForm());
+    ASSERT_FALSE(open.isNull());
     head.stopStreaming();
     head.clearReceived();
     app::EndProgram(program);
-    EXPECT_EQ(FPomiarFFT, nullptr);
+    EXPECT_TRUE(open.isNull());
     ASSERT_TRUE(head.waitForCommands(2));
     const Bytes sent = head.receivedCommands();
     const auto end = std::find(sent.begin(), sent.end(), uint8_t('}'));

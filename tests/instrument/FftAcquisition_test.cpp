@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <vector>
 
 #include "HeadOnPort.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -30,6 +31,22 @@ struct RecordingHost : instrument::FftAcquisitionHost {
     void ShowConnectionError() override { log << "connection error"; }
 };
 
+// The forms a test makes, freed at its end when still there (a closed form frees itself later).
+struct Forms {
+    std::vector<QPointer<TFPomiarFFT>> made;
+    TFPomiarFFT* make(instrument::ReadingSession& session, instrument::FftAcquisitionHost* host = nullptr) {
+        made.emplace_back(new TFPomiarFFT(session, host));
+        return made.back();
+    }
+    void FreeAll() {
+        for (QPointer<TFPomiarFFT>& f : made) delete f.data();
+        made.clear();
+    }
+};
+
+// The form's acquisition has ended (or the form is gone).
+bool ended(const QPointer<TFPomiarFFT>& f) { return f.isNull() || f->Acquisition().Finished(); }
+
 const QStringList kStartLog{"R", "sleep 50", "purge", "|"};
 const QStringList kEndLog{"}", "sleep 200", "window on", "S", "purge"};
 
@@ -41,10 +58,11 @@ protected:
     }
     void TearDown() override {
         setMessageDlgHook({});
-        delete FPomiarFFT;
+        forms.FreeAll();
         LinkGlobalsFixture::TearDown();
     }
     RecordingHost host;
+    Forms forms;
 };
 
 }  // namespace
@@ -104,8 +122,8 @@ TEST_F(FftGlobals, FinishEndsOnce) {
 }
 
 TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
-    auto* f = new TFPomiarFFT(session, &host);
-    EXPECT_EQ(FPomiarFFT, f);
+    auto* f = forms.make(session, &host);
+    EXPECT_FALSE(f->Acquisition().Finished());
     EXPECT_EQ(f->windowTitle(), "Pomiar");
     EXPECT_EQ(f->findChild<QLabel*>("Label1")->text(), QString::fromUtf8("Zapamiętane próbki:"));
     EXPECT_EQ(f->findChild<QLabel*>("Label2")->text(), QString::fromUtf8("Przesłane próbki:"));
@@ -126,7 +144,7 @@ TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
     QPointer<TFPomiarFFT> alive(f);
     host.log.clear();
     f->BitBtn1->click();
-    EXPECT_EQ(FPomiarFFT, nullptr);
+    EXPECT_TRUE(ended(alive));
     EXPECT_EQ(host.log, kEndLog);
     EXPECT_FALSE(session.MeasurementRunning.load());
     EXPECT_FALSE(session.FftTransfer.load());
@@ -137,7 +155,7 @@ TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
 // No new sample within a tick: the message, then the same end; the samples so far stay.
 TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
     QStringList messages;
-    auto* f = new TFPomiarFFT(session);  // the program's host: the message goes through MessageDlg
+    auto* f = forms.make(session);  // the program's host: the message goes through MessageDlg
     setMessageDlgHook([&](const MessageDlgRequest& r) {
         messages << r.text;
         return int(mrOk);
@@ -149,29 +167,30 @@ TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
     EXPECT_TRUE(messages.isEmpty());
     f->Timer1Timer();
     EXPECT_EQ(messages, QStringList{Msg("stConnectionError")});
-    EXPECT_EQ(FPomiarFFT, nullptr);
+    EXPECT_TRUE(ended(alive));
     EXPECT_FALSE(session.MeasurementRunning.load());
     ASSERT_TRUE(pumpUntil([&] { return alive.isNull(); }));
 }
 
 // Closing by the window's own close, or freeing the form outright, ends the acquisition too.
 TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
-    auto* f = new TFPomiarFFT(session, &host);
+    QPointer<TFPomiarFFT> f = forms.make(session, &host);
     f->show();
     f->close();
     EXPECT_EQ(host.log, kEndLog);
-    EXPECT_EQ(FPomiarFFT, nullptr);
+    EXPECT_TRUE(ended(f));
 
     host.log.clear();
     session.MeasurementRunning = true;
-    delete new TFPomiarFFT(session, &host);
+    QPointer<TFPomiarFFT> freed = new TFPomiarFFT(session, &host);
+    delete freed.data();
     EXPECT_EQ(host.log, kEndLog);
     EXPECT_FALSE(session.MeasurementRunning.load());
-    EXPECT_EQ(FPomiarFFT, nullptr);
+    EXPECT_TRUE(freed.isNull());
 }
 
 TEST_F(FftGlobals, Screenshot) {
-    auto* f = new TFPomiarFFT(session, &host);
+    auto* f = forms.make(session, &host);
     f->show();
     for (int i = 0; i < 250; ++i) f->AddStoredSample();
     f->SetTransferredSamples(3071);
@@ -188,15 +207,16 @@ namespace {
 // The window's part of the transfer: the parser's gauge and end go to the form, the samples
 // into the buffer.
 struct FftWindowSink : RecordingSink {
+    QPointer<TFPomiarFFT> form;  // the acquisition's form, as the vibration page keeps it
     int32_t maxGauge = -1;
     int completions = 0;
     void SetFftGauge(int32_t c) override {
         maxGauge = std::max(maxGauge, c);
-        if (FPomiarFFT) FPomiarFFT->SetTransferredSamples(c);
+        if (!ended(form)) form->SetTransferredSamples(c);
     }
     void FftTransferComplete() override {
         ++completions;
-        if (FPomiarFFT) FPomiarFFT->close();
+        if (!ended(form)) form->close();
     }
 };
 
@@ -225,8 +245,15 @@ protected:
     }
     void TearDown() override {
         setMessageDlgHook({});
-        delete FPomiarFFT;
+        forms.FreeAll();
         HeadOnPort::TearDown();
+    }
+    // A form of the program's link, shown, whose transfer the window's sink follows.
+    TFPomiarFFT* showForm() {
+        TFPomiarFFT* f = forms.make(session);
+        windowSink.form = f;
+        f->show();
+        return f;
     }
     // The head sends `blocks` FFT blocks when asked for them, and stops its count stream on 'R'.
     void headSendsOnRequest(int blocks) {
@@ -238,24 +265,26 @@ protected:
     // Counts of the streaming head feed the form as the reading thread does, until the
     // transfer starts.
     void storeSamplesFromTheStream(TFPomiarFFT* f) {
+        const QPointer<TFPomiarFFT> form(f);
         head.startStreaming(FrameSpec::ready(100), std::chrono::milliseconds(3));
         ASSERT_TRUE(pumpUntil([&] {
-            for (size_t n = drain(fifo).size(); n > 0 && FPomiarFFT; --n) f->AddStoredSample();
+            for (size_t n = drain(fifo).size(); n > 0 && !ended(form); --n) f->AddStoredSample();
             return session.FftTransfer.load();
         }, 10000));
         EXPECT_EQ(f->Gauge1->value(), 250);
     }
     FftWindowSink windowSink;
+    Forms forms;
 };
 
 }  // namespace
 
 TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
     headSendsOnRequest(1024);
-    auto* f = new TFPomiarFFT(session);
-    f->show();
+    TFPomiarFFT* f = showForm();
+    const QPointer<TFPomiarFFT> alive(f);
     storeSamplesFromTheStream(f);
-    ASSERT_TRUE(pumpUntil([&] { return FPomiarFFT == nullptr; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return ended(alive); }, 10000));
     EXPECT_EQ(windowSink.completions, 1);
     EXPECT_EQ(windowSink.maxGauge, 8191);
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
@@ -271,12 +300,12 @@ TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
 // taken as samples.
 TEST_F(FftOverHead, AnulujMidTransferEndsCleanly) {
     headSendsOnRequest(100);
-    auto* f = new TFPomiarFFT(session);
-    f->show();
+    TFPomiarFFT* f = showForm();
+    const QPointer<TFPomiarFFT> alive(f);
     storeSamplesFromTheStream(f);
     ASSERT_TRUE(pumpUntil([&] { return instrument::LinkState().FftByteCount.load() >= 800; }));
     f->BitBtn1->click();
-    EXPECT_EQ(FPomiarFFT, nullptr);
+    EXPECT_TRUE(ended(alive));
     head.send(fftBlocks(100, 20));
     QElapsedTimer t;
     t.start();
@@ -297,10 +326,10 @@ TEST_F(FftOverHead, StalledHeadEndsWithTheConnectionError) {
         return int(mrOk);
     });
     headSendsOnRequest(10);
-    auto* f = new TFPomiarFFT(session);
-    f->show();
+    TFPomiarFFT* f = showForm();
+    const QPointer<TFPomiarFFT> alive(f);
     storeSamplesFromTheStream(f);
-    ASSERT_TRUE(pumpUntil([&] { return FPomiarFFT == nullptr; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return ended(alive); }, 5000));
     EXPECT_EQ(messages, QStringList{Msg("stConnectionError")});
     EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 80);  // what arrived stays
     EXPECT_EQ(windowSink.fftSamples[79], 79 - 4000);

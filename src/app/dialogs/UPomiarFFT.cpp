@@ -12,7 +12,6 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/MessageDlg.h"
 
-TFPomiarFFT* FPomiarFFT = nullptr;
 
 namespace {
 
@@ -77,14 +76,12 @@ TFPomiarFFT::TFPomiarFFT(instrument::ReadingSession& session, instrument::FftAcq
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-    FPomiarFFT = this;
     FinishCreate();
 }
 
 TFPomiarFFT::~TFPomiarFFT() {
     Timer1.stop();
     acquisition_.Finish();
-    if (FPomiarFFT == this) FPomiarFFT = nullptr;
 }
 
 void TFPomiarFFT::AddStoredSample() {
@@ -111,7 +108,6 @@ void TFPomiarFFT::BitBtn1Click() { close(); }
 void TFPomiarFFT::FormClose() {
     Timer1.stop();
     acquisition_.Finish();
-    if (FPomiarFFT == this) FPomiarFFT = nullptr;
 }
 
 void TFPomiarFFT::done(int result) {

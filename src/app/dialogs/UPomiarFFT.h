@@ -48,6 +48,3 @@ protected:
 private:
     instrument::FftAcquisition acquisition_;
 };
-
-// The acquisition form while it is open, else null.
-extern TFPomiarFFT* FPomiarFFT;

@@ -218,8 +218,8 @@ void VibrationPage::FFTPomClick() {
 
     calls_.Session().MeasurementRunning = true;
     SetMainWindowEnabled(false);
-    acquisitionForm_ = new TFPomiarFFT(calls_.Session(), this, window_);
-    acquisitionForm_->show();
+    FPomiarFFT = new TFPomiarFFT(calls_.Session(), this, window_);
+    FPomiarFFT->show();
     calls_.SendHeadCommand(HeadCommand::FftStart);
 }
 
@@ -288,7 +288,7 @@ void VibrationPage::cbBackGroundFFTClick() {
 }
 
 void VibrationPage::FftSampleStored() {
-    if (FPomiarFFT) FPomiarFFT->AddStoredSample();
+    if (TFPomiarFFT* form = openAcquisitionForm()) form->AddStoredSample();
 }
 
 int32_t* VibrationPage::FftTransferBuffer() {
@@ -298,16 +298,21 @@ int32_t* VibrationPage::FftTransferBuffer() {
 }
 
 void VibrationPage::FftTransferProgress(int32_t index) {
-    if (FPomiarFFT) FPomiarFFT->SetTransferredSamples(index);
+    if (TFPomiarFFT* form = openAcquisitionForm()) form->SetTransferredSamples(index);
+}
+
+TFPomiarFFT* VibrationPage::openAcquisitionForm() const {
+    return FPomiarFFT && !FPomiarFFT->Acquisition().Finished() ? FPomiarFFT.data() : nullptr;
 }
 
 void VibrationPage::EndAcquisition() {
-    // Freed now rather than with the window's children: by then the session and the link are gone.
-    delete acquisitionForm_.data();
+    // Ended now rather than when the window frees its children: by then the session and the
+    // link are gone.
+    if (TFPomiarFFT* form = openAcquisitionForm()) form->close();
 }
 
 void VibrationPage::FftTransferEnded() {
-    if (FPomiarFFT) FPomiarFFT->close();
+    EndAcquisition();
     calls_.EnableMenuItemsByTag(VibrationCommandTags(), true);
     ComputeVibrationSpectrum();
     calls_.Saved().DataSaved = false;

@@ -149,7 +149,9 @@ private:
     QWidget* window_;
     VibrationPageCalls& calls_;
     // The acquisition form this page opened, while it exists (it frees itself when closed).
-    QPointer<TFPomiarFFT> acquisitionForm_;
+    QPointer<TFPomiarFFT> FPomiarFFT;
+    // That form while its acquisition runs, else null.
+    TFPomiarFFT* openAcquisitionForm() const;
     platform::TChart* FFTCzas = nullptr;
     platform::TChart* WykresFFT = nullptr;
     platform::TChartSeries* SCzasowa = nullptr;

@@ -34,9 +34,9 @@ public:
     virtual void FftTransferEnded() = 0;
     // The program's end: the frame's transform arrays freed, as leaving the page does.
     virtual void FreeVibrationBuffers() = 0;
-    // The head link is about to end: an acquisition still open ends now (its end reaches the head,
-    // clears the session's run) and its form is freed, while the link, the reading session and
-    // this page are still there.
+    // An acquisition still open ends now and its form closes: the link status window's
+    // "&Pomiar" and "&Główne Menu", and the head link's end (so that its end reaches the head
+    // and clears the session's run while the link, the session and this page are still there).
     virtual void EndAcquisition() = 0;
     // The charts exported and printed; the signal gauge the window keeps with the other pages'.
     virtual platform::TChart* TimeChart() const = 0;

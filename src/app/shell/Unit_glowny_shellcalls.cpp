@@ -20,7 +20,6 @@
 #include "app/shell/Unit_glowny_types.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/UOdczytSample.h"
-#include "app/dialogs/UPomiarFFT.h"
 
 class TMainForm::Parts::ModeHostCallsAdapter final : public ModeHostCalls {
 public:
@@ -50,9 +49,7 @@ public:
             break;
         case 2:
         case 3: f_.Runs().EndMeasurementRun(); break;
-        case 5:
-            if (FPomiarFFT) FPomiarFFT->close();
-            break;
+        case 5: f_.FftAnalysis().EndAcquisition(); break;
         default: break;
         }
     }
@@ -63,7 +60,7 @@ public:
         case 3:
         case 4: f_.StraightnessControl().ExitMeasurementMode(); break;
         case 5:
-            if (FPomiarFFT) FPomiarFFT->close();
+            f_.FftAnalysis().EndAcquisition();
             f_.FftAnalysis().FFTGMenuClick();
             break;
         default: break;
