@@ -4,8 +4,6 @@
 
 std::atomic<uint8_t> InterfaceMode{0};
 
-QString LoadProgramMessage;
-
 const std::array<const char*, 6> VelocityUnitNames = {"mm/s", "m/s", "m/min", "mm/min", "in/s", "in/min"};
 const std::array<QString, 3> FftAxisUnits = {QStringLiteral("[µm]"), QStringLiteral("[mm/s]"),
                                              QStringLiteral("[mm/s2]")};
@@ -18,5 +16,4 @@ const std::array<const char*, 2> AngularGridTitles = {"Dc", "Ds"};
 
 void ResetSharedGlobals() {
     InterfaceMode = 0;
-    LoadProgramMessage.clear();
 }

@@ -8,7 +8,6 @@
 
 // 0 measuring card, 1 serial link.
 extern std::atomic<uint8_t> InterfaceMode;
-extern QString LoadProgramMessage;
 
 // Constant string tables, indexed from 0.
 extern const std::array<const char*, 6> VelocityUnitNames;     // by velocity unit

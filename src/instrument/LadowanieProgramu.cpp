@@ -8,7 +8,6 @@
 
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/HeadReset.h"
 #include "instrument/LinkPort.h"
 #include "instrument/SerialFrameParser.h"
@@ -45,9 +44,9 @@ bool LoadProgramSink::SerialPortOpen() {
     return link->comm && link->comm->Connected();
 }
 
-void LoadProgramSink::LoaderEnded(const LoadResult& result) {
+void LoadProgramSink::LoaderEnded(const LoadResult& result, const QString& lastError) {
     const bool failed = result.outcome == LoadOutcome::Failed;
-    ReportLoadEnd(failed);
+    ReportLoadEnd(failed, lastError);
     // A failed load stays an interface error whatever the end entry concluded.
     if (failed) instrument::LinkState().InterfaceError = true;
 }
@@ -144,7 +143,7 @@ void TLoadProgram::Execute() {
     // Ended for the window's shutdown: nothing more to report to a window that is closing.
     if (worker_.terminateRequested()) return;
     const LoadResult result = Result();
-    toUi([&](LoadProgramSink& s) { s.LoaderEnded(result); });
+    toUi([&](LoadProgramSink& s) { s.LoaderEnded(result, LoadProgramMessage); });
 }
 
 // ---- card -------------------------------------------------------------------------------
@@ -253,7 +252,7 @@ void TLoadProgram::executeCard() {
         if (invited) {
             AddMessageLine(utf8("Wysyłanie programu."));
             if (LoadHexFileCard()) {
-                handOff([] { LoadProgramMessage.clear(); });
+                handOff([this] { LoadProgramMessage.clear(); });
                 std::lock_guard<std::mutex> lock(m_);
                 result_.outcome = LoadOutcome::Loaded;
             }

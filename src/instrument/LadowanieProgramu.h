@@ -60,10 +60,11 @@ public:
     virtual void Reconnect(uint8_t speedIndex) = 0;
     // The speed that worked becomes the main one (TMainForm.BaudRateIndex/AltBaudRateIndex).
     virtual void RememberBaudRates(uint8_t mainIndex, uint8_t altIndex) = 0;
-    // The link status window's loader-end entry; failed: the loader itself failed.
-    virtual void ReportLoadEnd(bool failed) = 0;
+    // The link status window's loader-end entry; failed: the loader itself failed; lastError:
+    // the loader's LoadProgramMessage.
+    virtual void ReportLoadEnd(bool failed, const QString& lastError) = 0;
     // The loader has ended. Default: ReportLoadEnd, and a failed load stays an interface error.
-    virtual void LoaderEnded(const LoadResult& result);
+    virtual void LoaderEnded(const LoadResult& result, const QString& lastError);
 };
 
 // One record of the firmware file: a leading character followed by pairs of characters.
@@ -114,6 +115,10 @@ public:
     bool WriteCardData(uint8_t value);
     bool SendHexLine(const std::string& line);
     int Column() const { return column_; }
+
+    // The loader's last error text, empty after a load; cleared by Start. Written and read on
+    // the user-interface thread only; the end report hands it to the window.
+    QString LoadProgramMessage;
 
 private:
     void executeCard();

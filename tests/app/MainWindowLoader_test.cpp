@@ -263,7 +263,7 @@ TEST_F(MainWindowLoader, MissingCardFirmwareShowsItsFailureAndLeavesAnInterfaceE
     EXPECT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::Failed);
     EXPECT_TRUE(errorBoxShown(failure));
     EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
-    EXPECT_EQ(LoadProgramMessage, failure);
+    EXPECT_EQ(f->Threads().Loader()->LoadProgramMessage, failure);
     EXPECT_EQ(items(Control<QListWidget>(f, "PSListBox2")), (QStringList{u("Bios sprawdzony"), u("Wysyłanie programu.")}));
     // Nothing of the file was sent after the handshake.
     EXPECT_EQ(card.commands(), (std::vector<uint8_t>{0x88, 'T', 'P'}));

@@ -316,9 +316,8 @@ TEST_F(KomunikatyTest, SignalFeedShowsHeadOffAndDisconnection) {
 TEST_F(KomunikatyTest, FirmwareLoaderEnd) {
     sink.serial = false;
     sink.cardPort = 'x';
-    LoadProgramMessage = "loaded";
     instrument::LinkState().InterfaceError = true;
-    form->KoniecPrzerwaniaLadowanieP();
+    form->KoniecPrzerwaniaLadowanieP(false, "loaded");
     EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
     EXPECT_TRUE(sink.has("message Błąd nr 002. Zła konfiguracja karty pomiarowej!"));
     EXPECT_TRUE(sink.has("page 1"));

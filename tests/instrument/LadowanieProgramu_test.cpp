@@ -36,6 +36,7 @@ public:
     std::vector<uint8_t> reconnects;
     std::vector<std::pair<uint8_t, uint8_t>> remembered;
     std::vector<LoadResult> ends;
+    QStringList endErrors;  // the loader's last error text, as the end report hands it over
     int commandErrors = 0;
     bool portOpen = true;
     bool servicePage = false;
@@ -54,13 +55,14 @@ public:
     }
     void RememberBaudRates(uint8_t m, uint8_t a) override { remembered.push_back({m, a}); }
     bool throughWindow = false;  // also the default end report (the link status window)
-    void LoaderEnded(const LoadResult& r) override {
+    void LoaderEnded(const LoadResult& r, const QString& lastError) override {
         ends.push_back(r);
-        if (throughWindow) LoadProgramSink::LoaderEnded(r);
+        endErrors << lastError;
+        if (throughWindow) LoadProgramSink::LoaderEnded(r, lastError);
     }
     // As the main window reports the end.
-    void ReportLoadEnd(bool failed) override {
-        if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed);
+    void ReportLoadEnd(bool failed, const QString& lastError) override {
+        if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed, lastError);
     }
 };
 
@@ -126,7 +128,7 @@ TEST_F(CardLoader, LoadsTheFileAfterTheHandshake) {
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     EXPECT_TRUE(r.message.isEmpty());
-    EXPECT_TRUE(LoadProgramMessage.isEmpty());
+    EXPECT_TRUE(loader.LoadProgramMessage.isEmpty());
     // Link test, BIOS test, BIOS reset, load command; then each line: its first character as a
     // command, then pairs of (data, command). The CR of each CR LF line end is not sent.
     EXPECT_EQ(bytesText(card.commands()), std::string("\x88TPL") + ":AB" + ":0F");
@@ -145,7 +147,7 @@ TEST_F(CardLoader, ARunningProgramThreeTimesGetsNoFirmware) {
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_EQ(card.commands(), (std::vector<uint8_t>{0x88, 0x88, 0x88}));
     EXPECT_TRUE(card.dataWritten().empty());
-    EXPECT_TRUE(LoadProgramMessage.isEmpty());
+    EXPECT_TRUE(loader.LoadProgramMessage.isEmpty());
 }
 
 TEST_F(CardLoader, FailuresKeepTheirText) {
@@ -182,7 +184,8 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, u(c.message));
-        EXPECT_EQ(LoadProgramMessage, u(c.message));
+        EXPECT_EQ(loader.LoadProgramMessage, u(c.message));
+        EXPECT_EQ(sink.endErrors.last(), u(c.message));
         EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
         EXPECT_TRUE(fresh.dataWritten().empty());
         // Three attempts, three BIOS resets each when the BIOS is good.
@@ -298,7 +301,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(sink.boxes, QStringList{c.message});
-        EXPECT_EQ(LoadProgramMessage, c.message);
+        EXPECT_EQ(loader.LoadProgramMessage, c.message);
         EXPECT_EQ(bytesText(fresh.commands()), "\x88TP");
     }
 }
@@ -350,9 +353,9 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
 
 TEST_F(CardLoader, EachStartClearsTheLastOutcome) {
     TLoadProgram loader(sink, session, events, quickTimings());
-    LoadProgramMessage = QStringLiteral("old");
+    loader.LoadProgramMessage = QStringLiteral("old");
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
-    EXPECT_TRUE(LoadProgramMessage.isEmpty());
+    EXPECT_TRUE(loader.LoadProgramMessage.isEmpty());
     freshCard();
     sink.ends.clear();
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Loaded);

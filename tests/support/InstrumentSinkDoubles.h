@@ -34,7 +34,7 @@ public:
     bool ServicePageShown() override { return false; }
     void Reconnect(uint8_t) override {}
     void RememberBaudRates(uint8_t, uint8_t) override {}
-    void ReportLoadEnd(bool) override {}
+    void ReportLoadEnd(bool, const QString&) override {}
 };
 
 class BiosTextSinkDouble : public instrument::BiosTextSink {

@@ -239,8 +239,8 @@ void TKomunikaty::UpdateKomunikatySignal(int level, int threshold) {
 
 void TKomunikaty::SetMeasureEnabled(bool on) { Button1->setEnabled(on); }
 
-void TKomunikaty::KoniecPrzerwaniaLadowanieP(bool loadFailed) {
-    if (!sink_->SerialLink() && sink_->ReadCardDataPort() != 'c' && !LoadProgramMessage.isEmpty()) {
+void TKomunikaty::KoniecPrzerwaniaLadowanieP(bool loadFailed, const QString& loadProgramMessage) {
+    if (!sink_->SerialLink() && sink_->ReadCardDataPort() != 'c' && !loadProgramMessage.isEmpty()) {
         sink_->SetStatusText(
             QString::fromUtf8("Błąd nr 002. Wysłano program, ale karta nie wystawiła gotowości!"));
         sink_->ShowErrorMessage(QString::fromUtf8("Błąd nr 002. Zła konfiguracja karty pomiarowej!"));

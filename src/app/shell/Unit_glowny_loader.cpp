@@ -66,12 +66,12 @@ public:
         f_.BaudRateIndex = mainIndex;
         f_.AltBaudRateIndex = altIndex;
     }
-    void ReportLoadEnd(bool failed) override {
-        if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed);
+    void ReportLoadEnd(bool failed, const QString& lastError) override {
+        if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed, lastError);
     }
-    void LoaderEnded(const instrument::LoadResult& result) override {
+    void LoaderEnded(const instrument::LoadResult& result, const QString& lastError) override {
         // The link status window reports the end and leaves the start picture for the main menu.
-        LoadProgramSink::LoaderEnded(result);
+        LoadProgramSink::LoaderEnded(result, lastError);
         if (f_.ShownPage() == MainPage::MenuGlowne) modes::UpdateCaption(f_.ModeHost());
         f_.ShowQueuedStartupMessages();
     }
