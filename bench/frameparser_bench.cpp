@@ -53,7 +53,8 @@ void BM_FrameParser(benchmark::State& state) {
     const std::vector<uint8_t> data = mixedFrames(1 << 20);
     TMemoryFifo fifo;
     const TCalibrationData calibration;
-    instrument::SerialFrameParser parser(&fifo, nullptr, session, calibration, events);
+    instrument::HeadLinkState link;
+    instrument::SerialFrameParser parser(&fifo, nullptr, session, calibration, events, link);
     uint64_t sum = 0;
     for (auto _ : state) {
         for (size_t at = 0; at < data.size(); at += 4096) {

@@ -29,8 +29,8 @@ bool FftAcquisition::SampleStored() {
     host_.PurgeSerialInput();
     transferStarted_ = true;
     session_.FftTransfer = true;
-    instrument::LinkState().ReceiveState = 1;
-    instrument::LinkState().FftByteCount = 0;
+    link_.ReceiveState = 1;
+    link_.FftByteCount = 0;
     host_.SendCommandByte(HeadCommand::FftSendBlocks);
     return true;
 }
@@ -54,7 +54,7 @@ void FftAcquisition::Finish() {
     host_.PurgeSerialInput();
     session_.FftTransfer = false;
     // A transfer cut inside a block must not leave the frame parser in the middle of one.
-    instrument::LinkState().ReceiveState = 1;
+    link_.ReceiveState = 1;
 }
 
 }  // namespace instrument

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "instrument/CommandLink.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/ReadingSession.h"
 
 namespace instrument {
@@ -29,8 +30,10 @@ public:
     static constexpr int kTransferredMax = 8191;  // index of the last sample sent back
     static constexpr int kStallTickMs = 500;      // no new sample within a tick: the link is lost
 
-    // The session's run flag is cleared at the end.
-    FftAcquisition(FftAcquisitionHost& host, ReadingSession& session) : host_(host), session_(session) {}
+    // The session's run flag is cleared at the end; the link's parser is set to take the FFT
+    // blocks and set back to frames at the end.
+    FftAcquisition(FftAcquisitionHost& host, ReadingSession& session, HeadLinkState& link)
+        : host_(host), session_(session), link_(link) {}
 
     // A sample of the reading thread: the stored counter advances (up to kStoredMax); once it is
     // full and no transfer runs, the head is told to send its samples ('R', purge, '|') with the
@@ -54,6 +57,7 @@ public:
 private:
     FftAcquisitionHost& host_;
     ReadingSession& session_;
+    HeadLinkState& link_;
     int stored_ = 0;
     int transferred_ = 0;
     int seenAtLastTick_ = 0;

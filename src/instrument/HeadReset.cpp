@@ -7,14 +7,14 @@
 
 namespace instrument {
 
-void ExpectStartupText(ReadingSession& session) {
+void ExpectStartupText(ReadingSession& session, HeadLinkState& link) {
     session.ReadingStopped = true;
     session.SignalMonitorStopped = true;
-    RunOnUiThread([&session] {
+    RunOnUiThread([&session, &link] {
         session.TextLineMode = true;
-        instrument::LinkState().ReplyText.clear();
-        instrument::LinkState().ReceiveState = 0;
-        instrument::LinkState().PendingReply = 1;
+        link.ReplyText.clear();
+        link.ReceiveState = 0;
+        link.PendingReply = 1;
     });
 }
 

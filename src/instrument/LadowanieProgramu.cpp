@@ -44,11 +44,11 @@ bool LoadProgramSink::SerialPortOpen() {
     return link->comm && link->comm->Connected();
 }
 
-void LoadProgramSink::LoaderEnded(const LoadResult& result, const QString& lastError) {
+void LoadProgramSink::LoaderEnded(const LoadResult& result, const QString& lastError, HeadLinkState& link) {
     const bool failed = result.outcome == LoadOutcome::Failed;
     ReportLoadEnd(failed, lastError);
     // A failed load stays an interface error whatever the end entry concluded.
-    if (failed) instrument::LinkState().InterfaceError = true;
+    if (failed) link.InterfaceError = true;
 }
 
 bool ReadHexFile(const QString& path, HexFile& out, QString& error) {
@@ -81,8 +81,9 @@ bool ReadHexFile(const QString& path, HexFile& out, QString& error) {
     return true;
 }
 
-TLoadProgram::TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, LoaderTimings timings)
-    : sink_(sink), session_(session), events_(events), timings_(timings) {}
+TLoadProgram::TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
+                           LoaderTimings timings)
+    : sink_(sink), session_(session), events_(events), link_(link), timings_(timings) {}
 
 TLoadProgram::~TLoadProgram() = default;
 
@@ -124,7 +125,7 @@ void TLoadProgram::ShowErrorBox(const QString& text) {
 }
 
 void TLoadProgram::fail(const QString& message) {
-    instrument::LinkState().InterfaceError = true;
+    link_.InterfaceError = true;
     handOff([&] { LoadProgramMessage = message; });
     std::lock_guard<std::mutex> lock(m_);
     result_.outcome = LoadOutcome::Failed;
@@ -143,7 +144,7 @@ void TLoadProgram::Execute() {
     // Ended for the window's shutdown: nothing more to report to a window that is closing.
     if (worker_.terminateRequested()) return;
     const LoadResult result = Result();
-    toUi([&](LoadProgramSink& s) { s.LoaderEnded(result, LoadProgramMessage); });
+    toUi([&](LoadProgramSink& s) { s.LoaderEnded(result, LoadProgramMessage, link_); });
 }
 
 // ---- card -------------------------------------------------------------------------------
@@ -222,7 +223,7 @@ void TLoadProgram::executeCard() {
         sleepMs(timings_.cardAnswerMs);
         if (!(InPort(platform::kCardHighPort) == 22 && InPort(platform::kCardCommandPort) == 0x21)) {
             lastError = utf8(kNoCard);
-            instrument::LinkState().InterfaceError = true;
+            link_.InterfaceError = true;
             handOff([&] { LoadProgramMessage = lastError; });
             continue;
         }
@@ -313,9 +314,9 @@ void TLoadProgram::executeSerial() {
     session_.SignalMonitorStopped = true;
     // The parser's reply state belongs to the user-interface thread.
     handOff([this] {
-        instrument::LinkState().PendingReply = 3;
+        link_.PendingReply = 3;
         session_.TextLineMode = false;
-        instrument::LinkState().ReplyText.clear();
+        link_.ReplyText.clear();
     });
     // An old answer must not pass for this one.
     events_.ProgramLoadEvent.reset();
@@ -338,17 +339,17 @@ void TLoadProgram::executeSerial() {
         comm->SetComPortSpeed(TComPortBaudRate(std::min<int>(index, br115200)));
         toUi([index](LoadProgramSink& s) { s.Reconnect(index); });
         // Ready for the start-up text before the reset: the head may answer at once.
-        ExpectStartupText(session_);
-        instrument::LinkState().ProbeAnswered = false;
+        ExpectStartupText(session_, link_);
+        link_.ProbeAnswered = false;
         PulseDtrReset(*comm, timings_.dtrPulseMs);
-        bool answered = instrument::LinkState().ProbeAnswered.load();
+        bool answered = link_.ProbeAnswered.load();
         for (int i = 0; i < timings_.probePolls && !answered && !worker_.terminateRequested(); ++i) {
             sleepMs(timings_.probePollMs);
-            answered = instrument::LinkState().ProbeAnswered.load();
+            answered = link_.ProbeAnswered.load();
         }
         if (!answered) continue;
 
-        instrument::LinkState().InterfaceError = false;
+        link_.InterfaceError = false;
         const bool loaded = LoadHexFileSerial();
         // The head answered at this speed: it becomes the main one, the other the alternative.
         const Speeds after{index, static_cast<uint8_t>(index == 6 ? 11 : 6)};
@@ -358,13 +359,13 @@ void TLoadProgram::executeSerial() {
         }
         toUi([after](LoadProgramSink& s) { s.RememberBaudRates(after.main, after.alt); });
         if (loaded) {
-            handOff([] { instrument::LinkState().PendingReply = 5; });
+            handOff([this] { link_.PendingReply = 5; });
             std::lock_guard<std::mutex> lock(m_);
             result_.outcome = LoadOutcome::Loaded;
         }
         return;
     }
-    instrument::LinkState().InterfaceError = true;
+    link_.InterfaceError = true;
     if (worker_.terminateRequested()) {
         fail(utf8(kNoConnection));
         return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 #include "instrument/ThreadHandOff.h"
@@ -63,8 +64,9 @@ public:
     // The link status window's loader-end entry; failed: the loader itself failed; lastError:
     // the loader's LoadProgramMessage.
     virtual void ReportLoadEnd(bool failed, const QString& lastError) = 0;
-    // The loader has ended. Default: ReportLoadEnd, and a failed load stays an interface error.
-    virtual void LoaderEnded(const LoadResult& result, const QString& lastError);
+    // The loader has ended. Default: ReportLoadEnd, and a failed load stays the link's
+    // interface error.
+    virtual void LoaderEnded(const LoadResult& result, const QString& lastError, HeadLinkState& link);
 };
 
 // One record of the firmware file: a leading character followed by pairs of characters.
@@ -88,8 +90,10 @@ public:
     using Speeds = LoaderSpeeds;
 
     // The serial load tells the session's reading and signal monitor to stop, and waits on the
-    // link's ProgramLoadEvent for the running program's answer.
-    TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, LoaderTimings timings = {});
+    // link's ProgramLoadEvent for the running program's answer. The link state takes the
+    // parser's expected reply, the probe's answer and the interface error.
+    TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
+                 LoaderTimings timings = {});
     ~TLoadProgram();
 
     // Starts the loader for the current InterfaceMode (after a previous run has ended).
@@ -136,6 +140,7 @@ private:
     LoadProgramSink& sink_;
     ReadingSession& session_;
     LinkEvents& events_;
+    HeadLinkState& link_;
     LoaderTimings timings_;
     WorkerThread worker_;
     mutable std::mutex m_;

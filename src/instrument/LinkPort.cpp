@@ -152,14 +152,14 @@ bool CardCommandReady() {
 bool CardFifoEmpty() { return (cardStatus(*Link()) & 0x01) == 0; }
 
 bool SerialFlagBit0() {
-    const auto& state = instrument::LinkState();
+    const auto& state = instrument::headLinkNow()->State();
     return !state.IgnoreVelocityTooHigh.load() && (state.HeadFlags.load() & 0x01) != 0;
 }
 
-bool SerialFlagBit2() { return (instrument::LinkState().HeadFlags.load() & 0x04) != 0; }
+bool SerialFlagBit2() { return (instrument::headLinkNow()->State().HeadFlags.load() & 0x04) != 0; }
 
 bool TakeRemoteEvent() {
-    auto& state = instrument::LinkState();
+    auto& state = instrument::headLinkNow()->State();
     if ((state.HeadFlags.load() & 0x02) == 0) return false;
     state.HeadFlags.fetch_and(static_cast<uint8_t>(~0x02));
     const uint32_t now = Link()->clock.tick();
@@ -191,7 +191,7 @@ bool ReadDataByte(uint8_t& out) {
             return true;
         }
     } else {
-        instrument::LinkState().InterfaceError = true;
+        instrument::headLinkNow()->State().InterfaceError = true;
     }
     toSink(*link, [](instrument::LinkSink& s) {
         s.SetStatusText(QString::fromUtf8("Odczyt trwa za długo"));
@@ -208,11 +208,18 @@ namespace instrument {
 
 namespace {
 
+// The state a link works on: the setup's (not owned), or a new one of the link's own.
+std::shared_ptr<HeadLinkState> stateOf(const LinkSetup& setup) {
+    if (!setup.state) return std::shared_ptr<HeadLinkState>(std::shared_ptr<HeadLinkState>(), &LinkState());
+    return std::shared_ptr<HeadLinkState>(std::shared_ptr<HeadLinkState>(), setup.state);
+}
+
 // The measuring card: status from port 0x301, commands to port 0x302 once it is free.
 class CardHeadLink final : public HeadLink {
 public:
-    explicit CardHeadLink(const LinkSetup& setup) : setup_(setup) {}
+    explicit CardHeadLink(const LinkSetup& setup) : setup_(setup), state_(stateOf(setup)) {}
     LinkKind Kind() const override { return LinkKind::Card; }
+    HeadLinkState& State() override { return *state_; }
     uint8_t InterfaceStatus() override { return cardStatus(setup_); }
     bool MeasureLevelLost() override { return (cardStatus(setup_) & 0x20) == 0; }
     bool HeadReady() override { return (cardStatus(setup_) & 0x02) != 0; }
@@ -220,7 +227,7 @@ public:
     void SendCommandByte(uint8_t byte) override {
         if (!setup_.card) {
             // No card ports: waiting 30 s for a command port that is not there helps nobody.
-            instrument::LinkState().InterfaceError = true;
+            state_->InterfaceError = true;
             return;
         }
         bool ready = false;
@@ -246,17 +253,19 @@ public:
 
 private:
     LinkSetup setup_;
+    std::shared_ptr<HeadLinkState> state_;
 };
 
 // The serial link: status from the last good frame, commands as single bytes on the port.
 class SerialHeadLink final : public HeadLink {
 public:
-    explicit SerialHeadLink(const LinkSetup& setup) : setup_(setup) {}
+    explicit SerialHeadLink(const LinkSetup& setup) : setup_(setup), state_(stateOf(setup)) {}
     LinkKind Kind() const override { return LinkKind::Serial; }
-    uint8_t InterfaceStatus() override { return LinkState().HeadStatus.load(); }
-    bool MeasureLevelLost() override { return (LinkState().HeadStatus.load() & 0x08) == 0; }
-    bool HeadReady() override { return (LinkState().HeadStatus.load() & 0x01) != 0; }
-    bool DataErrorActive() override { return (LinkState().HeadStatus.load() & 0x10) == 0; }
+    HeadLinkState& State() override { return *state_; }
+    uint8_t InterfaceStatus() override { return state_->HeadStatus.load(); }
+    bool MeasureLevelLost() override { return (state_->HeadStatus.load() & 0x08) == 0; }
+    bool HeadReady() override { return (state_->HeadStatus.load() & 0x01) != 0; }
+    bool DataErrorActive() override { return (state_->HeadStatus.load() & 0x10) == 0; }
     void SendCommandByte(uint8_t byte) override {
         // The byte goes out as it is (0x80 and above included); the result is not checked.
         if (setup_.comm) setup_.comm->SendString(std::string(1, static_cast<char>(byte)));
@@ -269,7 +278,7 @@ public:
         side.ClearFifo();
     }
     void StartWatchdog(LinkWatchdogSwitch& timer) override {
-        LinkWatchdog::Restart();
+        LinkWatchdog::Restart(*state_);
         timer.SetLinkWatchdogEnabled(true);
     }
     void StopWatchdog(LinkWatchdogSwitch& timer) override { timer.SetLinkWatchdogEnabled(false); }
@@ -277,12 +286,15 @@ public:
 
 private:
     LinkSetup setup_;
+    std::shared_ptr<HeadLinkState> state_;
 };
 
 // No link chosen: nothing to read, nothing sent, no FIFO but the window's, no watchdog.
 class NoHeadLink final : public HeadLink {
 public:
+    explicit NoHeadLink(const LinkSetup& setup) : state_(stateOf(setup)) {}
     LinkKind Kind() const override { return LinkKind::None; }
+    HeadLinkState& State() override { return *state_; }
     uint8_t InterfaceStatus() override { return 0; }
     bool MeasureLevelLost() override { return false; }
     bool HeadReady() override { return false; }
@@ -297,6 +309,9 @@ public:
     void StartWatchdog(LinkWatchdogSwitch&) override {}
     void StopWatchdog(LinkWatchdogSwitch&) override {}
     bool StatusArrivesWithFrames() const override { return false; }
+
+private:
+    std::shared_ptr<HeadLinkState> state_;
 };
 
 }  // namespace
@@ -307,7 +322,7 @@ std::shared_ptr<HeadLink> MakeHeadLink(const LinkSetup& setup) {
     case LinkKind::Serial: return std::make_shared<SerialHeadLink>(setup);
     case LinkKind::None: break;
     }
-    return std::make_shared<NoHeadLink>();
+    return std::make_shared<NoHeadLink>(setup);
 }
 
 }  // namespace instrument

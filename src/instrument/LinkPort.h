@@ -48,6 +48,10 @@ struct LinkSetup {
     LinkClock clock = LinkClock::system();
     // Left unset, SetLink takes the kind from InterfaceMode once, when the link is installed.
     std::optional<LinkKind> kind;
+    // What the link hears from the head and records of its failures: the owner's (the link
+    // threads' owner in the program), which must outlive the installed link. Left null, the
+    // link keeps a state of its own, which nothing else sees.
+    HeadLinkState* state = nullptr;
 };
 
 // The head's status as one link reads it and the one command byte it sends: the card's
@@ -60,6 +64,8 @@ class HeadLink {
 public:
     virtual ~HeadLink();
     virtual LinkKind Kind() const = 0;
+    // The state this link reads its status and flags from and records its failures in.
+    virtual HeadLinkState& State() = 0;
     virtual uint8_t InterfaceStatus() = 0;
     virtual bool MeasureLevelLost() = 0;
     virtual bool HeadReady() = 0;

@@ -7,15 +7,15 @@
 
 namespace instrument {
 
-bool LinkWatchdog::Tick() {
-    std::atomic<uint8_t>& ticks = LinkState().LinkWatchdogTicks;
+bool LinkWatchdog::Tick(HeadLinkState& link) {
+    std::atomic<uint8_t>& ticks = link.LinkWatchdogTicks;
     if (ticks < 255) ++ticks;
     if (ticks < kTicksWithoutFrame) return false;
     ticks = 0;
     return true;
 }
 
-void LinkWatchdog::Restart() { LinkState().LinkWatchdogTicks = 0; }
+void LinkWatchdog::Restart(HeadLinkState& link) { link.LinkWatchdogTicks = 0; }
 
 bool EndReadingForLostLink(ReadingSession& session, LinkEvents& events) {
     session.StopReason = kStopLinkLost;

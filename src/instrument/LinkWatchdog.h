@@ -4,6 +4,7 @@
 // (the link status window) showing "stConnectionError".
 #include <cstdint>
 
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 
@@ -14,12 +15,12 @@ public:
     static constexpr int kPeriodMs = 200;
     static constexpr uint8_t kTicksWithoutFrame = 3;  // 600 ms
 
-    // One tick of the timer: LinkWatchdogTicks + 1 (every frame of the parser sets it back to
-    // 0). True once the third tick passes without a frame: the counter starts over and the
-    // caller stops the timer and reports the link lost.
-    static bool Tick();
+    // One tick of the timer: the link's LinkWatchdogTicks + 1 (every frame of the parser sets it
+    // back to 0). True once the third tick passes without a frame: the counter starts over and
+    // the caller stops the timer and reports the link lost.
+    static bool Tick(HeadLinkState& link);
     // The timer starts: the count starts from nothing.
-    static void Restart();
+    static void Restart(HeadLinkState& link);
 };
 
 // The head is gone. StopReason := 7 and a running reading thread is told to end (its end

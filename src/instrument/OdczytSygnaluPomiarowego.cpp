@@ -93,12 +93,13 @@ int CardSignalSource::SampleSignalLevel() {
     return level;
 }
 
-std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events) {
+std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events,
+                                                    instrument::HeadLinkState& link) {
     auto ready = [] { return ::HeadReady(); };
     if (instrument::SerialLinkChosen())
         return std::make_shared<SerialSignalSource>(
-            RealCommandLink(), [] { return int(instrument::LinkState().SerialSignalLevel.load()); }, ready,
-            [] { instrument::LinkState().ReceiveState = 1; });
+            RealCommandLink(), [&link] { return int(link.SerialSignalLevel.load()); }, ready,
+            [&link] { link.ReceiveState = 1; });
     return std::make_shared<CardSignalSource>(RealCommandLink(), [] { return InPort(0x303); }, ready, events);
 }
 

@@ -4,6 +4,7 @@
 // the page's start routine on the user-interface thread. One monitor at a time; every start
 // takes a new generation, so the hand-offs of an older monitor change nothing.
 #include "instrument/CommandLink.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 
@@ -65,8 +66,10 @@ private:
 };
 
 // The source for the current link (InterfaceMode): serial or card, over the command and
-// status layer and the frame parser's stored level; the card's under the link's semaphore.
-std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events);
+// status layer and the level the frame parser stored in `link` (which outlives the source);
+// the card's under the link's semaphore.
+std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events,
+                                                    instrument::HeadLinkState& link);
 
 // A waiting page's warm-up display as the monitor's samples change it (user-interface thread).
 // What a page does not have (a gauge, a panel, a start button) it leaves as it is.

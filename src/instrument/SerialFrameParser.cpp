@@ -98,11 +98,12 @@ constexpr std::array<uint8_t, 36> kFrameRun = [] {
 }  // namespace
 
 SerialFrameParser::SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session,
-                                     const TCalibrationData& calibration, LinkEvents& events)
+                                     const TCalibrationData& calibration, LinkEvents& events,
+                                     HeadLinkState& link)
     : fifo_(fifo),
       sink_(sink ? sink : &nullSink()),
       calibration_(calibration),
-      link_(LinkState()),
+      link_(link),
       session_(session),
       events_(events) {}
 

@@ -82,9 +82,10 @@ public:
     // The two-axis detector's offsets are read from `calibration` at every XY block, so a change
     // of the calibration counts from the next one; it must outlive the parser. A good count sets
     // the threads' SampleEvent, an environment block their MeteoDataEvent, and the probe's and
-    // the program test's answers ComCheckEvent and ProgramLoadEvent.
+    // the program test's answers ComCheckEvent and ProgramLoadEvent. What the head said and
+    // where the parser stands are kept in `link`, which must outlive the parser.
     SerialFrameParser(TMemoryFifo* fifo, SerialFrameSink* sink, ReadingSession& session,
-                      const TCalibrationData& calibration, LinkEvents& events);
+                      const TCalibrationData& calibration, LinkEvents& events, HeadLinkState& link);
 
     // One received buffer (the port component's OnReceiveData); size below 1 does nothing.
     void feed(const char* data, int size);

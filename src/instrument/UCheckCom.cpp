@@ -12,9 +12,9 @@ namespace instrument {
 CheckComSink::~CheckComSink() = default;
 PortSearchThreads::~PortSearchThreads() = default;
 
-TCheckCom::TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, LoaderSpeeds speeds,
-                     CheckComTimings timings)
-    : owner_(owner), session_(session), events_(events), speeds_(speeds), timings_(timings) {}
+TCheckCom::TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
+                     LoaderSpeeds speeds, CheckComTimings timings)
+    : owner_(owner), session_(session), events_(events), link_(link), speeds_(speeds), timings_(timings) {}
 
 TCheckCom::~TCheckCom() {
     worker_.requestTerminate();
@@ -55,7 +55,7 @@ bool TCheckCom::tryPort(uint8_t port, uint8_t speed) {
     comm->ToggleRTS(true);
     sleep(timings_.rtsMs);
     // Ready for the start-up text before DTR falls: the head may answer at once.
-    ExpectStartupText(session_);
+    ExpectStartupText(session_, link_);
     PulseDtrReset(*comm, timings_.dtrPulseMs, true);
     if (!events_.ComCheckEvent.wait(std::chrono::milliseconds(timings_.answerWaitMs))) return false;
     events_.ComCheckEvent.reset();

@@ -37,10 +37,10 @@ public:
     static constexpr int kPortCount = 10;  // COM1 .. COM10
 
     // Created suspended: Resume starts the search. Speeds are TMainForm.BaudRateIndex and
-    // AltBaudRateIndex. Each try tells the session's reading and signal monitor to stop; the
-    // invitation comes as the link's ComCheckEvent.
-    TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, LoaderSpeeds speeds,
-              CheckComTimings timings = {});
+    // AltBaudRateIndex. Each try tells the session's reading and signal monitor to stop and sets
+    // the link's parser to wait for the invitation, which comes as the link's ComCheckEvent.
+    TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
+              LoaderSpeeds speeds, CheckComTimings timings = {});
     // Asks the search to end and waits for it while processing events.
     ~TCheckCom();
 
@@ -70,6 +70,7 @@ private:
     CheckComSink& owner_;
     ReadingSession& session_;
     LinkEvents& events_;
+    HeadLinkState& link_;
     LoaderSpeeds speeds_;
     CheckComTimings timings_;
     std::atomic<int32_t> attempt_{0};

@@ -10,8 +10,9 @@ namespace {
 constexpr std::chrono::milliseconds kSampleWait{200};
 }
 
-TOdczyt::TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session, LinkEvents& events)
-    : sink_(sink), link_(link), session_(session), events_(events) {}
+TOdczyt::TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session, LinkEvents& events,
+                 const HeadLinkState& linkState)
+    : sink_(sink), link_(link), session_(session), events_(events), linkState_(linkState) {}
 
 TOdczyt::~TOdczyt() {
     worker_.requestTerminate();
@@ -55,10 +56,10 @@ void TOdczyt::Execute(uint64_t generation) {
     StopReasonCode previous = session_.StopReason.load();
     if (previous != kStopLinkLost) session_.StopReason.compare_exchange_strong(previous, kStopNone);
 
-    CardFrameReader reader(instrument::LinkState().StatusByteEnabled.load());
+    CardFrameReader reader(linkState_.StatusByteEnabled.load());
     while (!worker_.terminateRequested()) {
         if (!serial) {
-            reader.setStatusByteEnabled(instrument::LinkState().StatusByteEnabled.load());
+            reader.setStatusByteEnabled(linkState_.StatusByteEnabled.load());
             std::optional<CardFrameReader::Frame> frame;
             bool failed = false;
             while (!frame) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/RawConversion.h"
 #include "instrument/ReadingSession.h"
@@ -53,8 +54,10 @@ public:
 // TOdczyt: one reading thread at a time. The starter clears ReadingStopped first.
 class TOdczyt {
 public:
-    // It waits on the owner's SampleEvent and ReadQuitEvent (serial link).
-    TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session, LinkEvents& events);
+    // It waits on the owner's SampleEvent and ReadQuitEvent (serial link); the card's frames
+    // carry the status byte while the link state's StatusByteEnabled says so.
+    TOdczyt(ReadingSink& sink, ReadingLink& link, ReadingSession& session, LinkEvents& events,
+            const HeadLinkState& linkState);
     // Asks the thread to end, wakes it and waits for its end (processing events).
     ~TOdczyt();
 
@@ -75,6 +78,7 @@ private:
     ReadingLink& link_;
     ReadingSession& session_;
     LinkEvents& events_;
+    const HeadLinkState& linkState_;
     WorkerThread worker_;  // last: it ends before the members it uses go
 };
 

@@ -38,6 +38,8 @@ public:
 
     const MainMenuCommands& Commands() override { return commands; }
     instrument::ReadingSession& Session() override { return session; }
+    instrument::HeadLinkState link;
+    instrument::HeadLinkState& LinkState() override { return link; }
     SettingValues& Values() override { return values; }
     const ChoiceNames& Names() override { return names; }
     ChoiceNames names;

@@ -92,7 +92,8 @@ protected:
         instrument::ReadingSession session;
         TCalibrationData calibration;
         instrument::LinkEvents events;
-        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session, calibration, events)) {
+        instrument::HeadLinkState link;
+        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session, calibration, events, link)) {
             std::unique_ptr<QWidget> form = m.make();
             form->show();
             // A maximised form on the small screen: what its layout lets it shrink to.

@@ -63,7 +63,7 @@ struct FormMaker {
 inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource& recording,
                                         instrument::PortSearchThreads& searches,
                                         instrument::ReadingSession& session, TCalibrationData& calibration,
-                                        instrument::LinkEvents& events) {
+                                        instrument::LinkEvents& events, instrument::HeadLinkState& link) {
     return {
         {"FInputError", [] { return std::make_unique<TFInputError>(); }},
         {"FOpcje", [&searches] { return std::make_unique<TFOpcje>(searches); }},
@@ -95,7 +95,7 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
         {"FKorCos", [] { return std::make_unique<TFKorCos>(); }},
         {"FCoRysowac", [] { return std::make_unique<TFCoRysowac>(); }},
         {"fWykCom", [&searches] { return std::make_unique<TfWykCom>(searches); }},
-        {"FPomiarFFT", [&session] { return std::make_unique<TFPomiarFFT>(session); }},
+        {"FPomiarFFT", [&session, &link] { return std::make_unique<TFPomiarFFT>(session, link); }},
         {"FUstawSilnik", [&session] { return std::make_unique<TFUstawSilnik>(session); }},
         {"frmPreview", [] {
              auto report = std::make_unique<reports::Report>();

@@ -202,7 +202,8 @@ protected:
         instrument::ReadingSession session;
         TCalibrationData calibration;
         instrument::LinkEvents events;
-        for (const FormMaker& m : EveryForm(machines, recording, searches, session, calibration, events)) {
+        instrument::HeadLinkState link;
+        for (const FormMaker& m : EveryForm(machines, recording, searches, session, calibration, events, link)) {
             std::unique_ptr<QWidget> form = m.make();
             texts[m.name] = ShownTexts(form.get());
         }

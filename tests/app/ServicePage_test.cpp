@@ -25,6 +25,7 @@ public:
     instrument::ReadingSession& Session() override { return session; }
     instrument::LinkEvents events;
     instrument::LinkEvents& ThreadEvents() override { return events; }
+    instrument::HeadLinkState& LinkState() override { return instrument::LinkState(); }
     std::vector<int> interfaces, speeds;
     int connects = 0, disconnects = 0;
     int meteoAveraging = -1, moveThreshold = -1, gaugeMax = -1, gaugeMin = -1;

@@ -44,6 +44,8 @@ public:
     SavedData saved;
     instrument::ReadingSession& Session() override { return session; }
     instrument::ReadingSession session;
+    instrument::HeadLinkState& LinkState() override { return link; }
+    instrument::HeadLinkState link;
     void ShowMeanVelocity() override { log << "mean"; }
     void ShowRecentFiles() override { log << "recent files"; }
     void StartVelocityReading() override { log << "reading"; }

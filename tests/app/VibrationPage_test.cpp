@@ -331,6 +331,7 @@ public:
     MainMenuCommands commands;
     SavedData saved;
     instrument::ReadingSession session;
+    instrument::HeadLinkState link;
     QByteArray samples;
     QStringList log;
 
@@ -339,6 +340,7 @@ public:
     void ShowMenuItemsByTag(const TTagSet&, bool) override {}
     SavedData& Saved() override { return saved; }
     instrument::ReadingSession& Session() override { return session; }
+    instrument::HeadLinkState& LinkState() override { return link; }
     void SetMeasurementMode(uint8_t) override {}
     void ShowModeCaption() override {}
     void ShowPage(MainPage page) override { log << QStringLiteral("page %1").arg(int(page)); }

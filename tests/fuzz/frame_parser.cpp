@@ -119,7 +119,7 @@ std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool spli
     RecordingSink sink(head[0]);
     const TCalibrationData calibration;  // no detector offsets
     instrument::LinkEvents events;
-    instrument::SerialFrameParser parser(&fifo, &sink, session, calibration, events);
+    instrument::SerialFrameParser parser(&fifo, &sink, session, calibration, events, instrument::LinkState());
     if (!split) {
         parser.feed(body, static_cast<int>(size));
     } else {

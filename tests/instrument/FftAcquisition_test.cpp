@@ -35,7 +35,7 @@ struct RecordingHost : instrument::FftAcquisitionHost {
 struct Forms {
     std::vector<QPointer<TFPomiarFFT>> made;
     TFPomiarFFT* make(instrument::ReadingSession& session, instrument::FftAcquisitionHost* host = nullptr) {
-        made.emplace_back(new TFPomiarFFT(session, host));
+        made.emplace_back(new TFPomiarFFT(session, instrument::LinkState(), host));
         return made.back();
     }
     void FreeAll() {
@@ -68,7 +68,7 @@ protected:
 }  // namespace
 
 TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
-    FftAcquisition a(host, session);
+    FftAcquisition a(host, session, instrument::LinkState());
     instrument::LinkState().ReceiveState = 9;
     instrument::LinkState().FftByteCount = 77;
     for (int i = 0; i < 249; ++i) EXPECT_FALSE(a.SampleStored());
@@ -88,7 +88,7 @@ TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
 }
 
 TEST_F(FftGlobals, StallTicksAndTransferredCounter) {
-    FftAcquisition a(host, session);
+    FftAcquisition a(host, session, instrument::LinkState());
     EXPECT_TRUE(a.StallTick());  // nothing arrived in the first tick
     a.SetTransferred(7);
     EXPECT_FALSE(a.StallTick());
@@ -106,7 +106,7 @@ TEST_F(FftGlobals, FinishEndsOnce) {
     for (int stored : {0, 250}) {
         host.log.clear();
         session.MeasurementRunning = true;
-        FftAcquisition a(host, session);
+        FftAcquisition a(host, session, instrument::LinkState());
         for (int i = 0; i < stored; ++i) a.SampleStored();
         instrument::LinkState().ReceiveState = 6;  // inside a block
         host.log.clear();
@@ -182,7 +182,7 @@ TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
 
     host.log.clear();
     session.MeasurementRunning = true;
-    QPointer<TFPomiarFFT> freed = new TFPomiarFFT(session, &host);
+    QPointer<TFPomiarFFT> freed = new TFPomiarFFT(session, instrument::LinkState(), &host);
     delete freed.data();
     EXPECT_EQ(host.log, kEndLog);
     EXPECT_FALSE(session.MeasurementRunning.load());

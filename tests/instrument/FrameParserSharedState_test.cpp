@@ -33,7 +33,7 @@ public:
 // waiting reader is woken, and the next buffer goes on from there.
 TEST_F(FrameParserState, PositionInsideAFrameIsOutWhenTheReaderWakes) {
     RecordingSink sink;
-    SerialFrameParser own{&fifo, &sink, session, calibration, events};
+    SerialFrameParser own{&fifo, &sink, session, calibration, events, link};
     parser = &own;
     const Bytes frame = encodeFrame(FrameSpec::ready(4321));
     feed(Bytes(frame.begin(), frame.begin() + 5));  // sync, flags, their checksum, the signal level
@@ -49,7 +49,7 @@ TEST_F(FrameParserState, PositionInsideAFrameIsOutWhenTheReaderWakes) {
 // not overwritten when the parser publishes its own at the end of the buffer.
 TEST_F(FrameParserState, ReceiveStateSetDuringABufferIsKept) {
     ResettingSink sink;
-    SerialFrameParser own{&fifo, &sink, session, calibration, events};
+    SerialFrameParser own{&fifo, &sink, session, calibration, events, link};
     parser = &own;
     Bytes two = encodeFrame(FrameSpec::ready(1));
     const Bytes second = encodeFrame(FrameSpec::ready(2));

@@ -49,5 +49,5 @@ protected:
     TCommPortDriver port;
     TMemoryFifo fifo;
     RecordingSink sink;
-    instrument::SerialFrameParser parser{&fifo, &sink, session, calibration, events};
+    instrument::SerialFrameParser parser{&fifo, &sink, session, calibration, events, link};
 };

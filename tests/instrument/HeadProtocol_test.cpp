@@ -102,12 +102,12 @@ TEST_F(HeadOnEitherLink, OnlyTheSerialHeadsStateWaitsForItsFramesAndItsWatchdogS
     EXPECT_TRUE(instrument::headLinkNow()->StatusArrivesWithFrames());
 
     // Two silent ticks from before: a started watchdog counts from nothing again.
-    instrument::LinkWatchdog::Tick();
-    instrument::LinkWatchdog::Tick();
+    instrument::LinkWatchdog::Tick(instrument::LinkState());
+    instrument::LinkWatchdog::Tick(instrument::LinkState());
     instrument::headLinkNow()->StartWatchdog(serial.side);
-    EXPECT_FALSE(instrument::LinkWatchdog::Tick());
-    EXPECT_FALSE(instrument::LinkWatchdog::Tick());
-    EXPECT_TRUE(instrument::LinkWatchdog::Tick());
+    EXPECT_FALSE(instrument::LinkWatchdog::Tick(instrument::LinkState()));
+    EXPECT_FALSE(instrument::LinkWatchdog::Tick(instrument::LinkState()));
+    EXPECT_TRUE(instrument::LinkWatchdog::Tick(instrument::LinkState()));
 }
 
 // The reading thread acknowledges the head's requests while the window enters a mode: the

@@ -55,10 +55,10 @@ public:
     }
     void RememberBaudRates(uint8_t m, uint8_t a) override { remembered.push_back({m, a}); }
     bool throughWindow = false;  // also the default end report (the link status window)
-    void LoaderEnded(const LoadResult& r, const QString& lastError) override {
+    void LoaderEnded(const LoadResult& r, const QString& lastError, instrument::HeadLinkState& link) override {
         ends.push_back(r);
         endErrors << lastError;
-        if (throughWindow) LoadProgramSink::LoaderEnded(r, lastError);
+        if (throughWindow) LoadProgramSink::LoaderEnded(r, lastError, link);
     }
     // As the main window reports the end.
     void ReportLoadEnd(bool failed, const QString& lastError) override {
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(CardLoader, LoadsTheFileAfterTheHandshake) {
     freshCard();
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     EXPECT_TRUE(r.message.isEmpty());
@@ -143,7 +143,7 @@ TEST_F(CardLoader, LoadsTheFileAfterTheHandshake) {
 
 TEST_F(CardLoader, ARunningProgramThreeTimesGetsNoFirmware) {
     // The default card answers the link test with 30, 20.
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_EQ(card.commands(), (std::vector<uint8_t>{0x88, 0x88, 0x88}));
     EXPECT_TRUE(card.dataWritten().empty());
@@ -180,7 +180,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
         });
         instrument::LinkState().InterfaceError = false;
         sink.ends.clear();
-        TLoadProgram loader(sink, session, events, quickTimings());
+        TLoadProgram loader(sink, session, events, link, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, u(c.message));
@@ -210,7 +210,7 @@ TEST_F(CardLoader, RejectedPairFailsTheLineAndAsksForARestart) {
             c.queueData({'X'});
         }
     });
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" System wymaga zresetowania komputera "));
@@ -232,7 +232,7 @@ TEST_F(CardLoader, CommandPortThatNeverFreesFailsAtOnce) {
             c.setStatus(static_cast<uint8_t>(c.status() & ~testsupport::kCardCommandFree));
         }
     });
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(bytesText(card.commands()), "\x88TPL");
@@ -256,7 +256,7 @@ TEST_F(CardLoader, PairsOfALine) {
         SCOPED_TRACE(c.line);
         SimCard fresh;
         SetLink({nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
-        TLoadProgram loader(sink, session, events, quickTimings());
+        TLoadProgram loader(sink, session, events, link, quickTimings());
         EXPECT_TRUE(loader.SendHexLine(c.line));
         EXPECT_EQ(bytesText(fresh.commands()), c.commands);
         EXPECT_EQ(bytesText(fresh.dataWritten()), c.data);
@@ -296,7 +296,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
         });
         sink.ends.clear();
         sink.boxes.clear();
-        TLoadProgram loader(sink, session, events, quickTimings());
+        TLoadProgram loader(sink, session, events, link, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, c.message);
@@ -308,7 +308,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
 
 TEST_F(CardLoader, NoCardFailsAtOnce) {
     SetLink({nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" Brak zainstalowanej karty! "));
@@ -341,7 +341,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
     Komunikaty = &window;
     sink.throughWindow = true;
     SetLink({nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     Komunikaty = nullptr;
     // The window's end entry ran (the main menu), claims no loaded program, and the failed load
@@ -352,7 +352,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
 }
 
 TEST_F(CardLoader, EachStartClearsTheLastOutcome) {
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     loader.LoadProgramMessage = QStringLiteral("old");
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_TRUE(loader.LoadProgramMessage.isEmpty());
@@ -403,7 +403,7 @@ protected:
     testsupport::SimHead head;
     std::unique_ptr<TCommPortDriver> comm;
     RecordingSink parserSink;
-    SerialFrameParser parser{nullptr, &parserSink, session, calibration, events};
+    SerialFrameParser parser{nullptr, &parserSink, session, calibration, events, link};
     std::atomic<int> pulses{0};
     int answerAtBaud = 0;
 };
@@ -411,7 +411,7 @@ protected:
 TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed) {
     head.setRequiredSpeed(57600);
     answerAtBaud = 57600;
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader, {6, 11});
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     // Main speed first (no answer), then the alternative.
@@ -438,7 +438,7 @@ TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed)
 TEST_F(SerialLoader, FoundAtTheMainSpeedTheOtherBecomesTheAlternative) {
     head.setRequiredSpeed(57600);
     answerAtBaud = 57600;
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader, {11, 6}).outcome, LoadOutcome::Loaded);
     EXPECT_EQ(sink.reconnects, (std::vector<uint8_t>{11}));
     EXPECT_EQ(sink.remembered, (std::vector<std::pair<uint8_t, uint8_t>>{{11, 6}}));
@@ -447,7 +447,7 @@ TEST_F(SerialLoader, FoundAtTheMainSpeedTheOtherBecomesTheAlternative) {
 TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
     // A stale answer from before must not count as a running program.
     programLoad.set();
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader, {6, 11});
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, Msg("stPolWyl"));
@@ -462,14 +462,14 @@ TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
 
 TEST_F(SerialLoader, ServicePageShowsTheLostConnection) {
     sink.servicePage = true;
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     EXPECT_EQ(sink.status.last(), u("Brak połączenia z interfejsem pomiarowym."));
 }
 
 TEST_F(SerialLoader, RunningProgramAnswersTheLinkTest) {
     head.setAutoReply([](uint8_t c) { return c == 0x88 ? Bytes{0x14, 0x1E} : Bytes{}; });
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_TRUE(sink.reconnects.empty());
     EXPECT_EQ(pulses.load(), 0);
@@ -480,7 +480,7 @@ TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
     QTemporaryDir dir;
     platform::setProgramDirectory(dir.path());
     answerAtBaud = 9600;
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     const QString message = u("Brak pliku programu interfejsu: ") + QDir(dir.path()).filePath("r_sys16w.hex");
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
@@ -492,7 +492,7 @@ TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
 
 TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
     sink.portOpen = false;
-    TLoadProgram loader(sink, session, events, quickTimings());
+    TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_TRUE(instrument::LinkState().InterfaceError.load());

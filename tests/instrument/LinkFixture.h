@@ -80,6 +80,8 @@ protected:
     instrument::ReadingSession session;
     // The head's calibration the parsers under test read their detector offsets from.
     TCalibrationData calibration;
+    // What the link heard and where the parser stands, as the link's owner would hand it.
+    instrument::HeadLinkState& link = instrument::LinkState();
 };
 
 inline std::vector<uint32_t> drain(TMemoryFifo& f) {

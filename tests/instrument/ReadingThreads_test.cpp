@@ -205,7 +205,7 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
         link.bytes.assign(kFrames.begin(), kFrames.end());
         link.inputs = c.inputs;
         instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session, ev.events);
+    TOdczyt reading(rec, link, session, ev.events, instrument::LinkState());
         const uint64_t gen = reading.Start();
         ASSERT_TRUE(reading.WaitForEnd(5s));
         ASSERT_TRUE(WaitProcessingEvents([&] { return !rec.ended.empty(); }, 5s));
@@ -234,7 +234,7 @@ TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
     link.inputs.measurementRunning = true;
     link.remote = true;
     instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session, ev.events);
+    TOdczyt reading(rec, link, session, ev.events, instrument::LinkState());
     EXPECT_EQ(reading.Start(), 1u);
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
     ev.events.SampleEvent.set();
@@ -269,7 +269,7 @@ TEST(ReadingThreads, SerialWaitForASampleHasATimeOut) {
     ScriptedLink link;
     link.inputs.mode = kModeDistanceReadout;
     instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session, ev.events);
+    TOdczyt reading(rec, link, session, ev.events, instrument::LinkState());
     reading.Start();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
     session.ReadingStopped = true;

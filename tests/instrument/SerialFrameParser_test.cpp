@@ -22,7 +22,7 @@ protected:
 
     TMemoryFifo fifo;
     RecordingSink sink;
-    SerialFrameParser parser{&fifo, &sink, session, calibration, events};
+    SerialFrameParser parser{&fifo, &sink, session, calibration, events, link};
 };
 
 const std::array<uint16_t, 6> kMeteo = {0x1234, 0xFFFF, 0, 0x8000, 513, 42};

@@ -47,9 +47,9 @@ TEST(SignalSources, LinkSourceFollowsTheInterfaceMode) {
     const instrument::LinkEvents events;
     InterfaceMode = 1;
     instrument::SetLink({});  // the link chosen by the setting
-    EXPECT_TRUE(MakeLinkSignalSource(events)->FollowsReadiness());
+    EXPECT_TRUE(MakeLinkSignalSource(events, instrument::LinkState())->FollowsReadiness());
     InterfaceMode = 0;
     instrument::SetLink({});  // the link chosen by the setting
-    EXPECT_FALSE(MakeLinkSignalSource(events)->FollowsReadiness());
+    EXPECT_FALSE(MakeLinkSignalSource(events, instrument::LinkState())->FollowsReadiness());
     instrument::ResetLink();
 }

@@ -99,7 +99,7 @@ public:
     bool StartPortSearch(instrument::CheckComSink& owner, instrument::LoaderSpeeds speeds,
                          instrument::CheckComTimings timings) override {
         search.reset();
-        search = std::make_unique<instrument::TCheckCom>(owner, session_, events_, speeds, timings);
+        search = std::make_unique<instrument::TCheckCom>(owner, session_, events_, instrument::LinkState(), speeds, timings);
         owner_ = &owner;
         ++starts;
         search->Resume();
@@ -144,6 +144,7 @@ class KomunikatySinkDouble : public IKomunikatySink {
 public:
     instrument::ReadingSession session;
     instrument::ReadingSession& Session() override { return session; }
+    instrument::HeadLinkState& LinkState() override { return instrument::LinkState(); }
     void AddRecordingErrorRow() override {}
     void ShowWaitingForLaser() override {}
     bool ReopenFailedLink() override { return true; }

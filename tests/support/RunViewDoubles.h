@@ -140,6 +140,7 @@ public:
     instrument::ReadingSession& Session() override { return session; }
     instrument::LinkEvents events;
     instrument::LinkEvents& ThreadEvents() override { return events; }
+    instrument::HeadLinkState& LinkState() override { return instrument::LinkState(); }
     const SettingValues& Values() override { return values; }
     int StraightnessMethod() const override { return 0; }
     int MainPage() const override { return 0; }

@@ -42,8 +42,9 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-TFPomiarFFT::TFPomiarFFT(instrument::ReadingSession& session, instrument::FftAcquisitionHost* host, QWidget* parent)
-    : TSSForm(parent), acquisition_(host ? *host : ProgramFftAcquisitionHost(), session) {
+TFPomiarFFT::TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                         instrument::FftAcquisitionHost* host, QWidget* parent)
+    : TSSForm(parent), acquisition_(host ? *host : ProgramFftAcquisitionHost(), session, link) {
     setObjectName("FPomiarFFT");
     setWindowTitle(QStringLiteral("Pomiar"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -15,9 +15,11 @@ class QPushButton;
 class TFPomiarFFT : public TSSForm {
     Q_OBJECT
 public:
-    // Without a host the program's link is used. The acquisition's end clears the session's run.
-    explicit TFPomiarFFT(instrument::ReadingSession& session, instrument::FftAcquisitionHost* host = nullptr,
-                         QWidget* parent = nullptr);
+    // Without a host the program's link is used. The acquisition's end clears the session's run;
+    // the link's parser takes the FFT blocks while it transfers.
+    TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                instrument::FftAcquisitionHost* host = nullptr,
+                QWidget* parent = nullptr);
     // A form destroyed before it was closed still ends the acquisition.
     ~TFPomiarFFT() override;
 

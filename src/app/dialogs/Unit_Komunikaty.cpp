@@ -25,7 +25,7 @@ TKomunikaty* Komunikaty = nullptr;
 
 void IKomunikatySink::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
 bool IKomunikatySink::MeasureLevelLost() { return ::MeasureLevelLost(); }
-void IKomunikatySink::SetHeadFlags(uint8_t flags) { instrument::LinkState().HeadFlags = flags; }
+void IKomunikatySink::SetHeadFlags(uint8_t flags) { LinkState().HeadFlags = flags; }
 uint8_t IKomunikatySink::ReadCardDataPort() { return ::ReadCardData(); }
 std::shared_ptr<instrument::HeadLink> IKomunikatySink::Link() const { return instrument::headLinkNow(); }
 bool IKomunikatySink::SerialLink() const { return instrument::SerialLinkChosen(); }
@@ -63,9 +63,11 @@ public:
     QString CommandLineParameter() const override { return {}; }
     void OpenCommandLineFile(int, const QString&) override {}
     instrument::ReadingSession& Session() override { return session_; }
+    instrument::HeadLinkState& LinkState() override { return link_; }
 
 private:
     instrument::ReadingSession session_;  // no reading is ever ended through it
+    instrument::HeadLinkState link_;      // no link reports to it
 };
 
 IKomunikatySink* nullSink() {
@@ -245,7 +247,7 @@ void TKomunikaty::KoniecPrzerwaniaLadowanieP(bool loadFailed, const QString& loa
             QString::fromUtf8("Błąd nr 002. Wysłano program, ale karta nie wystawiła gotowości!"));
         sink_->ShowErrorMessage(QString::fromUtf8("Błąd nr 002. Zła konfiguracja karty pomiarowej!"));
     } else if (!loadFailed) {
-        instrument::LinkState().InterfaceError = false;
+        sink_->LinkState().InterfaceError = false;
         sink_->AppendServiceLog(QString::fromUtf8("Program załadowany"));
         sink_->SetStatusText(QString());
     }

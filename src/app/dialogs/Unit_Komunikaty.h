@@ -3,6 +3,7 @@
 // beam-lost timer, the service key sequence, and the end of the firmware loader. The window
 // reaches the main window only through IKomunikatySink.
 #include "foundations/widgets/FormTranslation.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
 #include "instrument/CommandLink.h"
@@ -26,6 +27,8 @@ public:
     // The reading's shared state: the stop reason read at the reading's end, cleared on hiding;
     // whether a run is under way; the reading thread's stop.
     virtual instrument::ReadingSession& Session() = 0;
+    // What the link has heard from the head: its flag bytes and the interface error.
+    virtual instrument::HeadLinkState& LinkState() = 0;
     virtual bool ResolutionOffered() const = 0;  // BRozdziel visible and Resolution10
     virtual bool MeasureLevelLost();                    // the layer's MeasureLevelLost
     // The chosen link, whose differences the window's steps go through.

@@ -179,7 +179,7 @@ void AngularPage::BitBtnPodzKatoweClick() {
     f.ShowRecentFiles();
     f.ResetDeviationGridWidth();
 
-    if (instrument::LinkState().InterfaceError) {
+    if (f.LinkState().InterfaceError) {
         BStartPK->setEnabled(false);
         enableIf(f.Commands().Start1, false);
     } else {

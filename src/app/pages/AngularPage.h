@@ -17,6 +17,7 @@
 #include "app/runs/ModePageViews.h"
 #include "app/rules/ChoiceNames.h"
 #include "app/rules/Settings.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/ReadingSession.h"
 
 class QLabel;
@@ -44,6 +45,8 @@ public:
     virtual SavedData& Saved() = 0;
     // The reading's shared state (whether a run is under way, ...).
     virtual instrument::ReadingSession& Session() = 0;
+    // What the link has heard from the head (whether it failed).
+    virtual instrument::HeadLinkState& LinkState() = 0;
     // The window's setting values: the length unit and the start points.
     virtual SettingValues& Values() = 0;
     // The names of the rotation directions in the language in use.

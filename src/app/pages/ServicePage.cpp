@@ -574,9 +574,9 @@ void ServicePage::ResetBiosuClick() {
     PSListBox2->clear();
     if (serial) {
         // The parser counts the start-up text's characters from 0.
-        instrument::LinkState().ReceiveState = 0;
-        instrument::LinkState().PendingReply = 1;
-        instrument::LinkState().ReplyText.clear();
+        host_.LinkState().ReceiveState = 0;
+        host_.LinkState().PendingReply = 1;
+        host_.LinkState().ReplyText.clear();
     }
     host_.SendCommand(HeadCommand::BiosReset);
     if (!serial) host_.StartBiosReader();
@@ -595,8 +595,8 @@ void ServicePage::cardTest(uint8_t command, QString (*answer)(uint8_t, uint8_t))
 void ServicePage::serialReply(uint8_t kind) {
     // The answer is judged on its first two characters: what an earlier reply left would
     // keep this one from ever being judged.
-    instrument::LinkState().ReplyText.clear();
-    instrument::LinkState().PendingReply = kind;
+    host_.LinkState().ReplyText.clear();
+    host_.LinkState().PendingReply = kind;
 }
 
 void ServicePage::PSButton43Click() {
@@ -628,7 +628,7 @@ void ServicePage::OdczytMeteoClick() {
 
 void ServicePage::bRejOnClick() {
     host_.SendCommand(HeadCommand::RecordingOn);
-    instrument::LinkState().PendingReply = 6;
+    host_.LinkState().PendingReply = 6;
 }
 
 void ServicePage::PSButtonKoniecTrybuSerwisowegoClick() { LeaveServicePanel(); }
@@ -680,7 +680,7 @@ void ServicePage::ShowFlagBits() {
         return;
     }
     setTextColour(Label1RS, colourOf(service::FlagTitleColour(shown, bgrOf(windowText(Label1RS)))));
-    const auto texts = service::FlagTexts(instrument::LinkState().HeadStatus.load(),
+    const auto texts = service::FlagTexts(host_.LinkState().HeadStatus.load(),
                                           service::SerialFlagBits());
     for (int bit = 0; bit < 8; ++bit) serialValues_[size_t(bit)]->setText(texts[size_t(bit)]);
 }
@@ -781,7 +781,7 @@ void ServicePage::BaudRateRGClick() {
 }
 
 void ServicePage::CheckBoxIgnorujZaDuzaPredkoscClick() {
-    instrument::LinkState().IgnoreVelocityTooHigh = CheckBoxIgnorujZaDuzaPredkosc->isChecked();
+    host_.LinkState().IgnoreVelocityTooHigh = CheckBoxIgnorujZaDuzaPredkosc->isChecked();
 }
 
 void ServicePage::RadioGroupUsrednianieMeteoClick() {
@@ -850,7 +850,7 @@ void ServicePage::Button22Click() {
 void ServicePage::PSButton39Click() { host_.ThreadEvents().MeteoStopped = true; }
 
 void ServicePage::ResetSprzetowyClick() {
-    runcontrol::HardwareReset(host_.Session(), {
+    runcontrol::HardwareReset(host_.Session(), host_.LinkState(), {
         [this](bool on) { host_.SetDtr(on); },
         [this] { PSListBox2->clear(); },
         [](int ms) { QThread::msleep(ulong(ms)); },

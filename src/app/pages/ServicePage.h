@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/ReadingSession.h"
 
@@ -43,6 +44,9 @@ public:
     virtual void SendCommand(uint8_t byte) = 0;
     // The reading's shared state: "Odczyt OFF" sets its stop reason.
     virtual instrument::ReadingSession& Session() = 0;
+    // What the link has heard from the head (status and flag bytes) and its parser's state: the
+    // reply awaited, its text, the receive state.
+    virtual instrument::HeadLinkState& LinkState() = 0;
     // The link threads' events: the environment reading's start and "Meteo OFF" set its stop flag.
     virtual instrument::LinkEvents& ThreadEvents() = 0;
     virtual uint8_t ReadPort(uint16_t port) = 0;  // card ports 0x300..0x303

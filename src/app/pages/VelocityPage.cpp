@@ -139,7 +139,7 @@ void VelocityPage::BitBtnpredkoscClick() {
     calls_.ShowMenuItemsByTag(VelocityShown(), true);
     calls_.ShowMenuItemsByTag(VelocityHidden(), false);
     calls_.ShowRecentFiles();
-    if (instrument::LinkState().InterfaceError) {
+    if (calls_.LinkState().InterfaceError) {
         Gauge4->setVisible(false);
         Panel19->setVisible(false);
         DisableVelocityStart();

@@ -13,6 +13,7 @@
 #include "app/pages/VelocityPageRequests.h"
 #include "app/runs/ModePageViews.h"
 #include "evaluation/MeasurementFilesDocument.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/CommandLink.h"
 #include "instrument/ReadingSession.h"
 
@@ -36,6 +37,8 @@ public:
     virtual SavedData& Saved() = 0;
     // The reading's shared state (whether a velocity run is under way, ...).
     virtual instrument::ReadingSession& Session() = 0;
+    // What the link has heard from the head (whether it failed).
+    virtual instrument::HeadLinkState& LinkState() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

@@ -196,7 +196,7 @@ void VibrationPage::BitBtnFFTClick() {
     calls_.FftSamples().fill(0, kFftSampleBytes);
     UndoZoom();
 
-    if (instrument::LinkState().InterfaceError) {
+    if (calls_.LinkState().InterfaceError) {
         FFTPom->setEnabled(false);
         GaugeFFT->hide();
     } else {
@@ -218,7 +218,7 @@ void VibrationPage::FFTPomClick() {
 
     calls_.Session().MeasurementRunning = true;
     SetMainWindowEnabled(false);
-    FPomiarFFT = new TFPomiarFFT(calls_.Session(), this, window_);
+    FPomiarFFT = new TFPomiarFFT(calls_.Session(), calls_.LinkState(), this, window_);
     FPomiarFFT->show();
     calls_.SendHeadCommand(HeadCommand::FftStart);
 }

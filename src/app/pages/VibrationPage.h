@@ -16,6 +16,7 @@
 #include "evaluation/MeasurementFilesDocument.h"
 #include "app/runs/ModePageViews.h"
 #include "app/rules/ChoiceNames.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/CommandLink.h"
 #include "instrument/FftAcquisition.h"
 #include "instrument/ReadingSession.h"
@@ -53,6 +54,9 @@ public:
     virtual SavedData& Saved() = 0;
     // The reading's shared state (whether a run is under way, ...).
     virtual instrument::ReadingSession& Session() = 0;
+    // What the link has heard from the head (whether it failed) and its parser's state, which
+    // the acquisition sets to take the FFT blocks.
+    virtual instrument::HeadLinkState& LinkState() = 0;
     // The window's measurement mode, and the window's caption of the mode set.
     virtual void SetMeasurementMode(uint8_t mode) = 0;
     virtual void ShowModeCaption() = 0;

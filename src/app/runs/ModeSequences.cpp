@@ -55,11 +55,11 @@ StartRoutine StartRoutineForPage(int page) {
 void IModeHost::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
 bool IModeHost::HeadReady() { return ::HeadReady(); }
 void IModeHost::ResetSampleSkip() {
-    instrument::LinkState().SkipSamples = true;
-    instrument::LinkState().SkippedSamples = 0;
+    LinkState().SkipSamples = true;
+    LinkState().SkippedSamples = 0;
 }
-void IModeHost::SetHeadStatusBits(uint8_t mask) { instrument::LinkState().HeadStatus.fetch_or(mask); }
-void IModeHost::SetHeadFlags(uint8_t flags) { instrument::LinkState().HeadFlags = flags; }
+void IModeHost::SetHeadStatusBits(uint8_t mask) { LinkState().HeadStatus.fetch_or(mask); }
+void IModeHost::SetHeadFlags(uint8_t flags) { LinkState().HeadFlags = flags; }
 
 std::shared_ptr<instrument::HeadLink> IModeHost::Link() const { return instrument::headLinkNow(); }
 
@@ -68,7 +68,7 @@ void IModeHost::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::millise
 // --- reading ---
 
 void StartReadingBlock(IModeHost& h, bool withWatchdog) {
-    instrument::LinkState().StatusByteEnabled = true;
+    h.LinkState().StatusByteEnabled = true;
     if (h.Session().ReadingStopped.load()) {
         head::StartCountStream(h);
         h.Session().ReadingStopped = false;
@@ -196,7 +196,7 @@ void BitBtnWyswietlaczClick(IModeHost& h) {
     h.DisplayLengthUnitField() = 1;
     h.MeasurementModeField() = 6;
     h.ShowSetupPicture();
-    if (instrument::LinkState().InterfaceError.load()) {
+    if (h.LinkState().InterfaceError.load()) {
         h.Readout().ShowInterfaceError();
         h.Readout().ShowReadoutPage(1);
         return;

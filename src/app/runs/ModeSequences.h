@@ -6,6 +6,7 @@
 #include "app/rules/MainMenuCommands.h"
 #include "app/runs/ModePageViews.h"
 #include "app/rules/Settings.h"
+#include "instrument/HeadLinkState.h"
 #include "instrument/CommandLink.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/LinkPort.h"
@@ -45,6 +46,9 @@ public:
     virtual instrument::ReadingSession& Session() = 0;
     // The link threads' events (a stop sets their quit events).
     virtual instrument::LinkEvents& ThreadEvents() = 0;
+    // What the link has heard from the head (status and flag bytes, the interface error) and its
+    // parser's state.
+    virtual instrument::HeadLinkState& LinkState() = 0;
     // The window's setting values (the length unit).
     virtual const SettingValues& Values() = 0;
     // --- main-window fields ---

@@ -115,15 +115,16 @@ bool PressServiceButton(const QString& name, ICommandLink& link) {
     return false;
 }
 
-void HardwareReset(instrument::ReadingSession& session, const HardwareResetSteps& steps) {
+void HardwareReset(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                   const HardwareResetSteps& steps) {
     if (steps.setDtr) steps.setDtr(true);
     session.ReadingStopped = true;
     session.SignalMonitorStopped = true;
     session.TextLineMode = true;
     if (steps.clearBiosList) steps.clearBiosList();
-    instrument::LinkState().ReceiveState = 0;
-    instrument::LinkState().PendingReply = 1;
-    instrument::LinkState().ReplyText.clear();
+    link.ReceiveState = 0;
+    link.PendingReply = 1;
+    link.ReplyText.clear();
     if (steps.wait) steps.wait(50);
     if (steps.setDtr) steps.setDtr(false);
 }

@@ -14,6 +14,7 @@
 
 class ICommandLink;
 namespace instrument {
+struct HeadLinkState;
 struct ReadingSession;
 }
 
@@ -96,6 +97,7 @@ struct HardwareResetSteps {
     std::function<void()> clearBiosList;  // PSListBox2
     std::function<void(int ms)> wait;
 };
-void HardwareReset(instrument::ReadingSession& session, const HardwareResetSteps& steps);
+void HardwareReset(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                   const HardwareResetSteps& steps);
 
 }  // namespace runcontrol

@@ -19,12 +19,15 @@ LinkThreads::~LinkThreads() {
     reading_.reset();
 }
 
+instrument::HeadLinkState& LinkThreads::LinkState() { return instrument::LinkState(); }
+
 void LinkThreads::MakeCardSemaphore() {
     if (!events_.CardSemaphore) events_.CardSemaphore = std::make_unique<platform::BinarySemaphore>();
 }
 
 instrument::TOdczyt& LinkThreads::Reading() {
-    if (!reading_) reading_ = std::make_unique<instrument::TOdczyt>(wiring_.ReadingOutputs(), wiring_.ReadingPort(), session_, events_);
+    if (!reading_) reading_ = std::make_unique<instrument::TOdczyt>(wiring_.ReadingOutputs(), wiring_.ReadingPort(), session_, events_,
+                                                                  LinkState());
     return *reading_;
 }
 
@@ -49,7 +52,8 @@ bool LinkThreads::MeteoRunning() const { return meteo_ && meteo_->Running(); }
 
 bool LinkThreads::StartLoader(instrument::LoaderSpeeds speeds) {
     if (stopping_) return false;
-    if (!loader_) loader_ = std::make_unique<instrument::TLoadProgram>(wiring_.LoaderOutputs(), session_, events_, wiring_.LoaderPauses());
+    if (!loader_) loader_ = std::make_unique<instrument::TLoadProgram>(wiring_.LoaderOutputs(), session_, events_, LinkState(),
+                                                                  wiring_.LoaderPauses());
     if (loader_->Running()) return false;
     loader_->Start(speeds);
     return true;
@@ -83,7 +87,7 @@ bool LinkThreads::StartPortSearch(instrument::CheckComSink& owner, instrument::L
         portSearch_->WaitForEnd();
         portSearch_.reset();
     }
-    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, session_, events_, speeds, timings);
+    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, session_, events_, LinkState(), speeds, timings);
     portSearchOwner_ = &owner;
     portSearch_->Resume();
     return true;

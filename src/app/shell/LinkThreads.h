@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "instrument/HeadLinkState.h"
 #include "instrument/LadowanieProgramu.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/OdczytMeteo.h"
@@ -72,6 +73,9 @@ public:
     // The reading's shared state (stop reason, raw count, head's accept request, ...), which
     // the reading thread and the window read and write.
     instrument::ReadingSession& Session() { return session_; }
+    // What the link has heard from the head and where its frame parser stands: the threads, the
+    // frame parser, the link layer and the window read and write it.
+    instrument::HeadLinkState& LinkState();
     bool ReadingRunning() const;
     // The environment thread, unless one runs.
     bool StartMeteo();

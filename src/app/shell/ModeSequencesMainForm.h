@@ -55,6 +55,7 @@ public:
     // --- mode sequences ---
     instrument::ReadingSession& Session() override;
     instrument::LinkEvents& ThreadEvents() override;
+    instrument::HeadLinkState& LinkState() override;
     const SettingValues& Values() override;
     uint8_t& MeasurementModeField() override;
     modes::PrecisionTable& DisplayPrecisionField() override;
@@ -108,6 +109,7 @@ public:
 
     uint8_t MeasurementMode() const override;
     instrument::ReadingSession& Session() override;
+    instrument::HeadLinkState& LinkState() override;
     bool ResolutionOffered() const override;
     void StartSignalMonitor() override;
     void CreateReadingThread(uint64_t generation) override;

@@ -182,7 +182,7 @@ void TMainForm::FormCreate() {
         ReadoutPage->SetMessage(Msg("stBrakInterfejs"));
         Service().ShowFlagPage(true);
         Link().OpenSerialLink();
-        instrument::LinkState().PendingReply = 3;
+        Threads().LinkState().PendingReply = 3;
     } else {
         Service().ShowFlagPage(false);
         ReadoutPage->SetMessage(Msg("stBarkKarty"));
@@ -195,7 +195,7 @@ void TMainForm::FormCreate() {
 
     SetGaugeLimits();
 
-    instrument::LinkState().InterfaceError = false;
+    Threads().LinkState().InterfaceError = false;
     Saved() = SavedData{};
     Threads().Session().WaitingForLaser = true;
 

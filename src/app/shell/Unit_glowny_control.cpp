@@ -167,7 +167,7 @@ void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
     f_.ShowMenuItemsByTag(TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::NastepnaOs1, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK}), false);
     f_.TypeCalls().ShowRecentFiles(kModeStraightness);
 
-    if (instrument::LinkState().InterfaceError) {
+    if (f_.Threads().LinkState().InterfaceError) {
         f_.PositioningView->HideStraightnessReadouts();
         f_.TypePages().DisableLinearStart();
     } else {

@@ -107,7 +107,7 @@ TCommPortDriver* TMainForm::LinkParts::UsePort(TCommPortDriver* port) { return s
 void TMainForm::LinkParts::CreateObjects() {
     fifo_ = std::make_unique<TMemoryFifo>();
     frameParser_ = std::make_unique<instrument::SerialFrameParser>(fifo_.get(), frameSink_.get(), f_.Threads().Session(),
-                                                                   f_.Calibration, f_.Threads().Events());
+                                                                   f_.Calibration, f_.Threads().Events(), f_.Threads().LinkState());
 }
 
 void TMainForm::LinkParts::FreeObjects() {
@@ -117,7 +117,7 @@ void TMainForm::LinkParts::FreeObjects() {
 
 void TMainForm::LinkParts::SetWatchdogEnabled(bool on) {
     if (on) {
-        instrument::LinkWatchdog::Restart();
+        instrument::LinkWatchdog::Restart(f_.Threads().LinkState());
         watchdog_->start();
     } else {
         watchdog_->stop();
@@ -127,7 +127,7 @@ void TMainForm::LinkParts::SetWatchdogEnabled(bool on) {
 bool TMainForm::LinkParts::WatchdogRunning() const { return watchdog_->isActive(); }
 
 void TMainForm::LinkParts::PSTimer2Timer() {
-    if (!instrument::LinkWatchdog::Tick()) return;
+    if (!instrument::LinkWatchdog::Tick(f_.Threads().LinkState())) return;
     LinkLost();
 }
 
@@ -175,6 +175,7 @@ void TMainForm::LinkParts::Configure(instrument::LinkKind kind, platform::CardPo
     setup.card = card;
     setup.sink = linkSink_.get();
     setup.kind = kind;
+    setup.state = &f_.Threads().LinkState();
     instrument::SetLink(setup);
 }
 

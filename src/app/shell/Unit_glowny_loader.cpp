@@ -26,7 +26,7 @@ app::LinkStateInput TMainForm::CurrentLinkState() const {
     app::LinkStateInput in;
     in.cardLink = instrument::ChosenLink() == instrument::LinkKind::Card;
     in.startupRunning = startupMessages_.StartupRunning() && shownOnce_;
-    in.interfaceError = instrument::LinkState().InterfaceError;
+    in.interfaceError = threads_ && threads_->LinkState().InterfaceError;
     if (link_) {
         in.portOpen = link_->SerialLinkOpen();
         in.cardPortsError = link_->CardPortsError();
@@ -69,9 +69,10 @@ public:
     void ReportLoadEnd(bool failed, const QString& lastError) override {
         if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed, lastError);
     }
-    void LoaderEnded(const instrument::LoadResult& result, const QString& lastError) override {
+    void LoaderEnded(const instrument::LoadResult& result, const QString& lastError,
+                     instrument::HeadLinkState& link) override {
         // The link status window reports the end and leaves the start picture for the main menu.
-        LoadProgramSink::LoaderEnded(result, lastError);
+        LoadProgramSink::LoaderEnded(result, lastError, link);
         if (f_.ShownPage() == MainPage::MenuGlowne) modes::UpdateCaption(f_.ModeHost());
         f_.ShowQueuedStartupMessages();
     }

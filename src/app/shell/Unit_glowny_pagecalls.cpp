@@ -62,6 +62,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     public:
         using WithMenu::WithMenu;
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
+        instrument::HeadLinkState& LinkState() override { return w_.Threads().LinkState(); }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
@@ -91,6 +92,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     public:
         using WithMenu::WithMenu;
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
+        instrument::HeadLinkState& LinkState() override { return w_.Threads().LinkState(); }
         SettingValues& Values() override { return w_; }
         const ChoiceNames& Names() override { return w_.Names; }
         SavedData& Saved() override { return w_.Saved(); }
@@ -150,6 +152,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     public:
         using WithMenu::WithMenu;
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
+        instrument::HeadLinkState& LinkState() override { return w_.Threads().LinkState(); }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }

@@ -181,7 +181,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
 
     // --- ReadingSink (user-interface thread) ---
     void PrepareSerialReading() override {
-        instrument::LinkState().ReceiveState = 1;
+        f.Threads().LinkState().ReceiveState = 1;
         if (f.Link().Fifo()) f.Link().Fifo()->Clear();
     }
     void ProcessSample(int32_t raw) override {
@@ -201,7 +201,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     }
     void ShowStatus(uint8_t level) override {
         instrument::ShowStatus(level, f.MeasurementMode, f.ServicePageShown(),
-                               instrument::LinkState().StatusByteEnabled.load(), smoothedLevel, *this);
+                               f.Threads().LinkState().StatusByteEnabled.load(), smoothedLevel, *this);
     }
     void ReadingEnded(uint64_t generation) override {
         // While the window goes no stop is reported and no reading restarted.
@@ -216,10 +216,10 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
         return b;
     }
     void SetHeadStatus(uint8_t status, uint8_t flags) override {
-        instrument::LinkState().HeadStatus = status;
-        instrument::LinkState().HeadFlags = flags;
+        f.Threads().LinkState().HeadStatus = status;
+        f.Threads().LinkState().HeadFlags = flags;
     }
-    uint8_t SerialSignalLevel() override { return instrument::LinkState().SerialSignalLevel.load(); }
+    uint8_t SerialSignalLevel() override { return f.Threads().LinkState().SerialSignalLevel.load(); }
     instrument::StopCheckInput StopInputs() override {
         instrument::StopCheckInput in;
         in.mode = mode.load();

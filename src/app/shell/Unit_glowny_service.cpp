@@ -40,6 +40,7 @@ public:
     void SendCommand(uint8_t byte) override { f_.Link().SendHeadCommand(byte); }
     instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
     instrument::LinkEvents& ThreadEvents() override { return f_.Threads().Events(); }
+    instrument::HeadLinkState& LinkState() override { return f_.Threads().LinkState(); }
     uint8_t ReadPort(uint16_t port) override { return ::InPort(port); }
     bool SerialLink() const override { return instrument::SerialLinkChosen(); }
     bool ServicePageShown() const override { return f_.ServicePageShown(); }
@@ -195,7 +196,7 @@ void TMainForm::ServicePanelParts::EnterServicePanel() {
     for (QAction* menu : {f_.commands_.Opcje1, f_.commands_.Funkcje1}) menu->setVisible(true);
     f_.Service().RefreshFlagView();
     f_.Service().Entered();
-    if (instrument::SerialLinkChosen()) instrument::LinkState().ReceiveState = 1;
+    if (instrument::SerialLinkChosen()) f_.Threads().LinkState().ReceiveState = 1;
 }
 
 void TMainForm::ServicePanelParts::HideServiceMenus() {

@@ -164,7 +164,7 @@ void TMainForm::TypePageParts::DisableLinearStart() {
 }
 
 void TMainForm::TypePageParts::ShowPositioningOnEnd() {
-    if (!instrument::LinkState().InterfaceError) f_.TypeCalls().ShowPositioningPanels();
+    if (!f_.Threads().LinkState().InterfaceError) f_.TypeCalls().ShowPositioningPanels();
     f_.PositioningView->HideValueLabels();
 }
 
@@ -192,7 +192,7 @@ void TMainForm::TypePageParts::BitBtnpozycjonowanieClick() {
     f_.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), false);
     enableIf(f_.Commands().Stop1, false);
 
-    if (instrument::LinkState().InterfaceError) {
+    if (f_.Threads().LinkState().InterfaceError) {
         f_.TypeCalls().HidePositioningPanels();
         DisableLinearStart();
     } else {
