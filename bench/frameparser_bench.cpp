@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/SerialFrameParser.h"
@@ -47,7 +46,6 @@ std::vector<uint8_t> mixedFrames(size_t bytes) {
 }
 
 void BM_FrameParser(benchmark::State& state) {
-    ResetSharedGlobals();
     instrument::LinkEvents events;
     instrument::ReadingSession session;  // a reading runs: the bytes are frames
     const std::vector<uint8_t> data = mixedFrames(1 << 20);

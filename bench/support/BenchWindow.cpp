@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "foundations/LocaleTable.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/AppPaths.h"
 
@@ -24,7 +23,6 @@ void PrepareOffscreenWindow(const char* programName, const QString& folder) {
     platform::setProgramDirectory(folder);
     platform::setAppRegistryFile(QDir(folder).filePath("settings.ini"));
     foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
-    ResetSharedGlobals();
     instrument::ResetLinkState();
 }
 

@@ -1,9 +1,5 @@
 #include "foundations/SharedGlobals.h"
 
-
-
-std::atomic<uint8_t> InterfaceMode{0};
-
 const std::array<const char*, 6> VelocityUnitNames = {"mm/s", "m/s", "m/min", "mm/min", "in/s", "in/min"};
 const std::array<QString, 3> FftAxisUnits = {QStringLiteral("[µm]"), QStringLiteral("[mm/s]"),
                                              QStringLiteral("[mm/s2]")};
@@ -12,8 +8,3 @@ const std::array<QString, 3> PressureUnitNames = {QStringLiteral(" hPa"), QStrin
                                                   QStringLiteral(" inHg")};
 const std::array<const char*, 2> PositionGridTitles = {"Xa", "Xr"};
 const std::array<const char*, 2> AngularGridTitles = {"Dc", "Ds"};
-
-
-void ResetSharedGlobals() {
-    InterfaceMode = 0;
-}

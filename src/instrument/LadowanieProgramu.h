@@ -96,7 +96,7 @@ public:
                  LoaderTimings timings = {});
     ~TLoadProgram();
 
-    // Starts the loader for the current InterfaceMode (after a previous run has ended).
+    // Starts the loader for the installed link (after a previous run has ended).
     void Start(Speeds speeds = {});
     bool Running() const { return worker_.running(); }
     // Asks a running load to end at its next pause (shutdown); it then ends without a box and

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/HeadProtocol.h"
 #include "instrument/LinkWatchdog.h"
 #include "platform/CardPorts.h"
@@ -43,7 +42,7 @@ LinkSink::~LinkSink() = default;
 namespace {
 
 std::mutex setupMutex;
-std::shared_ptr<const LinkSetup> currentSetup = std::make_shared<LinkSetup>(LinkSetup{{}, {}, {}, LinkClock::system(), LinkKind::None});
+std::shared_ptr<const LinkSetup> currentSetup = std::make_shared<LinkSetup>(LinkSetup(LinkKind::None));
 std::shared_ptr<HeadLink> currentHead;  // made by SetLink, or on first use from the start setup
 
 // Last colour shown on PSLabel13, so that the busy wait does not queue a repaint per poll.
@@ -65,7 +64,6 @@ constexpr uint32_t kRed = 0x0000FF;
 HeadLink::~HeadLink() = default;
 
 void SetLink(LinkSetup setup) {
-    if (!setup.kind) setup.kind = InterfaceMode.load() <= 1 ? LinkKind(InterfaceMode.load()) : LinkKind::None;
     auto next = std::make_shared<const LinkSetup>(std::move(setup));
     auto head = MakeHeadLink(*next);
     std::lock_guard<std::mutex> lock(setupMutex);
@@ -87,7 +85,7 @@ std::shared_ptr<HeadLink> headLinkNow() {
 }
 
 void ResetLink() {
-    SetLink(LinkSetup{{}, {}, {}, LinkClock::system(), LinkKind::None});
+    SetLink(LinkSetup(LinkKind::None));
     LinkState().Reset();
 }
 
@@ -317,7 +315,7 @@ private:
 }  // namespace
 
 std::shared_ptr<HeadLink> MakeHeadLink(const LinkSetup& setup) {
-    switch (setup.kind.value_or(LinkKind::None)) {
+    switch (setup.kind) {
     case LinkKind::Card: return std::make_shared<CardHeadLink>(setup);
     case LinkKind::Serial: return std::make_shared<SerialHeadLink>(setup);
     case LinkKind::None: break;

@@ -1,6 +1,6 @@
 #pragma once
 // The command and status layer: one command byte to the head, the status predicates, and the
-// card's ports, the same on the measuring card (InterfaceMode 0) and the serial link (1).
+// card's ports, the same on the measuring card and the serial link.
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "instrument/CommandLink.h"
 #include "instrument/HeadCommand.h"
@@ -36,18 +37,21 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
 };
 
-// Which link the program talks to the head through (the registry's InterfaceMode values).
+// Which link the program talks to the head through (the stored interface choice's values).
 enum class LinkKind : uint8_t { Card = 0, Serial = 1, None = 2 };
 
-// What the layer talks through. Any part may be null: no serial port, no card (the card
-// predicates then read 0 and sending to the card takes the interface-error path at once).
+// Which link it is and what the layer talks through. The kind is the caller's choice and has
+// no default. Any part may be null: no serial port, no card (the card predicates then read 0
+// and sending to the card takes the interface-error path at once).
 struct LinkSetup {
+    LinkSetup(LinkKind kind, TCommPortDriver* comm = nullptr, platform::CardPorts* card = nullptr,
+              LinkSink* sink = nullptr, LinkClock clock = LinkClock::system(), HeadLinkState* state = nullptr)
+        : kind(kind), comm(comm), card(card), sink(sink), clock(std::move(clock)), state(state) {}
+    LinkKind kind;
     TCommPortDriver* comm = nullptr;
     platform::CardPorts* card = nullptr;
     LinkSink* sink = nullptr;
-    LinkClock clock = LinkClock::system();
-    // Left unset, SetLink takes the kind from InterfaceMode once, when the link is installed.
-    std::optional<LinkKind> kind;
+    LinkClock clock;
     // What the link hears from the head and records of its failures: the owner's (the link
     // threads' owner in the program), which must outlive the installed link. Left null, the
     // link keeps a state of its own, which nothing else sees.

@@ -65,7 +65,7 @@ private:
     const instrument::LinkEvents& events_;
 };
 
-// The source for the current link (InterfaceMode): serial or card, over the command and
+// The source for the installed link: serial or card, over the command and
 // status layer and the level the frame parser stored in `link` (which outlives the source);
 // the card's under the link's semaphore.
 std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events,

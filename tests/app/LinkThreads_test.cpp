@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/shell/LinkThreads.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "instrument/ThreadHandOff.h"
 #include "platform/Sync.h"
@@ -108,14 +107,8 @@ public:
 // its events; the monitor runs its page logic only while the window waits for the laser.
 class LinkThreadsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSharedGlobals();
-        instrument::ResetLink();
-    }
-    void TearDown() override {
-        ResetSharedGlobals();
-        instrument::ResetLink();
-    }
+    void SetUp() override { instrument::ResetLink(); }
+    void TearDown() override { instrument::ResetLink(); }
 };
 
 }  // namespace

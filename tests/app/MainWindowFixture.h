@@ -34,7 +34,6 @@
 #include "foundations/LocaleTable.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/widgets/RadioGroup.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/SerialFrameParser.h"
 #include "instrument/ComDrv32.h"
 #include "platform/AppPaths.h"
@@ -107,7 +106,6 @@ protected:
         platform::setAppRegistryFile(dir.filePath("settings.ini"));
         foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
         CloseLanguageFile();
-        ResetSharedGlobals();
         instrument::ResetLinkState();  // no head status left over from an earlier test
         // COM1 (the default port) is a device that is not there, unless a test attaches a head.
         qputenv("VKM30_COM1", dir.filePath("no-such-port").toLocal8Bit());

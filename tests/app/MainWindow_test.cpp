@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, EveryPageFitsA1024By768Screen) {
 TEST_F(MainWindowTest, CardLinkMakesTheSemaphore) {
     platform::appRegistry().writeString(QString(kSettingsKey) + "\\Service Parameter", "Transmision", "0");
     start();
-    EXPECT_EQ(InterfaceMode, 0);
+    EXPECT_EQ(form()->Link().InterfaceMode, 0);
     EXPECT_NE(form()->Threads().Events().CardSemaphore, nullptr);
     EXPECT_EQ(Control<QLabel>(form(), "Label32")->text(), Msg("stBarkKarty"));
     EXPECT_EQ(Control<QStackedWidget>(form(), "NotebookFlagi")->currentIndex(), 0);
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, CardLinkMakesTheSemaphore) {
     EXPECT_FALSE(Control<TRadioGroup>(form(), "ComPortUstawienia")->isEnabled());
     // Choosing the serial link switches the flags page and offers the port.
     Control<TRadioGroup>(form(), "PSTransmisja2")->SetItemIndex(1);
-    EXPECT_EQ(InterfaceMode, 1);
+    EXPECT_EQ(form()->Link().InterfaceMode, 1);
     EXPECT_EQ(Control<QStackedWidget>(form(), "NotebookFlagi")->currentIndex(), 1);
     EXPECT_TRUE(Control<TRadioGroup>(form(), "ComPortUstawienia")->isEnabled());
 }
@@ -459,12 +459,13 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     start();
     ASSERT_TRUE(finishStartup());
     TMainForm* f = form();
-    // The serial link chosen: the card's ports were not tried.
+    // The serial link chosen (the stored choice's default): the card's ports were not tried.
+    EXPECT_EQ(f->Link().InterfaceMode, 1);
     EXPECT_TRUE(f->Link().CardPortsError().isEmpty());
     EXPECT_FALSE(f->Link().CardPortsMessageShown());
     messages.clear();
     instrument::LinkState().InterfaceError = false;
-    InterfaceMode = 0;
+    f->Link().InterfaceMode = 0;
     f->Link().Configure(instrument::LinkKind::Card, nullptr);
     const QString cause = QStringLiteral("card ports 0x300-0x303: Operation not permitted");
     const QString text = app::CardPortsMissingText(cause);
@@ -483,8 +484,7 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     testsupport::SimCard card;
     f->Link().Configure(instrument::LinkKind::Card, &card);
     EXPECT_TRUE(f->Link().CardPortsError().isEmpty());
-    InterfaceMode = 1;
-    f->Link().Configure();  // the serial link again before the simulated card goes
+    f->Link().ChooseInterface(1);  // the serial link again before the simulated card goes
 }
 
 // The service panel's setting controls act at once (the velocity flag, the environment thread's

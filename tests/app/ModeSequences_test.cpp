@@ -1,6 +1,5 @@
 #include "app/runs/ModeSequences.h"
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/HeadLinkState.h"
 #include "platform/Sync.h"
 
@@ -128,7 +127,7 @@ public:
     bool HeadReady() override { return headReady; }
     // The chosen link's own differences, the bytes recorded here.
     std::shared_ptr<instrument::HeadLink> Link() const override {
-        return instrument::MakeHeadLink({.kind = serial ? instrument::LinkKind::Serial : instrument::LinkKind::Card});
+        return instrument::MakeHeadLink({serial ? instrument::LinkKind::Serial : instrument::LinkKind::Card});
     }
     void CreateReadingThread(uint64_t g) override {
         ++threads;
@@ -168,7 +167,6 @@ std::string bytes(std::initializer_list<int> list) {
 class ModeSequences : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedGlobals();
         instrument::LinkState().Reset();
         instrument::LinkState().InterfaceError = false;
     }

@@ -21,7 +21,6 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/widgets/RadioGroup.h"
 #include "foundations/widgets/RealSpinEdit.h"
-#include "foundations/SharedGlobals.h"
 #include "app/dialogs/UWykCom.h"
 #include "support/HelpProbe.h"
 #include "support/InstrumentSinkDoubles.h"
@@ -48,8 +47,8 @@ public:
     testsupport::PortSearchThreadsDouble searches;
 };
 
-// Polish number display, boxes and help recorded, the shared globals the window touches put
-// back afterwards, and every COM port naming a missing device so no real port is tried.
+// Polish number display, boxes and help recorded, the head on the serial link unless a test
+// says the card, and every COM port naming a missing device so no real port is tried.
 class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,21 +57,18 @@ protected:
             messages.push_back(r.text);
             return int(mrOk);
         });
-        savedInterface = InterfaceMode.load();
-        InterfaceMode = 1;
         for (int n = 1; n <= 10; ++n)
             qputenv(("VKM30_COM" + std::to_string(n)).c_str(), dir.filePath(QString("missing%1").arg(n)).toUtf8());
     }
     void TearDown() override {
         for (int n = 1; n <= 10; ++n) qunsetenv(("VKM30_COM" + std::to_string(n)).c_str());
-        InterfaceMode = savedInterface;
         setMessageDlgHook({});
         foundations::setSystemLocaleOverride(std::nullopt);
     }
     QTemporaryDir dir;
     std::vector<QString> messages;
     testsupport::PortSearchThreadsDouble searches;
-    uint8_t savedInterface = 0;
+    bool cardLink = false;  // the head on the serial link
 };
 
 TEST_F(OptionsTest, AcceptanceTimesShowInSecondsAndStoreSamples) {
@@ -276,13 +272,13 @@ TEST_F(OptionsTest, FirstPageByModeAndByButton) {
         caption = d.PageControl1->tabText(d.PageControl1->currentIndex());
         d.ButtonAnuluj->click();
     });
-    EXPECT_FALSE(RunOptionsDialog(host, false));
+    EXPECT_FALSE(RunOptionsDialog(host, false, cardLink));
     EXPECT_EQ(caption, QString::fromUtf8("Mapa płaskości"));
     whenModalShown<TFOpcje>([&](TFOpcje& d) {
         caption = d.PageControl1->tabText(d.PageControl1->currentIndex());
         d.ButtonAnuluj->click();
     });
-    RunOptionsDialog(host, true);
+    RunOptionsDialog(host, true, cardLink);
     EXPECT_EQ(caption, "Interfejs");
 }
 
@@ -301,7 +297,7 @@ TEST_F(OptionsTest, CancelChangesNothingEvenAfterPortDetection) {
         d.rgTempUnit->SetItemIndex(1);
         d.ButtonAnuluj->click();
     });
-    EXPECT_FALSE(RunOptionsDialog(host, true));
+    EXPECT_FALSE(RunOptionsDialog(host, true, cardLink));
     EXPECT_TRUE(portEnabled);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith("Nie wykryto Vkm30"));
@@ -316,7 +312,7 @@ TEST_F(OptionsTest, CancelChangesNothingEvenAfterPortDetection) {
 TEST_F(OptionsTest, OkStoresTheChangesAndRefreshesInOrder) {
     RecordingHost host;
     host.settings.TemperatureUnit = 1;
-    InterfaceMode = 0;  // the measuring card
+    cardLink = true;  // the measuring card
     bool portEnabled = true;
     whenModalShown<TFOpcje>([&](TFOpcje& d) {
         portEnabled = d.RadioGroupCom->isEnabled();
@@ -326,7 +322,7 @@ TEST_F(OptionsTest, OkStoresTheChangesAndRefreshesInOrder) {
         d.RSETRef->setText("50");
         d.ButtonOk->click();
     });
-    EXPECT_TRUE(RunOptionsDialog(host, false));
+    EXPECT_TRUE(RunOptionsDialog(host, false, cardLink));
     EXPECT_FALSE(portEnabled);
     EXPECT_EQ(host.settings.CycleCount, 5);
     EXPECT_EQ(host.settings.PositioningMethod, 1);

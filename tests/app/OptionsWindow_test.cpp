@@ -167,7 +167,7 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
 
 TEST_F(OptionsWindowTest, MeasuringCardDisablesThePortChoice) {
     start();
-    InterfaceMode = 0;
+    form()->Link().InterfaceMode = 0;
     bool portEnabled = true;
     configure(true, [&](TFOpcje& d) {
         portEnabled = d.RadioGroupCom->isEnabled();

@@ -9,18 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "app/rules/Settings.h"
-#include "foundations/SharedGlobals.h"
 #include "platform/Registry.h"
 
 namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSharedGlobals();
-        path = dir.filePath("VKM30.ini");
-    }
-    void TearDown() override { ResetSharedGlobals(); }
+    void SetUp() override { path = dir.filePath("VKM30.ini"); }
     void put(const char* section, const char* name, const QString& value) {
         platform::Registry r(path);
         r.writeString(QString(kSettingsKey) + "\\" + section, name, value);
@@ -47,7 +42,6 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaultsAndFirstStartFolders) {
     EXPECT_EQ(s.SignalGaugeMax, 175);
     EXPECT_EQ(s.SignalGaugeMin, 100);
     EXPECT_EQ(s.TransmissionIndex, 1);
-    EXPECT_EQ(InterfaceMode.load(), 1);
     EXPECT_EQ(s.BaudRateIndex, 6);
     EXPECT_EQ(s.AltBaudRateIndex, 11);
     EXPECT_DOUBLE_EQ(s.BaseLength, 100.0);
@@ -131,12 +125,11 @@ TEST_F(SettingsTest, EverySettingSurvivesWriteAndFreshRead) {
         platform::Registry r(path);
         WriteSettings(r, w);
     }
-    ResetSharedGlobals();
     const TSettings s = read();
     EXPECT_EQ(s.PointDistance, 11); EXPECT_EQ(s.Vibration, 12); EXPECT_EQ(s.PointNumber, 30);
     EXPECT_EQ(s.ErrorWindow, 900); EXPECT_EQ(s.VibrationPK, 13); EXPECT_EQ(s.PointNumberPK, 31);
     EXPECT_EQ(s.ErrorWindowPK, 800); EXPECT_EQ(s.HeadOnOffThreshold, 33); EXPECT_EQ(s.MaxErrorThreshold, 77);
-    EXPECT_EQ(s.TransmissionIndex, 0); EXPECT_EQ(InterfaceMode.load(), 0); EXPECT_EQ(s.ComPortIndex, 9);
+    EXPECT_EQ(s.TransmissionIndex, 0); EXPECT_EQ(s.ComPortIndex, 9);
     EXPECT_EQ(s.SignalGaugeMax, 200); EXPECT_EQ(s.SignalGaugeMin, 50); EXPECT_EQ(s.MeteoAveragingIndex, 1);
     EXPECT_TRUE(s.BigErrorWarning); EXPECT_EQ(s.AverageChangeLimit, 45); EXPECT_EQ(s.MoveDetectThreshold, 150);
     EXPECT_EQ(s.BaudRateIndex, 11); EXPECT_EQ(s.AltBaudRateIndex, 6); EXPECT_TRUE(s.SystemXY);

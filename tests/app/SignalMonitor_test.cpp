@@ -1,7 +1,6 @@
 #include "instrument/OdczytSygnaluPomiarowego.h"
 
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/HeadLinkState.h"
 #include "app/shell/WarmUpControls.h"
 #include "app/dialogs/Unit_Komunikaty.h"
@@ -120,7 +119,6 @@ private:
 class SignalMonitor : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedGlobals();
         instrument::LinkState().Reset();
         win.session.WaitingForLaser = true;
     }

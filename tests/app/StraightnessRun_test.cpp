@@ -10,7 +10,6 @@
 
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "support/AcceptanceSinkDouble.h"
 #include "support/RunViewDoubles.h"
@@ -71,8 +70,7 @@ struct StraightnessFixture : ::testing::Test {
         session.MeasurementRunning = false;
         saved.DataSaved = true;
         saved.FlatnessDataSaved = true;
-        InterfaceMode = 1;
-        instrument::SetLink({});  // the link chosen by the setting
+        instrument::SetLink({instrument::LinkKind::Serial});
         session.SignalMonitorStopped = false;
     }
     void TearDown() override { instrument::ResetLink(); }
@@ -98,8 +96,7 @@ TEST_F(StraightnessFixture, StartAndStopSendTheirBytes) {
     };
     for (const Case& c : cases) {
         mode = c.mode;
-        InterfaceMode = c.link;
-        instrument::SetLink({});  // the link chosen by the setting
+        instrument::SetLink({instrument::LinkKind(c.link)});
         settings.PositioningMethod = c.method;
         view.dataError = c.dataError;
         view.sent.clear();

@@ -7,7 +7,6 @@
 #include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/PointLists.h"
 #include "evaluation/TextImport.h"
-#include "foundations/SharedGlobals.h"
 #include "support/FifoFile.h"
 
 namespace {
@@ -438,7 +437,6 @@ protected:
     std::unique_ptr<MeasurementDocument> doc;
 
     void SetUp() override {
-        ResetSharedGlobals();
         MeasurementDocument::Callbacks cb;
         cb.AskSaveChanges = [this] { ++askCount; return askAnswer; };
         cb.AskChangeMachineInfo = [this] { ++infoCount; return changeInfo; };
@@ -466,7 +464,6 @@ protected:
         data.PositioningCycles = twoCycles();
         doc->Saved.DataSaved = doc->Saved.VelocityDataSaved = doc->Saved.ExtraDataSaved = doc->Saved.FlatnessDataSaved = false;
     }
-    void TearDown() override { ResetSharedGlobals(); }
 };
 
 TEST_F(DocumentTest, SaveProposesTheHeaderNameAndWrites) {

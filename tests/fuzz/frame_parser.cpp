@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
@@ -149,6 +148,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string pieces = run(data, data + 3, size - 3, true);
     FUZZ_CHECK(whole == pieces);
     instrument::ResetLinkState();
-    ResetSharedGlobals();
     return 0;
 }

@@ -32,8 +32,7 @@ protected:
         port.SetEnableDTROnOpen(false);
         port.SetOnReceiveData([this](TCommPortDriver*, const uint8_t* p, int32_t n) { parser.feed(p, n); });
         ASSERT_TRUE(port.Connect()) << port.LastError();
-        InterfaceMode = 1;
-        instrument::SetLink({&port, nullptr, nullptr, LinkClock::system()});
+        instrument::SetLink({instrument::LinkKind::Serial, &port});
     }
     void TearDown() override {
         head.stopStreaming();

@@ -36,7 +36,7 @@ struct Rig {
         comm->SetClock(clock.link());
         comm->Connect();
         card.setOnCommand([this](SimCard&, uint8_t b) { side.log.push_back(std::string("card ") + char(b)); });
-        instrument::SetLink({comm.get(), &card, nullptr, clock.link(), kind});
+        instrument::SetLink({kind, comm.get(), &card, nullptr, clock.link()});
     }
     ~Rig() { instrument::ResetLink(); }
     std::string atTheHead() const {

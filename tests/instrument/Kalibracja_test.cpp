@@ -11,7 +11,6 @@
 
 #include "foundations/widgets/Display.h"
 #include "foundations/widgets/RealSpinEdit.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
 #include "app/dialogs/Unit_Kalibracja.h"
 #include "platform/AppPaths.h"
@@ -222,14 +221,8 @@ TEST(StabilisationWavelength, FromTheIodineLines) {
 
 class KalibracjaFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSharedGlobals();
-        platform::setProgramDirectory(dir.path());
-    }
-    void TearDown() override {
-        platform::setProgramDirectory(QString());
-        ResetSharedGlobals();
-    }
+    void SetUp() override { platform::setProgramDirectory(dir.path()); }
+    void TearDown() override { platform::setProgramDirectory(QString()); }
     QTemporaryDir dir;
     TCalibrationData calibration;  // the program's, which the form edits
     instrument::LinkEvents events;  // the link threads', whose environment stop flag the form turns

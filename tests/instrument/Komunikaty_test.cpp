@@ -1,7 +1,6 @@
 #include "app/dialogs/Unit_Komunikaty.h"
 
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/HeadLinkState.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
 
@@ -43,7 +42,7 @@ public:
     bool SerialLink() const override { return serial; }
     // The chosen link's own differences, the bytes recorded here.
     std::shared_ptr<instrument::HeadLink> Link() const override {
-        return instrument::MakeHeadLink({.kind = serial ? instrument::LinkKind::Serial : instrument::LinkKind::Card});
+        return instrument::MakeHeadLink({serial ? instrument::LinkKind::Serial : instrument::LinkKind::Card});
     }
     void Sleep(int ms) override { log.push_back("sleep " + std::to_string(ms)); }
     void StartSignalMonitor() override { log.push_back("monitor"); }
@@ -71,7 +70,6 @@ public:
 class KomunikatyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedGlobals();
         instrument::LinkState().Reset();
         sink.session.SignalMonitorStopped = true;
         sink.session.ReadingStopped = false;

@@ -102,9 +102,8 @@ class CardLoader : public LoaderFixture {
 protected:
     void SetUp() override {
         LoaderFixture::SetUp();
-        InterfaceMode = 0;
         // Pauses take no time; the card answers at once.
-        SetLink({nullptr, &card, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &card, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
     }
     // A card whose program does not run, with a good BIOS, that invites with these bytes
     // after each BIOS reset.
@@ -169,7 +168,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimCard fresh;
-        SetLink({nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
         fresh.setAnswer(HeadCommand::ProgramTest, 0, 0);
         if (c.biosGood) fresh.setAnswer(HeadCommand::BiosTest, 22, '!');
         fresh.setOnCommand([&c](SimCard& card, uint8_t cmd) {
@@ -255,7 +254,7 @@ TEST_F(CardLoader, PairsOfALine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         SimCard fresh;
-        SetLink({nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
         TLoadProgram loader(sink, session, events, link, quickTimings());
         EXPECT_TRUE(loader.SendHexLine(c.line));
         EXPECT_EQ(bytesText(fresh.commands()), c.commands);
@@ -284,7 +283,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
             f.write(c.content);
         }
         SimCard fresh;
-        SetLink({nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
         fresh.setAnswer(HeadCommand::ProgramTest, 0, 0);
         fresh.setAnswer(HeadCommand::BiosTest, 22, '!');
         fresh.setOnCommand([](SimCard& cd, uint8_t cmd) {
@@ -307,7 +306,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
 }
 
 TEST_F(CardLoader, NoCardFailsAtOnce) {
-    SetLink({nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
     TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
@@ -340,7 +339,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
     TKomunikaty window(&windowSink);
     Komunikaty = &window;
     sink.throughWindow = true;
-    SetLink({nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
     TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     Komunikaty = nullptr;
@@ -374,7 +373,6 @@ protected:
     void SetUp() override {
         LoaderFixture::SetUp();
         ASSERT_TRUE(head.ok());
-        InterfaceMode = 1;
         head.attachAsCom(1);
         comm = std::make_unique<TCommPortDriver>(nullptr, testsupport::makeResetWatchingBackend([this] {
             // The head restarts on the reset pulse: start-up text, then the load invitation.
@@ -388,14 +386,14 @@ protected:
         comm->SetComPortSpeed(br9600);
         ASSERT_TRUE(comm->Connect());
         comm->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* d, int32_t n) { parser.feed(d, n); });
-        SetLink({comm.get(), nullptr, nullptr, LinkClock::system()});
+        SetLink({LinkKind::Serial, comm.get()});
         sink.onReconnect = [this](uint8_t) {
             comm->Disconnect();
             comm->Connect();
         };
     }
     void TearDown() override {
-        SetLink({});
+        SetLink({LinkKind::Serial});
         comm.reset();
         LoaderFixture::TearDown();
     }

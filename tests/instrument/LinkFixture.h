@@ -7,7 +7,6 @@
 #include <map>
 #include <vector>
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/LinkPort.h"
@@ -57,7 +56,6 @@ public:
 class LinkGlobalsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedGlobals();
         instrument::ResetLinkState();
         instrument::LinkState().ReplyText.clear();
         // A reading thread runs: bytes go to the frame state machine.
@@ -66,7 +64,6 @@ protected:
     }
     void TearDown() override {
         instrument::ResetLink();
-        ResetSharedGlobals();
         instrument::ResetLinkState();
     }
 

@@ -38,12 +38,11 @@ protected:
         comm = std::make_unique<TCommPortDriver>(nullptr, std::move(l));
         comm->SetClock(clock.link());
         ASSERT_TRUE(comm->Connect());
-        instrument::SetLink({comm.get(), &card, &sink, clock.link()});
+        instrument::SetLink({instrument::LinkKind::Card, comm.get(), &card, &sink, clock.link()});
     }
-    // The link chosen as the program chooses it from the interface setting.
+    // The link chosen as the program chooses it from the interface setting (2: none).
     void choose(uint8_t mode) {
-        InterfaceMode = mode;
-        instrument::SetLink({comm.get(), &card, &sink, clock.link()});
+        instrument::SetLink({instrument::LinkKind(mode), comm.get(), &card, &sink, clock.link()});
     }
 
     SimClock clock;
@@ -185,7 +184,7 @@ TEST_F(LinkLayer, CardCommandWaitsForTheCommandPort) {
         SimCard fresh;
         RecordingLinkSink s;
         SimClock clk;
-        instrument::SetLink({nullptr, &fresh, &s, clk.link()});
+        instrument::SetLink({instrument::LinkKind::Card, nullptr, &fresh, &s, clk.link()});
         fresh.setBusyReadsAfterCommand(c.busyReads);
         fresh.outPort(platform::kCardCommandPort, 0x00);  // a previous command keeps the port busy
         SendCommandByte(0x53);
@@ -199,7 +198,7 @@ TEST_F(LinkLayer, CardCommandWaitsForTheCommandPort) {
 // Without card ports the interface-error path is taken at once, with no 30 s wait.
 TEST_F(LinkLayer, NoCardFailsAtOnce) {
     choose(0);
-    instrument::SetLink({comm.get(), nullptr, &sink, clock.link()});
+    instrument::SetLink({instrument::LinkKind::Card, comm.get(), nullptr, &sink, clock.link()});
     SendCommandByte(0x53);
     EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
     EXPECT_EQ(clock.slept(), 0u);
@@ -271,13 +270,11 @@ TEST_F(LinkLayer, SimulatedCardFrames) {
                                          0xAA, 0x19, 0x00, 0x01, 0x02, 0x03, 0x04, 0xF7}));
 }
 
-// The link is chosen when it is installed: a later change of the setting alone changes nothing
-// until the link is installed again, and with no link nothing is read or sent.
-// Taking the link away clears its state.
+// The link is the kind it was installed as, whatever ports it is given (a serial link does not
+// touch the card), and with no link nothing is read or sent. Taking the link away clears its
+// state.
 TEST_F(LinkLayer, LinkIsChosenOnceWhenInstalled) {
-    InterfaceMode = 0;
-    instrument::SetLink({comm.get(), &card, &sink, clock.link(), instrument::LinkKind::Serial});
-    InterfaceMode = 0;
+    instrument::SetLink({instrument::LinkKind::Serial, comm.get(), &card, &sink, clock.link()});
     EXPECT_TRUE(instrument::SerialLinkChosen());
     instrument::LinkState().HeadStatus = 0x01;
     card.setStatus(0x00);

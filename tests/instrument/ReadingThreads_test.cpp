@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/OdczytMeteo.h"
 #include "instrument/UOdczyt.h"
 #include "platform/Sync.h"
@@ -24,13 +23,8 @@ bool onUi() { return QThread::currentThread() == QCoreApplication::instance()->t
 struct SharedEvents {
     LinkEvents events;
     platform::BinarySemaphore& card;
-    SharedEvents() : card(*(events.CardSemaphore = std::make_unique<platform::BinarySemaphore>())) {
-        ResetSharedGlobals();
-    }
-    ~SharedEvents() {
-        ResetSharedGlobals();
-        instrument::ResetLink();
-    }
+    SharedEvents() : card(*(events.CardSemaphore = std::make_unique<platform::BinarySemaphore>())) {}
+    ~SharedEvents() { instrument::ResetLink(); }
 };
 
 class MeteoRecorder : public testsupport::MeteoThreadSinkDouble {
@@ -64,8 +58,7 @@ public:
 
 TEST(ReadingThreads, MeteoSerialBlocksGoThroughTheHandOff) {
     SharedEvents ev;
-    InterfaceMode = 1;
-    instrument::SetLink({});  // the link chosen by the setting
+    instrument::SetLink({LinkKind::Serial});
     MeteoRecorder rec;
     MeteoThreadSettings settings;
     settings.averagingOn = false;
@@ -93,8 +86,7 @@ TEST(ReadingThreads, MeteoSerialBlocksGoThroughTheHandOff) {
 
 TEST(ReadingThreads, MeteoCardRoundReadsChannelsInOrderUnderTheSemaphore) {
     SharedEvents ev;
-    InterfaceMode = 0;
-    instrument::SetLink({});  // the link chosen by the setting
+    instrument::SetLink({LinkKind::Card});
     MeteoRecorder rec;
     rec.stopAfterDisplay = &ev.events.MeteoStopped;
     MeteoThreadSettings settings;
@@ -197,8 +189,7 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SharedEvents ev;
-        InterfaceMode = 0;
-        instrument::SetLink({});  // the link chosen by the setting
+        instrument::SetLink({LinkKind::Card});
         instrument::LinkState().StatusByteEnabled = true;
         ReadingRecorder rec;
         ScriptedLink link;
@@ -226,8 +217,7 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
 
 TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
     SharedEvents ev;
-    InterfaceMode = 1;
-    instrument::SetLink({});  // the link chosen by the setting
+    instrument::SetLink({LinkKind::Serial});
     ReadingRecorder rec;
     ScriptedLink link;
     link.inputs.mode = kModePositioning;
@@ -263,8 +253,7 @@ TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
 // reading: its wait for a sample has a time-out.
 TEST(ReadingThreads, SerialWaitForASampleHasATimeOut) {
     SharedEvents ev;
-    InterfaceMode = 1;
-    instrument::SetLink({});  // the link chosen by the setting
+    instrument::SetLink({LinkKind::Serial});
     ReadingRecorder rec;
     ScriptedLink link;
     link.inputs.mode = kModeDistanceReadout;

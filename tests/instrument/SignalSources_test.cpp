@@ -1,6 +1,5 @@
 #include "instrument/OdczytSygnaluPomiarowego.h"
 
-#include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
 #include "platform/Sync.h"
 
@@ -43,13 +42,11 @@ TEST(SignalSources, SerialStartsTheStreamAndCardHoldsTheSemaphore) {
     EXPECT_TRUE(sem.acquire(std::chrono::milliseconds(0)));  // released again
 }
 
-TEST(SignalSources, LinkSourceFollowsTheInterfaceMode) {
+TEST(SignalSources, LinkSourceFollowsTheInstalledLink) {
     const instrument::LinkEvents events;
-    InterfaceMode = 1;
-    instrument::SetLink({});  // the link chosen by the setting
+    instrument::SetLink({instrument::LinkKind::Serial});
     EXPECT_TRUE(MakeLinkSignalSource(events, instrument::LinkState())->FollowsReadiness());
-    InterfaceMode = 0;
-    instrument::SetLink({});  // the link chosen by the setting
+    instrument::SetLink({instrument::LinkKind::Card});
     EXPECT_FALSE(MakeLinkSignalSource(events, instrument::LinkState())->FollowsReadiness());
     instrument::ResetLink();
 }

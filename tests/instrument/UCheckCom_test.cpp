@@ -66,16 +66,16 @@ protected:
         useBackend(nullptr);
     }
     void TearDown() override {
-        SetLink({});
+        SetLink({LinkKind::Card});
         comm.reset();
         for (int n = 1; n <= TCheckCom::kPortCount; ++n) unsetenv(("VKM30_COM" + std::to_string(n)).c_str());
         LinkGlobalsFixture::TearDown();
     }
     void useBackend(std::unique_ptr<platform::SerialBackend> backend, LinkClock clock = LinkClock::system()) {
-        SetLink({});
+        SetLink({LinkKind::Card});
         comm = std::make_unique<TCommPortDriver>(nullptr, std::move(backend));
         comm->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* d, int32_t n) { parser.feed(d, n); });
-        SetLink({comm.get(), nullptr, nullptr, clock});
+        SetLink({LinkKind::Card, comm.get(), nullptr, nullptr, clock});
     }
     // A head on COM3 that restarts and invites only when the line comes up at its speed.
     void headOnCom3(int baud) {

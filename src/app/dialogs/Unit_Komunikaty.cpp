@@ -2,7 +2,6 @@
 #include "app/rules/MainMenuCommands.h"
 
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/HeadProtocol.h"
 #include "instrument/LinkPort.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"

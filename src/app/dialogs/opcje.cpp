@@ -24,7 +24,6 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
 #include "foundations/widgets/RealSpinEdit.h"
-#include "foundations/SharedGlobals.h"
 #include "foundations/widgets/Transl.h"
 #include "app/dialogs/UWykCom.h"
 #include "platform/AppPaths.h"
@@ -634,11 +633,11 @@ void TFOpcje::RSETRefChange() {
 
 // ---- the command ----------------------------------------------------------------------------
 
-bool RunOptionsDialog(OptionsDialogHost& host, bool fromBitButton, QWidget* parent) {
+bool RunOptionsDialog(OptionsDialogHost& host, bool fromBitButton, bool cardLink, QWidget* parent) {
     TSettings& settings = host.OptionsSettings();
     TFOpcje dlg(host.PortSearch(), parent, {settings.BaudRateIndex, settings.AltBaudRateIndex});
     const int language = dlg.LanguageIndex();
-    dlg.Load(OptionsFromSettings(settings, settings.ReferenceTemperature, settings.LengthUnit), InterfaceMode.load() == 0);
+    dlg.Load(OptionsFromSettings(settings, settings.ReferenceTemperature, settings.LengthUnit), cardLink);
     dlg.ShowPage(OptionsFirstPage(fromBitButton, host.OptionsMeasurementMode()));
     host.RememberSerialLink();
     const bool accepted = dlg.exec() == QDialog::Accepted;

@@ -222,5 +222,6 @@ public:
 };
 
 // The whole command: copy in, show, and on OK copy back, change the language when another was
-// chosen, and let the window refresh. True on OK.
-bool RunOptionsDialog(OptionsDialogHost& host, bool fromBitButton, QWidget* parent = nullptr);
+// chosen, and let the window refresh. cardLink: the head is on the measuring card (the port
+// choice is then off). True on OK.
+bool RunOptionsDialog(OptionsDialogHost& host, bool fromBitButton, bool cardLink, QWidget* parent = nullptr);

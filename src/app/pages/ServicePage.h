@@ -70,7 +70,7 @@ public:
     // The service menus hidden and the page shown before the panel.
     virtual void ShowPageBeforeService() = 0;
     virtual void OpenCalibrationForm() = 0;
-    // The link chosen on the panel (InterfaceMode: 0 the card, 1 the serial line).
+    // The link chosen on the panel (0 the card, 1 the serial line).
     virtual void ChooseInterface(int mode) = 0;
     // The serial port opened and closed as the connect buttons ask; its speed (a port component
     // ordinal) and its DTR line.

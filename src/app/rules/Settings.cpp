@@ -13,7 +13,6 @@
 
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
-#include "foundations/SharedGlobals.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -148,7 +147,6 @@ SettingsCorrections ReadSettings(platform::Registry& reg, TSettings& s) {
         Section p(reg, "Service Parameter", &out);
         s.SystemNumber = p.readString("Nr sys", "30122");
         s.TransmissionIndex = p.readIndex("Transmision", 1, 2);
-        InterfaceMode = static_cast<uint8_t>(s.TransmissionIndex);
         s.ComPortIndex = p.readIndex("Com Port", 0, 10);
         s.SignalGaugeMax = toByte(p.readClamped("Max level", 175, 0, 255));
         s.SignalGaugeMin = toByte(p.readClamped("Min level", 100, 0, 125));

@@ -141,7 +141,8 @@ struct SettingsCorrection {
 };
 using SettingsCorrections = std::vector<SettingsCorrection>;
 
-// Reads every setting but the recent files into Settings (and InterfaceMode). Missing or
+// Reads every setting but the recent files into Settings (the window's link takes the interface
+// choice from TransmissionIndex). Missing or
 // unreadable values take their defaults; numbers outside what their control can show are
 // brought into its range (an index outside its list takes the default), and each one is
 // returned, so that the start can say so.

@@ -18,7 +18,6 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/ComDrv32.h"
 #include "instrument/LinkPort.h"
 #include "instrument/LinkWatchdog.h"
@@ -145,10 +144,15 @@ void TMainForm::LinkParts::LinkLost() {
     linkLostBox_->open();
 }
 
+void TMainForm::LinkParts::ChooseInterface(uint8_t mode) {
+    InterfaceMode = mode;
+    Configure();
+}
+
 void TMainForm::LinkParts::Configure() {
     // The card's ports are opened only when the card is the chosen link; without them sending
     // takes the interface-error path at once.
-    const auto kind = InterfaceMode <= 1 ? instrument::LinkKind(InterfaceMode.load()) : instrument::LinkKind::None;
+    const auto kind = InterfaceMode <= 1 ? instrument::LinkKind(InterfaceMode) : instrument::LinkKind::None;
     if (kind == instrument::LinkKind::Card && !cardPorts_) {
         std::string cause;
         cardPorts_ = platform::openHardwareCardPorts(&cause);
@@ -170,13 +174,7 @@ void TMainForm::LinkParts::ReportCardPortsMissing(const QString& cause) {
 
 void TMainForm::LinkParts::Configure(instrument::LinkKind kind, platform::CardPorts* card) {
     if (card) cardPortsError_.clear();
-    instrument::LinkSetup setup;
-    setup.comm = port_;
-    setup.card = card;
-    setup.sink = linkSink_.get();
-    setup.kind = kind;
-    setup.state = &f_.Threads().LinkState();
-    instrument::SetLink(setup);
+    instrument::SetLink({kind, port_, card, linkSink_.get(), LinkClock::system(), &f_.Threads().LinkState()});
 }
 
 void TMainForm::LinkParts::Release() { instrument::ResetLink(); }

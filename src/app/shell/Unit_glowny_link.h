@@ -72,6 +72,13 @@ public:
     // message says so. Reported once until the watchdog is started again.
     void LinkLost();
 
+    // Which link the head is on: 0 the measuring card, 1 the serial link (the stored choice or
+    // the service panel's). Configure installs the link it names.
+    uint8_t InterfaceMode = 0;
+    // The interface chosen (the stored setting at load, the service panel later) and its link
+    // installed.
+    void ChooseInterface(uint8_t mode);
+    bool CardInterfaceChosen() const { return InterfaceMode == 0; }
     // Chooses the link by InterfaceMode and installs it with the port component, the card's
     // ports (card link) and the sink; every part of the program then asks the link which it is.
     void Configure();

@@ -12,7 +12,6 @@
 #include "app/shell/Unit_glowny_parts.h"
 #include "app/shell/Unit_glowny_loader.h"
 #include "app/shell/Unit_glowny_link.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/UOdczytB.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "app/runs/ModeSequences.h"

@@ -36,7 +36,6 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
 #include "foundations/widgets/RealSpinEdit.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/ComDrv32.h"
 #include "platform/widgets/Chart.h"
 
@@ -110,7 +109,7 @@ void TMainForm::OptionsParts::BitBtnKonfiguracjaClick(bool fromBitButton) {
     f_.Environment().TakeSensorChoices(f_);
     std::shared_ptr<Parts::OptionsDialogHostAdapter>& host = f_.parts_->optionsDialogHost;
     if (!host) host = std::make_shared<Parts::OptionsDialogHostAdapter>(f_);
-    RunOptionsDialog(*host, fromBitButton, &f_);
+    RunOptionsDialog(*host, fromBitButton, f_.Link().CardInterfaceChosen(), &f_);
 }
 
 void TMainForm::Parts::OptionsDialogHostAdapter::ShowStoredChoices() {

@@ -23,7 +23,6 @@
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/MessageDlg.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/ComDrv32.h"
 #include "instrument/LinkPort.h"
 #include "instrument/PointAcceptance.h"
@@ -58,10 +57,7 @@ public:
     void RestartCounting() override { modes::RestartCounting(f_.ModeHost()); }
     void ShowPageBeforeService() override { f_.ServicePanel().ShowPageBeforeService(); }
     void OpenCalibrationForm() override { f_.ServicePanel().kalibracja1Click(); }
-    void ChooseInterface(int mode) override {
-        InterfaceMode = uint8_t(mode);
-        f_.Link().Configure();
-    }
+    void ChooseInterface(int mode) override { f_.Link().ChooseInterface(uint8_t(mode)); }
     void ConnectPort() override { f_.Link().ConnectPort(); }
     void DisconnectPort() override { f_.Link().DisconnectPort(); }
     void SetPortSpeed(uint8_t speedIndex) override { f_.Link().Port().SetComPortSpeed(TComPortBaudRate(speedIndex)); }

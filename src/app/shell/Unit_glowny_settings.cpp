@@ -28,14 +28,13 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
 #include "foundations/widgets/RealSpinEdit.h"
-#include "foundations/SharedGlobals.h"
 #include "instrument/HeadLinkState.h"
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 
 SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
     SettingsCorrections corrections = ReadSettings(platform::appRegistry(), f_);
-    f_.Link().Configure();  // the stored interface choice
+    f_.Link().ChooseInterface(uint8_t(f_.TransmissionIndex));  // the stored interface choice
     SettingsToControls();
     LoadDefaultPointLists();
     // The interferometer always starts at 100 nm resolution.
