@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -163,6 +164,139 @@ TEST(ChartBulk, StampedMarkersLookLikeMarkersDrawnOneByOne) {
         EXPECT_LT(differ, coloured / 100) << k.name << ": " << differ << " of " << coloured << " pixels differ, worst by " << worst;
         // A lost or misplaced marker would leave a pixel far off (fill against outline or white).
         EXPECT_LT(worst, 128) << k.name;
+    }
+}
+
+namespace {
+void plainLook(TChart& c) {
+    c.SetColor(Qt::white);
+    c.SetLegendVisible(false);
+    c.LeftAxis().SetGridVisible(false);
+    c.BottomAxis().SetGridVisible(false);
+    c.LeftAxis().SetMinMax(0, 10);
+    c.BottomAxis().SetMinMax(0, 10);
+}
+
+// The most any colour channel of a pixel differs by, and how many pixels differ at all.
+std::pair<int, int> compare(const QImage& a, const QImage& b) {
+    int worst = 0, differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            worst = std::max(worst, d);
+            differ += p != q;
+        }
+    return {worst, differ};
+}
+}  // namespace
+
+// Below the stamping size every marker is drawn by the painter, a reading repeated on one spot
+// as often as it comes: the picture is, pixel for pixel, the painter's ellipses and rectangles
+// drawn here over the chart without its markers.
+TEST(ChartBulk, SmallSeriesDrawsEachMarkerAsThePainterDoes) {
+    const QSize size(320, 220);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0.5, 9.5);
+    std::vector<QPointF> points;
+    for (int i = 0; i < 400; ++i) {
+        points.emplace_back(u(rng), u(rng));
+        if (i % 4 == 0) points.insert(points.end(), 2, points.back());
+    }
+    const QColor own(0, 160, 60);
+    for (TPointerStyle style : {TPointerStyle::Circle, TPointerStyle::Rectangle}) {
+        TChart chart, bare;
+        plainLook(chart);
+        plainLook(bare);
+        auto* s = chart.AddNewSeries<TPointSeries>("s");
+        auto* b = bare.AddNewSeries<TPointSeries>("s");
+        for (TPointSeries* x : {s, b}) {
+            x->SetSeriesColor(QColor(64, 128, 255));
+            x->Pointer().style = style;
+            x->Pointer().horizSize = x->Pointer().vertSize = 3;
+            x->AddXYs(points);
+            for (int i = 0; i < x->Count(); i += 9) x->SetValueColor(i, 0x3CA000u);  // 0x00BBGGRR
+        }
+        ASSERT_LT(s->Count(), 1000);
+        b->Pointer().visible = false;
+        const QImage drawn = chart.RenderImage(size);
+        QImage expected = bare.RenderImage(size);
+        {
+            const TChartDrawContext ctx = bare.LayoutFor(QRectF(QPointF(0, 0), QSizeF(size)));
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setClipRect(ctx.plotRect.adjusted(-5, -5, 5, 5));
+            QPen pen(Qt::black);
+            pen.setWidthF(1);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            for (int i = 0; i < s->Count(); ++i) {
+                p.setBrush(i % 9 == 0 ? own : QColor(64, 128, 255));
+                const QPointF c = ctx.Pos(s->XValue(i), s->YValue(i));
+                const QRectF box(c.x() - 3, c.y() - 3, 6, 6);
+                if (style == TPointerStyle::Circle) p.drawEllipse(box);
+                else p.drawRect(box);
+            }
+        }
+        EXPECT_EQ(compare(drawn, expected).second, 0) << (style == TPointerStyle::Circle ? "circles" : "squares");
+    }
+}
+
+// A large series stamps the readings of one colour on one spot once, from a picture of the
+// marker drawn on itself as often (a run's cycles put many readings on one spot): the picture
+// is that of stamping every reading. The reference lays the readings out as series of one
+// reading per spot, each large enough to be stamped, drawn one over the other. Spots hold 1,
+// 2 or 12 readings (more than one picture holds), some changing colour on the way.
+TEST(ChartBulk, RepeatedReadingsOnASpotLookAsStampedOneByOne) {
+    const QSize size(640, 400);
+    constexpr int kSpots = 1200;
+    auto spot = [](int s) { return QPointF(0.25 * (s % 40 + 1), 0.3 * (s / 40 + 1)); };  // markers apart
+    auto times = [](int s) { return s % 20 == 0 ? 1 : s % 20 == 1 ? 2 : 12; };
+    auto colourOf = [&](int s, int j) {
+        if (s % 5 == 0 && j >= times(s) / 2) return 0x00B000u;   // green, 0x00BBGGRR
+        return s % 7 == 0 ? 0xFF2000u : kSeriesColor;
+    };
+    struct Reading {
+        QPointF at;
+        uint32_t colour;
+    };
+    // Points and colours into a point series, which keeps them by X, equal X in the order given.
+    auto fill = [](TPointSeries& series, std::vector<Reading> readings) {
+        std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) { return a.at.x() < b.at.x(); });
+        std::vector<QPointF> points;
+        for (const Reading& r : readings) points.push_back(r.at);
+        series.AddXYs(points);
+        for (int i = 0; i < series.Count(); ++i) series.SetValueColor(i, readings[std::size_t(i)].colour);
+    };
+    auto style = [](TPointSeries& s, TPointerStyle st) {
+        s.SetSeriesColor(QColor(230, 120, 40));
+        s.Pointer().style = st;
+        s.Pointer().horizSize = s.Pointer().vertSize = 3;
+    };
+    for (TPointerStyle st : {TPointerStyle::Circle, TPointerStyle::Triangle, TPointerStyle::Diamond}) {
+        TChart repeated, layered;
+        plainLook(repeated);
+        plainLook(layered);
+        std::vector<Reading> all;
+        for (int j = 0; j < 12; ++j) {
+            std::vector<Reading> layer;
+            for (int s = 0; s < kSpots; ++s)
+                if (j < times(s)) layer.push_back({spot(s), colourOf(s, j)});
+            all.insert(all.end(), layer.begin(), layer.end());
+            auto* one = layered.AddNewSeries<TPointSeries>(QString::number(j));
+            style(*one, st);
+            fill(*one, layer);
+            ASSERT_GE(one->Count(), 1000);
+        }
+        auto* big = repeated.AddNewSeries<TPointSeries>("big");
+        style(*big, st);
+        fill(*big, all);
+        const auto [worst, differ] = compare(repeated.RenderImage(size), layered.RenderImage(size));
+        // Blending a picture of a marker drawn on itself rounds a little otherwise than blending
+        // the marker as often (up to 12 times here); a reading lost or put in the wrong colour
+        // changes a soft edge by tens.
+        EXPECT_LE(worst, 8) << int(st) << ": " << differ << " pixels differ";
     }
 }
 

@@ -370,35 +370,54 @@ bool stampable(const QPainter& p) {
 }
 }  // namespace
 
-// Pictures of one marker at every sixteenth-of-a-pixel offset, per colour, made when first used.
+// Pictures of one marker at every sixteenth-of-a-pixel offset, per colour, made when first used;
+// also of the marker drawn on itself up to kStackMax times, for readings repeated on one spot.
 struct TChartSeries::MarkerCache {
+    static constexpr int kStackMax = 8;
     struct Stamps {
         QColor colour;
-        std::array<QImage, kSubSteps * kSubSteps> images;
+        std::vector<QImage> images;  // (times - 1) * kSubSteps^2 + sixteenths
     };
     TSeriesPointer pointer;
     double unit = 0.0;
     bool antialiased = true;
     int origin = 0;  // the marker's centre in a picture at offset 0
     std::vector<Stamps> colours;
+    // Where each marker of a repaint goes and a table of the spots met; kept between repaints
+    // so that a repaint allocates nothing.
+    struct Placed {
+        int x, y;         // whole pixels of the stamp's corner
+        uint32_t colour;  // the point's colour as the series holds it
+        uint16_t sub;     // sixteenths: qy * kSubSteps + qx
+        int times;        // how often it is drawn here: 0 when a later one on its spot takes it over
+        int point;
+        bool sameSpot(const Placed& o) const { return x == o.x && y == o.y && sub == o.sub && colour == o.colour; }
+        std::size_t hash() const {
+            uint64_t h = (uint64_t(uint32_t(x)) << 32 | uint32_t(y)) * 0x9E3779B97F4A7C15ull;
+            h ^= (uint64_t(colour) << 16 | sub) * 0xC2B2AE3D27D4EB4Full;
+            return std::size_t(h ^ (h >> 29));
+        }
+    };
+    std::vector<Placed> placed;
+    std::vector<int> seen;  // open addressing over `placed`, -1 empty
 
     int slotOf(const QColor& fill) {
         for (std::size_t k = 0; k < colours.size(); ++k)
             if (colours[k].colour == fill) return int(k);
         if (colours.size() >= 8) colours.clear();
-        colours.push_back({fill, {}});
+        colours.push_back({fill, std::vector<QImage>(std::size_t(kSubSteps * kSubSteps * kStackMax))});
         return int(colours.size()) - 1;
     }
-    const QImage& stamp(int slot, int qx, int qy) {
+    const QImage& stamp(int slot, int sub, int times) {
         Stamps& s = colours[std::size_t(slot)];
-        QImage& img = s.images[std::size_t(qy * kSubSteps + qx)];
+        QImage& img = s.images[std::size_t((times - 1) * kSubSteps * kSubSteps + sub)];
         if (img.isNull()) {
             img = QImage(2 * origin, 2 * origin, QImage::Format_ARGB32_Premultiplied);
             img.fill(Qt::transparent);
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing, antialiased);
-            TChartSeries::DrawPointer(p, pointer, QPointF(origin + double(qx) / kSubSteps, origin + double(qy) / kSubSteps),
-                                      s.colour, unit);
+            const QPointF c(origin + double(sub % kSubSteps) / kSubSteps, origin + double(sub / kSubSteps) / kSubSteps);
+            for (int k = 0; k < times; ++k) TChartSeries::DrawPointer(p, pointer, c, s.colour, unit);
         }
         return img;
     }
@@ -433,6 +452,8 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
     // Centres whose stamp can reach into the clip (the plot and a margin for edge markers).
     const int margin = o + int(std::ceil(5 * ctx.unit));
     const QRectF area = QRectF(ctx.plotRect).adjusted(-margin, -margin, margin, margin);
+    std::vector<MarkerCache::Placed>& placed = cache.placed;
+    placed.clear();
     for (int i = 0; i < n; ++i) {
         const double x = xs[std::size_t(i)], y = ys[std::size_t(i)];
         if (!finite2(x, y)) continue;
@@ -442,7 +463,35 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
         int qx = int(std::lround((c.x() - fx) * kSubSteps)), qy = int(std::lround((c.y() - fy) * kSubSteps));
         if (qx == kSubSteps) qx = 0, fx += 1;
         if (qy == kSubSteps) qy = 0, fy += 1;
-        p.drawImage(QPointF(fx - o, fy - o), cache.stamp(cache.slotOf(ValueColor(i)), qx, qy));
+        placed.push_back({int(fx) - o, int(fy) - o, ValueColorWin(i), uint16_t(qy * kSubSteps + qx), 1, i});
+    }
+    // Readings on the same spot in the same colour (a run's cycles put many there) are stamped
+    // once, where the last of them is, from a picture of the marker drawn on itself as often:
+    // the earlier ones lie under it wholly but for their soft edges.
+    std::size_t size = 16;
+    while (size < 2 * placed.size()) size *= 2;
+    cache.seen.assign(size, -1);
+    for (std::size_t k = placed.size(); k-- > 0;) {
+        for (std::size_t h = placed[k].hash() & (size - 1);; h = (h + 1) & (size - 1)) {
+            int& slot = cache.seen[h];
+            if (slot < 0) {
+                slot = int(k);
+                break;
+            }
+            if (MarkerCache::Placed& last = placed[std::size_t(slot)]; last.sameSpot(placed[k])) {
+                last.times += placed[k].times;
+                placed[k].times = 0;
+                break;
+            }
+        }
+    }
+    for (const MarkerCache::Placed& m : placed) {
+        if (m.times == 0) continue;
+        const int slot = cache.slotOf(ValueColor(m.point));
+        int times = m.times;
+        for (; times > MarkerCache::kStackMax; times -= MarkerCache::kStackMax)
+            p.drawImage(QPointF(m.x, m.y), cache.stamp(slot, m.sub, MarkerCache::kStackMax));
+        p.drawImage(QPointF(m.x, m.y), cache.stamp(slot, m.sub, times));
     }
 }
 
