@@ -69,7 +69,7 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
         {"FOpcje", [&searches] { return std::make_unique<TFOpcje>(searches); }},
         {"FPunktyPoz", [] { return std::make_unique<TFPunktyPoz>(); }},
         {"FormDaneMaszyny", [] { return std::make_unique<TFormDaneMaszyny>(); }},
-        {"FBDMaszyny", [&machines] { return std::make_unique<TFBDMaszyny>(&machines); }},
+        {"FBDMaszyny", [&machines] { return std::make_unique<TFBDMaszyny>(machines); }},
         {"InfoForm", [] { return std::make_unique<TInfoForm>(); }},
         {"ZrWsDlg", [] { return std::make_unique<TZrWsDlg>(); }},
         {"FPodstawka", [] { return std::make_unique<TFPodstawka>(); }},

@@ -296,8 +296,8 @@ TEST_F(HelpInMainWindowTest, MenuPictureAndMaterialOpenTheirPages) {
     EXPECT_EQ(TakeHelpPage(), "material.html");
 
     // The link status window's context: alignment and the signal faults.
-    ASSERT_NE(Komunikaty, nullptr);
-    QTest::keyClick(Control<QPushButton>(Komunikaty, "Button1"), Qt::Key_F1);
+    ASSERT_NE(linkStatus().Button1, nullptr);
+    QTest::keyClick(Control<QPushButton>(&linkStatus(), "Button1"), Qt::Key_F1);
     EXPECT_EQ(TakeHelpPage(), "justowanie.html");
 }
 

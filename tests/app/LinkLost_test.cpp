@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return session().RawCount == 1000; }));
     }
     bool statusWindowShowsLinkLost() {
-        return Komunikaty && Komunikaty->isVisible() &&
-               Komunikaty->Label1->text() == Msg("stConnectionError");
+        return linkStatus().isVisible() &&
+               linkStatus().Label1->text() == Msg("stConnectionError");
     }
     // The window shown and its start-up over (the head's program answers), then the readout
     // entered from the main menu with the head streaming.
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return session().RawCount == count; }));
         const int frames = back->framesStreamed();
         ASSERT_TRUE(pumpUntil([&] { return back->framesStreamed() > frames + 80; }));
-        EXPECT_FALSE(Komunikaty->isVisible());
+        EXPECT_FALSE(linkStatus().isVisible());
         EXPECT_EQ(session().StopReason.load(), 0);
         EXPECT_TRUE(form()->Reading().Thread().Running());
         EXPECT_TRUE(form()->Link().Port().Connected());
@@ -111,7 +111,7 @@ TEST_F(LinkLostTest, MeasureAgainReconnectsToTheHeadThatIsBack) {
     startShownReadout();
     hangUp();
     bringHeadBack(2000);
-    Komunikaty->Button1->click();
+    linkStatus().Button1->click();
     expectReadingFromHeadBack(2000);
     const testsupport::Bytes got = back->receivedCommands();
     ASSERT_GE(got.size(), 4u);
@@ -123,13 +123,13 @@ TEST_F(LinkLostTest, MeasureAgainReconnectsToTheHeadThatIsBack) {
 TEST_F(LinkLostTest, MeasureAgainWithoutTheHeadSaysSoAndStays) {
     startShownReadout();
     hangUp();
-    Komunikaty->Button1->click();
+    linkStatus().Button1->click();
     EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 1);
     EXPECT_TRUE(statusWindowShowsLinkLost());
     EXPECT_FALSE(form()->Reading().Thread().Running());
     EXPECT_FALSE(form()->Link().Port().Connected());
     bringHeadBack(2500);
-    Komunikaty->Button1->click();
+    linkStatus().Button1->click();
     expectReadingFromHeadBack(2500);
 }
 
@@ -137,7 +137,7 @@ TEST_F(LinkLostTest, MeasureAgainWithoutTheHeadSaysSoAndStays) {
 TEST_F(LinkLostTest, EnteringAPageReconnects) {
     startShownReadout();
     hangUp();
-    Komunikaty->Button2->click();
+    linkStatus().Button2->click();
     ASSERT_EQ(int(form()->ShownPage()), 1);
     bringHeadBack(3000);
     Control<QPushButton>(form(), "BitBtnWyswietlacz")->click();
@@ -148,7 +148,7 @@ TEST_F(LinkLostTest, EnteringAPageReconnects) {
 TEST_F(LinkLostTest, ServicePageConnectReopensThePort) {
     startShownReadout();
     hangUp();
-    Komunikaty->Button2->click();
+    linkStatus().Button2->click();
     bringHeadBack(3500);
     Control<QPushButton>(form(), "RSButton_Polacz")->click();
     EXPECT_TRUE(form()->Link().Port().Connected());

@@ -200,7 +200,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
     EXPECT_EQ(hex(take(2)), hex(Bytes{'Y', 'R'}));
     EXPECT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running(); }));
     EXPECT_TRUE(session().ReadingStopped.load());
-    EXPECT_FALSE(Komunikaty->isVisible());
+    EXPECT_FALSE(linkStatus().isVisible());
     // The test's program folder has no set-up pictures: said once, nothing else is asked.
     EXPECT_EQ(messageCount(Msg("stBrakFoto")), 1);
     EXPECT_EQ(messages.size(), 1u);

@@ -105,22 +105,24 @@ TEST_F(MachineTableTest, CreatedFilledBrowsedSearchedAndReopened) {
     EXPECT_FALSE(LookupMachine(dir.path(), "").has_value());
     EXPECT_FALSE(LookupMachine(dir.filePath("nowhere"), "Wiertarka").has_value());
 
-    // Through the data module: the open table answers, by the program folder otherwise.
-    EXPECT_TRUE(LookupMachine("Wiertarka").has_value());
+    // Through the data module's table: the open table answers, by the program folder while it
+    // is closed.
     TDataModule1 dm;
-    EXPECT_EQ(DataModule1, &dm);
+    const TMachineTable& table = *dm.TableMachines;
+    EXPECT_FALSE(table.Active());
+    EXPECT_TRUE(LookupMachine(table, "Wiertarka").has_value());
     dm.TableMachines->SetDatabaseName(dir.path());
     ASSERT_TRUE(dm.TableMachines->Open());
-    EXPECT_EQ(LookupMachine("Wiertarka")->value("Iso_dok_p"), 2.25);
-    EXPECT_FALSE(LookupMachine("Frezarka").has_value());
+    EXPECT_EQ(LookupMachine(table, "Wiertarka")->value("Iso_dok_p"), 2.25);
+    EXPECT_FALSE(LookupMachine(table, "Frezarka").has_value());
 
     // The limits for the results by standard: every field reaches its member; an unknown name
     // gives zeros.
-    const evaluation::MachineLimits lim = MachineLimitsOf("Wiertarka");
+    const evaluation::MachineLimits lim = MachineLimitsOf(table, "Wiertarka");
     EXPECT_EQ(lim.Iso_dok_p, 2.25);
     EXPECT_EQ(lim.Vdi_ps_plus_u, 4.5);
     EXPECT_EQ(lim.Bsi_ru_minus, -2.25);
-    const evaluation::MachineLimits none = MachineLimitsOf("Frezarka");
+    const evaluation::MachineLimits none = MachineLimitsOf(table, "Frezarka");
     EXPECT_EQ(none.Iso_dok_p, 0.0);
     EXPECT_EQ(none.Vdi_ps_plus_u, 0.0);
     QStringList evalNames;
@@ -158,7 +160,7 @@ TEST_F(MachineTableTest, DamagedFileIsReported) {
     EXPECT_TRUE(MachineTableErrorMessage(t.LastError()).startsWith("Nie można otworzyć tabeli maszyn \"machines.DB\"."));
     EXPECT_FALSE(LookupMachine(dir.path(), "A").has_value());
     // The browser still opens, with nothing to do.
-    TFBDMaszyny form(&t);
+    TFBDMaszyny form(t);
     EXPECT_FALSE(form.NavigatorButton(TFBDMaszyny::nbInsert)->isEnabled());
 
     // A database whose table lacks fields is no machine table either.
@@ -182,7 +184,7 @@ TEST_F(MachineTableTest, BrowserEditsOnlyAfterEditOrInsert) {
     ASSERT_TRUE(addMachine(t, "Tokarka", 5.0));
     ASSERT_TRUE(addMachine(t, "Frezarka", 7.5));
     t.First();
-    TFBDMaszyny form(&t);
+    TFBDMaszyny form(t);
     QStringList messages;
     form.ShowMessage = [&](const QString& m) { messages << m; };
     form.Confirm = [](const QString&) { return true; };
@@ -262,7 +264,7 @@ TEST_F(MachineTableTest, ReadOnlyFileIsReadAndEditingIsOff) {
     }
 
     // The browser says so and offers no editing.
-    TFBDMaszyny browser(&t);
+    TFBDMaszyny browser(t);
     auto* note = browser.findChild<QLabel*>("LabelTylkoDoOdczytu");
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->isHidden());

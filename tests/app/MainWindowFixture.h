@@ -18,6 +18,7 @@
 #include "app/shell/LinkThreads.h"
 #include "app/shell/ProgramStart.h"
 #include "app/dialogs/Stol.h"
+#include "app/dialogs/Unit_Komunikaty.h"
 #include "app/shell/Unit_glowny.h"
 #include "app/shell/Unit_glowny_reading.h"
 #include "app/shell/Unit_glowny_options.h"
@@ -132,6 +133,8 @@ protected:
         ASSERT_NE(program.mainForm, nullptr);
     }
     TMainForm* form() const { return program.mainForm; }
+    // The started window's link status window.
+    TKomunikaty& linkStatus() const { return program.mainForm->LinkStatus(); }
     // The started window's reading session (stop reason, raw count, ...).
     instrument::ReadingSession& session() const { return program.mainForm->Threads().Session(); }
     // Shows the window with short loader pauses and waits for the interface start-up to end on

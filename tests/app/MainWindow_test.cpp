@@ -34,6 +34,7 @@
 #include "instrument/ComDrv32.h"
 #include "instrument/MemoryFifo.h"
 #include "instrument/SerialFrameParser.h"
+#include "app/rules/UDataModule.h"
 #include "app/dialogs/UPoczatek.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "foundations/widgets/Display.h"
@@ -60,9 +61,9 @@ QByteArray table() {
 TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     start();
     TMainForm* f = form();
-    EXPECT_EQ(MainForm, f);
-    EXPECT_EQ(Komunikaty, program.komunikaty);
-    ASSERT_NE(program.dataModule, nullptr);
+    EXPECT_EQ(f->objectName(), "MainForm");  // the language files' section
+    EXPECT_EQ(f->LinkStatus().objectName(), "Komunikaty");  // made with the window
+    EXPECT_EQ(f->MachineTable().objectName(), "TableMachines");  // the window's data module's
     EXPECT_EQ(QCoreApplication::applicationName(), "VKM30");
     EXPECT_EQ(app::ApplicationHelpFile(), "VKM30.HLP");
     // The splash form is gone once start-up has handed over.
@@ -375,7 +376,7 @@ TEST_F(MainWindowTest, DestructionEndsTheSignalMonitorBeforeFreeingEvents) {
     ASSERT_TRUE(pumpUntil([&] { return source->samples.load() > 0; }));
     app::EndProgram(program);
     EXPECT_FALSE(OdczytSygPomiarowego::Running());
-    EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(program.mainForm, nullptr);
 }
 
 TEST_F(MainWindowTest, SettingsReachTheControlsAndGoBackAtTheEnd) {

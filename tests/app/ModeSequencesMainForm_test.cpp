@@ -68,25 +68,25 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     ReadyHeadCalls calls;
     MainFormModeHost host(*f, calls);
     MainFormKomunikatySink sink(*f, host, f->AsLinkStatusCalls());
-    Komunikaty->SetSink(&sink);
+    linkStatus().SetSink(&sink);
 
     f->MeasurementMode = 6;
     f->ShowPage(MainPage(2));
     session().SignalMonitorStopped = false;  // a monitor is not needed for this stop
     session().StopReason = instrument::kStopStabilisation;
-    Komunikaty->KoniecPrzerwaniaOdczyt(session().ReadingThreadGeneration.load());
-    EXPECT_TRUE(Komunikaty->isVisible());
+    linkStatus().KoniecPrzerwaniaOdczyt(session().ReadingThreadGeneration.load());
+    EXPECT_TRUE(linkStatus().isVisible());
     ASSERT_NE(f->centralWidget(), nullptr);
     EXPECT_FALSE(f->centralWidget()->isEnabled());
-    EXPECT_TRUE(Komunikaty->isEnabled());
+    EXPECT_TRUE(linkStatus().isEnabled());
 
-    Komunikaty->Button2Click();
-    EXPECT_FALSE(Komunikaty->isVisible());
+    linkStatus().Button2Click();
+    EXPECT_FALSE(linkStatus().isVisible());
     EXPECT_EQ(int(f->ShownPage()), 1);
     EXPECT_EQ(session().StopReason.load(), 0);  // reset when the window hides
     EXPECT_TRUE(f->centralWidget()->isEnabled());
     EXPECT_EQ(f->windowTitle(), modes::MainMenuCaption());
-    Komunikaty->SetSink(nullptr);
+    linkStatus().SetSink(nullptr);
 }
 
 TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheLast23Levels) {

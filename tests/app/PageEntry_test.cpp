@@ -244,15 +244,15 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     FrameSpec bad = FrameSpec::ready(count);
     bad.status &= uint8_t(~testsupport::kStNoDataError);
     head.setStreamFrame(bad);
-    ASSERT_TRUE(pumpUntil([&] { return Komunikaty->isVisible(); })) << session().StopReason.load();
+    ASSERT_TRUE(pumpUntil([&] { return linkStatus().isVisible(); })) << session().StopReason.load();
     EXPECT_FALSE(f->Reading().Thread().Running());
-    EXPECT_EQ(Komunikaty->Label1->text(), Msg("stWolnaTrans"));
-    EXPECT_EQ(Komunikaty->Label3->text(), Msg("stPowPomiar"));
+    EXPECT_EQ(linkStatus().Label1->text(), Msg("stWolnaTrans"));
+    EXPECT_EQ(linkStatus().Label3->text(), Msg("stPowPomiar"));
     EXPECT_GE(f->VelocitySamples->Count(), second);  // what was read stays
 
     // "&Główne Menu" leaves the page; the run is over.
-    Komunikaty->Button2->click();
-    EXPECT_FALSE(Komunikaty->isVisible());
+    linkStatus().Button2->click();
+    EXPECT_FALSE(linkStatus().isVisible());
     EXPECT_FALSE(session().VelocityRunning.load());
     EXPECT_EQ(int(f->ShownPage()), 1);
 }

@@ -15,6 +15,7 @@
 
 #include "app/pages/PositioningPage.h"
 #include "app/rules/ParameterSummary.h"
+#include "app/rules/UDataModule.h"
 #include "app/runs/RunCommands.h"
 #include "app/runs/StraightnessRun.h"
 #include "evaluation/MeasurementHeader.h"
@@ -38,6 +39,7 @@ public:
     int cycles = 0;
     TCykl noCycles;
     TPunkt noPoints;
+    TMachineTable noMachines;
 
     void ChartMenuRequested(const QPoint&) override { log << "chart menu"; }
     PositioningRun& Run() override { throw std::logic_error("the run is not part of this test"); }
@@ -86,6 +88,7 @@ public:
     const TCykl& Cycles() override { return noCycles; }
     const TPunkt& ForwardStats() override { return noPoints; }
     const TPunkt& BackwardStats() override { return noPoints; }
+    const TMachineTable& MachineTable() override { return noMachines; }
     summary::SummaryInput ParameterSummaryInput() override { return {}; }
     const TCykl& SecondAxisCycles() override { return noCycles; }
     TPunkt& StraightnessPoints() override { return noPoints; }

@@ -87,7 +87,7 @@ TEST_F(ProgramEndTest, DestroyedWindowResetsTheHead) {
 TEST_F(ProgramEndTest, ClosingWithTheStatusWindowShownLeavesNoWindowOpen) {
     readOnPositioningPage();
     head.vanish();
-    ASSERT_TRUE(pumpUntil([&] { return Komunikaty && Komunikaty->isVisible(); }));
+    ASSERT_TRUE(pumpUntil([&] { return linkStatus().isVisible(); }));
     form()->close();
     EXPECT_FALSE(form()->isVisible());
     for (const QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();

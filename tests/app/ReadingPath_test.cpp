@@ -73,7 +73,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
         return std::find(r.begin(), r.end(), b) != r.end();
     };
     EXPECT_TRUE(pumpUntil([&] { return sent('F'); }));
-    EXPECT_FALSE(Komunikaty->isVisible());
+    EXPECT_FALSE(linkStatus().isVisible());
 
     // Started again, the head loses its stabilisation.
     head.setStreamFrame(FrameSpec::ready(4000));
@@ -82,10 +82,10 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     FrameSpec notReady = FrameSpec::ready(4000);
     notReady.status &= uint8_t(~testsupport::kStReady);
     head.setStreamFrame(notReady);
-    ASSERT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running() && Komunikaty->isVisible(); }))
+    ASSERT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running() && linkStatus().isVisible(); }))
         << session().StopReason.load();
     EXPECT_EQ(session().StopReason.load(), 4);
-    EXPECT_EQ(Komunikaty->Label1->text(), Msg("stBladStab"));
+    EXPECT_EQ(linkStatus().Label1->text(), Msg("stBladStab"));
 }
 
 // Positioning page without a run: the measured position follows the head and a data error
@@ -119,7 +119,7 @@ TEST_F(ReadingPathTest, ShutdownEndsTheReading) {
     ASSERT_TRUE(form()->Reading().Thread().Running());
     ASSERT_TRUE(form()->StopThreadsAndWait(3000));
     EXPECT_FALSE(form()->Reading().Thread().Running());
-    EXPECT_FALSE(Komunikaty->isVisible());
+    EXPECT_FALSE(linkStatus().isVisible());
 }
 
 // The environment station: a meteo block of the head reaches the window's environment thread,

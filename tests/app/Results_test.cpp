@@ -142,7 +142,7 @@ TEST_F(ResultsTest, StandardSwitchesItsCharacteristics) {
 // The limits of the machine chosen in CBMaszyna: a value over its limit is marked and drawn
 // red; a value equal to it is not; a name not in the table gives no limits at all.
 TEST_F(ResultsTest, MachineLimitsMarkValuesOverThem) {
-    TMachineTable* t = DataModule1->TableMachines;
+    TMachineTable* t = &f->MachineTable();
     ASSERT_TRUE(t->Active());
     ASSERT_TRUE(t->Insert());
     t->SetFieldValue("Machine_name", "Frezarka FU-1");

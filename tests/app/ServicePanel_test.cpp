@@ -177,8 +177,8 @@ TEST_F(ServicePanelWindow, KeySequenceOpensThePanelOnTheMainWindowAndOnTheLinkSt
     EXPECT_EQ(int(f->ShownPage()), 1);
 
     // The link status window's "&Pomiar" button takes the same sequence.
-    ASSERT_NE(Komunikaty, nullptr);
-    typeOn(Komunikaty->Button1, "40716253");
+    ASSERT_NE(linkStatus().Button1, nullptr);
+    typeOn(linkStatus().Button1, "40716253");
     EXPECT_EQ(int(f->ShownPage()), 6);
     // Its own button leaves too.
     buttonOf("PSButtonKoniecTrybuSerwisowego")->click();
@@ -339,7 +339,7 @@ TEST_F(ServicePanelWindow, OdczytOffEndsTheReadingAtTheNextFrame) {
     EXPECT_TRUE(f->Reading().Thread().Running());  // no frame yet
     head.sendFrame(FrameSpec::ready(101));
     EXPECT_TRUE(pumpUntil([&] { return !f->Reading().Thread().Running() && session().ReadingStopped.load(); }));
-    EXPECT_FALSE(Komunikaty->isVisible());  // a service stop shows no message
+    EXPECT_FALSE(linkStatus().isVisible());  // a service stop shows no message
 }
 
 TEST_F(ServicePanelWindow, SerialFlagLabelsFollowTheHeadsStatusByte) {

@@ -108,7 +108,7 @@ void stopRunByBeam(TMainForm& f, uint8_t mode) {
     f.Threads().Session().SignalMonitorStopped = false;
     f.Threads().Session().HeadWasOff = true;  // "Pomiar" then waits for the head instead of starting a reading
     f.Threads().Session().StopReason = instrument::kStopBeam;
-    Komunikaty->KoniecPrzerwaniaOdczyt(f.Threads().Session().ReadingThreadGeneration.load());
+    f.LinkStatus().KoniecPrzerwaniaOdczyt(f.Threads().Session().ReadingThreadGeneration.load());
 }
 
 TEST_F(WindowWiringTest, LinkStatusWindowMainMenuLeavesEveryRunPage) {
@@ -117,10 +117,10 @@ TEST_F(WindowWiringTest, LinkStatusWindowMainMenuLeavesEveryRunPage) {
     for (uint8_t mode : {kModePositioning, kModeStraightness, kModeFlatness, kModeAngular}) {
         SCOPED_TRACE(int(mode));
         stopRunByBeam(f, mode);
-        ASSERT_TRUE(Komunikaty->isVisible());
+        ASSERT_TRUE(linkStatus().isVisible());
         session().MeasurementRunning = false;  // the stop confirmed the run's end
-        Komunikaty->Button2Click();
-        EXPECT_FALSE(Komunikaty->isVisible());
+        linkStatus().Button2Click();
+        EXPECT_FALSE(linkStatus().isVisible());
         EXPECT_EQ(int(f.ShownPage()), 1);
         EXPECT_EQ(f.MeasurementMode, kModeNone);
     }
@@ -132,7 +132,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
     f.PositioningDir = dir.path();
     startLinearRun(true);
     stopRunByBeam(f, kModePositioning);
-    Komunikaty->Button1Click();
+    linkStatus().Button1Click();
     EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 3);  // the end page, to repeat the cycle
     EXPECT_FALSE(Control<QPushButton>(&f, "ZakonczeniePozNastepny")->isEnabled());
@@ -141,12 +141,12 @@ TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
     Control<QStackedWidget>(&f, "NotebookButton")->setCurrentIndex(0);
     stopRunByBeam(f, kModeStraightness);
     Control<QPushButton>(&f, "ButtonPozStart")->setText("&Stop");
-    Komunikaty->Button1Click();
+    linkStatus().Button1Click();
     EXPECT_FALSE(session().MeasurementRunning.load());
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Start"));
     EXPECT_TRUE(f.Commands().Start1->isEnabled());
     EXPECT_FALSE(f.Commands().Stop1->isEnabled());
-    Komunikaty->hide();
+    linkStatus().hide();
 }
 
 TEST_F(WindowWiringTest, ClosingIsRefusedDuringARun) {

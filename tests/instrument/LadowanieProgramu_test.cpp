@@ -55,6 +55,7 @@ public:
     }
     void RememberBaudRates(uint8_t m, uint8_t a) override { remembered.push_back({m, a}); }
     bool throughWindow = false;  // also the default end report (the link status window)
+    TKomunikaty* window = nullptr;  // the link status window the end is reported to, if any
     void LoaderEnded(const LoadResult& r, const QString& lastError, instrument::HeadLinkState& link) override {
         ends.push_back(r);
         endErrors << lastError;
@@ -62,7 +63,7 @@ public:
     }
     // As the main window reports the end.
     void ReportLoadEnd(bool failed, const QString& lastError) override {
-        if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed, lastError);
+        if (window) window->KoniecPrzerwaniaLadowanieP(failed, lastError);
     }
 };
 
@@ -337,12 +338,12 @@ public:
 TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnInterfaceError) {
     WindowSink windowSink;
     TKomunikaty window(&windowSink);
-    Komunikaty = &window;
+    sink.window = &window;
     sink.throughWindow = true;
     SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
     TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
-    Komunikaty = nullptr;
+    sink.window = nullptr;
     // The window's end entry ran (the main menu), claims no loaded program, and the failed load
     // is still an interface error.
     EXPECT_EQ(windowSink.pages, std::vector<int>{1});

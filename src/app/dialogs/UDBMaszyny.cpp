@@ -81,8 +81,7 @@ const char* const kNavGlyphs[10] = {"|◀", "◀", "▶", "▶|", "+", "−", "�
 
 }  // namespace
 
-TFBDMaszyny::TFBDMaszyny(TMachineTable* table, QWidget* parent)
-    : TSSForm(parent), table_(table ? table : (DataModule1 ? DataModule1->TableMachines : nullptr)) {
+TFBDMaszyny::TFBDMaszyny(TMachineTable& table, QWidget* parent) : TSSForm(parent), table_(table) {
     setObjectName("FBDMaszyny");
     setWindowTitle("Dopuszczalne błędy dla maszyn");
     ShowMessage = [this](const QString& t) { QMessageBox::warning(this, windowTitle(), t); };
@@ -178,9 +177,9 @@ TFBDMaszyny::TFBDMaszyny(TMachineTable* table, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!updating_ && table_ && !editing() && row >= 0) table_->MoveTo(row);
+        if (!updating_ && !editing() && row >= 0) table_.MoveTo(row);
     });
-    if (table_) connect(table_, &TMachineTable::changed, this, &TFBDMaszyny::showRecord);
+    connect(&table_, &TMachineTable::changed, this, &TFBDMaszyny::showRecord);
 
     FormCreate();
     showRecord();
@@ -194,16 +193,16 @@ void TFBDMaszyny::ShowStandardPage(int standard) {
 void TFBDMaszyny::FormCreate() { DBGrid1->horizontalHeaderItem(0)->setText(Msg("stMaszyna")); }
 
 bool TFBDMaszyny::editing() const {
-    return table_ && (table_->state() == TMachineTable::Editing || table_->state() == TMachineTable::Inserting);
+    return table_.state() == TMachineTable::Editing || table_.state() == TMachineTable::Inserting;
 }
 
 void TFBDMaszyny::showRecord() {
     updating_ = true;
-    const bool active = table_ && table_->Active();
+    const bool active = table_.Active();
     const bool ed = editing();
-    const bool inserting = active && table_->state() == TMachineTable::Inserting;
-    QStringList names = active ? table_->Names() : QStringList();
-    int currentRow = active ? table_->RecNo() : -1;
+    const bool inserting = active && table_.state() == TMachineTable::Inserting;
+    QStringList names = active ? table_.Names() : QStringList();
+    int currentRow = active ? table_.RecNo() : -1;
     if (inserting) {
         names << QString();
         currentRow = int(names.size()) - 1;
@@ -216,7 +215,7 @@ void TFBDMaszyny::showRecord() {
             DBGrid1->setItem(r, 0, it);
         }
         QString text = names[r];
-        if (ed && r == currentRow) text = table_->FieldValue("Machine_name").toString();
+        if (ed && r == currentRow) text = table_.FieldValue("Machine_name").toString();
         it->setText(text);
         Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
         if (ed && r == currentRow) fl |= Qt::ItemIsEditable;
@@ -224,20 +223,20 @@ void TFBDMaszyny::showRecord() {
     }
     if (currentRow >= 0) DBGrid1->setCurrentCell(currentRow, 0);
     for (auto it = edits_.begin(); it != edits_.end(); ++it) {
-        const QVariant v = active ? table_->FieldValue(it.key()) : QVariant();
+        const QVariant v = active ? table_.FieldValue(it.key()) : QVariant();
         it.value()->setText(v.isValid() ? numberText(v.toDouble()) : QString());
         it.value()->setReadOnly(!ed);
     }
-    DBMemo1->setPlainText(active ? table_->FieldValue("Notes").toString() : QString());
+    DBMemo1->setPlainText(active ? table_.FieldValue("Notes").toString() : QString());
     DBMemo1->setReadOnly(!ed);
-    const bool any = active && table_->RecordCount() > 0;
-    const bool writable = active && !table_->ReadOnly();
-    LabelTylkoDoOdczytu->setText(active && table_->ReadOnly() ? MachineTableReadOnlyMessage() : QString());
-    LabelTylkoDoOdczytu->setVisible(active && table_->ReadOnly());
-    navButtons_[nbFirst]->setEnabled(any && !ed && !table_->Bof());
-    navButtons_[nbPrior]->setEnabled(any && !ed && !table_->Bof());
-    navButtons_[nbNext]->setEnabled(any && !ed && !table_->Eof());
-    navButtons_[nbLast]->setEnabled(any && !ed && !table_->Eof());
+    const bool any = active && table_.RecordCount() > 0;
+    const bool writable = active && !table_.ReadOnly();
+    LabelTylkoDoOdczytu->setText(active && table_.ReadOnly() ? MachineTableReadOnlyMessage() : QString());
+    LabelTylkoDoOdczytu->setVisible(active && table_.ReadOnly());
+    navButtons_[nbFirst]->setEnabled(any && !ed && !table_.Bof());
+    navButtons_[nbPrior]->setEnabled(any && !ed && !table_.Bof());
+    navButtons_[nbNext]->setEnabled(any && !ed && !table_.Eof());
+    navButtons_[nbLast]->setEnabled(any && !ed && !table_.Eof());
     navButtons_[nbInsert]->setEnabled(writable && !ed);
     navButtons_[nbDelete]->setEnabled(writable && (any || inserting));
     navButtons_[nbEdit]->setEnabled(writable && any && !ed);
@@ -250,8 +249,8 @@ void TFBDMaszyny::showRecord() {
 bool TFBDMaszyny::post() {
     // The typed texts go into the record first; a limit that is no number stops the post.
     const int row = DBGrid1->currentRow();
-    if (row >= 0 && DBGrid1->item(row, 0)) table_->SetFieldValue("Machine_name", DBGrid1->item(row, 0)->text());
-    table_->SetFieldValue("Notes", DBMemo1->toPlainText());
+    if (row >= 0 && DBGrid1->item(row, 0)) table_.SetFieldValue("Machine_name", DBGrid1->item(row, 0)->text());
+    table_.SetFieldValue("Notes", DBMemo1->toPlainText());
     for (auto it = edits_.begin(); it != edits_.end(); ++it) {
         QString t = it.value()->text().trimmed();
         t.replace(',', '.');
@@ -264,35 +263,35 @@ bool TFBDMaszyny::post() {
             it.value()->setFocus();
             return false;
         }
-        table_->SetFieldValue(it.key(), v);
+        table_.SetFieldValue(it.key(), v);
     }
-    if (!table_->Post()) {
-        if (ShowMessage) ShowMessage(table_->LastError());
+    if (!table_.Post()) {
+        if (ShowMessage) ShowMessage(table_.LastError());
         return false;
     }
     return true;
 }
 
 void TFBDMaszyny::NavigatorClick(NavButton button) {
-    if (!table_ || !table_->Active() || !navButtons_[button]->isEnabled()) return;
+    if (!table_.Active() || !navButtons_[button]->isEnabled()) return;
     switch (button) {
-    case nbFirst: table_->First(); break;
-    case nbPrior: table_->Prior(); break;
-    case nbNext: table_->Next(); break;
-    case nbLast: table_->Last(); break;
-    case nbInsert: table_->Insert(); break;
+    case nbFirst: table_.First(); break;
+    case nbPrior: table_.Prior(); break;
+    case nbNext: table_.Next(); break;
+    case nbLast: table_.Last(); break;
+    case nbInsert: table_.Insert(); break;
     case nbDelete:
-        if (table_->state() == TMachineTable::Inserting) {
-            table_->Cancel();
+        if (table_.state() == TMachineTable::Inserting) {
+            table_.Cancel();
         } else if (!Confirm || Confirm(TranslateString("stUsunRekord", "Usunąć rekord?"))) {
-            if (!table_->Delete() && ShowMessage) ShowMessage(table_->LastError());
+            if (!table_.Delete() && ShowMessage) ShowMessage(table_.LastError());
         }
         break;
-    case nbEdit: table_->Edit(); break;
+    case nbEdit: table_.Edit(); break;
     case nbPost: post(); break;
-    case nbCancel: table_->Cancel(); break;
+    case nbCancel: table_.Cancel(); break;
     case nbRefresh:
-        if (!table_->Refresh() && ShowMessage) ShowMessage(table_->LastError());
+        if (!table_.Refresh() && ShowMessage) ShowMessage(table_.LastError());
         break;
     }
     showRecord();

@@ -18,8 +18,8 @@ class TMachineTable;
 class TFBDMaszyny : public TSSForm {
     Q_OBJECT
 public:
-    // Table: the one to browse (DataModule1's when null).
-    explicit TFBDMaszyny(TMachineTable* table = nullptr, QWidget* parent = nullptr);
+    // Table: the one to browse.
+    explicit TFBDMaszyny(TMachineTable& table, QWidget* parent = nullptr);
 
     // Messages and the delete confirmation (replaceable for tests).
     std::function<void(const QString&)> ShowMessage;
@@ -44,7 +44,7 @@ private:
     bool post();
     bool editing() const;
 
-    TMachineTable* table_;
+    TMachineTable& table_;
     QTableWidget* DBGrid1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QPlainTextEdit* DBMemo1 = nullptr;

@@ -20,8 +20,6 @@
 #include <chrono>
 #include <thread>
 
-TKomunikaty* Komunikaty = nullptr;
-
 void IKomunikatySink::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
 bool IKomunikatySink::MeasureLevelLost() { return ::MeasureLevelLost(); }
 void IKomunikatySink::SetHeadFlags(uint8_t flags) { LinkState().HeadFlags = flags; }

@@ -121,6 +121,3 @@ private:
     ServiceKeySequence keys_;
     uint8_t lostTicks_ = 0;
 };
-
-// The one instance, made at start-up right after the main window.
-extern TKomunikaty* Komunikaty;

@@ -44,6 +44,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 class TCykl;
+class TMachineTable;
 class TPunkt;
 class PositioningRun;
 class PositioningRunView;
@@ -149,6 +150,8 @@ public:
     virtual const TCykl& Cycles() = 0;
     virtual const TPunkt& ForwardStats() = 0;
     virtual const TPunkt& BackwardStats() = 0;
+    // The machine table, whose limits the results by standard mark.
+    virtual const TMachineTable& MachineTable() = 0;
     // What the status bar summary is made from: the settings and the menu commands it names.
     virtual summary::SummaryInput ParameterSummaryInput() = 0;
 

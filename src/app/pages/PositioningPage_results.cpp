@@ -71,13 +71,12 @@ QString CharacteristicTitle(const QString& name) {
 
 // The limits of the machine named in CBMaszyna (none when the table has no such name); a
 // disabled combo box leaves the table's current record.
-std::optional<evaluation::MachineLimits> ChosenMachineLimits(const QComboBox& machine) {
+std::optional<evaluation::MachineLimits> ChosenMachineLimits(const QComboBox& machine, const TMachineTable& table) {
     if (machine.isEnabled()) {
-        if (const auto record = LookupMachine(machine.currentText())) return MachineLimitsOf(*record);
+        if (const auto record = LookupMachine(table, machine.currentText())) return MachineLimitsOf(*record);
         return std::nullopt;
     }
-    if (DataModule1 && DataModule1->TableMachines)
-        if (const MachineRecord* record = DataModule1->TableMachines->Current()) return MachineLimitsOf(*record);
+    if (const MachineRecord* record = table.Current()) return MachineLimitsOf(*record);
     return std::nullopt;
 }
 
@@ -125,7 +124,7 @@ void PositioningPage::ChooseCharacteristics() { TFCoRysowac::SetChecks(*wykres, 
 void PositioningPage::FillResults() {
     const auto results = evaluation::FillPositioningResults(ComboBoxNorma->currentIndex(), calls_.Cycles(),
                                                             calls_.ForwardStats(), calls_.BackwardStats(),
-                                                            ChosenMachineLimits(*CBMaszyna));
+                                                            ChosenMachineLimits(*CBMaszyna, calls_.MachineTable()));
     if (!results) return;  // nothing evaluated: the list keeps what it shows
     evaluationviews::FillResultsList(*ListboxWyniki, *results);
     FitResultsColumns();

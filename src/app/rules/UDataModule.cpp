@@ -345,16 +345,9 @@ QStringList TMachineTable::Names() const {
     return names;
 }
 
-TDataModule1* DataModule1 = nullptr;
-
 TDataModule1::TDataModule1(QObject* parent) : QObject(parent), TableMachines(new TMachineTable(this)) {
     setObjectName("DataModule1");
     TableMachines->setObjectName("TableMachines");
-    if (!DataModule1) DataModule1 = this;
-}
-
-TDataModule1::~TDataModule1() {
-    if (DataModule1 == this) DataModule1 = nullptr;
 }
 
 QString MachineTableErrorMessage(const QString& detail) {
@@ -379,8 +372,8 @@ std::optional<MachineRecord> LookupMachine(const QString& folder, const QString&
     return recordFrom(q);
 }
 
-std::optional<MachineRecord> LookupMachine(const QString& name) {
-    if (DataModule1 && DataModule1->TableMachines->Active()) return DataModule1->TableMachines->Find(name);
+std::optional<MachineRecord> LookupMachine(const TMachineTable& table, const QString& name) {
+    if (table.Active()) return table.Find(name);
     return LookupMachine(platform::programDirectory(), name);
 }
 
@@ -390,7 +383,7 @@ evaluation::MachineLimits MachineLimitsOf(const MachineRecord& record) {
     return limits;
 }
 
-evaluation::MachineLimits MachineLimitsOf(const QString& name) {
-    const auto r = LookupMachine(name);
+evaluation::MachineLimits MachineLimitsOf(const TMachineTable& table, const QString& name) {
+    const auto r = LookupMachine(table, name);
     return r ? MachineLimitsOf(*r) : evaluation::MachineLimits();
 }

@@ -104,15 +104,13 @@ private:
     QString error_;
 };
 
-// The data module: the machine table, created at start-up before the main window.
+// The data module: the machine table, made with the main window before its contents.
 class TDataModule1 : public QObject {
     Q_OBJECT
 public:
     explicit TDataModule1(QObject* parent = nullptr);
-    ~TDataModule1() override;
     TMachineTable* TableMachines;
 };
-extern TDataModule1* DataModule1;
 
 // Said where a read-only machine table would be edited.
 QString MachineTableReadOnlyMessage();
@@ -120,14 +118,14 @@ QString MachineTableReadOnlyMessage();
 // The message shown when the machine table cannot be opened; the program goes on without it.
 QString MachineTableErrorMessage(const QString& detail);
 
-// The record named Name (exact match): from DataModule1's table when it is open, else read
-// from the table file in the program folder. No record of that name gives nullopt (no
-// limits), never another machine's.
-std::optional<MachineRecord> LookupMachine(const QString& name);
+// The record named Name (exact match): from Table when it is open, else read from the table
+// file in the program folder. No record of that name gives nullopt (no limits), never another
+// machine's.
+std::optional<MachineRecord> LookupMachine(const TMachineTable& table, const QString& name);
 // The same in the table file of Folder.
 std::optional<MachineRecord> LookupMachine(const QString& folder, const QString& name);
 
 // The limits of the machine named Name for the results by standard; a name not in the table
 // gives no limits (all 0), never another machine's.
-evaluation::MachineLimits MachineLimitsOf(const QString& name);
+evaluation::MachineLimits MachineLimitsOf(const TMachineTable& table, const QString& name);
 evaluation::MachineLimits MachineLimitsOf(const MachineRecord& record);

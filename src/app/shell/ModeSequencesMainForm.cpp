@@ -118,7 +118,7 @@ void MainFormModeHost::RunShownPageStart() {
     modes::RunStartRoutine(*this, modes::StartRoutineForPage(MainPage()));
 }
 
-ILinkStatusView* MainFormModeHost::LinkStatusWindow() { return Komunikaty; }
+ILinkStatusView* MainFormModeHost::LinkStatusWindow() { return &f_.LinkStatus(); }
 
 void MainFormModeHost::ShowSignalLevel(QProgressBar* gauge, int level) { ShowSignalGauge(gauge, level); }
 

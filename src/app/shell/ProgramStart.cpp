@@ -4,11 +4,8 @@
 #include <QScreen>
 
 #include "app/dialogs/HelpWindow.h"
-#include "app/rules/UDataModule.h"
 #include "app/dialogs/UPoczatek.h"
-#include "app/dialogs/Unit_Komunikaty.h"
 #include "app/shell/Unit_glowny.h"
-#include "app/shell/Unit_glowny_reading.h"
 #include "app/shell/multinst.h"
 
 namespace app {
@@ -34,11 +31,7 @@ StartedProgram StartProgram() {
     InstallContextHelpKey();
 
     StartedProgram p;
-    p.dataModule = new TDataModule1;
     p.mainForm = new TMainForm;
-    p.komunikaty = new TKomunikaty;
-    Komunikaty = p.komunikaty;
-    p.mainForm->Reading().Connect();
 
     splash->hide();
     splash->deleteLater();
@@ -49,11 +42,6 @@ void EndProgram(StartedProgram& p) {
     CloseHelpWindow();
     delete p.mainForm;
     p.mainForm = nullptr;
-    if (Komunikaty == p.komunikaty) Komunikaty = nullptr;
-    delete p.komunikaty;
-    p.komunikaty = nullptr;
-    delete p.dataModule;
-    p.dataModule = nullptr;
 }
 
 void ShowMainWindow(TMainForm* form) {
@@ -77,12 +65,16 @@ int RunProgram(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     InstanceGuard& guard = ProcessInstanceGuard();
     if (guard.flags() & ifOtherRunning) return 0;  // the running copy has been told
-    QObject::connect(&guard, &InstanceGuard::activationRequested, [] { BringToFront(MainForm); });
+    StartedProgram program;
+    // A request that comes while the window is being made finds none yet.
+    const QMetaObject::Connection activation = QObject::connect(
+        &guard, &InstanceGuard::activationRequested, [&program] { BringToFront(program.mainForm); });
 
-    StartedProgram program = StartProgram();
+    program = StartProgram();
     ShowMainWindow(program.mainForm);
     const int rc = application.exec();
     EndProgram(program);
+    QObject::disconnect(activation);
     return rc;
 }
 

@@ -7,15 +7,11 @@
 
 class QApplication;
 class TMainForm;
-class TKomunikaty;
-class TDataModule1;
 
 namespace app {
 
 struct StartedProgram {
-    TDataModule1* dataModule = nullptr;  // the machine table
     TMainForm* mainForm = nullptr;
-    TKomunikaty* komunikaty = nullptr;
 };
 
 inline constexpr const char* kApplicationTitle = "VKM30";
@@ -24,10 +20,11 @@ inline constexpr const char* kHelpFileName = "VKM30.HLP";
 // The help file the program names (a file beside the program).
 QString ApplicationHelpFile();
 
-// Splash shown and painted; title and help file set; data module, main window and link status
-// window created in this order; splash hidden and released. The main window is not shown.
+// Splash shown and painted; title and help file set; the main window made (its machine table's
+// data module first, its link status window last); splash hidden and released. The main window
+// is not shown.
 StartedProgram StartProgram();
-// Frees what StartProgram made, the main window first (its destruction writes the settings).
+// Frees what StartProgram made (the main window's destruction writes the settings).
 void EndProgram(StartedProgram& program);
 // Shows the main window at a usable size.
 void ShowMainWindow(TMainForm* form);

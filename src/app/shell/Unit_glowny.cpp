@@ -27,6 +27,7 @@
 #include "app/pages/AlignmentPage.h"
 #include "app/shell/Unit_glowny_link.h"
 #include "app/shell/Unit_glowny_parts.h"
+#include "app/shell/Unit_glowny_reading.h"
 #include "app/rules/UDataModule.h"
 
 #include <QAction>
@@ -70,8 +71,6 @@
 #include "platform/AppPaths.h"
 #include "platform/Registry.h"
 #include "platform/Sync.h"
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -118,18 +117,23 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), parts_(std::make_un
     Options().Connect();
     PositioningView->ConnectTwoAxisReview();
     ConnectServicePanel();
-    MainForm = this;
     FormCreate();
     shownMessages_ = CurrentMessageTexts();  // what the captions were just built from
     TranslateForm(this);  // as every form, once its controls exist
+    // Made after the window's contents, as the program made it after the window.
+    parts_->linkStatus = std::make_unique<TKomunikaty>(&Reading().LinkStatusSink());
     setLanguageChangedHandler([this](LanguageChange c) { LanguageChanged(c); });
 }
 
 TMainForm::~TMainForm() {
     setLanguageChangedHandler({});
     FormDestroy();
-    if (MainForm == this) MainForm = nullptr;
+    parts_->linkStatus.reset();  // before the reading parts, which hold its sink
 }
+
+TKomunikaty& TMainForm::LinkStatus() { return *parts_->linkStatus; }
+
+TMachineTable& TMainForm::MachineTable() { return *parts_->dataModule.TableMachines; }
 
 QString TMainForm::CalibrationFilePath() const { return ProgramDir + QString::fromLatin1(kCalibrationFileName); }
 
@@ -245,7 +249,7 @@ void TMainForm::FormDestroy() {
 
     threads_.reset();  // the events and the semaphore, once nothing can signal them
     FreeVibrationBuffers();
-    CloseMachineTable();
+    MachineTable().Close();
     Link().Release();
 }
 
@@ -288,7 +292,7 @@ void TMainForm::LanguageChanged(LanguageChange change) {
     VelocityView->UpdateVelocityUnitCaptions();
     FollowLanguageOnPages(before, title);
     // From the menu as from the options: the whole program speaks the new language at once.
-    if (Komunikaty) TranslateForm(Komunikaty);
+    TranslateForm(&LinkStatus());
 }
 
 int TMainForm::CurrentHelpContext() const {
@@ -321,7 +325,8 @@ void TMainForm::ReadLaserCalibration() {
 }
 
 void TMainForm::FillMachineCombo() {
-    const QStringList names = MachineNames();
+    const TMachineTable& table = MachineTable();
+    const QStringList names = table.Active() ? table.Names() : QStringList();
     PositioningView->ShowMachines(names, MachineComboIndex(names, PositioningView->ChosenMachine()));
 }
 
@@ -371,7 +376,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
     // The program ends with this window: the head is left at once, and the link status window
     // and the help go with it, so that neither keeps the program running without it.
     EndHeadLink();
-    if (Komunikaty) Komunikaty->hide();
+    LinkStatus().hide();
     CloseHelpWindow();
 }
 
@@ -386,16 +391,10 @@ void TMainForm::showEvent(QShowEvent* e) {
 // ---- seams: each stands for a part that is wired in here when it is in the program ----
 
 void TMainForm::OpenMachineTable() {
-    if (!DataModule1) return;
-    TMachineTable* t = DataModule1->TableMachines;
-    t->SetDatabaseName(ProgramDir);
+    TMachineTable& t = MachineTable();
+    t.SetDatabaseName(ProgramDir);
     // Without the table the program goes on; only the machine limits are missing.
-    if (!t->Open()) MessageDlg(MachineTableErrorMessage(t->LastError()), TMsgDlgType::mtError, mbOK);
-}
-
-QStringList TMainForm::MachineNames() const {
-    if (!DataModule1 || !DataModule1->TableMachines->Active()) return {};
-    return DataModule1->TableMachines->Names();
+    if (!t.Open()) MessageDlg(MachineTableErrorMessage(t.LastError()), TMsgDlgType::mtError, mbOK);
 }
 
 void TMainForm::DrawAlignmentTarget(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY, int32_t levelBlue,
@@ -431,8 +430,4 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FreeVibrationBuffers() {
     if (VibrationView) VibrationView->FreeVibrationBuffers();
-}
-
-void TMainForm::CloseMachineTable() {
-    if (DataModule1) DataModule1->TableMachines->Close();
 }

@@ -46,6 +46,8 @@ class ServicePage;
 class ServicePanelHost;
 class StartPage;
 class StraightnessRun;
+class TKomunikaty;
+class TMachineTable;
 class VelocityPageRequests;
 class VibrationPageRequests;
 struct PointStoreBinding;
@@ -158,10 +160,10 @@ public:
     // --- stored settings, with the controls that show them (Unit_glowny_settings.h) ---
     class StoredSettingsParts;
     StoredSettingsParts& StoredSettings();
-    // Opens the machine table in the program folder (a missing file gives an empty table).
+    // The machine table (its data module is made with the window); opening it in the program
+    // folder (a missing file gives an empty table).
+    TMachineTable& MachineTable();
     void OpenMachineTable();
-    // Names of the machine table, first record to last.
-    QStringList MachineNames() const;
     // The beam-alignment target of the live readout page from the two-axis detector: the beam
     // at (x, y) and at (x + deltaX, y + deltaY), each spot red while its level is 10 or less.
     void DrawAlignmentTarget(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY, int32_t levelBlue,
@@ -170,9 +172,8 @@ public:
     void StartInterfaceStartup();
     // Asked before the window closes; false keeps it open.
     bool FormCloseQuery();
-    // Frees the vibration sample and spectrum buffers; closes the machine table.
+    // Frees the vibration sample and spectrum buffers.
     void FreeVibrationBuffers();
-    void CloseMachineTable();
 
     // The owner of the link's threads: every kind is made and started there (made on first use
     // at start-up, gone at FormDestroy).
@@ -223,7 +224,8 @@ public:
     // The host of the mode sequences (the one the runs use).
     MainFormModeHost& ModeHost();
 
-    // --- calls of the mode host and the link status window (Unit_glowny_shellcalls.cpp) ---
+    // --- the link status window; its and the mode host's calls (Unit_glowny_shellcalls.cpp) ---
+    TKomunikaty& LinkStatus();
     ModeHostCalls& AsModeHostCalls();
     LinkStatusCalls& AsLinkStatusCalls();
 
@@ -345,5 +347,3 @@ private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
-
-extern TMainForm* MainForm;

@@ -283,7 +283,7 @@ void TMainForm::Parts::MenuCommandParts::Widok3D1Click() { ShowStraightness3D(*f
 
 void TMainForm::Parts::MenuCommandParts::Dopuszczalnebdy1Click() {
     {
-        TFBDMaszyny dialog(nullptr, &f_);
+        TFBDMaszyny dialog(f_.MachineTable(), &f_);
         dialog.ShowStandardPage(f_.PositioningView->ChosenStandard());
         dialog.exec();
     }

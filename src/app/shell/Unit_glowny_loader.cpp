@@ -66,7 +66,7 @@ public:
         f_.AltBaudRateIndex = altIndex;
     }
     void ReportLoadEnd(bool failed, const QString& lastError) override {
-        if (Komunikaty) Komunikaty->KoniecPrzerwaniaLadowanieP(failed, lastError);
+        f_.LinkStatus().KoniecPrzerwaniaLadowanieP(failed, lastError);
     }
     void LoaderEnded(const instrument::LoadResult& result, const QString& lastError,
                      instrument::HeadLinkState& link) override {

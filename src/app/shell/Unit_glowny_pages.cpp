@@ -183,6 +183,7 @@ public:
     const TCykl& Cycles() override { return *w_.PositioningCycles; }
     const TPunkt& ForwardStats() override { return *w_.ForwardStats; }
     const TPunkt& BackwardStats() override { return *w_.BackwardStats; }
+    const TMachineTable& MachineTable() override { return w_.MachineTable(); }
     summary::SummaryInput ParameterSummaryInput() override { return w_.Summary().ParameterSummaryInput(); }
     // The two-axis review's calls.
     const TCykl& SecondAxisCycles() override { return *w_.CyclesY; }

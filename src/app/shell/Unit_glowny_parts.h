@@ -2,12 +2,15 @@
 // Where the main window keeps its parts and the adapters through which its pages, dialogs and
 // threads call it. Each is defined in the file of its area and made on first use by its
 // accessor; all live as long as the window. A part keeps state of its own; an adapter
-// implements one interface by forwarding to the window.
+// implements one interface by forwarding to the window. The data module of the machine table
+// is made with the parts, before the window's contents; the link status window after them.
 #include <memory>
 
+#include "app/rules/UDataModule.h"
 #include "app/shell/Unit_glowny.h"
 
 class TFRejestracja;
+class TKomunikaty;
 
 struct TMainForm::Parts {
     class MainMenuCallsAdapter;
@@ -23,6 +26,8 @@ struct TMainForm::Parts {
     class PrintHostAdapter;
     class MenuCommandParts;
 
+    TDataModule1 dataModule;
+    std::unique_ptr<TKomunikaty> linkStatus;
     std::shared_ptr<RunParts> runs;
     std::shared_ptr<ReadingParts> reading;
     std::shared_ptr<LoaderParts> loader;

@@ -134,10 +134,6 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
         }
         f.Threads().StartMeteo();
     }
-    ~Outputs() override {
-        if (Komunikaty && komunikatyConnected) Komunikaty->SetSink(nullptr);
-    }
-
     // --- the window's settings for one sample ---
     instrument::ConversionSettings Conversion() {
         instrument::ConversionSettings c;
@@ -205,8 +201,8 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     }
     void ReadingEnded(uint64_t generation) override {
         // While the window goes no stop is reported and no reading restarted.
-        if (f.ThreadsStopping() || !Komunikaty) return;
-        Komunikaty->KoniecPrzerwaniaOdczyt(generation);
+        if (f.ThreadsStopping()) return;
+        f.LinkStatus().KoniecPrzerwaniaOdczyt(generation);
     }
 
     // --- ReadingLink (reading thread) ---
@@ -271,7 +267,6 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
 
     TMainForm& f;
     MainFormKomunikatySink komunikatySink;
-    bool komunikatyConnected = false;
     double smoothedLevel = 0.0;
     // The mode as the thread's stop check reads it (written on the UI thread at each start).
     std::atomic<uint8_t> mode{10};
@@ -340,10 +335,4 @@ void TMainForm::ReadingParts::StartMeteoThread() {
 
 instrument::TOdczyt& TMainForm::ReadingParts::Thread() { return f_.Threads().Reading(); }
 
-void TMainForm::ReadingParts::Connect() {
-    Outputs& r = *outputs_;
-    if (Komunikaty && !r.komunikatyConnected) {
-        Komunikaty->SetSink(&r.komunikatySink);
-        r.komunikatyConnected = true;
-    }
-}
+IKomunikatySink& TMainForm::ReadingParts::LinkStatusSink() { return outputs_->komunikatySink; }

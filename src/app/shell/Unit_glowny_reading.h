@@ -2,11 +2,13 @@
 // The main window's live reading: the reading thread's samples converted with the window's
 // settings and shown on the current page, the environment thread's side of the window, and the
 // link status window's sink (Unit_glowny_reading.cpp). Made on first use, at the latest when the
-// start-up connects the link status window.
+// window makes its link status window.
 #include <cstdint>
 #include <memory>
 
 #include "app/shell/Unit_glowny.h"
+
+class IKomunikatySink;
 
 namespace instrument {
 class TOdczyt;
@@ -21,8 +23,8 @@ public:
     ReadingParts(const ReadingParts&) = delete;
     ReadingParts& operator=(const ReadingParts&) = delete;
 
-    // Hands the link status window this window's sink (start-up, once it exists).
-    void Connect();
+    // What the link status window calls of this window (it is made with it).
+    IKomunikatySink& LinkStatusSink();
     // The reading thread; one of this generation started for the current mode.
     instrument::TOdczyt& Thread();
     void StartThread(uint64_t generation);
