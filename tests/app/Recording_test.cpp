@@ -3,9 +3,11 @@
 // when the head stops, and the questions before rows or samples could be lost.
 #include <QCheckBox>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <optional>
 
 #include "evaluation/MeasurementFilesDocument.h"
 #include "HeadWindowFixture.h"
@@ -219,6 +221,23 @@ TEST_F(RecordingTest, NothingIsLostWithoutAQuestion) {
     w.BKoniec->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(session().RecordingOn.load());
+}
+
+// The program ends with a recording window still open: the window goes first, while the
+// reading session its end writes is still there. (Made without a parent, so only the window's
+// end can free it.)
+TEST_F(RecordingTest, ProgramEndFreesAnOpenRecordingWindowFirst) {
+    start();
+    instrument::ReadingSession& s = session();
+    QPointer<TFRejestracja> w = new TFRejestracja(form()->AsRecordingSource());
+    w->CBWszystkie->click();
+    w->BStart->click();
+    ASSERT_TRUE(s.RecordingOn.load());
+    std::optional<bool> recordingOnAtItsEnd;
+    QObject::connect(w, &QObject::destroyed, [&] { recordingOnAtItsEnd = s.RecordingOn.load(); });
+    app::EndProgram(program);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(recordingOnAtItsEnd, std::optional<bool>(false));
 }
 
 TEST_F(RecordingTest, RejestracjaOpensTheWindowModally) {

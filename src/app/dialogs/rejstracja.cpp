@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -318,6 +319,8 @@ void TFRejestracja::reject() {
 }
 
 void RunRecordingWindow(RecordingSource& source, QWidget* parent) {
-    TFRejestracja window(source, parent);
-    window.exec();
+    // On the heap: the main window's end may free it first, which ends exec().
+    QPointer<TFRejestracja> window = new TFRejestracja(source, parent);
+    window->exec();
+    delete window.data();
 }

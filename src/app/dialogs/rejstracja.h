@@ -105,5 +105,5 @@ private:
     bool samplesUnsaved_ = false;
 };
 
-// "&Rejestracja": the window, shown modally and freed.
+// "&Rejestracja": the window, shown modally and freed (or freed before by the head link's end).
 void RunRecordingWindow(RecordingSource& source, QWidget* parent);

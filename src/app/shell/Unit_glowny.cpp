@@ -53,6 +53,7 @@
 #include <cstring>
 
 #include "app/dialogs/Unit_Komunikaty.h"
+#include "app/dialogs/rejstracja.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/widgets/FormTranslation.h"
 #include "foundations/widgets/HeadList.h"
@@ -359,8 +360,10 @@ void TMainForm::DisconnectAndClose() {
 void TMainForm::EndHeadLink() {
     if (headLinkEnded_) return;
     headLinkEnded_ = true;
-    // An acquisition still open tells the head its end while the link is there.
+    // An acquisition still open tells the head its end while the link is there; a recording
+    // window still open ends its recording while the reading session is there.
     if (VibrationView) VibrationView->EndAcquisition();
+    delete parts_->FRejestracja;
     // A thread ending now could still send a byte; the reset must come after it.
     StopThreadsAndWait();
     Link().SendHeadCommand(HeadCommand::ResetFifo);

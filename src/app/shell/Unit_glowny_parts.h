@@ -50,6 +50,7 @@ struct TMainForm::Parts {
     std::shared_ptr<RecordingSourceAdapter> recordingSource;
     std::shared_ptr<OptionsDialogHostAdapter> optionsDialogHost;
     // The recording window while it is open (the link status window adds its error row), else
-    // null: the window tells its source when it opens and closes.
+    // null: the window tells its source when it opens and closes. The head link's end frees one
+    // still open (RunRecordingWindow makes it on the heap).
     TFRejestracja* FRejestracja = nullptr;
 };
