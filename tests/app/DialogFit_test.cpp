@@ -93,7 +93,9 @@ protected:
         TCalibrationData calibration;
         instrument::LinkEvents events;
         instrument::HeadLinkState link;
-        for (const everyform::FormMaker& m : everyform::EveryForm(machines, recording, searches, session, calibration, events, link)) {
+        everyform::NoLinkStatusCalls linkStatusCalls;
+        for (const everyform::FormMaker& m :
+             everyform::EveryForm(machines, recording, searches, session, calibration, events, link, linkStatusCalls)) {
             std::unique_ptr<QWidget> form = m.make();
             form->show();
             // A maximised form on the small screen: what its layout lets it shrink to.

@@ -37,6 +37,7 @@
 #include "reports/prev1_32.h"
 #include "app/rules/UDataModule.h"
 #include "reports/ReportEngine.h"
+#include "support/InstrumentSinkDoubles.h"
 
 namespace everyform {
 
@@ -55,6 +56,18 @@ struct NoRecording final : RecordingSource {
     instrument::ReadingSession session;
 };
 
+// The link status window's calls, none of which reaches a window.
+struct NoLinkStatusCalls final : testsupport::KomunikatySinkDouble {
+    uint8_t MeasurementMode() const override { return 10; }
+    bool ResolutionOffered() const override { return false; }
+    void StartSignalMonitor() override {}
+    void CreateReadingThread(uint64_t) override {}
+    void RestartCounting() override {}
+    void RestartMeasurementPage(uint8_t) override {}
+    void ReturnToMainMenu(uint8_t) override {}
+    void SetLinkWatchdogEnabled(bool) override {}
+};
+
 struct FormMaker {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
@@ -63,7 +76,8 @@ struct FormMaker {
 inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource& recording,
                                         instrument::PortSearchThreads& searches,
                                         instrument::ReadingSession& session, TCalibrationData& calibration,
-                                        instrument::LinkEvents& events, instrument::HeadLinkState& link) {
+                                        instrument::LinkEvents& events, instrument::HeadLinkState& link,
+                                        IKomunikatySink& linkStatusCalls) {
     return {
         {"FInputError", [] { return std::make_unique<TFInputError>(); }},
         {"FOpcje", [&searches] { return std::make_unique<TFOpcje>(searches); }},
@@ -87,7 +101,7 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
              form->ChooseFile = [] { return QString(); };
              return form;
          }},
-        {"Komunikaty", [] { return std::make_unique<TKomunikaty>(); }},
+        {"Komunikaty", [&linkStatusCalls] { return std::make_unique<TKomunikaty>(linkStatusCalls); }},
         {"WyborOsi", [] { return std::make_unique<TWyborOsi>(); }},
         {"Form_Gcodes", [] { return std::make_unique<TForm_Gcodes>(0); }},
         {"FWybFormat", [] { return std::make_unique<TFWybFormat>(); }},

@@ -38,6 +38,7 @@ namespace {
 using everyform::EveryForm;
 using everyform::FormMaker;
 using everyform::NoRecording;
+using everyform::NoLinkStatusCalls;
 
 // Texts that read the same in both languages: units, names, symbols.
 const QStringList kSameInBoth = {
@@ -203,7 +204,8 @@ protected:
         TCalibrationData calibration;
         instrument::LinkEvents events;
         instrument::HeadLinkState link;
-        for (const FormMaker& m : EveryForm(machines, recording, searches, session, calibration, events, link)) {
+        NoLinkStatusCalls linkStatusCalls;
+        for (const FormMaker& m : EveryForm(machines, recording, searches, session, calibration, events, link, linkStatusCalls)) {
             std::unique_ptr<QWidget> form = m.make();
             texts[m.name] = ShownTexts(form.get());
         }

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     ReadyHeadCalls calls;
     MainFormModeHost host(*f, calls);
     MainFormKomunikatySink sink(*f, host, f->AsLinkStatusCalls());
-    linkStatus().SetSink(&sink);
+    linkStatus().SetSink(sink);
 
     f->MeasurementMode = 6;
     f->ShowPage(MainPage(2));
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     EXPECT_EQ(session().StopReason.load(), 0);  // reset when the window hides
     EXPECT_TRUE(f->centralWidget()->isEnabled());
     EXPECT_EQ(f->windowTitle(), modes::MainMenuCaption());
-    linkStatus().SetSink(nullptr);
+    linkStatus().SetSink(f->Reading().LinkStatusSink());  // the window's own again
 }
 
 TEST_F(MainWindowTest, WarmUpGaugeIsColouredByItsLevelAndTheServiceListKeepsTheLast23Levels) {

@@ -220,7 +220,7 @@ TEST_F(SignalMonitor, PageLogicWhileWaiting) {
 
 TEST_F(SignalMonitor, WithoutWaitingOnlyTheLinkStatusWindowIsFed) {
     SharedSessionStatusSink statusSink(win.session);
-    TKomunikaty k(&statusSink);
+    TKomunikaty k(statusSink);
     k.CopyGaugeRange(0, 40);
     k.show();
     win.komunikaty = &k;

@@ -73,7 +73,7 @@ protected:
         instrument::LinkState().Reset();
         sink.session.SignalMonitorStopped = true;
         sink.session.ReadingStopped = false;
-        form = std::make_unique<TKomunikaty>(&sink);
+        form = std::make_unique<TKomunikaty>(sink);
     }
     void end(int reason) {
         sink.session.StopReason = instrument::StopReasonCode(reason);
@@ -215,7 +215,7 @@ TEST_F(KomunikatyTest, VelocityReadoutRestartsAfterSlowTransmission) {
     RecordingSink card;
     card.serial = false;
     card.mode = 2;
-    TKomunikaty shown(&card);
+    TKomunikaty shown(card);
     card.session.StopReason = instrument::kStopDataError;
     shown.KoniecPrzerwaniaOdczyt(card.session.ReadingThreadGeneration.load());
     EXPECT_TRUE(shown.isVisible());
@@ -324,7 +324,7 @@ TEST_F(KomunikatyTest, FirmwareLoaderEnd) {
     ok.serial = false;
     ok.page = 6;  // the service page stays
     ok.parameter = "/tmp/run.dt4";
-    TKomunikaty f(&ok);
+    TKomunikaty f(ok);
     f.KoniecPrzerwaniaLadowanieP();
     EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
     EXPECT_TRUE(ok.has("log Program załadowany"));

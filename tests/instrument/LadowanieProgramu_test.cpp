@@ -337,7 +337,7 @@ public:
 
 TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnInterfaceError) {
     WindowSink windowSink;
-    TKomunikaty window(&windowSink);
+    TKomunikaty window(windowSink);
     sink.window = &window;
     sink.throughWindow = true;
     SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});

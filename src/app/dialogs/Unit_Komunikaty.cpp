@@ -28,56 +28,9 @@ std::shared_ptr<instrument::HeadLink> IKomunikatySink::Link() const { return ins
 bool IKomunikatySink::SerialLink() const { return instrument::SerialLinkChosen(); }
 void IKomunikatySink::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-namespace {
+void TKomunikaty::SetSink(IKomunikatySink& sink) { sink_ = &sink; }
 
-// Stands in until the main window hands over its sink.
-class NullKomunikatySink final : public IKomunikatySink {
-public:
-    void SendCommandByte(uint8_t) override {}
-    uint8_t MeasurementMode() const override { return 10; }
-    bool ResolutionOffered() const override { return false; }
-    bool MeasureLevelLost() override { return false; }
-    uint8_t ReadCardDataPort() override { return 'c'; }
-    void SetHeadFlags(uint8_t) override {}
-    void Sleep(int) override {}
-    void StartSignalMonitor() override {}
-    void CreateReadingThread(uint64_t) override {}
-    void RestartCounting() override {}
-    void RestartMeasurementPage(uint8_t) override {}
-    void ReturnToMainMenu(uint8_t) override {}
-    void SetLinkWatchdogEnabled(bool) override {}
-    bool ReopenFailedLink() override { return true; }
-    void AddRecordingErrorRow() override {}
-    void ShowWaitingForLaser() override {}
-    void EnterServicePanel() override {}
-    void SetMainWindowEnabled(bool) override {}
-    void ShowTypeGaugeLevel(int) override {}
-    void SetStatusText(const QString&) override {}
-    void ShowErrorMessage(const QString&) override {}
-    void AppendServiceLog(const QString&) override {}
-    int MainPage() const override { return 0; }
-    void ShowMainPage(int) override {}
-    QString CommandLineParameter() const override { return {}; }
-    void OpenCommandLineFile(int, const QString&) override {}
-    instrument::ReadingSession& Session() override { return session_; }
-    instrument::HeadLinkState& LinkState() override { return link_; }
-
-private:
-    instrument::ReadingSession session_;  // no reading is ever ended through it
-    instrument::HeadLinkState link_;      // no link reports to it
-};
-
-IKomunikatySink* nullSink() {
-    static NullKomunikatySink sink;
-    return &sink;
-}
-
-}  // namespace
-
-void TKomunikaty::SetSink(IKomunikatySink* sink) { sink_ = sink ? sink : nullSink(); }
-
-TKomunikaty::TKomunikaty(IKomunikatySink* sink, QWidget* parent)
-    : TSSForm(parent), sink_(sink ? sink : nullSink()) {
+TKomunikaty::TKomunikaty(IKomunikatySink& sink, QWidget* parent) : TSSForm(parent), sink_(&sink) {
     setObjectName("Komunikaty");
     setWindowTitle(QString::fromUtf8("Błąd ! ! !"));
     setProperty("HelpContext", 126);

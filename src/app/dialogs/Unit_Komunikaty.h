@@ -74,9 +74,10 @@ public:
 class TKomunikaty : public TSSForm, public ILinkStatusView {
     Q_OBJECT
 public:
-    // Without a sink the window does nothing towards the main window until SetSink.
-    explicit TKomunikaty(IKomunikatySink* sink = nullptr, QWidget* parent = nullptr);
-    void SetSink(IKomunikatySink* sink);
+    // Sink: the main window's calls (the main window makes this window with them); SetSink
+    // hands it others.
+    explicit TKomunikaty(IKomunikatySink& sink, QWidget* parent = nullptr);
+    void SetSink(IKomunikatySink& sink);
 
     // The reading thread of this generation ended (user-interface thread). An older thread's
     // end changes nothing.
@@ -117,7 +118,7 @@ private:
     void restartMonitorIfStopped();
     void setTexts(const QString& label1Key, const QString& label3Key);
 
-    IKomunikatySink* sink_;
+    IKomunikatySink* sink_;  // never null
     ServiceKeySequence keys_;
     uint8_t lostTicks_ = 0;
 };

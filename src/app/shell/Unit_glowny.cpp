@@ -122,7 +122,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), parts_(std::make_un
     shownMessages_ = CurrentMessageTexts();  // what the captions were just built from
     TranslateForm(this);  // as every form, once its controls exist
     // Made after the window's contents, as the program made it after the window.
-    parts_->linkStatus = std::make_unique<TKomunikaty>(&Reading().LinkStatusSink());
+    parts_->linkStatus = std::make_unique<TKomunikaty>(Reading().LinkStatusSink());
     setLanguageChangedHandler([this](LanguageChange c) { LanguageChanged(c); });
 }
 
