@@ -247,14 +247,14 @@ TEST(ChartBulk, SmallSeriesDrawsEachMarkerAsThePainterDoes) {
 // marker drawn on itself as often (a run's cycles put many readings on one spot): the picture
 // is that of stamping every reading. The reference lays the readings out as series of one
 // reading per spot, each large enough to be stamped, drawn one over the other. Spots hold 1,
-// 2 or 12 readings (more than one picture holds), some changing colour on the way.
+// 2 or 12 readings (more than one picture holds), on some the last in another colour.
 TEST(ChartBulk, RepeatedReadingsOnASpotLookAsStampedOneByOne) {
     const QSize size(640, 400);
     constexpr int kSpots = 1200;
     auto spot = [](int s) { return QPointF(0.25 * (s % 40 + 1), 0.3 * (s / 40 + 1)); };  // markers apart
     auto times = [](int s) { return s % 20 == 0 ? 1 : s % 20 == 1 ? 2 : 12; };
     auto colourOf = [&](int s, int j) {
-        if (s % 5 == 0 && j >= times(s) / 2) return 0x00B000u;   // green, 0x00BBGGRR
+        if (s % 5 == 0 && j == times(s) - 1) return 0x00B000u;  // green, 0x00BBGGRR
         return s % 7 == 0 ? 0xFF2000u : kSeriesColor;
     };
     struct Reading {
@@ -269,12 +269,19 @@ TEST(ChartBulk, RepeatedReadingsOnASpotLookAsStampedOneByOne) {
         series.AddXYs(points);
         for (int i = 0; i < series.Count(); ++i) series.SetValueColor(i, readings[std::size_t(i)].colour);
     };
-    auto style = [](TPointSeries& s, TPointerStyle st) {
-        s.SetSeriesColor(QColor(230, 120, 40));
-        s.Pointer().style = st;
-        s.Pointer().horizSize = s.Pointer().vertSize = 3;
+    // Kinds of marker; without an outline the soft edge is in the point's colour.
+    struct Look {
+        TPointerStyle style;
+        bool outline;
     };
-    for (TPointerStyle st : {TPointerStyle::Circle, TPointerStyle::Triangle, TPointerStyle::Diamond}) {
+    auto style = [](TPointSeries& s, Look look) {
+        s.SetSeriesColor(QColor(230, 120, 40));
+        s.Pointer().style = look.style;
+        s.Pointer().horizSize = s.Pointer().vertSize = 3;
+        s.Pointer().pen.visible = look.outline;
+    };
+    for (Look st : {Look{TPointerStyle::Circle, true}, Look{TPointerStyle::Triangle, true}, Look{TPointerStyle::Diamond, true},
+                    Look{TPointerStyle::Circle, false}, Look{TPointerStyle::Cross, true}}) {
         TChart repeated, layered;
         plainLook(repeated);
         plainLook(layered);
@@ -296,7 +303,7 @@ TEST(ChartBulk, RepeatedReadingsOnASpotLookAsStampedOneByOne) {
         // Blending a picture of a marker drawn on itself rounds a little otherwise than blending
         // the marker as often (up to 12 times here); a reading lost or put in the wrong colour
         // changes a soft edge by tens.
-        EXPECT_LE(worst, 8) << int(st) << ": " << differ << " pixels differ";
+        EXPECT_LE(worst, 8) << int(st.style) << (st.outline ? "" : " without outline") << ": " << differ << " pixels differ";
     }
 }
 
