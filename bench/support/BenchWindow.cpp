@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "foundations/LocaleTable.h"
-#include "instrument/SerialFrameParser.h"
+#include "instrument/OdczytMeteo.h"
 #include "platform/AppPaths.h"
 
 namespace bench {
@@ -23,7 +23,7 @@ void PrepareOffscreenWindow(const char* programName, const QString& folder) {
     platform::setProgramDirectory(folder);
     platform::setAppRegistryFile(QDir(folder).filePath("settings.ini"));
     foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
-    instrument::ResetLinkState();
+    instrument::StoreMeteoRaw({});
 }
 
 }  // namespace bench

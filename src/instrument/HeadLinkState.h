@@ -1,8 +1,9 @@
 #pragma once
-// What the link last heard from the head and where its frame parser stands: one object that the
-// link layer owns for the program's life. The serial link's frame parser writes it; the card's
-// reading thread stores its flag bytes in it; the status predicates, the reading, the loader and
-// the service panel read it. A field shared between threads is atomic.
+// What the link last heard from the head and where its frame parser stands: one object, held by
+// the owner of the link's threads and handed by reference to what uses it, which must not
+// outlive it. The serial link's frame parser writes it; the card's reading thread stores its flag
+// bytes in it; the installed link's status predicates, the reading, the loader and the service
+// panel read it. A field shared between threads is atomic.
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -50,8 +51,5 @@ struct HeadLinkState {
     // check box mirror and the remote event's tick are no part of it).
     void Reset();
 };
-
-// The link layer's one state object.
-HeadLinkState& LinkState();
 
 }  // namespace instrument

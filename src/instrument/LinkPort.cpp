@@ -12,11 +12,6 @@
 
 namespace instrument {
 
-HeadLinkState& LinkState() {
-    static HeadLinkState state;
-    return state;
-}
-
 void HeadLinkState::Reset() {
     HeadStatus = 0;
     HeadFlags = 0;
@@ -85,8 +80,10 @@ std::shared_ptr<HeadLink> headLinkNow() {
 }
 
 void ResetLink() {
+    const std::shared_ptr<HeadLink> old = headLinkNow();
     SetLink(LinkSetup(LinkKind::None));
-    LinkState().Reset();
+    // What the old link heard goes with it: a link installed later starts from a clean state.
+    old->State().Reset();
 }
 
 LinkKind ChosenLink() { return headLinkNow()->Kind(); }
@@ -208,7 +205,7 @@ namespace {
 
 // The state a link works on: the setup's (not owned), or a new one of the link's own.
 std::shared_ptr<HeadLinkState> stateOf(const LinkSetup& setup) {
-    if (!setup.state) return std::shared_ptr<HeadLinkState>(std::shared_ptr<HeadLinkState>(), &LinkState());
+    if (!setup.state) return std::make_shared<HeadLinkState>();
     return std::shared_ptr<HeadLinkState>(std::shared_ptr<HeadLinkState>(), setup.state);
 }
 

@@ -105,7 +105,8 @@ std::shared_ptr<const LinkSetup> Link();
 // The installed link's kind; the serial link is the chosen one.
 LinkKind ChosenLink();
 bool SerialLinkChosen();
-// No link, as before the program chooses one (the window's end; tests' clean state).
+// No link, as before the program chooses one (the window's end; tests' clean state); the state
+// of the link taken away is cleared, so it must still be there.
 void ResetLink();
 std::shared_ptr<HeadLink> headLinkNow();
 

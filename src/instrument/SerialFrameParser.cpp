@@ -18,11 +18,6 @@ int32_t MakeSignedWord(uint8_t low, uint8_t high) {
 
 namespace instrument {
 
-void ResetLinkState() {
-    LinkState().Reset();
-    StoreMeteoRaw({});
-}
-
 SerialFrameSink::~SerialFrameSink() = default;
 
 namespace {

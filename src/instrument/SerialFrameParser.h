@@ -26,9 +26,6 @@ int32_t MakeSignedWord(uint8_t low, uint8_t high);
 
 namespace instrument {
 
-// The link state and the last environment words back to their start values.
-void ResetLinkState();
-
 enum class LinkList {
     RSListBox,   // service trace and replies
     PSListBox1,  // counts while the Zeeman test runs

@@ -109,14 +109,14 @@ TEST_F(AngularEndToEndTest, EnteringThePagePowersTheMotorAndStartsTheAngularRead
 
 TEST_F(AngularEndToEndTest, NoInterfaceLeavesTheStartDisabledAndSendsNothing) {
     startWithHead();
-    instrument::LinkState().InterfaceError = true;
+    linkState().InterfaceError = true;
     head.clearReceived();
     Control<QPushButton>(form(), "BitBtnPodzKatowe")->click();
     for (int i = 0; i < 20; ++i) pumpUntil([] { return false; }, 5);
     EXPECT_FALSE(Control<QPushButton>(form(), "BStartPK")->isEnabled());
     EXPECT_FALSE(form()->Commands().Start1->isEnabled());
     EXPECT_TRUE(head.receivedCommands().empty());
-    instrument::LinkState().InterfaceError = false;
+    linkState().InterfaceError = false;
 }
 
 TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndEnds) {

@@ -221,7 +221,7 @@ TEST_F(LinkLostTest, WatchdogReportsOnceAfterThreeTicksWithoutAFrame) {
     f->Link().PSTimer2Timer();
     EXPECT_EQ(session().StopReason.load(), 0);
     // A frame between ticks starts the count over.
-    ASSERT_TRUE(pumpUntil([&] { return instrument::LinkState().LinkWatchdogTicks == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return linkState().LinkWatchdogTicks == 0; }));
     f->Link().PSTimer2Timer();
     f->Link().PSTimer2Timer();
     EXPECT_FALSE(session().ReadingStopped.load());

@@ -68,7 +68,7 @@ protected:
         }));
         messages.clear();  // the creation's own, shown as the start-up ends (no calibration file here)
         ASSERT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
-        ASSERT_FALSE(instrument::LinkState().InterfaceError.load());
+        ASSERT_FALSE(linkState().InterfaceError.load());
         f->Calibration.LaserWavelength = kDefaultLaserWavelength;
         f->Reading().EnvironmentState().AirCorrection = 1.0;
         f->ExpansionCoefficient = 0.0;
@@ -191,7 +191,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
     QTest::keyClick(f, Qt::Key_R);
     EXPECT_EQ(hex(take(2)), hex(Bytes{0x89, 'S'}));
     // The samples right after the zeroing are dropped; then the readout goes on.
-    EXPECT_TRUE(pumpUntil([] { return !instrument::LinkState().SkipSamples.load(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !linkState().SkipSamples.load(); }));
 
     // Esc: back to the main menu, the reading ends.
     QTest::keyClick(f, Qt::Key_Escape);
@@ -215,7 +215,7 @@ TEST_F(LiveReadoutTest, WithoutTheInterfaceThePageShowsItsMessageAndSendsNothing
     ASSERT_TRUE(pumpUntil([&] {
         return f->Threads().Loader() && !f->Threads().Loader()->Running() && int(f->ShownPage()) == 1;
     }));
-    ASSERT_TRUE(instrument::LinkState().InterfaceError.load());
+    ASSERT_TRUE(linkState().InterfaceError.load());
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
     EXPECT_EQ(int(f->ShownPage()), 2);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookWyswietlacz")->currentIndex(), 1);

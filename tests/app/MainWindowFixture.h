@@ -35,6 +35,8 @@
 #include "foundations/LocaleTable.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/widgets/RadioGroup.h"
+#include "instrument/HeadLinkState.h"
+#include "instrument/OdczytMeteo.h"
 #include "instrument/SerialFrameParser.h"
 #include "instrument/ComDrv32.h"
 #include "platform/AppPaths.h"
@@ -107,7 +109,7 @@ protected:
         platform::setAppRegistryFile(dir.filePath("settings.ini"));
         foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
         CloseLanguageFile();
-        instrument::ResetLinkState();  // no head status left over from an earlier test
+        instrument::StoreMeteoRaw({});  // no environment words left over from an earlier test
         // COM1 (the default port) is a device that is not there, unless a test attaches a head.
         qputenv("VKM30_COM1", dir.filePath("no-such-port").toLocal8Bit());
         setMessageDlgHook([this](const MessageDlgRequest& r) {
@@ -137,6 +139,9 @@ protected:
     TKomunikaty& linkStatus() const { return program.mainForm->LinkStatus(); }
     // The started window's reading session (stop reason, raw count, ...).
     instrument::ReadingSession& session() const { return program.mainForm->Threads().Session(); }
+    // What the started window's link has heard from the head (status and flag bytes, the
+    // interface error) and its parser's state.
+    instrument::HeadLinkState& linkState() const { return program.mainForm->Threads().LinkState(); }
     // Shows the window with short loader pauses and waits for the interface start-up to end on
     // the main menu (no head: it gives up quickly); the messages held back meanwhile follow.
     bool finishStartup() {

@@ -110,7 +110,7 @@ TEST_F(InterfaceStartup, WithoutAHeadTheMainMenuOpensWithTheInterfaceError) {
     TMainForm* f = form();
     ASSERT_TRUE(startupEnded());
     EXPECT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::Failed);
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(linkState().InterfaceError.load());
     EXPECT_EQ(f->windowTitle(), mainMenuCaption());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(std::count_if(creationMessages.begin(), creationMessages.end(),
@@ -135,7 +135,7 @@ TEST_F(InterfaceStartup, HeadWithItsProgramRunningIsFoundAndNothingIsLoaded) {
     TMainForm* f = form();
     ASSERT_TRUE(startupEnded());
     EXPECT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
-    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
+    EXPECT_FALSE(linkState().InterfaceError.load());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(head.receivedCommands(), (Bytes{0x88}));
     EXPECT_TRUE(items(Control<QListWidget>(f, "PSListBox2")).contains(u("Program załadowany")));
@@ -171,7 +171,7 @@ TEST_F(InterfaceStartup, SerialLoadFindsTheHeadAtTheAlternativeSpeedAndKeepsIt) 
     EXPECT_EQ(f->BaudRateIndex, 11);
     EXPECT_EQ(f->AltBaudRateIndex, 6);
     EXPECT_EQ(head.lineSpeed(), 57600);
-    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
+    EXPECT_FALSE(linkState().InterfaceError.load());
     EXPECT_TRUE(messages.empty());
     const QStringList lines = items(Control<QListWidget>(f, "PSListBox2"));
     EXPECT_TRUE(lines.contains(u("VKM30 head")));
@@ -212,7 +212,7 @@ TEST_F(InterfaceStartup, SilentHeadEndsWithTheLostConnectionMessage) {
     form()->show();
     ASSERT_TRUE(startupEnded());
     EXPECT_EQ(form()->Threads().Loader()->Result().outcome, instrument::LoadOutcome::Failed);
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(linkState().InterfaceError.load());
     EXPECT_EQ(pageAtMessage, 1);
     EXPECT_GT(progressAtMessage, 0);
     EXPECT_EQ(messageCount(Msg("stPolWyl")), 1);
@@ -240,7 +240,7 @@ TEST_F(InterfaceStartup, ClosingDuringTheStartupEndsTheLoader) {
 TEST_F(MainWindowLoader, MissingCardFirmwareShowsItsFailureAndLeavesAnInterfaceError) {
     start();
     TMainForm* f = form();
-    instrument::LinkState().InterfaceError = false;
+    linkState().InterfaceError = false;
     // A card without its program and with a good BIOS, inviting the load after each reset;
     // pauses take no time.
     card.setAnswer(HeadCommand::ProgramTest, 0, 0);
@@ -262,7 +262,7 @@ TEST_F(MainWindowLoader, MissingCardFirmwareShowsItsFailureAndLeavesAnInterfaceE
     const QString failure = u("Brak pliku programu interfejsu: ") + dir.filePath("l_system.hex");
     EXPECT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::Failed);
     EXPECT_TRUE(errorBoxShown(failure));
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(linkState().InterfaceError.load());
     EXPECT_EQ(f->Threads().Loader()->LoadProgramMessage, failure);
     EXPECT_EQ(items(Control<QListWidget>(f, "PSListBox2")), (QStringList{u("Bios sprawdzony"), u("Wysyłanie programu.")}));
     // Nothing of the file was sent after the handshake.
@@ -273,14 +273,14 @@ TEST_F(MainWindowLoader, SerialLoadWithoutAnOpenPortIsAnInterfaceError) {
     start();
     TMainForm* f = form();
     f->Link().Configure(instrument::LinkKind::Serial, nullptr);
-    instrument::LinkState().InterfaceError = false;
+    linkState().InterfaceError = false;
     Control<QPushButton>(f, "RSButton_Polacz")->setEnabled(true);  // the port is not open
 
     f->Loader().StartProgramLoad();
     ASSERT_TRUE(f->Threads().Loader()->WaitForEnd(std::chrono::seconds(10)));
     QCoreApplication::processEvents();
 
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(linkState().InterfaceError.load());
     EXPECT_EQ(f->BaudRateIndex, 6);
     EXPECT_EQ(f->AltBaudRateIndex, 11);
 }

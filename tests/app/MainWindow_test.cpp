@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
                                                 &ev.SampleEvent, &ev.ReadQuitEvent, &ev.ProgramLoadEvent})
         EXPECT_FALSE(e->isSet());
     EXPECT_EQ(ev.CardSemaphore, nullptr);
-    EXPECT_EQ(instrument::LinkState().PendingReply, 3);
+    EXPECT_EQ(linkState().PendingReply, 3);
     EXPECT_EQ(ev.ReadWaitHandles[0], &ev.SampleEvent);
     EXPECT_EQ(ev.ReadWaitHandles[1], &ev.ReadQuitEvent);
     EXPECT_EQ(ev.MeteoWaitHandles[0], &ev.MeteoDataEvent);
@@ -465,7 +465,7 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     EXPECT_TRUE(f->Link().CardPortsError().isEmpty());
     EXPECT_FALSE(f->Link().CardPortsMessageShown());
     messages.clear();
-    instrument::LinkState().InterfaceError = false;
+    linkState().InterfaceError = false;
     f->Link().InterfaceMode = 0;
     f->Link().Configure(instrument::LinkKind::Card, nullptr);
     const QString cause = QStringLiteral("card ports 0x300-0x303: Operation not permitted");
@@ -480,7 +480,7 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(), text);
     EXPECT_EQ(Control<QLabel>(f, "LabStanLacza")->text(), text);
     SendCommandByte('R');
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(linkState().InterfaceError.load());
     // A card that is there again (a simulated one) clears the cause.
     testsupport::SimCard card;
     f->Link().Configure(instrument::LinkKind::Card, &card);
@@ -504,11 +504,11 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
     EXPECT_FALSE(ignore->isChecked());
 
     // "Velocity too high" counts until the box is ticked, whatever the flag byte holds then.
-    instrument::LinkState().HeadFlags = 0x01;
+    linkState().HeadFlags = 0x01;
     EXPECT_TRUE(SerialFlagBit0());
     ignore->click();
     EXPECT_FALSE(SerialFlagBit0());
-    instrument::LinkState().HeadFlags = 0xFF;
+    linkState().HeadFlags = 0xFF;
     EXPECT_FALSE(SerialFlagBit0());
     ignore->click();
     EXPECT_TRUE(SerialFlagBit0());
@@ -561,7 +561,7 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
     EXPECT_TRUE(f->PosAndStr);
     // Ignoring the velocity warning is not stored: a new run warns again.
     EXPECT_FALSE(Control<QCheckBox>(f, "CheckBoxIgnorujZaDuzaPredkosc")->isChecked());
-    instrument::LinkState().HeadFlags = 0x01;
+    linkState().HeadFlags = 0x01;
     EXPECT_TRUE(SerialFlagBit0());
 }
 
@@ -609,7 +609,7 @@ TEST_F(MainWindowTest, SerialLinkWithAHead) {
 
     // While a reading runs the bytes are frames.
     session().ReadingStopped = false;
-    instrument::LinkState().ReceiveState = 1;
+    linkState().ReceiveState = 1;
     head.sendFrame(testsupport::FrameSpec::ready(1234));
     for (int i = 0; i < 100 && f->Link().Fifo()->Empty(); ++i) {
         QThread::msleep(10);

@@ -167,8 +167,6 @@ std::string bytes(std::initializer_list<int> list) {
 class ModeSequences : public ::testing::Test {
 protected:
     void SetUp() override {
-        instrument::LinkState().Reset();
-        instrument::LinkState().InterfaceError = false;
     }
     RecordingHost h;
     platform::ManualResetEvent& readQuit = h.events.ReadQuitEvent;
@@ -224,13 +222,13 @@ TEST_F(ModeSequences, StartRoutinesSendTheirBytesThenStartReadingOnce) {
         host.res10 = c.res10;
         host.method = c.method;
         host.session.ReadingStopped = true;
-        instrument::LinkState().StatusByteEnabled = false;
+        host.link.StatusByteEnabled = false;
         RunStartRoutine(host, c.routine);
         EXPECT_EQ(host.sent, c.expected);
         EXPECT_EQ(host.mode, c.modeAfter);
         EXPECT_EQ(host.threads, 1);
         EXPECT_FALSE(host.session.ReadingStopped.load());
-        EXPECT_TRUE(instrument::LinkState().StatusByteEnabled.load());
+        EXPECT_TRUE(host.link.StatusByteEnabled.load());
         // The thread is made after 'R' 0x89 'S', never before.
         EXPECT_GT(host.indexOf("thread"), host.indexOf("b:S"));
         // The serial watchdog restarts on every page but the live readout.
@@ -434,7 +432,7 @@ TEST_F(ModeSequences, LiveReadoutEntry) {
 
     // Interface error: the message page and nothing sent.
     RecordingHost broken;
-    instrument::LinkState().InterfaceError = true;
+    broken.link.InterfaceError = true;
     BitBtnWyswietlaczClick(broken);
     EXPECT_TRUE(broken.sent.empty());
     EXPECT_TRUE(broken.has("interface error"));

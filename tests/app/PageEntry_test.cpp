@@ -49,8 +49,8 @@ protected:
         HeadWindowTest::startWithHead();
         f = form();
         f->StartPoint = 0.0;
-        instrument::LinkState().HeadStatus = 0;  // nothing heard from the head yet
-        instrument::LinkState().HeadFlags = 0;
+        linkState().HeadStatus = 0;  // nothing heard from the head yet
+        linkState().HeadFlags = 0;
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
     }
     // Lets the window run for a while (the head keeps streaming).
@@ -121,7 +121,7 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
         SCOPED_TRACE(c.name);
         // The head was switched off and on again: its last status is gone, and while neither a
         // reading nor the monitor runs its frames are not read.
-        instrument::LinkState().HeadStatus = 0;
+        linkState().HeadStatus = 0;
         head.startStreaming(warmingUp());
         head.clearReceived();
         QWidget* start = named(c.startControl);

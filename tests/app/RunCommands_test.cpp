@@ -509,7 +509,7 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     TCommPortDriver* windowPort = f.Link().UsePort(&port);
     session().ReadingStopped = false;
     session().SignalMonitorStopped = false;
-    instrument::LinkState().ReplyText = "old";
+    linkState().ReplyText = "old";
     Control<QListWidget>(&f, "PSListBox2")->addItem("old");
     Control<QPushButton>(&f, "ResetSprzetowy")->click();
     f.Link().UsePort(windowPort);
@@ -524,9 +524,9 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     EXPECT_TRUE(session().ReadingStopped);
     EXPECT_TRUE(session().SignalMonitorStopped);
     EXPECT_TRUE(session().TextLineMode);
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
-    EXPECT_EQ(instrument::LinkState().PendingReply, 1);
-    EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
+    EXPECT_EQ(linkState().ReceiveState.load(), 0);
+    EXPECT_EQ(linkState().PendingReply, 1);
+    EXPECT_TRUE(linkState().ReplyText.isEmpty());
     EXPECT_EQ(Control<QListWidget>(&f, "PSListBox2")->count(), 0);
 }
 

@@ -25,7 +25,8 @@ public:
     instrument::ReadingSession& Session() override { return session; }
     instrument::LinkEvents events;
     instrument::LinkEvents& ThreadEvents() override { return events; }
-    instrument::HeadLinkState& LinkState() override { return instrument::LinkState(); }
+    instrument::HeadLinkState link;
+    instrument::HeadLinkState& LinkState() override { return link; }
     std::vector<int> interfaces, speeds;
     int connects = 0, disconnects = 0;
     int meteoAveraging = -1, moveThreshold = -1, gaugeMax = -1, gaugeMin = -1;
@@ -68,8 +69,6 @@ public:
 class ServicePageTest : public ::testing::Test {
 protected:
     void SetUp() override { widget.reset(page.Build()); }
-    // The velocity flag the ignore box writes is the link's.
-    void TearDown() override { instrument::ResetLinkState(); }
 
     HostDouble host;
     ServicePage page{host, nullptr};

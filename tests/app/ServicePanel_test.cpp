@@ -255,7 +255,7 @@ TEST_F(ServicePanelWindow, SerialControlsSendTheirBytesAndSayWhatTheyDid) {
         EXPECT_EQ(head.receivedCommands(), r.bytes) << r.control;
         EXPECT_EQ(status(), r.status) << r.control;
     }
-    EXPECT_EQ(instrument::LinkState().PendingReply, 6);  // RejOn awaits its reply
+    EXPECT_EQ(linkState().PendingReply, 6);  // RejOn awaits its reply
     EXPECT_FALSE(f->Service().FlagTimer()->isActive());
     session().StopReason = instrument::kStopNone;
 }
@@ -308,14 +308,14 @@ TEST_F(ServicePanelWindow, SerialBiosTestShowsItsResultWhenTheAnswerArrives) {
     openPanel();
     bool good = true;
     head.setAutoReply([&good](uint8_t c) { return c == 'T' ? (good ? Bytes{0x16, '!'} : Bytes{0x16, '?'}) : Bytes{}; });
-    instrument::LinkState().ReplyText = QStringLiteral("MX");  // what an unanswered probe left behind
+    linkState().ReplyText = QStringLiteral("MX");  // what an unanswered probe left behind
     setStatus("-");
     buttonOf("PSButton43")->click();
     EXPECT_TRUE(pumpUntil([&] { return status() == u("Bios OK."); })) << status().toStdString();
     good = false;
     buttonOf("PSButton43")->click();
     EXPECT_TRUE(pumpUntil([&] { return status() == u("Bios Bad."); })) << status().toStdString();
-    EXPECT_EQ(instrument::LinkState().PendingReply, 0);
+    EXPECT_EQ(linkState().PendingReply, 0);
 }
 
 TEST_F(ServicePanelWindow, OdczytOffEndsTheReadingAtTheNextFrame) {
@@ -578,7 +578,7 @@ TEST_F(ServicePanelWindow, SerialBiosResetCollectsTheStartupText) {
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->item(0)->text(), "BIOS VKM30");
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox2")->item(1)->text(), "RAM OK");
     EXPECT_TRUE(session().TextLineMode);  // still counting towards the 226 characters
-    EXPECT_EQ(instrument::LinkState().PendingReply, 1);
+    EXPECT_EQ(linkState().PendingReply, 1);
 }
 
 // While the calibration form is open the head's detector position shows on it, without the
@@ -607,7 +607,7 @@ TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
     f->ServicePanel().kalibracja1Click();
     EXPECT_EQ(shownX, 120);
     EXPECT_EQ(shownY, -80);
-    EXPECT_EQ(instrument::LinkState().AlignX.load(), 115);
+    EXPECT_EQ(linkState().AlignX.load(), 115);
 }
 
 }  // namespace

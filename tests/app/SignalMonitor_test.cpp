@@ -119,7 +119,6 @@ private:
 class SignalMonitor : public ::testing::Test {
 protected:
     void SetUp() override {
-        instrument::LinkState().Reset();
         win.session.WaitingForLaser = true;
     }
     void TearDown() override {

@@ -132,7 +132,7 @@ TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
 
     // An interface error: no reading is started, the start command is off.
     calls.clear();
-    instrument::LinkState().InterfaceError = true;
+    linkState().InterfaceError = true;
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(Control<QPushButton>(f, "ButtonPozStart")->isEnabled());

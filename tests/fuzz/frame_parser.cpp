@@ -17,14 +17,12 @@
 
 namespace {
 
-// The link state the parser writes.
-instrument::HeadLinkState& st = instrument::LinkState();
-
 using instrument::LinkList;
 
 class RecordingSink : public instrument::SerialFrameSink {
 public:
-    explicit RecordingSink(uint8_t config) : config_(config), samples_(kFftSampleCount, 0) {}
+    RecordingSink(uint8_t config, const instrument::HeadLinkState& st)
+        : config_(config), st_(st), samples_(kFftSampleCount, 0) {}
 
     bool ServicePageShown() override { return config_ & 0x04; }
     bool ServiceTraceOn() override { return config_ & 0x08; }
@@ -42,7 +40,7 @@ public:
         counts_[int(list)] -= n;
         log("delete", int(list), QString::number(n));
     }
-    void ShowFlagBits() override { log("flags", st.HeadStatus.load(), QString::number(st.HeadFlags.load())); }
+    void ShowFlagBits() override { log("flags", st_.HeadStatus.load(), QString::number(st_.HeadFlags.load())); }
     void BlinkMeteoLabels() override { log("meteo", 0, {}); }
     void SetStatusText(const QString& text) override { log("status", 0, text); }
     void Beep() override { log("beep", 0, {}); }
@@ -76,36 +74,38 @@ private:
     }
 
     uint8_t config_;
+    const instrument::HeadLinkState& st_;  // the link state the parser writes
     int counts_[3] = {0, 0, 0};
     std::vector<int32_t> samples_;
 };
 
 // Everything the parser can leave behind, as text.
-std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo, const instrument::ReadingSession& session) {
+std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo, const instrument::ReadingSession& session,
+                     const instrument::HeadLinkState& st) {
     std::string s = sink.record;
     auto add = [&s](long long v) { s += std::to_string(v) + ','; };
     add(st.ReceiveState.load()); add(st.HeadStatus.load()); add(st.HeadFlags.load());
     add(st.SerialSignalLevel.load()); add(st.AlignX.load()); add(st.AlignY.load());
     add(session.DetectorX.load()); add(session.DetectorY.load()); add(st.DetectorPowerX.load()); add(st.DetectorPowerY.load());
     add(st.ProbeAnswered.load()); add(st.FftByteCount.load()); add(session.FftTransfer.load());
-    add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(session.TextLineMode); add(instrument::LinkState().PendingReply);
+    add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(session.TextLineMode); add(st.PendingReply);
     for (uint16_t w : instrument::LoadMeteoRaw()) add(w);
-    s += instrument::LinkState().ReplyText.toStdString() + '|';
+    s += st.ReplyText.toStdString() + '|';
     while (!fifo.Empty()) add(fifo.Get());
     for (int32_t v : sink.samples()) add(v);
     return s;
 }
 
-void startState(const uint8_t* head, instrument::ReadingSession& session) {
-    instrument::ResetLinkState();
+void startState(const uint8_t* head, instrument::ReadingSession& session, instrument::HeadLinkState& st) {
+    instrument::StoreMeteoRaw({});
     const int route = head[0] & 0x03;
     session.FftTransfer = route == 0;
     session.ReadingStopped = route == 1 || route == 2;
     session.SignalMonitorStopped = route == 1 || route == 2;
     session.TextLineMode = route == 2;
     if (route == 2) st.ReceiveState = 0;
-    instrument::LinkState().PendingReply = head[1] % 6;
-    instrument::LinkState().ReplyText.clear();
+    st.PendingReply = head[1] % 6;
+    st.ReplyText.clear();
     // FFT transfers may start anywhere, also right before the end of the buffer.
     st.FftByteCount = kFftSampleCount - 1 - (head[1] >> 3) * 260;
     st.SkipSamples = (head[1] & 0x80) != 0;
@@ -113,12 +113,13 @@ void startState(const uint8_t* head, instrument::ReadingSession& session) {
 
 std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool split) {
     instrument::ReadingSession session;
-    startState(head, session);
+    instrument::HeadLinkState st;  // what the parser writes
+    startState(head, session, st);
     TMemoryFifo fifo;
-    RecordingSink sink(head[0]);
+    RecordingSink sink(head[0], st);
     const TCalibrationData calibration;  // no detector offsets
     instrument::LinkEvents events;
-    instrument::SerialFrameParser parser(&fifo, &sink, session, calibration, events, instrument::LinkState());
+    instrument::SerialFrameParser parser(&fifo, &sink, session, calibration, events, st);
     if (!split) {
         parser.feed(body, static_cast<int>(size));
     } else {
@@ -133,9 +134,9 @@ std::string run(const uint8_t* head, const uint8_t* body, size_t size, bool spli
     FUZZ_CHECK(sink.count(LinkList::PSListBox1) <= 15);
     FUZZ_CHECK(sink.count(LinkList::RSListBox) <= 500);
     FUZZ_CHECK(sink.count(LinkList::PSListBox2) <= 500);
-    FUZZ_CHECK(instrument::LinkState().ReplyText.size() <= kReplyTextLimit);
+    FUZZ_CHECK(st.ReplyText.size() <= kReplyTextLimit);
     FUZZ_CHECK(st.FftByteCount.load() >= 0 && st.FftByteCount.load() <= kFftSampleCount);
-    return snapshot(sink, fifo, session);
+    return snapshot(sink, fifo, session, st);
 }
 
 }  // namespace
@@ -147,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string whole = run(data, data + 3, size - 3, false);
     const std::string pieces = run(data, data + 3, size - 3, true);
     FUZZ_CHECK(whole == pieces);
-    instrument::ResetLinkState();
+    instrument::StoreMeteoRaw({});
     return 0;
 }

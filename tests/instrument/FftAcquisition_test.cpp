@@ -34,8 +34,9 @@ struct RecordingHost : instrument::FftAcquisitionHost {
 // The forms a test makes, freed at its end when still there (a closed form frees itself later).
 struct Forms {
     std::vector<QPointer<TFPomiarFFT>> made;
-    TFPomiarFFT* make(instrument::ReadingSession& session, instrument::FftAcquisitionHost* host = nullptr) {
-        made.emplace_back(new TFPomiarFFT(session, instrument::LinkState(), host));
+    TFPomiarFFT* make(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                      instrument::FftAcquisitionHost* host = nullptr) {
+        made.emplace_back(new TFPomiarFFT(session, link, host));
         return made.back();
     }
     void FreeAll() {
@@ -68,9 +69,9 @@ protected:
 }  // namespace
 
 TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
-    FftAcquisition a(host, session, instrument::LinkState());
-    instrument::LinkState().ReceiveState = 9;
-    instrument::LinkState().FftByteCount = 77;
+    FftAcquisition a(host, session, link);
+    link.ReceiveState = 9;
+    link.FftByteCount = 77;
     for (int i = 0; i < 249; ++i) EXPECT_FALSE(a.SampleStored());
     EXPECT_EQ(a.Stored(), 249);
     EXPECT_TRUE(host.log.isEmpty());
@@ -79,8 +80,8 @@ TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
     EXPECT_TRUE(a.SampleStored());
     EXPECT_EQ(host.log, kStartLog);
     EXPECT_TRUE(session.FftTransfer.load());
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 0);
+    EXPECT_EQ(link.ReceiveState.load(), 1);
+    EXPECT_EQ(link.FftByteCount.load(), 0);
     // Further samples while the head sends keep the counter full and start nothing.
     EXPECT_FALSE(a.SampleStored());
     EXPECT_EQ(a.Stored(), FftAcquisition::kStoredMax);
@@ -88,7 +89,7 @@ TEST_F(FftGlobals, TransferStartsWhenTheStoredCounterIsFull) {
 }
 
 TEST_F(FftGlobals, StallTicksAndTransferredCounter) {
-    FftAcquisition a(host, session, instrument::LinkState());
+    FftAcquisition a(host, session, link);
     EXPECT_TRUE(a.StallTick());  // nothing arrived in the first tick
     a.SetTransferred(7);
     EXPECT_FALSE(a.StallTick());
@@ -106,15 +107,15 @@ TEST_F(FftGlobals, FinishEndsOnce) {
     for (int stored : {0, 250}) {
         host.log.clear();
         session.MeasurementRunning = true;
-        FftAcquisition a(host, session, instrument::LinkState());
+        FftAcquisition a(host, session, link);
         for (int i = 0; i < stored; ++i) a.SampleStored();
-        instrument::LinkState().ReceiveState = 6;  // inside a block
+        link.ReceiveState = 6;  // inside a block
         host.log.clear();
         a.Finish();
         EXPECT_EQ(host.log, kEndLog) << stored;
         EXPECT_FALSE(session.MeasurementRunning.load());
         EXPECT_FALSE(session.FftTransfer.load());
-        EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
+        EXPECT_EQ(link.ReceiveState.load(), 1);
         a.Finish();
         EXPECT_FALSE(a.SampleStored());
         EXPECT_EQ(host.log, kEndLog);
@@ -122,7 +123,7 @@ TEST_F(FftGlobals, FinishEndsOnce) {
 }
 
 TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
-    auto* f = forms.make(session, &host);
+    auto* f = forms.make(session, link, &host);
     EXPECT_FALSE(f->Acquisition().Finished());
     EXPECT_EQ(f->windowTitle(), "Pomiar");
     EXPECT_EQ(f->findChild<QLabel*>("Label1")->text(), QString::fromUtf8("Zapamiętane próbki:"));
@@ -155,7 +156,7 @@ TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
 // No new sample within a tick: the message, then the same end; the samples so far stay.
 TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
     QStringList messages;
-    auto* f = forms.make(session);  // the program's host: the message goes through MessageDlg
+    auto* f = forms.make(session, link);  // the program's host: the message goes through MessageDlg
     setMessageDlgHook([&](const MessageDlgRequest& r) {
         messages << r.text;
         return int(mrOk);
@@ -174,7 +175,7 @@ TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
 
 // Closing by the window's own close, or freeing the form outright, ends the acquisition too.
 TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
-    QPointer<TFPomiarFFT> f = forms.make(session, &host);
+    QPointer<TFPomiarFFT> f = forms.make(session, link, &host);
     f->show();
     f->close();
     EXPECT_EQ(host.log, kEndLog);
@@ -182,7 +183,7 @@ TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
 
     host.log.clear();
     session.MeasurementRunning = true;
-    QPointer<TFPomiarFFT> freed = new TFPomiarFFT(session, instrument::LinkState(), &host);
+    QPointer<TFPomiarFFT> freed = new TFPomiarFFT(session, link, &host);
     delete freed.data();
     EXPECT_EQ(host.log, kEndLog);
     EXPECT_FALSE(session.MeasurementRunning.load());
@@ -190,7 +191,7 @@ TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
 }
 
 TEST_F(FftGlobals, Screenshot) {
-    auto* f = forms.make(session, &host);
+    auto* f = forms.make(session, link, &host);
     f->show();
     for (int i = 0; i < 250; ++i) f->AddStoredSample();
     f->SetTransferredSamples(3071);
@@ -250,7 +251,7 @@ protected:
     }
     // A form of the program's link, shown, whose transfer the window's sink follows.
     TFPomiarFFT* showForm() {
-        TFPomiarFFT* f = forms.make(session);
+        TFPomiarFFT* f = forms.make(session, link);
         windowSink.form = f;
         f->show();
         return f;
@@ -287,7 +288,7 @@ TEST_F(FftOverHead, CompleteTransferFillsTheSamplesAndEnds) {
     ASSERT_TRUE(pumpUntil([&] { return ended(alive); }, 10000));
     EXPECT_EQ(windowSink.completions, 1);
     EXPECT_EQ(windowSink.maxGauge, 8191);
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
+    EXPECT_EQ(link.FftByteCount.load(), 8192);
     EXPECT_EQ(windowSink.fftSamples[0], -4000);
     EXPECT_EQ(windowSink.fftSamples[8191], 8191 - 4000);
     EXPECT_FALSE(session.FftTransfer.load());
@@ -303,14 +304,14 @@ TEST_F(FftOverHead, AnulujMidTransferEndsCleanly) {
     TFPomiarFFT* f = showForm();
     const QPointer<TFPomiarFFT> alive(f);
     storeSamplesFromTheStream(f);
-    ASSERT_TRUE(pumpUntil([&] { return instrument::LinkState().FftByteCount.load() >= 800; }));
+    ASSERT_TRUE(pumpUntil([&] { return link.FftByteCount.load() >= 800; }));
     f->BitBtn1->click();
     EXPECT_TRUE(ended(alive));
     head.send(fftBlocks(100, 20));
     QElapsedTimer t;
     t.start();
     pumpUntil([&] { return t.elapsed() > 300; });
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 800);
+    EXPECT_EQ(link.FftByteCount.load(), 800);
     EXPECT_EQ(windowSink.completions, 0);
     EXPECT_FALSE(session.FftTransfer.load());
     EXPECT_FALSE(session.MeasurementRunning.load());
@@ -331,7 +332,7 @@ TEST_F(FftOverHead, StalledHeadEndsWithTheConnectionError) {
     storeSamplesFromTheStream(f);
     ASSERT_TRUE(pumpUntil([&] { return ended(alive); }, 5000));
     EXPECT_EQ(messages, QStringList{Msg("stConnectionError")});
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 80);  // what arrived stays
+    EXPECT_EQ(link.FftByteCount.load(), 80);  // what arrived stays
     EXPECT_EQ(windowSink.fftSamples[79], 79 - 4000);
     EXPECT_EQ(windowSink.completions, 0);
     EXPECT_FALSE(session.MeasurementRunning.load());

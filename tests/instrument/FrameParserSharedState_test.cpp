@@ -21,10 +21,14 @@ protected:
 // for the start-up text.
 class ResettingSink : public RecordingSink {
 public:
+    explicit ResettingSink(instrument::HeadLinkState& link) : link_(link) {}
     void ShowFlagBits() override {
-        if (++flagShows == resetAt) instrument::LinkState().ReceiveState = 0;
+        if (++flagShows == resetAt) link_.ReceiveState = 0;
     }
     int resetAt = 1;
+
+private:
+    instrument::HeadLinkState& link_;
 };
 
 }  // namespace
@@ -38,24 +42,24 @@ TEST_F(FrameParserState, PositionInsideAFrameIsOutWhenTheReaderWakes) {
     const Bytes frame = encodeFrame(FrameSpec::ready(4321));
     feed(Bytes(frame.begin(), frame.begin() + 5));  // sync, flags, their checksum, the signal level
     EXPECT_TRUE(sample.isSet());
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 6);
-    EXPECT_EQ(instrument::LinkState().HeadStatus.load(), FrameSpec::ready(4321).status);
+    EXPECT_EQ(link.ReceiveState.load(), 6);
+    EXPECT_EQ(link.HeadStatus.load(), FrameSpec::ready(4321).status);
     feed(Bytes(frame.begin() + 5, frame.end()));
     EXPECT_EQ(drain(fifo), std::vector<uint32_t>{4321});
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
+    EXPECT_EQ(link.ReceiveState.load(), 1);
 }
 
 // A receive state set while a buffer is parsed (here by the window, from the flag display) is
 // not overwritten when the parser publishes its own at the end of the buffer.
 TEST_F(FrameParserState, ReceiveStateSetDuringABufferIsKept) {
-    ResettingSink sink;
+    ResettingSink sink(link);
     SerialFrameParser own{&fifo, &sink, session, calibration, events, link};
     parser = &own;
     Bytes two = encodeFrame(FrameSpec::ready(1));
     const Bytes second = encodeFrame(FrameSpec::ready(2));
     two.insert(two.end(), second.begin(), second.end());
     feed(two);
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
+    EXPECT_EQ(link.ReceiveState.load(), 0);
     // The rest of that buffer was still read as the frames it held.
     EXPECT_EQ(drain(fifo), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(sink.flagShows, 2);

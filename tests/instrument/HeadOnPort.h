@@ -32,7 +32,7 @@ protected:
         port.SetEnableDTROnOpen(false);
         port.SetOnReceiveData([this](TCommPortDriver*, const uint8_t* p, int32_t n) { parser.feed(p, n); });
         ASSERT_TRUE(port.Connect()) << port.LastError();
-        instrument::SetLink({instrument::LinkKind::Serial, &port});
+        instrument::SetLink({instrument::LinkKind::Serial, &port, nullptr, nullptr, LinkClock::system(), &link});
     }
     void TearDown() override {
         head.stopStreaming();

@@ -36,7 +36,7 @@ struct Rig {
         comm->SetClock(clock.link());
         comm->Connect();
         card.setOnCommand([this](SimCard&, uint8_t b) { side.log.push_back(std::string("card ") + char(b)); });
-        instrument::SetLink({kind, comm.get(), &card, nullptr, clock.link()});
+        instrument::SetLink({kind, comm.get(), &card, nullptr, clock.link(), &link});
     }
     ~Rig() { instrument::ResetLink(); }
     std::string atTheHead() const {
@@ -45,6 +45,7 @@ struct Rig {
     }
 
     LinkKind kind;
+    instrument::HeadLinkState link;  // what the installed link heard
     SimClock clock;
     SimCard card;
     SimSerialLine* line = nullptr;
@@ -102,12 +103,12 @@ TEST_F(HeadOnEitherLink, OnlyTheSerialHeadsStateWaitsForItsFramesAndItsWatchdogS
     EXPECT_TRUE(instrument::headLinkNow()->StatusArrivesWithFrames());
 
     // Two silent ticks from before: a started watchdog counts from nothing again.
-    instrument::LinkWatchdog::Tick(instrument::LinkState());
-    instrument::LinkWatchdog::Tick(instrument::LinkState());
+    instrument::LinkWatchdog::Tick(serial.link);
+    instrument::LinkWatchdog::Tick(serial.link);
     instrument::headLinkNow()->StartWatchdog(serial.side);
-    EXPECT_FALSE(instrument::LinkWatchdog::Tick(instrument::LinkState()));
-    EXPECT_FALSE(instrument::LinkWatchdog::Tick(instrument::LinkState()));
-    EXPECT_TRUE(instrument::LinkWatchdog::Tick(instrument::LinkState()));
+    EXPECT_FALSE(instrument::LinkWatchdog::Tick(serial.link));
+    EXPECT_FALSE(instrument::LinkWatchdog::Tick(serial.link));
+    EXPECT_TRUE(instrument::LinkWatchdog::Tick(serial.link));
 }
 
 // The reading thread acknowledges the head's requests while the window enters a mode: the

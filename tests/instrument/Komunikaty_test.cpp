@@ -70,7 +70,6 @@ public:
 class KomunikatyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        instrument::LinkState().Reset();
         sink.session.SignalMonitorStopped = true;
         sink.session.ReadingStopped = false;
         form = std::make_unique<TKomunikaty>(sink);
@@ -314,9 +313,9 @@ TEST_F(KomunikatyTest, SignalFeedShowsHeadOffAndDisconnection) {
 TEST_F(KomunikatyTest, FirmwareLoaderEnd) {
     sink.serial = false;
     sink.cardPort = 'x';
-    instrument::LinkState().InterfaceError = true;
+    sink.link.InterfaceError = true;
     form->KoniecPrzerwaniaLadowanieP(false, "loaded");
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(sink.link.InterfaceError.load());
     EXPECT_TRUE(sink.has("message Błąd nr 002. Zła konfiguracja karty pomiarowej!"));
     EXPECT_TRUE(sink.has("page 1"));
 
@@ -324,9 +323,10 @@ TEST_F(KomunikatyTest, FirmwareLoaderEnd) {
     ok.serial = false;
     ok.page = 6;  // the service page stays
     ok.parameter = "/tmp/run.dt4";
+    ok.link.InterfaceError = true;  // as the failed start left it
     TKomunikaty f(ok);
     f.KoniecPrzerwaniaLadowanieP();
-    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
+    EXPECT_FALSE(ok.link.InterfaceError.load());
     EXPECT_TRUE(ok.has("log Program załadowany"));
     EXPECT_FALSE(ok.has("page 1"));
     ASSERT_EQ(ok.opened.size(), 1u);

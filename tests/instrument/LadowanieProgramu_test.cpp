@@ -104,7 +104,7 @@ protected:
     void SetUp() override {
         LoaderFixture::SetUp();
         // Pauses take no time; the card answers at once.
-        SetLink({LinkKind::Card, nullptr, &card, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &card, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
     }
     // A card whose program does not run, with a good BIOS, that invites with these bytes
     // after each BIOS reset.
@@ -169,7 +169,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimCard fresh;
-        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
         fresh.setAnswer(HeadCommand::ProgramTest, 0, 0);
         if (c.biosGood) fresh.setAnswer(HeadCommand::BiosTest, 22, '!');
         fresh.setOnCommand([&c](SimCard& card, uint8_t cmd) {
@@ -178,7 +178,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
             text.insert(text.end(), c.invitation.begin(), c.invitation.end());
             card.queueData(text);
         });
-        instrument::LinkState().InterfaceError = false;
+        link.InterfaceError = false;
         sink.ends.clear();
         TLoadProgram loader(sink, session, events, link, quickTimings());
         const LoadResult r = run(loader);
@@ -186,7 +186,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
         EXPECT_EQ(r.message, u(c.message));
         EXPECT_EQ(loader.LoadProgramMessage, u(c.message));
         EXPECT_EQ(sink.endErrors.last(), u(c.message));
-        EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+        EXPECT_TRUE(link.InterfaceError.load());
         EXPECT_TRUE(fresh.dataWritten().empty());
         // Three attempts, three BIOS resets each when the BIOS is good.
         const auto cmds = fresh.commands();
@@ -255,7 +255,7 @@ TEST_F(CardLoader, PairsOfALine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         SimCard fresh;
-        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
         TLoadProgram loader(sink, session, events, link, quickTimings());
         EXPECT_TRUE(loader.SendHexLine(c.line));
         EXPECT_EQ(bytesText(fresh.commands()), c.commands);
@@ -284,7 +284,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
             f.write(c.content);
         }
         SimCard fresh;
-        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
         fresh.setAnswer(HeadCommand::ProgramTest, 0, 0);
         fresh.setAnswer(HeadCommand::BiosTest, 22, '!');
         fresh.setOnCommand([](SimCard& cd, uint8_t cmd) {
@@ -307,12 +307,12 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
 }
 
 TEST_F(CardLoader, NoCardFailsAtOnce) {
-    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
     TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" Brak zainstalowanej karty! "));
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(link.InterfaceError.load());
 }
 
 class WindowSink : public testsupport::KomunikatySinkDouble {
@@ -340,7 +340,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
     TKomunikaty window(windowSink);
     sink.window = &window;
     sink.throughWindow = true;
-    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}});
+    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
     TLoadProgram loader(sink, session, events, link, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     sink.window = nullptr;
@@ -348,7 +348,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
     // is still an interface error.
     EXPECT_EQ(windowSink.pages, std::vector<int>{1});
     EXPECT_FALSE(windowSink.log.contains(u("Program załadowany")));
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(link.InterfaceError.load());
 }
 
 TEST_F(CardLoader, EachStartClearsTheLastOutcome) {
@@ -387,14 +387,14 @@ protected:
         comm->SetComPortSpeed(br9600);
         ASSERT_TRUE(comm->Connect());
         comm->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* d, int32_t n) { parser.feed(d, n); });
-        SetLink({LinkKind::Serial, comm.get()});
+        SetLink({LinkKind::Serial, comm.get(), nullptr, nullptr, LinkClock::system(), &link});
         sink.onReconnect = [this](uint8_t) {
             comm->Disconnect();
             comm->Connect();
         };
     }
     void TearDown() override {
-        SetLink({LinkKind::Serial});
+        SetLink({LinkKind::Serial, nullptr, nullptr, nullptr, LinkClock::system(), &link});
         comm.reset();
         LoaderFixture::TearDown();
     }
@@ -423,8 +423,8 @@ TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed)
     EXPECT_EQ(sink.remembered, (std::vector<std::pair<uint8_t, uint8_t>>{{11, 6}}));
     EXPECT_EQ(loader.SpeedsAfter().main, 11);
     EXPECT_EQ(loader.SpeedsAfter().alt, 6);
-    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
-    EXPECT_EQ(instrument::LinkState().PendingReply, 5);
+    EXPECT_FALSE(link.InterfaceError.load());
+    EXPECT_EQ(link.PendingReply, 5);
     EXPECT_EQ(sink.status.first(), u("Do załadowania 27 znaków."));
     EXPECT_EQ(sink.progress.back(), 100);
     // The start-up text went to the service list line by line.
@@ -453,7 +453,7 @@ TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
     EXPECT_EQ(sink.boxes, QStringList{Msg("stPolWyl")});
     EXPECT_EQ(sink.reconnects, (std::vector<uint8_t>{6, 11, 6}));
     EXPECT_TRUE(sink.remembered.empty());
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(link.InterfaceError.load());
     EXPECT_EQ(sink.ends[0].outcome, LoadOutcome::Failed);
     // Only the link test reached the head.
     EXPECT_EQ(head.receivedCommands(), (Bytes{0x88}));
@@ -485,8 +485,8 @@ TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, message);
     EXPECT_EQ(sink.boxes, QStringList{message});
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
-    EXPECT_NE(instrument::LinkState().PendingReply, 5);
+    EXPECT_TRUE(link.InterfaceError.load());
+    EXPECT_NE(link.PendingReply, 5);
 }
 
 TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
@@ -494,7 +494,7 @@ TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
     TLoadProgram loader(sink, session, events, link, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(link.InterfaceError.load());
     EXPECT_TRUE(head.receivedCommands().empty());
 }
 

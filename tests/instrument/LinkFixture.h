@@ -11,6 +11,7 @@
 #include "instrument/LinkEvents.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
+#include "instrument/OdczytMeteo.h"
 #include "instrument/ReadingSession.h"
 #include "instrument/SerialFrameParser.h"
 #include "platform/Sync.h"
@@ -56,15 +57,20 @@ public:
 class LinkGlobalsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        instrument::ResetLinkState();
-        instrument::LinkState().ReplyText.clear();
+        instrument::StoreMeteoRaw({});
         // A reading thread runs: bytes go to the frame state machine.
         session.ReadingStopped = false;
         session.SignalMonitorStopped = false;
     }
     void TearDown() override {
         instrument::ResetLink();
-        instrument::ResetLinkState();
+        instrument::StoreMeteoRaw({});
+    }
+
+    // The link state and the last environment words back to their start values (between cases).
+    void ResetLinkAndMeteo() {
+        link.Reset();
+        instrument::StoreMeteoRaw({});
     }
 
     // The events the parser under test sets, as the link's thread owner would hand them.
@@ -77,8 +83,9 @@ protected:
     instrument::ReadingSession session;
     // The head's calibration the parsers under test read their detector offsets from.
     TCalibrationData calibration;
-    // What the link heard and where the parser stands, as the link's owner would hand it.
-    instrument::HeadLinkState& link = instrument::LinkState();
+    // What the link heard and where the parser stands, as the link's owner would hand it (and
+    // the link installed by a test reads).
+    instrument::HeadLinkState link;
 };
 
 inline std::vector<uint32_t> drain(TMemoryFifo& f) {

@@ -38,11 +38,11 @@ protected:
         comm = std::make_unique<TCommPortDriver>(nullptr, std::move(l));
         comm->SetClock(clock.link());
         ASSERT_TRUE(comm->Connect());
-        instrument::SetLink({instrument::LinkKind::Card, comm.get(), &card, &sink, clock.link()});
+        instrument::SetLink({instrument::LinkKind::Card, comm.get(), &card, &sink, clock.link(), &link});
     }
     // The link chosen as the program chooses it from the interface setting (2: none).
     void choose(uint8_t mode) {
-        instrument::SetLink({instrument::LinkKind(mode), comm.get(), &card, &sink, clock.link()});
+        instrument::SetLink({instrument::LinkKind(mode), comm.get(), &card, &sink, clock.link(), &link});
     }
 
     SimClock clock;
@@ -83,7 +83,7 @@ TEST_F(LinkLayer, StatusPredicates) {
         choose(c.mode);
         card.setStatus(c.status & 0xFE);
         if (c.status & 0x01) card.queueData({0x00});
-        instrument::LinkState().HeadStatus = c.status;
+        link.HeadStatus = c.status;
         EXPECT_EQ(HeadReady(), c.ready);
         EXPECT_EQ(MeasureLevelLost(), c.levelLost);
         EXPECT_EQ(DataErrorActive(), c.dataError);
@@ -103,18 +103,18 @@ TEST_F(LinkLayer, StatusPredicates) {
 TEST_F(LinkLayer, CardReadsItsPortAndFlagsComeFromHeadFlags) {
     choose(0);
     card.setStatus(0x00);
-    instrument::LinkState().HeadStatus = 0xFF;
+    link.HeadStatus = 0xFF;
     EXPECT_FALSE(HeadReady());
     EXPECT_EQ(ReadInterfaceStatus(), 0x00);
     for (uint8_t mode : {uint8_t(0), uint8_t(1)}) {
         choose(mode);
-        instrument::LinkState().HeadFlags = 0x05;
+        link.HeadFlags = 0x05;
         EXPECT_TRUE(SerialFlagBit0());
         EXPECT_TRUE(SerialFlagBit2());
-        instrument::LinkState().IgnoreVelocityTooHigh = true;
+        link.IgnoreVelocityTooHigh = true;
         EXPECT_FALSE(SerialFlagBit0());
-        instrument::LinkState().IgnoreVelocityTooHigh = false;
-        instrument::LinkState().HeadFlags = 0x02;
+        link.IgnoreVelocityTooHigh = false;
+        link.HeadFlags = 0x02;
         EXPECT_FALSE(SerialFlagBit0());
         EXPECT_FALSE(SerialFlagBit2());
     }
@@ -147,9 +147,9 @@ TEST_F(LinkLayer, TakeRemoteEventTiming) {
     size_t acks = 0;
     for (const Step& s : steps) {
         clock.advance(s.gap);
-        instrument::LinkState().HeadFlags = s.request ? 0x0B : 0x09;
+        link.HeadFlags = s.request ? 0x0B : 0x09;
         EXPECT_EQ(TakeRemoteEvent(), s.result) << clock.now();
-        EXPECT_EQ(instrument::LinkState().HeadFlags.load(), 0x09);
+        EXPECT_EQ(link.HeadFlags.load(), 0x09);
         if (s.request) ++acks;
         EXPECT_EQ(line->written(), std::vector<uint8_t>(acks, '@'));
         // the acknowledge cost 10 ms of the simulated clock; take it back out of the gaps
@@ -184,23 +184,23 @@ TEST_F(LinkLayer, CardCommandWaitsForTheCommandPort) {
         SimCard fresh;
         RecordingLinkSink s;
         SimClock clk;
-        instrument::SetLink({instrument::LinkKind::Card, nullptr, &fresh, &s, clk.link()});
+        instrument::SetLink({instrument::LinkKind::Card, nullptr, &fresh, &s, clk.link(), &link});
         fresh.setBusyReadsAfterCommand(c.busyReads);
         fresh.outPort(platform::kCardCommandPort, 0x00);  // a previous command keeps the port busy
         SendCommandByte(0x53);
         EXPECT_EQ(fresh.commands(), (std::vector<uint8_t>{0x00, 0x53}));  // written in any case
         EXPECT_EQ(clk.slept(), c.sleptMs);
         EXPECT_EQ(s.messages, c.busyMessage ? QStringList{"Port zajety"} : QStringList{});
-        EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
+        EXPECT_FALSE(link.InterfaceError.load());
     }
 }
 
 // Without card ports the interface-error path is taken at once, with no 30 s wait.
 TEST_F(LinkLayer, NoCardFailsAtOnce) {
     choose(0);
-    instrument::SetLink({instrument::LinkKind::Card, comm.get(), nullptr, &sink, clock.link()});
+    instrument::SetLink({instrument::LinkKind::Card, comm.get(), nullptr, &sink, clock.link(), &link});
     SendCommandByte(0x53);
-    EXPECT_TRUE(instrument::LinkState().InterfaceError.load());
+    EXPECT_TRUE(link.InterfaceError.load());
     EXPECT_EQ(clock.slept(), 0u);
     uint8_t b = 7;
     EXPECT_FALSE(ReadDataByte(b));
@@ -274,23 +274,23 @@ TEST_F(LinkLayer, SimulatedCardFrames) {
 // touch the card), and with no link nothing is read or sent. Taking the link away clears its
 // state.
 TEST_F(LinkLayer, LinkIsChosenOnceWhenInstalled) {
-    instrument::SetLink({instrument::LinkKind::Serial, comm.get(), &card, &sink, clock.link()});
+    instrument::SetLink({instrument::LinkKind::Serial, comm.get(), &card, &sink, clock.link(), &link});
     EXPECT_TRUE(instrument::SerialLinkChosen());
-    instrument::LinkState().HeadStatus = 0x01;
+    link.HeadStatus = 0x01;
     card.setStatus(0x00);
     EXPECT_TRUE(HeadReady());
     SendCommandByte('S');
     EXPECT_EQ(line->written(), std::vector<uint8_t>{'S'});
     EXPECT_TRUE(card.commands().empty());
 
-    instrument::LinkState().ReceiveState = 9;
+    link.ReceiveState = 9;
     instrument::ResetLink();
     EXPECT_EQ(instrument::ChosenLink(), instrument::LinkKind::None);
     EXPECT_FALSE(HeadReady());
     // What the old link heard goes with it: a new link starts from a clean state.
-    EXPECT_EQ(instrument::LinkState().HeadStatus.load(), 0);
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
+    EXPECT_EQ(link.HeadStatus.load(), 0);
+    EXPECT_EQ(link.ReceiveState.load(), 1);
     SendCommandByte('T');
     EXPECT_EQ(line->written(), std::vector<uint8_t>{'S'});
-    EXPECT_FALSE(instrument::LinkState().InterfaceError.load());
+    EXPECT_FALSE(link.InterfaceError.load());
 }

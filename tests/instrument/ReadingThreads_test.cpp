@@ -22,6 +22,8 @@ bool onUi() { return QThread::currentThread() == QCoreApplication::instance()->t
 // Events and semaphore as the link's thread owner makes them, for the length of one test.
 struct SharedEvents {
     LinkEvents events;
+    // What the link heard (the status byte's presence in the card's frames).
+    instrument::HeadLinkState linkState;
     platform::BinarySemaphore& card;
     SharedEvents() : card(*(events.CardSemaphore = std::make_unique<platform::BinarySemaphore>())) {}
     ~SharedEvents() { instrument::ResetLink(); }
@@ -190,13 +192,13 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
         SCOPED_TRACE(c.name);
         SharedEvents ev;
         instrument::SetLink({LinkKind::Card});
-        instrument::LinkState().StatusByteEnabled = true;
+        ev.linkState.StatusByteEnabled = true;
         ReadingRecorder rec;
         ScriptedLink link;
         link.bytes.assign(kFrames.begin(), kFrames.end());
         link.inputs = c.inputs;
         instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session, ev.events, instrument::LinkState());
+    TOdczyt reading(rec, link, session, ev.events, ev.linkState);
         const uint64_t gen = reading.Start();
         ASSERT_TRUE(reading.WaitForEnd(5s));
         ASSERT_TRUE(WaitProcessingEvents([&] { return !rec.ended.empty(); }, 5s));
@@ -224,7 +226,7 @@ TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
     link.inputs.measurementRunning = true;
     link.remote = true;
     instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session, ev.events, instrument::LinkState());
+    TOdczyt reading(rec, link, session, ev.events, ev.linkState);
     EXPECT_EQ(reading.Start(), 1u);
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
     ev.events.SampleEvent.set();
@@ -258,7 +260,7 @@ TEST(ReadingThreads, SerialWaitForASampleHasATimeOut) {
     ScriptedLink link;
     link.inputs.mode = kModeDistanceReadout;
     instrument::ReadingSession session;
-    TOdczyt reading(rec, link, session, ev.events, instrument::LinkState());
+    TOdczyt reading(rec, link, session, ev.events, ev.linkState);
     reading.Start();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.prepares == 1; }, 5s));
     session.ReadingStopped = true;

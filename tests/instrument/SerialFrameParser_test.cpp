@@ -53,7 +53,7 @@ TEST_F(FrameParser, EveryBlockCombination) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        instrument::ResetLinkState();
+        ResetLinkAndMeteo();
         fifo.Clear();
         sink = RecordingSink();
         sample.reset();
@@ -73,19 +73,19 @@ TEST_F(FrameParser, EveryBlockCombination) {
         EXPECT_EQ(drain(fifo), want);
         EXPECT_EQ(sink.flagShows, 2);
         EXPECT_TRUE(sample.isSet());
-        EXPECT_EQ(instrument::LinkState().SerialSignalLevel.load(), 80);  // the second frame's
+        EXPECT_EQ(link.SerialSignalLevel.load(), 80);  // the second frame's
         EXPECT_EQ(meteo.isSet(), c.meteo);
         EXPECT_EQ(instrument::LoadMeteoRaw(), c.meteo ? kMeteoWords : instrument::MeteoWords{});
         EXPECT_EQ(sink.alignmentEnabled, c.xyTaken ? 1 : 0);
         if (c.xyTaken) {
-            EXPECT_EQ(instrument::LinkState().AlignX.load(), -12);
-            EXPECT_EQ(instrument::LinkState().AlignY.load(), 320);
+            EXPECT_EQ(link.AlignX.load(), -12);
+            EXPECT_EQ(link.AlignY.load(), 320);
             EXPECT_EQ(session.DetectorX.load(), -32768);
             EXPECT_EQ(session.DetectorY.load(), 32767);
-            EXPECT_EQ(instrument::LinkState().DetectorPowerX.load(), 200);
-            EXPECT_EQ(instrument::LinkState().DetectorPowerY.load(), 9);
+            EXPECT_EQ(link.DetectorPowerX.load(), 200);
+            EXPECT_EQ(link.DetectorPowerY.load(), 9);
         }
-        EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
+        EXPECT_EQ(link.ReceiveState.load(), 1);
     }
 }
 
@@ -95,10 +95,10 @@ TEST_F(FrameParser, FlagsAndSignalOfTheLastGoodFrame) {
     f.flags = 0x07;
     f.signal = 33;
     feed(encodeFrame(f));
-    EXPECT_EQ(instrument::LinkState().HeadStatus.load(), 0x5D);
-    EXPECT_EQ(instrument::LinkState().HeadFlags.load(), 0x07);
-    EXPECT_EQ(instrument::LinkState().SerialSignalLevel.load(), 33);
-    EXPECT_EQ(instrument::LinkState().LinkWatchdogTicks, 0);
+    EXPECT_EQ(link.HeadStatus.load(), 0x5D);
+    EXPECT_EQ(link.HeadFlags.load(), 0x07);
+    EXPECT_EQ(link.SerialSignalLevel.load(), 33);
+    EXPECT_EQ(link.LinkWatchdogTicks, 0);
 }
 
 // A frame cut into two reads at every position gives the same result as one read.
@@ -108,7 +108,7 @@ TEST_F(FrameParser, FramesSplitAcrossReadsAtEveryPosition) {
     const Bytes stream = cat({encodeFrame(f), encodeFrame(FrameSpec::ready(-1))});
     for (size_t cut = 0; cut <= stream.size(); ++cut) {
         SCOPED_TRACE(cut);
-        instrument::ResetLinkState();
+        ResetLinkAndMeteo();
         fifo.Clear();
         instrument::StoreMeteoRaw({});
         feed(Bytes(stream.begin(), stream.begin() + cut));
@@ -118,7 +118,7 @@ TEST_F(FrameParser, FramesSplitAcrossReadsAtEveryPosition) {
         EXPECT_EQ(session.DetectorY.load(), 32767);
     }
     // Byte by byte through the single-byte entry.
-    instrument::ResetLinkState();
+    ResetLinkAndMeteo();
     for (uint8_t b : stream) parser.ReceiveFrameByte(b);
     EXPECT_EQ(drain(fifo), (std::vector<uint32_t>{0x01020304u, 0xFFFFFFFFu}));
 }
@@ -138,7 +138,7 @@ TEST_F(FrameParser, BrokenChecksums) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.broken));
-        instrument::ResetLinkState();
+        ResetLinkAndMeteo();
         fifo.Clear();
         sink = RecordingSink();
         sample.reset();
@@ -149,9 +149,9 @@ TEST_F(FrameParser, BrokenChecksums) {
         f.withMeteo(kMeteo).withXy(kXy, 3, 4);
         f.broken = c.broken;
         feed(encodeFrame(f));
-        EXPECT_EQ(instrument::LinkState().HeadFlags.load(), c.flagsTaken ? 0x0A : 0);
+        EXPECT_EQ(link.HeadFlags.load(), c.flagsTaken ? 0x0A : 0);
         EXPECT_EQ(sample.isSet(), c.flagsTaken);
-        EXPECT_EQ(instrument::LinkState().SerialSignalLevel.load(), c.signalTaken ? 55 : 0);
+        EXPECT_EQ(link.SerialSignalLevel.load(), c.signalTaken ? 55 : 0);
         EXPECT_EQ(drain(fifo), c.countTaken ? std::vector<uint32_t>{99} : std::vector<uint32_t>{});
         EXPECT_EQ(meteo.isSet(), c.meteoTaken);
         EXPECT_EQ(sink.alignmentEnabled, 0);
@@ -188,11 +188,11 @@ TEST_F(FrameParser, FullFifoDropsTheCountButWakesTheReader) {
 }
 
 TEST_F(FrameParser, SkipSamplesDropsFiveThenClearsOnTheSixth) {
-    instrument::LinkState().SkipSamples = true;
-    instrument::LinkState().SkippedSamples = 0;
+    link.SkipSamples = true;
+    link.SkippedSamples = 0;
     for (int i = 1; i <= 8; ++i) {
         feed(encodeFrame(FrameSpec::ready(i)));
-        EXPECT_EQ(instrument::LinkState().SkipSamples.load(), i < 6) << i;
+        EXPECT_EQ(link.SkipSamples.load(), i < 6) << i;
     }
     EXPECT_EQ(drain(fifo), (std::vector<uint32_t>{7, 8}));
 }
@@ -209,7 +209,7 @@ TEST_F(FrameParser, ZeemanTestListsCountsInsteadOfQueuing) {
 
 TEST_F(FrameParser, StatesOutsideAFrameRestartTheSearch) {
     for (uint8_t s : {uint8_t(0), uint8_t(36), uint8_t(200), uint8_t(255)}) {
-        instrument::LinkState().ReceiveState = s;
+        link.ReceiveState = s;
         feed(encodeFrame(FrameSpec::ready(s)));
         EXPECT_EQ(drain(fifo), std::vector<uint32_t>{s}) << int(s);
     }
@@ -304,7 +304,7 @@ TEST_F(FrameParser, EmptyOrNegativeSizeDoesNothing) {
     parser.feed(reinterpret_cast<const char*>(f.data()), 0);
     parser.feed(reinterpret_cast<const char*>(f.data()), -5);
     parser.feed(static_cast<const char*>(nullptr), 10);
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 1);
+    EXPECT_EQ(link.ReceiveState.load(), 1);
     EXPECT_EQ(sink.flagShows, 0);
 }
 
@@ -328,32 +328,32 @@ protected:
 
 TEST_F(ReplyParser, ProbeAnswers) {
     for (uint8_t second : {uint8_t(0xB1), uint8_t(0xB3), uint8_t(0xB4)}) {
-        instrument::LinkState().PendingReply = 1;
-        instrument::LinkState().ReplyText.clear();
+        link.PendingReply = 1;
+        link.ReplyText.clear();
         comCheck.reset();
-        instrument::LinkState().ProbeAnswered = false;
+        link.ProbeAnswered = false;
         feed(Bytes{'M', second});
         EXPECT_TRUE(comCheck.isSet());
-        EXPECT_TRUE(instrument::LinkState().ProbeAnswered.load());
-        EXPECT_EQ(instrument::LinkState().PendingReply, 0);
-        EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
+        EXPECT_TRUE(link.ProbeAnswered.load());
+        EXPECT_EQ(link.PendingReply, 0);
+        EXPECT_TRUE(link.ReplyText.isEmpty());
         EXPECT_EQ(sink.status.last(), QString::fromUtf8("Zaproszenie do załadowania programu."));
     }
 }
 
 TEST_F(ReplyParser, UnmatchedProbeKeepsTheTextAndNoLaterPairFires) {
-    instrument::LinkState().PendingReply = 1;
-    instrument::LinkState().ProbeAnswered = true;
+    link.PendingReply = 1;
+    link.ProbeAnswered = true;
     feed(Bytes{'M', 'X'});
-    EXPECT_FALSE(instrument::LinkState().ProbeAnswered.load());
-    EXPECT_EQ(instrument::LinkState().ReplyText.size(), 2);
-    EXPECT_EQ(instrument::LinkState().PendingReply, 1);
+    EXPECT_FALSE(link.ProbeAnswered.load());
+    EXPECT_EQ(link.ReplyText.size(), 2);
+    EXPECT_EQ(link.PendingReply, 1);
     feed(Bytes{'M', 0xB1});
-    EXPECT_EQ(instrument::LinkState().ReplyText.size(), 4);
+    EXPECT_EQ(link.ReplyText.size(), 4);
     EXPECT_FALSE(comCheck.isSet());
     // However long it runs, the text stays capped.
     feed(Bytes(5000, 'z'));
-    EXPECT_EQ(instrument::LinkState().ReplyText.size(), kReplyTextLimit);
+    EXPECT_EQ(link.ReplyText.size(), kReplyTextLimit);
     EXPECT_LE(sink.lists[LinkList::RSListBox].size(), 500);
 }
 
@@ -372,24 +372,24 @@ TEST_F(ReplyParser, BiosAndProgramTests) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        instrument::LinkState().PendingReply = c.pending;
-        instrument::LinkState().ReplyText.clear();
+        link.PendingReply = c.pending;
+        link.ReplyText.clear();
         programLoad.reset();
         sink = RecordingSink();
         feed(c.reply);
         EXPECT_EQ(sink.status, QStringList{c.status});
         EXPECT_EQ(programLoad.isSet(), c.loadEvent);
         EXPECT_EQ(sink.lists[LinkList::PSListBox2].size(), c.loadEvent ? 1 : 0);
-        EXPECT_EQ(instrument::LinkState().PendingReply, 0);
-        EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
+        EXPECT_EQ(link.PendingReply, 0);
+        EXPECT_TRUE(link.ReplyText.isEmpty());
     }
 }
 
 TEST_F(ReplyParser, ReplyTraceAndLoadedOverSerial) {
-    instrument::LinkState().PendingReply = 5;
+    link.PendingReply = 5;
     feed(Bytes{'c'});
     EXPECT_EQ(sink.status, QStringList{QString::fromUtf8("Program załadowany po RS")});
-    EXPECT_EQ(instrument::LinkState().PendingReply, 0);
+    EXPECT_EQ(link.PendingReply, 0);
     EXPECT_EQ(sink.lists[LinkList::RSListBox], QStringList{"99    c"});
     // No frame parsing meanwhile.
     feed(encodeFrame(FrameSpec::ready(3)));
@@ -398,7 +398,7 @@ TEST_F(ReplyParser, ReplyTraceAndLoadedOverSerial) {
 
 TEST_F(ReplyParser, StartUpTextBecomesLinesUntil226Characters) {
     session.TextLineMode = true;
-    instrument::LinkState().ReceiveState = 0;
+    link.ReceiveState = 0;
     feed(Bytes{'B', 'I', 'O', 'S', '\r', '\n', 'v', '1', '\r', '\n'});
     EXPECT_EQ(sink.lists[LinkList::PSListBox2], (QStringList{"BIOS", "v1"}));
     EXPECT_TRUE(session.TextLineMode);
@@ -408,7 +408,7 @@ TEST_F(ReplyParser, StartUpTextBecomesLinesUntil226Characters) {
     EXPECT_FALSE(session.TextLineMode);
     EXPECT_EQ(sink.lists[LinkList::PSListBox2].size(), 3);
     EXPECT_EQ(sink.lists[LinkList::PSListBox2].last(), QString(215, 'x') + "y");
-    EXPECT_TRUE(instrument::LinkState().ReplyText.isEmpty());
+    EXPECT_TRUE(link.ReplyText.isEmpty());
 }
 
 // ---- FFT sample blocks ----
@@ -418,7 +418,7 @@ protected:
     void SetUp() override {
         FrameParser::SetUp();
         session.FftTransfer = true;
-        instrument::LinkState().FftByteCount = 0;
+        link.FftByteCount = 0;
     }
 };
 
@@ -426,13 +426,13 @@ TEST_F(FftParser, BlocksFillTheSamplesUntil8192) {
     feed(encodeFftBlock({1, -1, 256, -32768, 32767, 0, 2, 3}));
     EXPECT_EQ(std::vector<int32_t>(sink.fftSamples.begin(), sink.fftSamples.begin() + 8),
               (std::vector<int32_t>{1, -1, 256, -32768, 32767, 0, 2, 3}));
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8);
+    EXPECT_EQ(link.FftByteCount.load(), 8);
     EXPECT_EQ(sink.lastGauge, 7);
-    EXPECT_EQ(instrument::LinkState().LinkWatchdogTicks, 0);
+    EXPECT_EQ(link.LinkWatchdogTicks, 0);
 
     feed(encodeFftBlock({9, 9, 9, 9, 9, 9, 9, 9}, true));
     EXPECT_EQ(sink.beeps, 1);
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8);
+    EXPECT_EQ(link.FftByteCount.load(), 8);
 
     Bytes rest;
     for (int i = 1; i < 1024; ++i) {
@@ -441,25 +441,25 @@ TEST_F(FftParser, BlocksFillTheSamplesUntil8192) {
         rest.insert(rest.end(), b.begin(), b.end());
     }
     feed(rest);
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
+    EXPECT_EQ(link.FftByteCount.load(), 8192);
     EXPECT_EQ(sink.fftSamples[8191], 1023);
     EXPECT_EQ(sink.fftDone, 1);
     EXPECT_FALSE(session.FftTransfer.load());
 }
 
 TEST_F(FftParser, NoSampleBeyond8192) {
-    instrument::LinkState().FftByteCount = 8188;
+    link.FftByteCount = 8188;
     feed(encodeFftBlock({1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
+    EXPECT_EQ(link.FftByteCount.load(), 8192);
     EXPECT_EQ(sink.fftSamples[8191], 4);
     EXPECT_EQ(sink.fftDone, 1);
     // Even with the transfer flag forced on, a 1025th block stores nothing.
     session.FftTransfer = true;
     feed(encodeFftBlock({1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8192);
+    EXPECT_EQ(link.FftByteCount.load(), 8192);
     // Without a buffer the samples are counted and discarded.
     sink.withFftBuffer = false;
-    instrument::LinkState().FftByteCount = 0;
+    link.FftByteCount = 0;
     feed(encodeFftBlock({1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(instrument::LinkState().FftByteCount.load(), 8);
+    EXPECT_EQ(link.FftByteCount.load(), 8);
 }

@@ -44,9 +44,10 @@ TEST(SignalSources, SerialStartsTheStreamAndCardHoldsTheSemaphore) {
 
 TEST(SignalSources, LinkSourceFollowsTheInstalledLink) {
     const instrument::LinkEvents events;
+    instrument::HeadLinkState link;
     instrument::SetLink({instrument::LinkKind::Serial});
-    EXPECT_TRUE(MakeLinkSignalSource(events, instrument::LinkState())->FollowsReadiness());
+    EXPECT_TRUE(MakeLinkSignalSource(events, link)->FollowsReadiness());
     instrument::SetLink({instrument::LinkKind::Card});
-    EXPECT_FALSE(MakeLinkSignalSource(events, instrument::LinkState())->FollowsReadiness());
+    EXPECT_FALSE(MakeLinkSignalSource(events, link)->FollowsReadiness());
     instrument::ResetLink();
 }

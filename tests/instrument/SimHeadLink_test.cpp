@@ -36,7 +36,7 @@ TEST_F(SimHeadLink, AutoReplyAndStreaming) {
     head.setAutoReply([](uint8_t c) { return c == 0x88 ? testsupport::Bytes{0x14, 0x1E} : testsupport::Bytes{}; });
     session.ReadingStopped = true;
     session.SignalMonitorStopped = true;
-    instrument::LinkState().PendingReply = 3;
+    link.PendingReply = 3;
     SendCommandByte(0x88);
     ASSERT_TRUE(pumpUntil([&] { return programLoad.isSet(); }));
     EXPECT_EQ(sink.status, QStringList{"Program OK."});

@@ -66,16 +66,16 @@ protected:
         useBackend(nullptr);
     }
     void TearDown() override {
-        SetLink({LinkKind::Card});
+        SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock::system(), &link});
         comm.reset();
         for (int n = 1; n <= TCheckCom::kPortCount; ++n) unsetenv(("VKM30_COM" + std::to_string(n)).c_str());
         LinkGlobalsFixture::TearDown();
     }
     void useBackend(std::unique_ptr<platform::SerialBackend> backend, LinkClock clock = LinkClock::system()) {
-        SetLink({LinkKind::Card});
+        SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock::system(), &link});
         comm = std::make_unique<TCommPortDriver>(nullptr, std::move(backend));
         comm->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* d, int32_t n) { parser.feed(d, n); });
-        SetLink({LinkKind::Card, comm.get(), nullptr, nullptr, clock});
+        SetLink({LinkKind::Card, comm.get(), nullptr, nullptr, clock, &link});
     }
     // A head on COM3 that restarts and invites only when the line comes up at its speed.
     void headOnCom3(int baud) {
@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<TCommPortDriver> comm;
     RecordingSink parserSink;
     SerialFrameParser parser{nullptr, &parserSink, session, calibration, events, link};
-    testsupport::PortSearchThreadsDouble searches{session, events};
+    testsupport::PortSearchThreadsDouble searches{session, events, link};
     RecordingCheckSink sink;
 };
 
@@ -240,8 +240,8 @@ TEST_F(CheckComFixture, EachTryRaisesRtsThenPulsesDtrAroundThePurge) {
     EXPECT_EQ(applied[1].baud, 57600);
     // The parser was ready for the start-up text and the invitation.
     EXPECT_TRUE(session.TextLineMode);
-    EXPECT_EQ(instrument::LinkState().PendingReply, 1);
-    EXPECT_EQ(instrument::LinkState().ReceiveState.load(), 0);
+    EXPECT_EQ(link.PendingReply, 1);
+    EXPECT_EQ(link.ReceiveState.load(), 0);
     EXPECT_TRUE(session.ReadingStopped.load());
     EXPECT_TRUE(session.SignalMonitorStopped.load());
 }

@@ -89,17 +89,18 @@ public:
 // dialog goes.
 class PortSearchThreadsDouble : public instrument::PortSearchThreads {
 public:
-    PortSearchThreadsDouble() : session_(ownSession_), events_(ownEvents_) {}
-    // The searches tell this session's reading to stop (the parser under test reads it) and wait
-    // on these events (the parser under test sets them).
-    PortSearchThreadsDouble(instrument::ReadingSession& session, instrument::LinkEvents& events)
-        : session_(session), events_(events) {}
+    PortSearchThreadsDouble() : session_(ownSession_), events_(ownEvents_), link_(ownLink_) {}
+    // The searches tell this session's reading to stop (the parser under test reads it), wait
+    // on these events (the parser under test sets them) and set this link state's reply.
+    PortSearchThreadsDouble(instrument::ReadingSession& session, instrument::LinkEvents& events,
+                            instrument::HeadLinkState& link)
+        : session_(session), events_(events), link_(link) {}
     // A search still under way ends before the session and the events it uses go.
     ~PortSearchThreadsDouble() override { search.reset(); }
     bool StartPortSearch(instrument::CheckComSink& owner, instrument::LoaderSpeeds speeds,
                          instrument::CheckComTimings timings) override {
         search.reset();
-        search = std::make_unique<instrument::TCheckCom>(owner, session_, events_, instrument::LinkState(), speeds, timings);
+        search = std::make_unique<instrument::TCheckCom>(owner, session_, events_, link_, speeds, timings);
         owner_ = &owner;
         ++starts;
         search->Resume();
@@ -120,6 +121,8 @@ private:
     instrument::ReadingSession& session_;
     instrument::LinkEvents ownEvents_;
     instrument::LinkEvents& events_;
+    instrument::HeadLinkState ownLink_;
+    instrument::HeadLinkState& link_;
 };
 
 class ReadingLinkDouble : public instrument::ReadingLink {
@@ -144,7 +147,8 @@ class KomunikatySinkDouble : public IKomunikatySink {
 public:
     instrument::ReadingSession session;
     instrument::ReadingSession& Session() override { return session; }
-    instrument::HeadLinkState& LinkState() override { return instrument::LinkState(); }
+    instrument::HeadLinkState link;
+    instrument::HeadLinkState& LinkState() override { return link; }
     void AddRecordingErrorRow() override {}
     void ShowWaitingForLaser() override {}
     bool ReopenFailedLink() override { return true; }

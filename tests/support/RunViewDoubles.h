@@ -140,7 +140,8 @@ public:
     instrument::ReadingSession& Session() override { return session; }
     instrument::LinkEvents events;
     instrument::LinkEvents& ThreadEvents() override { return events; }
-    instrument::HeadLinkState& LinkState() override { return instrument::LinkState(); }
+    instrument::HeadLinkState link;
+    instrument::HeadLinkState& LinkState() override { return link; }
     const SettingValues& Values() override { return values; }
     int StraightnessMethod() const override { return 0; }
     int MainPage() const override { return 0; }

@@ -19,8 +19,6 @@ LinkThreads::~LinkThreads() {
     reading_.reset();
 }
 
-instrument::HeadLinkState& LinkThreads::LinkState() { return instrument::LinkState(); }
-
 void LinkThreads::MakeCardSemaphore() {
     if (!events_.CardSemaphore) events_.CardSemaphore = std::make_unique<platform::BinarySemaphore>();
 }

@@ -75,7 +75,7 @@ public:
     instrument::ReadingSession& Session() { return session_; }
     // What the link has heard from the head and where its frame parser stands: the threads, the
     // frame parser, the link layer and the window read and write it.
-    instrument::HeadLinkState& LinkState();
+    instrument::HeadLinkState& LinkState() { return linkState_; }
     bool ReadingRunning() const;
     // The environment thread, unless one runs.
     bool StartMeteo();
@@ -112,6 +112,7 @@ private:
     // Before the threads that use them, so they go after them.
     instrument::LinkEvents events_;
     instrument::ReadingSession session_;
+    instrument::HeadLinkState linkState_;
     std::unique_ptr<instrument::TOdczyt> reading_;
     std::unique_ptr<instrument::TOdczytMeteo> meteo_;
     std::unique_ptr<instrument::TLoadProgram> loader_;

@@ -177,8 +177,9 @@ void TMainForm::FormCreate() {
     Threads().Session().TextLineMode = false;
     SkipSamples = 0;
 
-    // The link's threads and their events were made with the frame parser (Link().CreateObjects()),
-    // which sets SampleEvent and MeteoDataEvent once the serial link opens.
+    // The link's threads, their events and the link state were made with the link (the window's
+    // LinkParts); the frame parser (Link().CreateObjects()) sets SampleEvent and MeteoDataEvent
+    // once the serial link opens.
     Threads().Session().ReadingStopped = true;
     Threads().Events().MeteoStopped = true;
     Threads().Session().SignalMonitorStopped = true;
@@ -248,10 +249,11 @@ void TMainForm::FormDestroy() {
     AngularPoints.reset();
     VelocitySamples.reset();
 
-    threads_.reset();  // the events and the semaphore, once nothing can signal them
+    // The installed link reads the link state that the threads' owner holds: it goes first.
+    Link().Release();
+    threads_.reset();  // the events, the semaphore and the link state, once nothing can use them
     FreeVibrationBuffers();
     MachineTable().Close();
-    Link().Release();
 }
 
 bool TMainForm::StopThreadsAndWait(int timeoutMs) {
