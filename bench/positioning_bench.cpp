@@ -1,7 +1,9 @@
 // Evaluation of a positioning run by points x cycles: means, deviations and every run-level
 // figure ("Stats"), and those with the chart's series ("StatsAndSeries"), against the same sums
 // over flat arrays in the same run (the run copied once into them beforehand, series buffers
-// reused).
+// reused). Ours evaluates the same unchanged run again and again, as the window does when it
+// shows a run's results for another standard: the run's flat copy, kept with the run, is made
+// by the first evaluation only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +16,8 @@
 
 namespace {
 
-// As the main window evaluates: the run copied once into the copy it keeps, then everything
-// from the copy.
+// As the main window evaluates: the run's readings taken from the flat copy kept with the run,
+// then everything from them.
 void evaluate(evaluation::PositioningReadings& readings, const TCykl& run, TPunkt& means, TPunkt& sigmas,
               std::vector<evaluation::SeriesValues>* series) {
     readings.Read(run);

@@ -105,7 +105,7 @@ void addColumn(std::vector<QPointF>& series, double x, const double* first, size
 // Points per block of the sums: a block's accumulators stay in the first-level cache, its rows
 // of readings are read once per pass, and its fixed length lets the compiler use vector
 // instructions. The readings run on to a whole number of blocks with zeros.
-constexpr int kBlock = 64;
+constexpr int kBlock = foundations::FlatRun::kRowBlock;
 
 // From the sums of n readings less a shift (any value: the deviation does not depend on it).
 double sampleDeviation(double s1, double s2, double n) {
@@ -200,67 +200,30 @@ double maxSpreadPlusReversalOf(Stats st) {
 }  // namespace
 
 const TCykl PositioningReadings::kNoCycles;
+const foundations::FlatRun PositioningReadings::kNoReadings;
 
 PositioningReadings::PositioningReadings(const TCykl& cycles) { Read(cycles); }
 
 void PositioningReadings::Read(const TCykl& cycles) {
     cycles_ = &cycles;
-    cycleCount_ = cycles.Count();
-    points_ = EvaluatedPointCount(cycles);
-    unidirectional_ = true;
+    flat_ = &cycles.Flat();
+    const int cycleCount = flat_->cycles;
+    const size_t stride = flat_->stride;
+    // Every row is written whole below (a run without cycles has no rows).
+    sums_.resize(2 * stride);
+    extremes_.resize(4 * stride);
+    deviationSums_.resize(4 * stride);
+    // Each cycle's span, its extremes starting at its own first point (so a cycle whose
+    // deviations are all of one sign gets its true span).
     forwardSpan_ = backwardSpan_ = 0.0;
-    stride_ = (static_cast<size_t>(points_) + kBlock - 1) / kBlock * kBlock;
-    // Every row is written whole below; resizing within the room of an earlier run sets
-    // nothing aside and clears nothing.
-    forward_.resize(stride_ * static_cast<size_t>(cycleCount_));
-    backward_.resize(stride_ * static_cast<size_t>(cycleCount_));
-    lastDystans_.assign(static_cast<size_t>(points_), 0.0);
-    sums_.assign(2 * stride_, 0.0);
-    extremes_.assign(4 * stride_, 0.0);
-    deviationSums_.assign(4 * stride_, 0.0);
-    // The one walk over the points themselves: each cycle's evaluated readings into its rows,
-    // and its span over all its points, the extremes starting at its own first point (so a cycle
-    // whose deviations are all of one sign gets its true span).
-    int c = 0;
-    for (const TCyklItem& cycle : cycles.Items()) {
-        double* a = forward_.data() + static_cast<size_t>(c) * stride_;
-        double* r = backward_.data() + static_cast<size_t>(c) * stride_;
-        ++c;
-        const int count = cycle.Punkt.Count();
-        std::fill(a + points_, a + stride_, 0.0);
-        std::fill(r + points_, r + stride_, 0.0);
-        if (count == 0) continue;
-        const TPunktItem& first = cycle.Punkt[0];
-        double maxA = first.Xa, minA = maxA, maxR = first.Xr, minR = maxR;
-        int k = 0;
-        for (const TPunktItem& p : cycle.Punkt.Items()) {
-            const double x = p.Xa, y = p.Xr;
-            if (k < points_) {
-                a[k] = x;
-                r[k] = y;
-            }
-            ++k;
-            maxA = x > maxA ? x : maxA;
-            minA = x < minA ? x : minA;
-            maxR = y > maxR ? y : maxR;
-            minR = y < minR ? y : minR;
-        }
-        if (maxA - minA > forwardSpan_) forwardSpan_ = maxA - minA;
-        if (maxR - minR > backwardSpan_) backwardSpan_ = maxR - minR;
+    for (int c = 0; c < cycleCount; ++c) {
+        const double* extent = flat_->extents.data() + 4 * static_cast<size_t>(c);
+        if (extent[0] - extent[1] > forwardSpan_) forwardSpan_ = extent[0] - extent[1];
+        if (extent[2] - extent[3] > backwardSpan_) backwardSpan_ = extent[2] - extent[3];
     }
-    if (cycleCount_ == 0) return;
-    for (const TPunktItem& p : cycles[0].Punkt.Items())
-        if (p.Xr != 0.0) {
-            unidirectional_ = false;
-            break;
-        }
-    int k = 0;
-    for (const TPunktItem& p : cycles[cycleCount_ - 1].Punkt.Items()) {
-        if (k == points_) break;
-        lastDystans_[static_cast<size_t>(k++)] = p.Dystans;
-    }
+    if (cycleCount == 0) return;
     // The per-point sums and absolute extremes, block by block over the rows.
-    for (size_t b = 0; b < stride_; b += kBlock) {
+    for (size_t b = 0; b < stride; b += kBlock) {
         double up[kBlock], down[kBlock], maxA[kBlock], minA[kBlock], maxR[kBlock], minR[kBlock];
         const double* a0 = Forward(0) + b;
         const double* r0 = Backward(0) + b;
@@ -270,7 +233,7 @@ void PositioningReadings::Read(const TCykl& cycles) {
             maxA[i] = minA[i] = std::fabs(a0[i]);
             maxR[i] = minR[i] = std::fabs(r0[i]);
         }
-        for (int cycle = 1; cycle < cycleCount_; ++cycle) {
+        for (int cycle = 1; cycle < cycleCount; ++cycle) {
             const double* a = Forward(cycle) + b;
             const double* r = Backward(cycle) + b;
             for (int i = 0; i < kBlock; ++i) {
@@ -284,14 +247,14 @@ void PositioningReadings::Read(const TCykl& cycles) {
             }
         }
         // The sums of d = x - x̄ and of d² over the cycles, while the block's rows are at hand.
-        const double dn = cycleCount_;
+        const double dn = cycleCount;
         double mUp[kBlock], mDown[kBlock];
         for (int i = 0; i < kBlock; ++i) {
             mUp[i] = up[i] / dn;
             mDown[i] = down[i] / dn;
         }
         double s1u[kBlock] = {}, s2u[kBlock] = {}, s1d[kBlock] = {}, s2d[kBlock] = {};
-        for (int cycle = 0; cycle < cycleCount_; ++cycle) {
+        for (int cycle = 0; cycle < cycleCount; ++cycle) {
             const double* a = Forward(cycle) + b;
             const double* r = Backward(cycle) + b;
             for (int i = 0; i < kBlock; ++i) {
@@ -304,15 +267,15 @@ void PositioningReadings::Read(const TCykl& cycles) {
             }
         }
         std::copy_n(s1u, kBlock, deviationSums_.data() + b);
-        std::copy_n(s2u, kBlock, deviationSums_.data() + stride_ + b);
-        std::copy_n(s1d, kBlock, deviationSums_.data() + 2 * stride_ + b);
-        std::copy_n(s2d, kBlock, deviationSums_.data() + 3 * stride_ + b);
+        std::copy_n(s2u, kBlock, deviationSums_.data() + stride + b);
+        std::copy_n(s1d, kBlock, deviationSums_.data() + 2 * stride + b);
+        std::copy_n(s2d, kBlock, deviationSums_.data() + 3 * stride + b);
         std::copy_n(up, kBlock, sums_.data() + b);
-        std::copy_n(down, kBlock, sums_.data() + stride_ + b);
+        std::copy_n(down, kBlock, sums_.data() + stride + b);
         std::copy_n(maxA, kBlock, extremes_.data() + b);
-        std::copy_n(minA, kBlock, extremes_.data() + stride_ + b);
-        std::copy_n(maxR, kBlock, extremes_.data() + 2 * stride_ + b);
-        std::copy_n(minR, kBlock, extremes_.data() + 3 * stride_ + b);
+        std::copy_n(minA, kBlock, extremes_.data() + stride + b);
+        std::copy_n(maxR, kBlock, extremes_.data() + 2 * stride + b);
+        std::copy_n(minR, kBlock, extremes_.data() + 3 * stride + b);
     }
 }
 

@@ -19,30 +19,29 @@
 
 namespace evaluation {
 
-// A run's readings copied once into flat arrays, cycle after cycle, so that an evaluation walks
-// memory in order instead of two checked look-ups and two pointer hops per reading. Made from
-// the run at the start of an evaluation, with the per-point sums and extremes every evaluation
-// needs taken from the flat copy at once; it keeps a reference to the run and is not updated
-// when the run changes. The functions below that take a TCykl make one of these themselves.
+// What every evaluation of a run needs from its readings: the run's flat copy (kept with the
+// run, see TCykl::Flat) and the per-point sums and extremes taken from it at once. Holds on to
+// the run and its copy: Read it again after the run changes. The functions below that take a
+// TCykl make one of these themselves.
 class PositioningReadings {
 public:
     PositioningReadings() = default;  // no run: no cycles, no points
     explicit PositioningReadings(const TCykl& cycles);
-    // Copies a run again (the same run after a change, or another), in the room the last one
+    // Takes a run again (the same run after a change, or another), in the room the last one
     // had: an owner that evaluates again and again keeps one of these and sets no memory aside
     // for each evaluation, nor has the system hand it over afresh.
     void Read(const TCykl& cycles);
 
     const TCykl& Cycles() const { return *cycles_; }
-    int CycleCount() const { return cycleCount_; }
-    int PointCount() const { return points_; }         // EvaluatedPointCount
-    bool Unidirectional() const { return unidirectional_; }
+    int CycleCount() const { return flat_->cycles; }
+    int PointCount() const { return flat_->points; }  // EvaluatedPointCount
+    bool Unidirectional() const { return flat_->firstCycleXrAllZero; }
     // Xa and Xr of cycle c at the evaluated points; the row runs on to Stride() with zeros.
-    const double* Forward(int c) const { return forward_.data() + size_t(c) * stride_; }
-    const double* Backward(int c) const { return backward_.data() + size_t(c) * stride_; }
-    size_t Stride() const { return stride_; }
+    const double* Forward(int c) const { return flat_->forward.data() + size_t(c) * flat_->stride; }
+    const double* Backward(int c) const { return flat_->backward.data() + size_t(c) * flat_->stride; }
+    size_t Stride() const { return flat_->stride; }
     // Dystans of the last cycle at the evaluated points.
-    const double* LastDystans() const { return lastDystans_.data(); }
+    const double* LastDystans() const { return flat_->lastDystans.data(); }
     // Largest span of Xa and of Xr within one cycle, over all points of each cycle.
     double ForwardSpan() const { return forwardSpan_; }
     double BackwardSpan() const { return backwardSpan_; }
@@ -51,28 +50,24 @@ public:
     // cycle 0's reading and replaced only by a strictly larger (smaller) one. Rows run on to
     // Stride() like the readings.
     const double* ForwardSums() const { return sums_.data(); }
-    const double* BackwardSums() const { return sums_.data() + stride_; }
+    const double* BackwardSums() const { return sums_.data() + Stride(); }
     const double* ForwardAbsMax() const { return extremes_.data(); }
-    const double* ForwardAbsMin() const { return extremes_.data() + stride_; }
-    const double* BackwardAbsMax() const { return extremes_.data() + 2 * stride_; }
-    const double* BackwardAbsMin() const { return extremes_.data() + 3 * stride_; }
+    const double* ForwardAbsMin() const { return extremes_.data() + Stride(); }
+    const double* BackwardAbsMax() const { return extremes_.data() + 2 * Stride(); }
+    const double* BackwardAbsMin() const { return extremes_.data() + 3 * Stride(); }
     // Per evaluated point: the sums over the cycles of d = x - x̄ and of d², x̄ being the sum
     // above divided by the cycle count, for Xa and for Xr.
     const double* ForwardDeviationSums() const { return deviationSums_.data(); }
-    const double* ForwardSquareSums() const { return deviationSums_.data() + stride_; }
-    const double* BackwardDeviationSums() const { return deviationSums_.data() + 2 * stride_; }
-    const double* BackwardSquareSums() const { return deviationSums_.data() + 3 * stride_; }
+    const double* ForwardSquareSums() const { return deviationSums_.data() + Stride(); }
+    const double* BackwardDeviationSums() const { return deviationSums_.data() + 2 * Stride(); }
+    const double* BackwardSquareSums() const { return deviationSums_.data() + 3 * Stride(); }
 
 private:
-    const TCykl* cycles_ = &kNoCycles;
-    int cycleCount_ = 0;
-    int points_ = 0;
-    size_t stride_ = 0;
-    bool unidirectional_ = true;
-    double forwardSpan_ = 0.0, backwardSpan_ = 0.0;
-    std::vector<double> forward_, backward_;  // written whole by Read
     static const TCykl kNoCycles;
-    std::vector<double> lastDystans_;
+    static const foundations::FlatRun kNoReadings;
+    const TCykl* cycles_ = &kNoCycles;
+    const foundations::FlatRun* flat_ = &kNoReadings;
+    double forwardSpan_ = 0.0, backwardSpan_ = 0.0;
     std::vector<double> sums_, extremes_, deviationSums_;
 };
 

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -66,13 +67,34 @@ public:
         if (this != &o) Assign(o);
         return *this;
     }
-    TOwnedCollection(TOwnedCollection&&) noexcept = default;
-    TOwnedCollection& operator=(TOwnedCollection&&) noexcept = default;
+    // A moved-from collection is left empty, and both sides count as changed (see Revision).
+    TOwnedCollection(TOwnedCollection&& o) noexcept : items_(std::move(o.items_)) {
+        o.items_.clear();
+        ++o.revision_;
+    }
+    TOwnedCollection& operator=(TOwnedCollection&& o) noexcept {
+        if (this != &o) {
+            items_ = std::move(o.items_);
+            o.items_.clear();
+            ++o.revision_;
+        }
+        ++revision_;
+        return *this;
+    }
 
     int Count() const { return static_cast<int>(items_.size()); }
     bool isEmpty() const { return items_.empty(); }
+    // Goes up whenever the collection may have changed: on every change, and whenever an item is
+    // handed out for change (any non-const access to the items, whether or not it writes), so
+    // that a copy made from the collection can tell it is out of date. An item reference kept
+    // from before and written later goes unseen: take items afresh for each change.
+    std::uint64_t Revision() const { return revision_; }
     // Out-of-range index: std::out_of_range (the list index error).
-    Item& GetItem(int i) { return *items_.at(checked(i)); }
+    Item& GetItem(int i) {
+        Item& item = *items_.at(checked(i));
+        ++revision_;
+        return item;
+    }
     const Item& GetItem(int i) const { return *items_.at(checked(i)); }
     Item& operator[](int i) { return GetItem(i); }
     const Item& operator[](int i) const { return GetItem(i); }
@@ -80,22 +102,33 @@ public:
     TItemRange<const Item, const std::unique_ptr<Item>> Items() const {
         return {items_.data(), items_.data() + items_.size()};
     }
-    TItemRange<Item, std::unique_ptr<Item>> Items() { return {items_.data(), items_.data() + items_.size()}; }
+    TItemRange<Item, std::unique_ptr<Item>> Items() {
+        ++revision_;
+        return {items_.data(), items_.data() + items_.size()};
+    }
     // Exactly n items: the first ones kept as they are, missing ones added as new items, the
     // rest deleted. For results refilled on every evaluation without freeing and allocating
     // each item again.
     void Resize(int n) {
+        ++revision_;
         const size_t want = n < 0 ? 0 : static_cast<size_t>(n);
         if (items_.size() > want) items_.resize(want);
         items_.reserve(want);
         while (items_.size() < want) items_.push_back(std::make_unique<Item>());
     }
     Item& Add() {
+        ++revision_;
         items_.push_back(std::make_unique<Item>());
         return *items_.back();
     }
-    void Delete(int i) { items_.erase(items_.begin() + checked(i)); }
-    void Clear() { items_.clear(); }
+    void Delete(int i) {
+        items_.erase(items_.begin() + checked(i));
+        ++revision_;
+    }
+    void Clear() {
+        items_.clear();
+        ++revision_;
+    }
     // Copies every item of Source (this collection's items are cleared first).
     void Assign(const TOwnedCollection& source) {
         std::vector<std::unique_ptr<Item>> copy;
@@ -105,6 +138,7 @@ public:
             copy.back()->Assign(*it);
         }
         items_ = std::move(copy);
+        ++revision_;
     }
     // Writes Count, then each item.
     void SaveToStream(QIODevice& s) const {
@@ -116,6 +150,7 @@ public:
     // aside from the stored count: items are added as they are read. A negative count is a
     // damaged stream, refused like a short one.
     void LoadFromStream(QIODevice& s) {
+        ++revision_;
         const int32_t n = foundations::readInt32(s);
         if (n < 0) throw foundations::StreamReadError("negative item count");
         for (int32_t i = 0; i < n; ++i) {
@@ -131,6 +166,7 @@ public:
         for (const auto& it : items_) it->WriteItem(w);
     }
     void LoadFromBytes(foundations::ByteReader& r) {
+        ++revision_;
         const int32_t n = r.readInt32();
         if (n < 0) throw foundations::StreamReadError("negative item count");
         const int64_t fits = r.remaining() / Item::kMinBytes;
@@ -148,6 +184,7 @@ private:
         return static_cast<size_t>(i);
     }
     std::vector<std::unique_ptr<Item>> items_;
+    std::uint64_t revision_ = 0;
 };
 
 class TPunktItem {
@@ -199,7 +236,60 @@ public:
     void ReadItem(foundations::ByteReader& r) { Punkt.LoadFromBytes(r); }
 };
 
-class TCykl : public TOwnedCollection<TCyklItem> {};
+namespace foundations {
+
+// A run's readings laid out flat, cycle after cycle, for an evaluation to walk in memory order
+// instead of two checked look-ups and two pointer hops per reading.
+struct FlatRun {
+    // Rows run on with zeros to a whole number of blocks of this many points, so that a reader
+    // can take them in fixed blocks.
+    static constexpr int kRowBlock = 64;
+    int cycles = 0;
+    int points = 0;      // the points every cycle has: cycle 0's count, or a shorter cycle's
+    size_t stride = 0;   // row length: points rounded up to whole blocks
+    // Xa and Xr of cycle c, point k < points, at c * stride + k.
+    std::vector<double> forward, backward;
+    // Dystans of the last cycle's first `points` points.
+    std::vector<double> lastDystans;
+    // Per cycle, over all its points: largest Xa, smallest Xa, largest Xr, smallest Xr, each
+    // starting at the cycle's first point and replaced only by a strictly larger (smaller)
+    // one; zeros for a cycle without points.
+    std::vector<double> extents;
+    bool firstCycleXrAllZero = true;  // also for a run without cycles
+};
+
+}  // namespace foundations
+
+class TCykl : public TOwnedCollection<TCyklItem> {
+public:
+    // The run's flat copy: made when first asked for and kept until the run or any of its
+    // cycles' points changes (see Revision), then made again when next asked for. The reference
+    // stays valid while the run lives; its contents are those of the last call. Not for two
+    // threads at once.
+    const foundations::FlatRun& Flat() const;
+
+private:
+    // The copy and the revisions it was made at. A copied or moved run makes its own.
+    struct FlatCopy {
+        FlatCopy() = default;
+        FlatCopy(const FlatCopy&) {}
+        FlatCopy(FlatCopy&&) noexcept {}
+        FlatCopy& operator=(const FlatCopy&) {
+            made = false;
+            return *this;
+        }
+        FlatCopy& operator=(FlatCopy&&) noexcept {
+            made = false;
+            return *this;
+        }
+        foundations::FlatRun run;
+        bool made = false;
+        std::uint64_t revision = 0;
+        std::vector<std::uint64_t> pointRevisions;  // each cycle's Punkt
+    };
+    bool flatCurrent() const;
+    mutable FlatCopy flat_;
+};
 
 class TVelValueItem {
 public:

@@ -461,3 +461,98 @@ TEST(PositioningStats, ReadingsReadAgainAreAFreshCopy) {
         }
     }
 }
+
+namespace {
+
+// Everything an evaluation from `readings` shows: means, deviations, every figure and the
+// chart's series, flat.
+std::vector<double> shown(const PositioningReadings& readings) {
+    TPunkt means, sigmas;
+    ComputePointMeans(readings, means);
+    ComputePointSigmas(readings, sigmas);
+    const PositioningFigures f = ComputePositioningFigures(readings, means, sigmas);
+    std::vector<double> all{double(readings.CycleCount()), double(readings.PointCount()),
+                            double(readings.Unidirectional()), f.accuracy.pooled, f.accuracy.total,
+                            f.repeatability.bidirectional, f.reversal.mean, f.span.forward, f.span.backward,
+                            f.Pa, f.P, f.Ps, f.J};
+    for (const TPunkt* stats : {&means, &sigmas})
+        for (const TPunktItem& p : stats->Items()) all.insert(all.end(), {p.Dystans, p.Xa, p.Xr});
+    std::vector<SeriesValues> series;
+    PositioningChartSeries(readings, means, sigmas, false, 0, series);
+    for (const SeriesValues& s : series)
+        for (const QPointF& p : s.points) all.insert(all.end(), {p.x(), p.y()});
+    return all;
+}
+
+}  // namespace
+
+// The flat copy kept with a run is never taken for the run after a change: whichever way the
+// points change after an evaluation (a point accepted, a value edited in the table, a point or
+// a cycle deleted, a file loaded over the run, the targets inserted), the next evaluation is
+// that of a fresh copy of the changed run. `held` is cycle 1's points, taken before the
+// evaluation as a caller that keeps them at hand would.
+TEST(PositioningStats, AnEvaluationAfterAChangeSeesIt) {
+    const TCykl other = generatedRun(40, 3, -2, 0.5, 0.7, 0);
+    struct Row {
+        const char* name;
+        void (*change)(TCykl& run, TPunkt& held, const TCykl& other);
+    } rows[] = {
+        {"value edited", [](TCykl& run, TPunkt&, const TCykl&) { run[2].Punkt[5].Xa += 3; }},
+        {"backward value edited", [](TCykl& run, TPunkt&, const TCykl&) { run[0].Punkt[69].Xr = 0.25; }},
+        {"all backward cleared", [](TCykl& run, TPunkt&, const TCykl&) {
+             for (TCyklItem& c : run.Items())
+                 for (TPunktItem& p : c.Punkt.Items()) p.Xr = 0;
+         }},
+        {"held points edited", [](TCykl&, TPunkt& held, const TCykl&) { held[3].Xa -= 1; }},
+        {"held points walked and edited", [](TCykl&, TPunkt& held, const TCykl&) {
+             for (TPunktItem& p : held.Items()) p.Xr *= 2;
+         }},
+        {"point accepted in every cycle", [](TCykl& run, TPunkt&, const TCykl&) {
+             for (TCyklItem& c : run.Items()) {
+                 TPunktItem& p = c.Punkt.Add();
+                 p.Dystans = 500;
+                 p.Xa = 4;
+                 p.Xr = 3;
+             }
+         }},
+        {"point accepted in one cycle", [](TCykl&, TPunkt& held, const TCykl&) { held.Add().Xa = 50; }},
+        {"point deleted", [](TCykl&, TPunkt& held, const TCykl&) { held.Delete(0); }},
+        {"points trimmed", [](TCykl&, TPunkt& held, const TCykl&) { held.Resize(20); }},
+        {"target inserted", [](TCykl& run, TPunkt&, const TCykl&) {
+             int at = 0;
+             run[3].Punkt.InsertSorted(at, 1.25);
+         }},
+        {"cycle added", [](TCykl& run, TPunkt&, const TCykl& other) { run.Add().Punkt = other[0].Punkt; }},
+        {"cycle deleted", [](TCykl& run, TPunkt&, const TCykl&) { run.Delete(0); }},
+        {"held points replaced", [](TCykl&, TPunkt& held, const TCykl& other) { held = other[1].Punkt; }},
+        {"held points moved over", [](TCykl&, TPunkt& held, const TCykl& other) {
+             TPunkt copy = other[1].Punkt;
+             held = std::move(copy);
+         }},
+        {"file loaded", [](TCykl& run, TPunkt&, const TCykl& other) {
+             QByteArray bytes;
+             foundations::ByteWriter w(bytes);
+             other.SaveToBytes(w);
+             w.flush();
+             foundations::ByteReader r(bytes);
+             run.Clear();
+             run.LoadFromBytes(r);
+         }},
+        {"run assigned", [](TCykl& run, TPunkt&, const TCykl& other) { run = other; }},
+        {"run moved over", [](TCykl& run, TPunkt&, const TCykl& other) { run = TCykl(other); }},
+        {"run cleared", [](TCykl& run, TPunkt&, const TCykl&) { run.Clear(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TCykl run = generatedRun(70, 4, 5, 0.3, 1.5, 0);
+        TPunkt& held = run[1].Punkt;
+        PositioningReadings kept(run);
+        const std::vector<double> before = shown(kept);
+        r.change(run, held, other);
+        kept.Read(run);
+        const std::vector<double> after = shown(kept);
+        const TCykl fresh(run);
+        EXPECT_EQ(after, shown(PositioningReadings(fresh)));
+        EXPECT_NE(after, before);  // the change shows in what is evaluated
+    }
+}

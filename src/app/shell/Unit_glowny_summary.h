@@ -31,7 +31,7 @@ public:
 
 private:
     TMainForm& f_;
-    // The run's readings as the last evaluation copied them: kept so that every evaluation
-    // copies into the same room. Read again before each use.
+    // The run's readings as the last evaluation took them: kept so that every evaluation
+    // works in the same room. Read again before each use.
     evaluation::PositioningReadings readings_;
 };
