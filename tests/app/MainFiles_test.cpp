@@ -15,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "app/dialogs/PunktyPoz.h"
 #include "evaluation/MeasurementFiles.h"
+#include "evaluation/PositioningStats.h"
 #include "foundations/widgets/RealSpinEdit.h"
 #include "app/dialogs/Unit_Komunikaty.h"
 #include "support/FifoFile.h"
@@ -160,6 +161,37 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     EXPECT_TRUE(f->Commands().Zapiszjako1->isEnabled());
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - run1.dt2");
     EXPECT_EQ(messagesOfType(TMsgDlgType::mtError), 0);
+}
+
+// The window evaluates its run again after the run changed (a value changed in place, another
+// file opened over it): what it shows is the evaluation of the changed run, never the last one.
+TEST_F(MainFilesTest, AnEvaluationAfterTheRunChangedIsThatOfTheChangedRun) {
+    startWindow();
+    onType(0);
+    const auto expectEvaluationOf = [this](const TCykl& run) {
+        const TCykl fresh(run);  // its own flat copy
+        TPunkt means, sigmas;
+        evaluation::ComputePointMeans(fresh, means);
+        evaluation::ComputePointSigmas(fresh, sigmas);
+        EXPECT_TRUE(same(*f->ForwardStats, means));
+        EXPECT_TRUE(same(*f->BackwardStats, sigmas));
+    };
+    const QString first = path("first.dt2"), second = path("second.dt2");
+    SavePositioningFile(first, TMeasurementHeader(), cycles(3, 6));
+    SavePositioningFile(second, TMeasurementHeader(), cycles(2, 8, 5.0));
+    openAnswer = first;
+    trigger("Otworz1");
+    expectEvaluationOf(cycles(3, 6));
+
+    (*f->PositioningCycles)[1].Punkt[2].Xa += 4;
+    f->Summary().EvaluatePositioning(true);
+    TCykl changed = cycles(3, 6);
+    changed[1].Punkt[2].Xa += 4;
+    expectEvaluationOf(changed);
+
+    openAnswer = second;
+    trigger("Otworz1");
+    expectEvaluationOf(cycles(2, 8, 5.0));
 }
 
 TEST_F(MainFilesTest, EachTypeOpensOnItsPage) {
