@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "foundations/LocaleTable.h"
-#include "instrument/OdczytMeteo.h"
 #include "platform/AppPaths.h"
 
 namespace bench {
@@ -23,7 +22,6 @@ void PrepareOffscreenWindow(const char* programName, const QString& folder) {
     platform::setProgramDirectory(folder);
     platform::setAppRegistryFile(QDir(folder).filePath("settings.ini"));
     foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
-    instrument::StoreMeteoRaw({});
 }
 
 }  // namespace bench

@@ -3,10 +3,13 @@
 // the owner of the link's threads and handed by reference to what uses it, which must not
 // outlive it. The serial link's frame parser writes it; the card's reading thread stores its flag
 // bytes in it; the installed link's status predicates, the reading, the loader and the service
-// panel read it. A field shared between threads is atomic.
+// panel read it. A field shared between threads is atomic (or behind a lock).
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+
+#include "instrument/MeteoConversion.h"
 
 namespace instrument {
 
@@ -48,8 +51,23 @@ struct HeadLinkState {
     QString ReplyText;
 
     // What the head and the parser said, and the link's flags, back to their start values (the
-    // check box mirror and the remote event's tick are no part of it).
+    // check box mirror, the remote event's tick and the environment words are no part of it).
     void Reset();
+
+    // The six words of the last serial environment block. The frame parser stores them, the
+    // environment thread copies them; a lock keeps the six together.
+    void StoreMeteoRaw(const MeteoWords& words) {
+        std::lock_guard<std::mutex> g(meteoRawLock_);
+        meteoRaw_ = words;
+    }
+    MeteoWords LoadMeteoRaw() const {
+        std::lock_guard<std::mutex> g(meteoRawLock_);
+        return meteoRaw_;
+    }
+
+private:
+    mutable std::mutex meteoRawLock_;
+    MeteoWords meteoRaw_{};
 };
 
 }  // namespace instrument

@@ -23,11 +23,6 @@ void MeteoAverager::average(MeteoWords& raw, int threshold) {
     }
 }
 
-MeteoAverager& sharedMeteoAverager() {
-    static MeteoAverager averager;
-    return averager;
-}
-
 std::optional<double> ConvertMeteoValue(const int32_t (&table)[2][10], int channel, int32_t raw) {
     const int32_t* a = table[0];
     const int32_t* b = table[1];

@@ -34,9 +34,6 @@ private:
     std::array<std::array<int32_t, kMeteoWindow>, kMeteoChannels> samples_{};
 };
 
-// The windows keep their contents from one environment thread to the next.
-MeteoAverager& sharedMeteoAverager();
-
 // Raw value → physical value on the calibration segments of one channel (channel 0-5, table
 // rows as in CalibrationTable[channel]). nullopt when the segment has no slope to speak of (two
 // equal raw readings, as in an empty table) or the result is not finite.

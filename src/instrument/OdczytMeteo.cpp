@@ -8,30 +8,9 @@
 
 namespace instrument {
 
-namespace {
-std::mutex& rawLock() {
-    static std::mutex m;
-    return m;
-}
-MeteoWords& rawWords() {
-    static MeteoWords w{};
-    return w;
-}
-}  // namespace
-
-void StoreMeteoRaw(const MeteoWords& words) {
-    std::lock_guard<std::mutex> g(rawLock());
-    rawWords() = words;
-}
-
-MeteoWords LoadMeteoRaw() {
-    std::lock_guard<std::mutex> g(rawLock());
-    return rawWords();
-}
-
 TOdczytMeteo::TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange,
-                           LinkEvents& events)
-    : sink_(sink), settings_(settings), cardExchange_(std::move(cardExchange)), events_(events) {}
+                           LinkEvents& events, const HeadLinkState& link)
+    : sink_(sink), settings_(settings), cardExchange_(std::move(cardExchange)), events_(events), link_(link) {}
 
 TOdczytMeteo::~TOdczytMeteo() {
     worker_.requestTerminate();
@@ -59,7 +38,7 @@ void TOdczytMeteo::SetCounts(const MeteoWords& raw) {
 }
 
 void TOdczytMeteo::Average(MeteoWords& raw) {
-    if (settings_.averagingOn.load()) sharedMeteoAverager().average(raw, settings_.changeThreshold.load());
+    if (settings_.averagingOn.load()) averager_.average(raw, settings_.changeThreshold.load());
 }
 
 void TOdczytMeteo::Execute(uint64_t generation) {
@@ -107,7 +86,7 @@ void TOdczytMeteo::Execute(uint64_t generation) {
                 break;
             }
             events_.MeteoDataEvent.reset();
-            raw = LoadMeteoRaw();
+            raw = link_.LoadMeteoRaw();
             SetCounts(raw);
             RunOnUiThread([&] { sink_.ShowServiceRawValues(raw); });
             Average(raw);

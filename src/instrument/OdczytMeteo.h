@@ -8,16 +8,12 @@
 #include <mutex>
 #include <optional>
 
+#include "instrument/HeadLinkState.h"
 #include "instrument/LinkEvents.h"
 #include "instrument/MeteoConversion.h"
 #include "instrument/ThreadHandOff.h"
 
 namespace instrument {
-
-// The six words of the last serial environment block. The frame parser stores them, the
-// environment thread copies them; a lock keeps the six together.
-void StoreMeteoRaw(const MeteoWords& words);
-MeteoWords LoadMeteoRaw();
 
 // Choices of the main window that the thread reads: averaging on (RadioGroupUsrednianieMeteo
 // item 0) and the change threshold (ScrollBar12, raw units). The UI thread writes them.
@@ -47,12 +43,13 @@ public:
 // TOdczytMeteo: one environment thread at a time. The card exchange of one channel (command
 // byte, 5 ms, the two port reads) is supplied by the card layer and returns nullopt when the
 // card could not be read; the thread holds the link's CardSemaphore around it. It waits on the
-// link's MeteoDataEvent (serial) and MeteoQuitEvent.
+// link's MeteoDataEvent (serial) and MeteoQuitEvent, and copies the serial link's environment
+// words from `link`, which must outlive it.
 class TOdczytMeteo {
 public:
     using CardExchange = std::function<std::optional<int32_t>(uint8_t command)>;
     TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange,
-                 LinkEvents& events);
+                 LinkEvents& events, const HeadLinkState& link);
     // Asks the thread to terminate, wakes it and waits for its end (processing events).
     ~TOdczytMeteo();
 
@@ -78,8 +75,11 @@ private:
     MeteoThreadSettings& settings_;
     CardExchange cardExchange_;
     LinkEvents& events_;
+    const HeadLinkState& link_;
     mutable std::mutex countsLock_;
     MeteoWords counts_{};
+    // The averaging windows keep their contents from one thread of this reader to the next.
+    MeteoAverager averager_;
     WorkerThread worker_;  // last: it ends before the members it uses go
 };
 

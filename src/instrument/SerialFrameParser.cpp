@@ -9,7 +9,6 @@
 #include "instrument/KalibracjaFile.h"
 #include "instrument/LinkPort.h"
 #include "instrument/MemoryFifo.h"
-#include "instrument/OdczytMeteo.h"
 #include "platform/Sync.h"
 
 int32_t MakeSignedWord(uint8_t low, uint8_t high) {
@@ -345,7 +344,7 @@ void SerialFrameParser::goodCount(int32_t count) {
 void SerialFrameParser::goodMeteo() {
     MeteoWords w;
     for (int k = 0; k < 6; ++k) w[k] = (slots_[1 + 2 * k] << 8) | slots_[2 + 2 * k];  // unsigned words
-    StoreMeteoRaw(w);
+    link_.StoreMeteoRaw(w);
     meteoEventDue_ = true;
     if (sink_->ServicePageShown()) sink_->BlinkMeteoLabels();
 }

@@ -109,7 +109,6 @@ protected:
         platform::setAppRegistryFile(dir.filePath("settings.ini"));
         foundations::setSystemLocaleOverride(QLocale(QLocale::Polish, QLocale::Poland));
         CloseLanguageFile();
-        instrument::StoreMeteoRaw({});  // no environment words left over from an earlier test
         // COM1 (the default port) is a device that is not there, unless a test attaches a head.
         qputenv("VKM30_COM1", dir.filePath("no-such-port").toLocal8Bit());
         setMessageDlgHook([this](const MessageDlgRequest& r) {

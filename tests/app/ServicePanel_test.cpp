@@ -504,8 +504,6 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
             f->Calibration.CalibrationTable[c][0][i] = 100 * i;
             f->Calibration.CalibrationTable[c][1][i] = 10 * i;
         }
-    // The averaging windows outlive a reading thread: an earlier test's values must not blend in.
-    instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
     f->Threads().Events().MeteoStopped = true;
     buttonOf("PSButton38")->click();
     ASSERT_TRUE(pumpUntil([&] { return f->Reading().MeteoRunning(); }));
@@ -541,7 +539,6 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
             f->Calibration.CalibrationTable[c][0][i] = 100 * i;
             f->Calibration.CalibrationTable[c][1][i] = 10 * i;
         }
-    instrument::sharedMeteoAverager() = instrument::MeteoAverager{};
     f->Threads().Events().MeteoStopped = true;
     ASSERT_FALSE(f->Reading().MeteoRunning());
     openPanel();

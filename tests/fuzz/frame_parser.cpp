@@ -89,7 +89,7 @@ std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo, const instrument::R
     add(session.DetectorX.load()); add(session.DetectorY.load()); add(st.DetectorPowerX.load()); add(st.DetectorPowerY.load());
     add(st.ProbeAnswered.load()); add(st.FftByteCount.load()); add(session.FftTransfer.load());
     add(st.SkipSamples.load()); add(st.SkippedSamples.load()); add(session.TextLineMode); add(st.PendingReply);
-    for (uint16_t w : instrument::LoadMeteoRaw()) add(w);
+    for (uint16_t w : st.LoadMeteoRaw()) add(w);
     s += st.ReplyText.toStdString() + '|';
     while (!fifo.Empty()) add(fifo.Get());
     for (int32_t v : sink.samples()) add(v);
@@ -97,7 +97,6 @@ std::string snapshot(RecordingSink& sink, TMemoryFifo& fifo, const instrument::R
 }
 
 void startState(const uint8_t* head, instrument::ReadingSession& session, instrument::HeadLinkState& st) {
-    instrument::StoreMeteoRaw({});
     const int route = head[0] & 0x03;
     session.FftTransfer = route == 0;
     session.ReadingStopped = route == 1 || route == 2;
@@ -148,6 +147,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string whole = run(data, data + 3, size - 3, false);
     const std::string pieces = run(data, data + 3, size - 3, true);
     FUZZ_CHECK(whole == pieces);
-    instrument::StoreMeteoRaw({});
     return 0;
 }

@@ -57,20 +57,18 @@ public:
 class LinkGlobalsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        instrument::StoreMeteoRaw({});
         // A reading thread runs: bytes go to the frame state machine.
         session.ReadingStopped = false;
         session.SignalMonitorStopped = false;
     }
     void TearDown() override {
         instrument::ResetLink();
-        instrument::StoreMeteoRaw({});
     }
 
     // The link state and the last environment words back to their start values (between cases).
     void ResetLinkAndMeteo() {
         link.Reset();
-        instrument::StoreMeteoRaw({});
+        link.StoreMeteoRaw({});
     }
 
     // The events the parser under test sets, as the link's thread owner would hand them.

@@ -22,7 +22,7 @@ bool onUi() { return QThread::currentThread() == QCoreApplication::instance()->t
 // Events and semaphore as the link's thread owner makes them, for the length of one test.
 struct SharedEvents {
     LinkEvents events;
-    // What the link heard (the status byte's presence in the card's frames).
+    // What the link heard (the status byte's presence in the card's frames, the environment words).
     instrument::HeadLinkState linkState;
     platform::BinarySemaphore& card;
     SharedEvents() : card(*(events.CardSemaphore = std::make_unique<platform::BinarySemaphore>())) {}
@@ -64,13 +64,13 @@ TEST(ReadingThreads, MeteoSerialBlocksGoThroughTheHandOff) {
     MeteoRecorder rec;
     MeteoThreadSettings settings;
     settings.averagingOn = false;
-    TOdczytMeteo meteo(rec, settings, nullptr, ev.events);
+    TOdczytMeteo meteo(rec, settings, nullptr, ev.events, ev.linkState);
     EXPECT_EQ(meteo.Start(), 1u);
 
-    StoreMeteoRaw({101, 202, 303, 404, 505, 606});
+    ev.linkState.StoreMeteoRaw({101, 202, 303, 404, 505, 606});
     ev.events.MeteoDataEvent.set();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.order.size() == 2; }, 5s));
-    StoreMeteoRaw({111, 222, 333, 444, 555, 666});
+    ev.linkState.StoreMeteoRaw({111, 222, 333, 444, 555, 666});
     ev.events.MeteoDataEvent.set();
     ASSERT_TRUE(WaitProcessingEvents([&] { return rec.order.size() == 4; }, 5s));
     EXPECT_EQ(rec.order, (std::vector<std::string>{"display", "edlen", "display", "edlen"}));
@@ -100,7 +100,7 @@ TEST(ReadingThreads, MeteoCardRoundReadsChannelsInOrderUnderTheSemaphore) {
         semaphoreFree = semaphoreFree && !ev.card.acquire(0ms);  // held by the thread
         if (cmd == 0x86) return std::nullopt;                     // this channel fails: keeps its value
         return 1000 + cmd;
-    }, ev.events);
+    }, ev.events, ev.linkState);
     meteo.Start();
     ASSERT_TRUE(meteo.WaitForEnd(10s));
     EXPECT_EQ(commands, (std::vector<uint8_t>{0x84, 0x85, 0x86, 0x87, 0x82, 0x83}));

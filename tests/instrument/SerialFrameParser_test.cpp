@@ -75,7 +75,7 @@ TEST_F(FrameParser, EveryBlockCombination) {
         EXPECT_TRUE(sample.isSet());
         EXPECT_EQ(link.SerialSignalLevel.load(), 80);  // the second frame's
         EXPECT_EQ(meteo.isSet(), c.meteo);
-        EXPECT_EQ(instrument::LoadMeteoRaw(), c.meteo ? kMeteoWords : instrument::MeteoWords{});
+        EXPECT_EQ(link.LoadMeteoRaw(), c.meteo ? kMeteoWords : instrument::MeteoWords{});
         EXPECT_EQ(sink.alignmentEnabled, c.xyTaken ? 1 : 0);
         if (c.xyTaken) {
             EXPECT_EQ(link.AlignX.load(), -12);
@@ -110,11 +110,11 @@ TEST_F(FrameParser, FramesSplitAcrossReadsAtEveryPosition) {
         SCOPED_TRACE(cut);
         ResetLinkAndMeteo();
         fifo.Clear();
-        instrument::StoreMeteoRaw({});
+        link.StoreMeteoRaw({});
         feed(Bytes(stream.begin(), stream.begin() + cut));
         feed(Bytes(stream.begin() + cut, stream.end()));
         EXPECT_EQ(drain(fifo), (std::vector<uint32_t>{0x01020304u, 0xFFFFFFFFu}));
-        EXPECT_EQ(instrument::LoadMeteoRaw(), kMeteoWords);
+        EXPECT_EQ(link.LoadMeteoRaw(), kMeteoWords);
         EXPECT_EQ(session.DetectorY.load(), 32767);
     }
     // Byte by byte through the single-byte entry.

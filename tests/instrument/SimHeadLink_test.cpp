@@ -22,7 +22,7 @@ TEST_F(SimHeadLink, FramesArriveInTheFifoAndCommandsAtTheHead) {
     }));
     EXPECT_EQ(got, (std::vector<uint32_t>{1000, static_cast<uint32_t>(-1000)}));
     EXPECT_TRUE(sample.isSet());
-    EXPECT_EQ(instrument::LoadMeteoRaw(), (instrument::MeteoWords{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(link.LoadMeteoRaw(), (instrument::MeteoWords{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(HeadReady());
     EXPECT_FALSE(DataErrorActive());
 

@@ -41,7 +41,7 @@ bool LinkThreads::StartMeteo() {
     if (stopping_) return false;
     if (!meteo_)
         meteo_ = std::make_unique<instrument::TOdczytMeteo>(wiring_.MeteoOutputs(), wiring_.MeteoChoices(),
-                                                            wiring_.MeteoCardExchange(), events_);
+                                                            wiring_.MeteoCardExchange(), events_, LinkState());
     if (!meteo_->Running()) meteo_->Start();
     return true;
 }
