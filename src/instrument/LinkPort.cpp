@@ -40,11 +40,6 @@ std::mutex setupMutex;
 std::shared_ptr<const LinkSetup> currentSetup = std::make_shared<LinkSetup>(LinkSetup(LinkKind::None));
 std::shared_ptr<HeadLink> currentHead;  // made by SetLink, or on first use from the start setup
 
-// Last colour shown on PSLabel13, so that the busy wait does not queue a repaint per poll.
-std::atomic<uint32_t> shownReadyColour{0xFFFFFFFFu};
-// A watchdog stop is already queued to the user-interface thread.
-std::atomic<bool> watchdogStopQueued{false};
-
 // The link's send lock (CommandSequence, SendCommandByte).
 std::recursive_mutex& sendLock() {
     static std::recursive_mutex m;
@@ -64,8 +59,6 @@ void SetLink(LinkSetup setup) {
     std::lock_guard<std::mutex> lock(setupMutex);
     currentSetup = std::move(next);
     currentHead = std::move(head);
-    shownReadyColour = 0xFFFFFFFFu;
-    watchdogStopQueued = false;
 }
 
 std::shared_ptr<const LinkSetup> Link() {
@@ -139,7 +132,7 @@ bool CardCommandReady() {
     auto link = Link();
     const bool ready = (cardStatus(*link) & 0x80) != 0;
     const uint32_t colour = ready ? instrument::kGreen : instrument::kRed;
-    if (instrument::shownReadyColour.exchange(colour) != colour)
+    if (instrument::headLinkNow()->ShownReadyColour.exchange(colour) != colour)
         toSink(*link, [colour](instrument::LinkSink& s) { s.SetCommandReadyColour(colour); });
     return ready;
 }
@@ -175,10 +168,11 @@ bool ReadDataByte(uint8_t& out) {
         platform::CardPorts& card = *link->card;
         for (int i = 0; i < 1000000; ++i) {
             if ((card.inPort(platform::kCardStatusPort) & 0x01) == 0) continue;
-            if (!instrument::watchdogStopQueued.exchange(true)) {
+            const std::shared_ptr<instrument::HeadLink> head = instrument::headLinkNow();
+            if (!head->WatchdogStopQueued.exchange(true)) {
                 instrument::LinkSink* sink = link->sink;
-                instrument::toUiThread([sink] {
-                    instrument::watchdogStopQueued = false;
+                instrument::toUiThread([sink, head] {
+                    head->WatchdogStopQueued = false;
                     if (sink) sink->StopLinkWatchdog();
                 });
             }

@@ -92,6 +92,13 @@ public:
     // The head's state arrives with its frames (the serial link), so a page waits for the laser
     // until frames say it is on; the card's status port tells it at any time.
     virtual bool StatusArrivesWithFrames() const = 0;
+
+    // What the status routines remember between polls of this link; a link installed anew
+    // starts from these values.
+    // Last colour shown on PSLabel13, so that the busy wait does not queue a repaint per poll.
+    std::atomic<uint32_t> ShownReadyColour{0xFFFFFFFFu};
+    // A watchdog stop is already queued to the user-interface thread.
+    std::atomic<bool> WatchdogStopQueued{false};
 };
 
 // A link of the setup's kind over the setup's ports (tests make one to drive a sequence's
