@@ -57,16 +57,7 @@ struct NoRecording final : RecordingSource {
 };
 
 // The link status window's calls, none of which reaches a window.
-struct NoLinkStatusCalls final : testsupport::KomunikatySinkDouble {
-    uint8_t MeasurementMode() const override { return 10; }
-    bool ResolutionOffered() const override { return false; }
-    void StartSignalMonitor() override {}
-    void CreateReadingThread(uint64_t) override {}
-    void RestartCounting() override {}
-    void RestartMeasurementPage(uint8_t) override {}
-    void ReturnToMainMenu(uint8_t) override {}
-    void SetLinkWatchdogEnabled(bool) override {}
-};
+struct NoLinkStatusCalls final : testsupport::QuietKomunikatySink {};
 
 struct FormMaker {
     const char* name;

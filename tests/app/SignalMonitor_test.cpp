@@ -99,18 +99,10 @@ public:
 };
 
 // The link status window's sink over the same session as the monitor's, as the main window's is.
-class SharedSessionStatusSink final : public testsupport::KomunikatySinkDouble {
+class SharedSessionStatusSink final : public testsupport::QuietKomunikatySink {
 public:
     explicit SharedSessionStatusSink(instrument::ReadingSession& s) : shared_(s) {}
     instrument::ReadingSession& Session() override { return shared_; }
-    uint8_t MeasurementMode() const override { return 10; }
-    bool ResolutionOffered() const override { return false; }
-    void StartSignalMonitor() override {}
-    void CreateReadingThread(uint64_t) override {}
-    void RestartCounting() override {}
-    void RestartMeasurementPage(uint8_t) override {}
-    void ReturnToMainMenu(uint8_t) override {}
-    void SetLinkWatchdogEnabled(bool) override {}
 
 private:
     instrument::ReadingSession& shared_;

@@ -315,19 +315,11 @@ TEST_F(CardLoader, NoCardFailsAtOnce) {
     EXPECT_TRUE(link.InterfaceError.load());
 }
 
-class WindowSink : public testsupport::KomunikatySinkDouble {
+class WindowSink : public testsupport::QuietKomunikatySink {
 public:
     QStringList log;
     void SendCommandByte(uint8_t) override {}
-    uint8_t MeasurementMode() const override { return 10; }
-    bool ResolutionOffered() const override { return false; }
     bool MeasureLevelLost() override { return false; }
-    void StartSignalMonitor() override {}
-    void CreateReadingThread(uint64_t) override {}
-    void RestartCounting() override {}
-    void RestartMeasurementPage(uint8_t) override {}
-    void ReturnToMainMenu(uint8_t) override {}
-    void SetLinkWatchdogEnabled(bool) override {}
     // A data port that reads the ready answer would send the window down its success branch.
     uint8_t ReadCardDataPort() override { return 'c'; }
     void AppendServiceLog(const QString& s) override { log << s; }

@@ -164,4 +164,17 @@ public:
     void OpenCommandLineFile(int, const QString&) override {}
 };
 
+// A link status sink whose head and window calls all do nothing: no mode, no monitor, no thread.
+class QuietKomunikatySink : public KomunikatySinkDouble {
+public:
+    uint8_t MeasurementMode() const override { return 10; }
+    bool ResolutionOffered() const override { return false; }
+    void StartSignalMonitor() override {}
+    void CreateReadingThread(uint64_t) override {}
+    void RestartCounting() override {}
+    void RestartMeasurementPage(uint8_t) override {}
+    void ReturnToMainMenu(uint8_t) override {}
+    void SetLinkWatchdogEnabled(bool) override {}
+};
+
 }  // namespace testsupport
