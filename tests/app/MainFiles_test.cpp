@@ -391,7 +391,7 @@ TEST_F(MainFilesTest, CommandLineFileOpensOnItsPage) {
     for (double v : {1.0, 2.0}) velocity.Add().Value = v;
     SaveVelocityFile(path("cmd.dt3"), TMeasurementHeader{}, velocity);
     f->CommandLineFile = path("cmd.dt3");
-    linkStatus().KoniecPrzerwaniaLadowanieP();
+    linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_EQ(f->MeasurementMode, 1);
     EXPECT_EQ(int(f->ShownPage()), 4);
     EXPECT_EQ(f->VelocitySamples->Count(), 2);
@@ -400,7 +400,7 @@ TEST_F(MainFilesTest, CommandLineFileOpensOnItsPage) {
     // Another extension is not a measurement file.
     f->MeasurementMode = 10;
     f->CommandLineFile = path("notes.txt");
-    linkStatus().KoniecPrzerwaniaLadowanieP();
+    linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_EQ(f->MeasurementMode, 10);
 }
 
@@ -410,7 +410,7 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
     testsupport::FifoFile fifo(path("fifo.dt2"));
     ASSERT_TRUE(fifo.Made());
     f->CommandLineFile = path("fifo.dt2");
-    linkStatus().KoniecPrzerwaniaLadowanieP();
+    linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_FALSE(fifo.Unblocked()) << "the window waited in the fifo";
     EXPECT_EQ(messageCount(QString::fromUtf8("Nie można otworzyć pliku ") + path("fifo.dt2")), 1);
     EXPECT_EQ(f->MeasurementMode, 0);
@@ -436,7 +436,7 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
         *f->PositioningCycles = cycles(2, 6);
         messages.clear();
         f->CommandLineFile = path(name);
-        linkStatus().KoniecPrzerwaniaLadowanieP();
+        linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
         EXPECT_EQ(messageCount(QString::fromUtf8("Nie można otworzyć pliku ") + path(name) + limits), 1);
         EXPECT_EQ(f->PositioningCycles->Count(), 0);
     }
@@ -445,7 +445,7 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
     SavePositioningFile(path("largest.dt2"), TMeasurementHeader{}, cycles(kMaxRunCycles, kMaxRunPoints));
     messages.clear();
     f->CommandLineFile = path("largest.dt2");
-    linkStatus().KoniecPrzerwaniaLadowanieP();
+    linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(same(*f->PositioningCycles, cycles(kMaxRunCycles, kMaxRunPoints)));
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - largest.dt2");

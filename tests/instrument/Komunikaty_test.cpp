@@ -325,7 +325,7 @@ TEST_F(KomunikatyTest, FirmwareLoaderEnd) {
     ok.parameter = "/tmp/run.dt4";
     ok.link.InterfaceError = true;  // as the failed start left it
     TKomunikaty f(ok);
-    f.KoniecPrzerwaniaLadowanieP();
+    f.KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_FALSE(ok.link.InterfaceError.load());
     EXPECT_TRUE(ok.has("log Program załadowany"));
     EXPECT_FALSE(ok.has("page 1"));

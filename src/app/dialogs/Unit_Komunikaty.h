@@ -84,7 +84,7 @@ public:
     void KoniecPrzerwaniaOdczyt(uint64_t generation);
     // loadFailed: the loader itself failed (and has said why); the end then claims no loaded
     // program. loadProgramMessage: the loader's last error text (empty after a load).
-    void KoniecPrzerwaniaLadowanieP(bool loadFailed = false, const QString& loadProgramMessage = {});
+    void KoniecPrzerwaniaLadowanieP(bool loadFailed, const QString& loadProgramMessage);
     void RestartAfterStop();
     void OpenFileFromCommandLine(const QString& path);
 
