@@ -73,7 +73,7 @@ void TrimCyclesToShortest(TCykl& cycles) {
     for (int c = 1; c < cycles.Count(); ++c) shortest = std::min(shortest, cycles[c].Punkt.Count());
     for (int c = 0; c < cycles.Count(); ++c) {
         TPunkt& p = cycles[c].Punkt;
-        while (p.Count() > shortest) p.Delete(p.Count() - 1);
+        if (p.Count() > shortest) p.Delete(p.Count() - 1);
     }
 }
 

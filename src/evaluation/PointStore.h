@@ -134,7 +134,8 @@ double VelocityUnitFactor(int chartUnit);
 double MeanForwardDeviation(const TCykl& cycles, int n, int j);
 double MeanBackwardDeviation(const TCykl& cycles, int n, int j);
 
-// Cuts every cycle to the point count of the shortest one.
+// Every cycle longer than the shortest loses its last point, once. Cycles that still differ keep
+// their points: the results refuse such a run and say which cycles differ.
 void TrimCyclesToShortest(TCykl& cycles);
 
 // x of a positioning point: its index with the point-number axis, else its target in mm, in

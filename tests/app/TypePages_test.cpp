@@ -258,9 +258,20 @@ TEST_F(TypePagesTest, ResultsGate) {
     stand->evaluatePositioningRun = [&] { evaluated = true; };
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     messages.clear();  // the entry's own notice: this folder has no background picture
-    f->PositioningCycles->Assign(cyclesOf({6, 7}));
+    // Cycles of unequal length: the refusal names the cycles that differ from the first.
+    f->PositioningCycles->Assign(cyclesOf({7, 7, 6, 8}));
     Control<QPushButton>(f, "ButtonPozRaport")->click();
-    EXPECT_EQ(std::vector<QString>{Msg("stZaMaloCykli")}, messageTexts());
+    EXPECT_EQ(std::vector<QString>{Msg("stZaMaloCykli") + "\n" + Msg("stRoznePunkty") + "\n" + Msg("stLiczbaPunktow") +
+                                   QString::fromUtf8(" \u2013 Cykl 1: 7, Cykl 3: 6, Cykl 4: 8")},
+              messageTexts());
+    EXPECT_FALSE(evaluated);
+    // Too few cycles or points: the message alone.
+    for (const std::vector<int>& counts : {std::vector<int>{6}, std::vector<int>{5, 5}}) {
+        messages.clear();
+        f->PositioningCycles->Assign(cyclesOf(counts));
+        Control<QPushButton>(f, "ButtonPozRaport")->click();
+        EXPECT_EQ(std::vector<QString>{Msg("stZaMaloCykli")}, messageTexts());
+    }
     EXPECT_FALSE(evaluated);
     f->PositioningCycles->Assign(cyclesOf({6, 6}));
     Control<QPushButton>(f, "ButtonPozRaport")->click();

@@ -498,12 +498,15 @@ TEST_F(StoreFixture, FitXYCycleLineByStatisticsMethod) {
 
 // --- trimming ---
 
-TEST(TrimCycles, CutsEveryCycleToTheShortest) {
+TEST(TrimCycles, LongerCyclesLoseOnlyTheirLastPoint) {
+    // A cycle two or more points longer keeps the rest: nothing more is dropped.
     const std::vector<std::pair<std::vector<int>, std::vector<int>>> cases = {
-        {{10, 10, 8}, {8, 8, 8}},
+        {{10, 10, 8}, {9, 9, 8}},
+        {{8, 6}, {7, 6}},
+        {{6, 8, 7}, {6, 7, 6}},
         {{10, 9, 9}, {9, 9, 9}},
         {{5, 5}, {5, 5}},
-        {{3, 0}, {0, 0}},
+        {{3, 0}, {2, 0}},
         {{}, {}},
     };
     for (const auto& [before, after] : cases) {
@@ -516,6 +519,12 @@ TEST(TrimCycles, CutsEveryCycleToTheShortest) {
         std::vector<int> got;
         for (int i = 0; i < c.Count(); ++i) got.push_back(c[i].Punkt.Count());
         EXPECT_EQ(after, got);
-        if (c.Count() && c[0].Punkt.Count()) EXPECT_EQ(after[0] - 1, c[0].Punkt[after[0] - 1].Dystans);
+        // The points kept are the first ones, in order.
+        for (int i = 0; i < c.Count(); ++i) {
+            const TPunkt& p = c[i].Punkt;
+            if (p.Count()) {
+                EXPECT_EQ(p.Count() - 1, p[p.Count() - 1].Dystans);
+            }
+        }
     }
 }

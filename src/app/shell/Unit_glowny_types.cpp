@@ -108,6 +108,22 @@ bool PositioningRunUsable(const TCykl& cycles) {
     return true;
 }
 
+QString PositioningRunRefusal(const TCykl& cycles) {
+    const QString text = Msg("stZaMaloCykli");
+    if (cycles.Count() < 2) return text;
+    // The cycles whose point count is not the first one's, with their counts (built by joining:
+    // a translated text is never a format).
+    const QString cycle = Msg("stCykl") + QLatin1Char(' ');
+    auto entry = [&](int c) { return cycle + QString::number(c + 1) + QStringLiteral(": ") + QString::number(cycles[c].Punkt.Count()); };
+    QStringList unlike;
+    for (int c = 1; c < cycles.Count(); ++c)
+        if (cycles[c].Punkt.Count() != cycles[0].Punkt.Count()) unlike << entry(c);
+    if (unlike.isEmpty()) return text;
+    unlike.prepend(entry(0));
+    return text + QLatin1Char('\n') + Msg("stRoznePunkty") + QLatin1Char('\n') + Msg("stLiczbaPunktow") +
+           QStringLiteral(" \u2013 ") + unlike.join(QStringLiteral(", "));
+}
+
 QString SetupPictureName(int mode, int measuredAxis) {
     QString base = mode == kModeAngleReadout ? QStringLiteral("katowe") : mode == kModeWollastonReadout ? QStringLiteral("wollaston") : QStringLiteral("liniowe");
     if (mode == kModeWollastonReadout && measuredAxis == 1) measuredAxis = 0;
@@ -288,7 +304,7 @@ void TMainForm::TypePageParts::StopPoKazdymCyklu1Click() {
 bool TMainForm::TypePageParts::ShowPositioningResults() {
     f_.PositioningView->HideBacklashLine();
     if (!PositioningRunUsable(*f_.PositioningCycles)) {
-        ShowMessage(Msg("stZaMaloCykli"));
+        ShowMessage(PositioningRunRefusal(*f_.PositioningCycles));
         return false;
     }
     f_.TypeCalls().HidePositioningPanels();

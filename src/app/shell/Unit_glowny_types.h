@@ -48,6 +48,9 @@ protected:
 // The run can be evaluated: at least 2 cycles, more than 5 points in the first, and every cycle
 // as long as the first.
 bool PositioningRunUsable(const TCykl& cycles);
+// Why the results refuse a run: "stZaMaloCykli", and when the cycles differ in length, which
+// cycles differ from the first and how many points each holds.
+QString PositioningRunRefusal(const TCykl& cycles);
 
 // Name of the set-up picture for a measurement mode and measured axis: "katowe" (mode 8),
 // "wollaston" (mode 9) or "liniowe", then x, y or z; the Wollaston readout shows the X picture
