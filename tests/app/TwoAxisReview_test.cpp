@@ -145,29 +145,45 @@ TEST(TwoAxisReviewRules, SteppedCycle) {
     for (const auto& c : cases) EXPECT_EQ(SteppedCycle(c.current, c.count, c.step), c.expected) << c.current;
 }
 
-TEST(TwoAxisReviewRules, MeanOfCyclesKeepsTheFirstCyclesPoints) {
-    // A later cycle longer than the first: its extra point does not count, the positions are
-    // the first cycle's.
-    TCykl cycles;
+TEST(TwoAxisReviewRules, MeanOfCyclesIsOverTheCyclesThatHoldEachPoint) {
+    // Per case: each cycle's points as (Dystans, Xa, Xr); the mean expected at the first cycle's
+    // positions.
+    struct Pt {
+        double d, xa, xr;
+    };
     const struct {
-        double xa[3], xr[3], distance[3];
-        int count;
-    } rows[] = {{{1, 2}, {-1, -2}, {0, 10}, 2}, {{3, 4, 100}, {-3, -4, -100}, {5, 15, 25}, 3}};
-    for (const auto& r : rows) {
-        TPunkt& p = cycles.Add().Punkt;
-        for (int j = 0; j < r.count; ++j) {
-            TPunktItem& it = p.Add();
-            it.Xa = r.xa[j];
-            it.Xr = r.xr[j];
-            it.Dystans = r.distance[j];
+        const char* what;
+        std::vector<std::vector<Pt>> cycles;
+        std::vector<Pt> mean;
+    } cases[] = {
+        {"equal cycles", {{{0, 1, -1}}, {{5, 2, -2}}, {{9, 6, -6}}}, {{0, 3, -3}}},
+        {"a later cycle longer: its extra point does not count",
+         {{{0, 1, -1}, {10, 2, -2}}, {{5, 3, -3}, {15, 4, -4}, {25, 100, -100}}},
+         {{0, 2, -2}, {10, 3, -3}}},
+        {"a later cycle shorter: the last points over the cycles that hold them",
+         {{{0, 2, -2}, {10, 4, -4}, {20, 6, -6}}, {{0, 4, -4}, {10, 8, -8}}, {{0, 6, -6}}},
+         {{0, 4, -4}, {10, 6, -6}, {20, 6, -6}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TCykl cycles;
+        for (const auto& pts : k.cycles) {
+            TPunkt& p = cycles.Add().Punkt;
+            for (const Pt& pt : pts) {
+                TPunktItem& it = p.Add();
+                it.Dystans = pt.d;
+                it.Xa = pt.xa;
+                it.Xr = pt.xr;
+            }
+        }
+        const TPunkt mean = MeanOfCycles(cycles);
+        ASSERT_EQ(mean.Count(), int(k.mean.size()));
+        for (int j = 0; j < mean.Count(); ++j) {
+            EXPECT_DOUBLE_EQ(mean[j].Dystans, k.mean[size_t(j)].d) << j;
+            EXPECT_DOUBLE_EQ(mean[j].Xa, k.mean[size_t(j)].xa) << j;
+            EXPECT_DOUBLE_EQ(mean[j].Xr, k.mean[size_t(j)].xr) << j;
         }
     }
-    const TPunkt mean = MeanOfCycles(cycles);
-    ASSERT_EQ(mean.Count(), 2);
-    EXPECT_DOUBLE_EQ(mean[0].Xa, 2.0);
-    EXPECT_DOUBLE_EQ(mean[1].Xa, 3.0);
-    EXPECT_DOUBLE_EQ(mean[1].Xr, -3.0);
-    EXPECT_DOUBLE_EQ(mean[1].Dystans, 10.0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ enum class CycleStep { First, Previous, Next, Last };
 // the first and next on the last stay where they are.
 int SteppedCycle(int current, int count, CycleStep step);
 
-// The mean of the second-axis cycles point by point, at the first cycle's positions: a cycle
-// longer than the first adds only to the points the first one has. `cycles` holds at least one.
+// The mean of the second-axis cycles point by point, at the first cycle's positions: each point
+// over the cycles that hold it; a cycle longer than the first adds only to the points the first
+// one has. `cycles` holds at least one.
 TPunkt MeanOfCycles(const TCykl& cycles);
