@@ -178,6 +178,26 @@ TEST(Point3DSeries, ProjectsKnownPointsForAKnownView) {
     EXPECT_NEAR(f0.screen.y(), flat.YPos(5), 1e-9);
 }
 
+// A map whose heights are all zero but for rounding noise (a flat table evaluated): the automatic
+// vertical axis spans a unit either side of zero and its labels carry no noise digits.
+TEST(Point3DSeries, FlatMapOfRoundingNoiseGetsAUnitRangeAndPlainLabels) {
+    TChart c;
+    c.SetView3D(true);
+    auto* s = addSeries(c, kRed, "s");
+    const double heights[] = {0.0, 1.1e-16, -2.2e-16, 5.5e-17, 0.0, -1.4e-17};
+    for (int i = 0; i < 6; ++i) s->AddXYZRounded(20.0 * (i % 3), 100.0 * (i / 3), heights[i]);
+    c.AdjustAxes();
+    EXPECT_EQ(c.LeftAxis().Minimum(), -1.0);
+    EXPECT_EQ(c.LeftAxis().Maximum(), 1.0);
+    const TChartDrawContext ctx = c.LayoutFor(kRect);
+    ASSERT_GE(ctx.yTicks.size(), 2u);
+    for (double v : ctx.yTicks) {
+        const QString label = c.LeftAxis().LabelText(v, ctx.yStep);
+        EXPECT_LE(label.size(), 4) << label.toStdString();
+    }
+    EXPECT_FALSE(c.RenderImage(kSize).isNull());
+}
+
 // Nearer pieces are painted over farther ones whatever the order of series and points.
 TEST(Point3DSeries, DrawsBackToFront) {
     for (bool orthogonal : {true, false}) {

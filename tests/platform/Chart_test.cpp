@@ -163,6 +163,11 @@ TEST(Chart, AutomaticLimitsFollowActiveFiniteValuesOnNiceTicks) {
         {{2.0, 2.0}, 1.8, 2.2},   // one value: widened
         {{0.0}, -1.0, 1.0},
         {{1.0, kNaN, kInf, -kInf, 3.0}, 1.0, 3.0},
+        // Zero but for rounding noise: as zero; one value but for noise: as that value.
+        {{1e-17, -2.5e-17, 0.0}, -1.0, 1.0},
+        {{-4e-16, -1e-16}, -1.0, 1.0},
+        {{5.0, 5.0 + 2e-15}, 4.5, 5.5},
+        {{0.0, 1e-9}, 0.0, 1e-9},  // a small span that is no noise stays
     };
     for (const Case& k : cases) {
         TChart c;

@@ -500,6 +500,16 @@ void adjustAxis(TChartAxis& a, double dmin, double dmax, bool logarithmic, doubl
         outMax = hi;
         return;
     }
+    if (haveData && aMin && aMax) {
+        // Values that differ only by rounding noise are one value, and a value that is zero but
+        // for rounding noise is zero: labels cannot show such a span, so it is scaled as the
+        // single value it is.
+        const double noise = 1e-12 * std::max({1.0, std::abs(lo), std::abs(hi)});
+        if (hi - lo <= noise) {
+            const double mid = lo + (hi - lo) / 2;
+            lo = hi = std::abs(mid) <= noise ? 0.0 : mid;
+        }
+    }
     if (lo > hi) {
         // One end fixed beyond the data: keep it and put the automatic end a unit away.
         if (aMin) lo = hi - std::max(1.0, std::abs(hi) * 0.1);
