@@ -17,6 +17,8 @@ TEST(ProgramMessages, BuiltInTextsAreExact) {
     EXPECT_EQ(BuiltInMessage("stMetoda2OS"), "3 D");
     EXPECT_EQ(BuiltInMessage("stOdstepPunkt"), QStringLiteral("Odstęp miądzy punktami"));
     EXPECT_EQ(BuiltInMessage("stCap"), "Veldrasta");
+    EXPECT_EQ(BuiltInMessage("stCoDrukowac"), QStringLiteral("Wybierz wykres, który chce drukować"));
+    EXPECT_EQ(BuiltInMessage("stCoEksportowac"), QStringLiteral("Wybierz wykres, który chce eksportować"));
     EXPECT_EQ(BuiltInMessage("stUnknownKey"), QString());
 }
 
