@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "evaluation/MeasurementFilesDocument.h"
+#include "evaluation/PointLists.h"
 #include "MainWindowFixture.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/dialogs/PunktyPoz.h"
@@ -15,6 +16,7 @@
 #include "app/rules/MeasurementTable.h"
 #include "app/runs/PositioningRun.h"
 #include "foundations/MeasurementModes.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -190,6 +192,7 @@ TEST_F(MeasurementTableTest, DefaultPointListsAreWrittenAtTheEndAndReadAtStart) 
     {
         TMainForm& f = *form();
         for (double d : {0.0, 50.0, 125.5}) f.TargetPoints->Add().Dystans = d;
+        f.Commands().PunktyZListy->setChecked(true);  // as the points editor's OK leaves it
         f.AngularTargetPoints->Add().Dystans = 90.0;
     }
     app::EndProgram(program);
@@ -198,9 +201,51 @@ TEST_F(MeasurementTableTest, DefaultPointListsAreWrittenAtTheEndAndReadAtStart) 
 
     start();
     TMainForm& f = *form();
+    EXPECT_TRUE(f.Commands().PunktyZListy->isChecked());
     ASSERT_EQ(f.TargetPoints->Count(), 3);
     EXPECT_EQ((*f.TargetPoints)[2].Dystans, 125.5);
     ASSERT_EQ(f.AngularTargetPoints->Count(), 1);
+    EXPECT_TRUE(f.Commands().PunktyPozycjonowania1->isEnabled());
+}
+
+// Without "Punkty z listy" the positioning list on disk is neither read nor written over (the
+// targets a run learns are not a list); the angular list returns at every start and is kept at
+// every end. Reading the settings again with the tick on reads both lists.
+TEST_F(MeasurementTableTest, PositioningListFollowsPointsFromList) {
+    const QString dtp = DefaultPositioningListPath(dir.path() + '/');
+    const QString dtk = DefaultAngularListPath(dir.path() + '/');
+    TPunkt stored, angular;
+    for (double d : {0.0, 250.0}) stored.Add().Dystans = d;
+    angular.Add().Dystans = 45.0;
+    SavePointList(stored, dtp);
+    SavePointList(angular, dtk);
+    platform::appRegistry().writeString(QString(kSettingsKey) + "\\Options", "PonitsFromList", "0");
+    start();
+    {
+        TMainForm& f = *form();
+        EXPECT_FALSE(f.Commands().PunktyZListy->isChecked());
+        EXPECT_EQ(f.TargetPoints->Count(), 0);
+        ASSERT_EQ(f.AngularTargetPoints->Count(), 1);
+        EXPECT_EQ((*f.AngularTargetPoints)[0].Dystans, 45.0);
+        for (double d : {0.0, 10.0, 20.0}) f.TargetPoints->Add().Dystans = d;  // learned by a run
+        f.AngularTargetPoints->Add().Dystans = 90.0;
+    }
+    app::EndProgram(program);
+    TPunkt onDisk;
+    LoadPointList(onDisk, dtp);
+    ASSERT_EQ(onDisk.Count(), 2);
+    EXPECT_EQ(onDisk[1].Dystans, 250.0);
+    LoadPointList(onDisk, dtk);
+    EXPECT_EQ(onDisk.Count(), 2);
+
+    start();
+    TMainForm& f = *form();
+    EXPECT_EQ(f.TargetPoints->Count(), 0);
+    platform::appRegistry().writeString(QString(kSettingsKey) + "\\Options", "PonitsFromList", "1");
+    Control<QPushButton>(&f, "Button19")->click();  // "Odczyt Konfiguracji"
+    EXPECT_TRUE(f.Commands().PunktyZListy->isChecked());
+    ASSERT_EQ(f.TargetPoints->Count(), 2);
+    EXPECT_EQ((*f.TargetPoints)[1].Dystans, 250.0);
     EXPECT_TRUE(f.Commands().PunktyPozycjonowania1->isEnabled());
 }
 

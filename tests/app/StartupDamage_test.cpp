@@ -58,28 +58,28 @@ TEST_F(DamageTest, DamagedSettingsAndPointListsAreSaidOnceAndKept) {
     const QString dtp = DefaultPositioningListPath(dir.path() + '/');
     const QString dtk = DefaultAngularListPath(dir.path() + '/');
     const QByteArray cutShort = QByteArray::fromHex("05000000") + QByteArray(30, '\x01');  // 5 points promised, 1 there
-    putFile(dtp, cutShort);
-    TPunkt angular;
-    angular.Add().Dystans = 90.0;
-    SavePointList(angular, dtk);  // a sound list beside it
+    putFile(dtk, cutShort);  // the angular list is read at every start
+    TPunkt positioning;
+    positioning.Add().Dystans = 90.0;
+    SavePointList(positioning, dtp);  // a sound list beside it (read only with "Punkty z listy")
 
     start();
     ASSERT_TRUE(finishStartup());  // the start-up messages are shown once the start-up has ended
     EXPECT_EQ(messageCount(SettingsFileStateMessage(platform::Registry::FileState::Damaged, settingsFile(),
                                                     settingsFile() + ".damaged")), 1);
-    EXPECT_EQ(messageCount(DamagedPointListMessage(dtp, dtp + ".damaged")), 1);
-    EXPECT_EQ(messagesStartingWith(DamagedPointListMessage(dtk, QString()).left(20)), 1);  // the positioning one only
+    EXPECT_EQ(messageCount(DamagedPointListMessage(dtk, dtk + ".damaged")), 1);
+    EXPECT_EQ(messagesStartingWith(DamagedPointListMessage(dtp, QString()).left(20)), 1);  // the angular one only
     EXPECT_EQ(readAll(settingsFile() + ".damaged"), garbage);
-    EXPECT_EQ(readAll(dtp + ".damaged"), cutShort);
-    EXPECT_EQ(form()->AngularTargetPoints->Count(), 1);
+    EXPECT_EQ(readAll(dtk + ".damaged"), cutShort);
+    EXPECT_EQ(form()->AngularTargetPoints->Count(), 0);
 
     // The next list and settings are written in their place; the copies stay.
-    form()->TargetPoints->Add().Dystans = 10.0;
+    form()->AngularTargetPoints->Add().Dystans = 10.0;
     app::EndProgram(program);
     TPunkt written;
-    LoadPointList(written, dtp);
+    LoadPointList(written, dtk);
     EXPECT_EQ(written.Count(), 1);
-    EXPECT_EQ(readAll(dtp + ".damaged"), cutShort);
+    EXPECT_EQ(readAll(dtk + ".damaged"), cutShort);
     EXPECT_EQ(readAll(settingsFile() + ".damaged"), garbage);
     platform::Registry again(settingsFile());
     EXPECT_EQ(again.fileState(), platform::Registry::FileState::Fine);

@@ -103,6 +103,25 @@ TEST_F(WindowWiringHeadTest, ResolutionButtonSwitchesHeadAndReadout) {
     }
 }
 
+// Reading the stored settings again ("Odczyt Konfiguracji") at 10 nm puts the head, the switch
+// and the reading's filter back at 100 nm together.
+TEST_F(WindowWiringHeadTest, ReadingTheSettingsAgainGoesBackTo100nm) {
+    startWithHead();
+    TMainForm* f = form();
+    Control<QPushButton>(f, "BRozdziel")->click();
+    ASSERT_TRUE(f->Resolution10);
+    ASSERT_EQ(f->FilterThreshold, 128);
+    head.clearReceived();
+    Control<QPushButton>(f, "Button19")->click();
+    EXPECT_FALSE(f->Resolution10);
+    EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), QString::fromUtf8("Rozdzielczość 100 nm"));
+    EXPECT_EQ(f->FilterThreshold, 8);
+    EXPECT_TRUE(pumpUntil([&] {
+        const testsupport::Bytes sent = head.receivedCommands();
+        return std::find(sent.begin(), sent.end(), uint8_t('f')) != sent.end();
+    }));
+}
+
 // The wavelength display shows what the counts are converted with; the filter switch smooths
 // small count changes (less than 8 counts at 100 nm move 1 % a sample) and lets them through
 // when it is off.

@@ -93,10 +93,10 @@ bool loadList(TPunkt& points, const QString& path, bool& damaged) {
 
 }  // namespace
 
-DefaultListsSaved SaveDefaultPointLists(const TPunkt& positioning, const TPunkt& angular, const QString& programDir) {
+DefaultListsSaved SaveDefaultPointLists(const TPunkt* positioning, const TPunkt& angular, const QString& programDir) {
     DefaultListsSaved r;
-    if (positioning.Count() > 0) {
-        const QString e = saveList(positioning, DefaultPositioningListPath(programDir));
+    if (positioning && positioning->Count() > 0) {
+        const QString e = saveList(*positioning, DefaultPositioningListPath(programDir));
         r.positioningWritten = e.isEmpty();
         if (!e.isEmpty()) r.errors << e;
     }
@@ -108,9 +108,9 @@ DefaultListsSaved SaveDefaultPointLists(const TPunkt& positioning, const TPunkt&
     return r;
 }
 
-DefaultListsLoaded LoadDefaultPointLists(TPunkt& positioning, TPunkt& angular, const QString& programDir) {
+DefaultListsLoaded LoadDefaultPointLists(TPunkt* positioning, TPunkt& angular, const QString& programDir) {
     DefaultListsLoaded r;
-    r.positioning = loadList(positioning, DefaultPositioningListPath(programDir), r.positioningDamaged);
+    if (positioning) r.positioning = loadList(*positioning, DefaultPositioningListPath(programDir), r.positioningDamaged);
     r.angular = loadList(angular, DefaultAngularListPath(programDir), r.angularDamaged);
     return r;
 }

@@ -42,11 +42,12 @@ struct DefaultListsSaved {
     QStringList errors;
 };
 // Each list is written only when it holds a point, so an empty list never replaces the last
-// good one.
-DefaultListsSaved SaveDefaultPointLists(const TPunkt& positioning, const TPunkt& angular, const QString& programDir);
+// good one; without a positioning list (nullptr) only the angular one is written.
+DefaultListsSaved SaveDefaultPointLists(const TPunkt* positioning, const TPunkt& angular, const QString& programDir);
 
-// Reads both lists where they exist and can be read whole; a missing or damaged file leaves its
-// list as it was. True for each list that was read.
+// Reads both lists where they exist and can be read whole (without a positioning list, nullptr,
+// the angular one alone); a missing or damaged file leaves its list as it was. True for each
+// list that was read.
 struct DefaultListsLoaded {
     bool positioning = false;
     bool angular = false;
@@ -54,4 +55,4 @@ struct DefaultListsLoaded {
     bool positioningDamaged = false;
     bool angularDamaged = false;
 };
-DefaultListsLoaded LoadDefaultPointLists(TPunkt& positioning, TPunkt& angular, const QString& programDir);
+DefaultListsLoaded LoadDefaultPointLists(TPunkt* positioning, TPunkt& angular, const QString& programDir);

@@ -169,6 +169,9 @@ void TMainForm::FormCreate() {
 
     SettingsCorrections corrections = StoredSettings().LoadStoredSettings();
     for (SettingsCorrection& c : SetDefaultDirectories(*this, ProgramDir)) corrections.push_back(std::move(c));
+    // The angular list returns at every start; with the targets from the list the settings have
+    // read both lists already.
+    if (!PointsFromList) StoredSettings().LoadDefaultPointLists(StoredSettingsParts::DefaultLists::Angular);
     LoadRecentFiles(platform::appRegistry(), *this);
     StoredSettings().ShowStartupDamage();
     Service().ShowProgramFolder(ProgramDir);
@@ -229,10 +232,14 @@ void TMainForm::SetGridHeadings() {
 void TMainForm::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    // With the targets from the list the settings write both default lists; the angular list is
+    // kept in any case.
+    const bool listsWithSettings = Commands().PunktyZListy->isChecked();
     StoredSettings().SaveStoredSettings();
     // The program is closing: settings that could not be written are said, not lost silently.
     if (const QString e = SaveRecentFiles(platform::appRegistry(), *this); !e.isEmpty())
         MessageDlg(SettingsNotSavedMessage(platform::appRegistry().filePath(), e), TMsgDlgType::mtError, mbOK);
+    if (!listsWithSettings) StoredSettings().SaveDefaultPointLists(StoredSettingsParts::DefaultLists::Angular);
 
     // The threads end before anything they share goes away.
     EndHeadLink();

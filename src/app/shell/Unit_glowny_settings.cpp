@@ -36,11 +36,12 @@ SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
     SettingsCorrections corrections = ReadSettings(platform::appRegistry(), f_);
     f_.Link().ChooseInterface(uint8_t(f_.TransmissionIndex));  // the stored interface choice
     SettingsToControls();
-    LoadDefaultPointLists();
-    // The interferometer always starts at 100 nm resolution.
+    if (f_.PointsFromList) LoadDefaultPointLists(DefaultLists::Both);
+    // The interferometer always starts at 100 nm resolution, and the reading's filter with it.
     f_.Resolution10 = false;
     f_.PositioningView->ShowResolution(false);
     f_.Link().SendHeadCommand(HeadCommand::Resolution100nm);
+    f_.FilterThreshold = 8;
     f_.SetGaugeLimits();
     f_.Service().ShowThresholdHints();
     f_.Options().ApplyLengthUnit();
@@ -59,7 +60,8 @@ void TMainForm::StoredSettingsParts::ShowStartupDamage() {
 }
 
 QString TMainForm::StoredSettingsParts::SaveStoredSettings() {
-    SaveDefaultPointLists();  // may turn "Punkty z listy" off, which the settings then keep
+    // May turn "Punkty z listy" off, which the settings then keep.
+    if (f_.commands_.PunktyZListy->isChecked()) SaveDefaultPointLists(DefaultLists::Both);
     ControlsToSettings();
     WriteSettings(platform::appRegistry(), f_);
     return platform::appRegistry().sync();
@@ -115,8 +117,9 @@ void TMainForm::StoredSettingsParts::ControlsToSettings() {
     f_.Environment().StoreValues(f_);
 }
 
-void TMainForm::StoredSettingsParts::LoadDefaultPointLists() {
-    const DefaultListsLoaded r = ::LoadDefaultPointLists(*f_.TargetPoints, *f_.AngularTargetPoints, f_.ProgramDir);
+void TMainForm::StoredSettingsParts::LoadDefaultPointLists(DefaultLists which) {
+    TPunkt* positioning = which == DefaultLists::Both ? f_.TargetPoints.get() : nullptr;
+    const DefaultListsLoaded r = ::LoadDefaultPointLists(positioning, *f_.AngularTargetPoints, f_.ProgramDir);
     if (r.positioning)
         if (QAction* a = f_.Commands().PunktyPozycjonowania1) a->setEnabled(true);
     // A damaged list is copied aside before anything writes the name again; one that cannot be
@@ -132,11 +135,13 @@ void TMainForm::StoredSettingsParts::LoadDefaultPointLists() {
     damaged(r.angularDamaged, DefaultAngularListPath(f_.ProgramDir), keepDamagedAngularList_);
 }
 
-void TMainForm::StoredSettingsParts::SaveDefaultPointLists() {
+void TMainForm::StoredSettingsParts::SaveDefaultPointLists(DefaultLists which) {
     static const TPunkt none;  // a list that is not to be written
-    const DefaultListsSaved r = ::SaveDefaultPointLists(keepDamagedPositioningList_ ? none : *f_.TargetPoints,
-                                                        keepDamagedAngularList_ ? none : *f_.AngularTargetPoints, f_.ProgramDir);
-    if (f_.TargetPoints->Count() == 0)
+    const bool positioning = which == DefaultLists::Both;
+    const DefaultListsSaved r =
+        ::SaveDefaultPointLists(positioning && !keepDamagedPositioningList_ ? f_.TargetPoints.get() : nullptr,
+                                keepDamagedAngularList_ ? none : *f_.AngularTargetPoints, f_.ProgramDir);
+    if (positioning && f_.TargetPoints->Count() == 0)
         if (QAction* a = f_.Commands().PunktyZListy) a->setChecked(false);
     // The program is closing: a list that could not be written is said once, not lost silently.
     if (!r.errors.isEmpty()) MessageDlg(r.errors.join(u'\n'), TMsgDlgType::mtError, mbOK);

@@ -17,9 +17,12 @@ public:
     QString SaveStoredSettings();
     void SettingsToControls();
     void ControlsToSettings();
-    // "defp.dtp" and "defp.dtk" beside the program: read with the settings, written with them.
-    void LoadDefaultPointLists();
-    void SaveDefaultPointLists();
+    // "defp.dtp" and "defp.dtk" beside the program. Both are read with the settings and written
+    // with them while the targets come from the list ("Punkty z listy"); the angular list alone
+    // returns at every start and is kept at every end.
+    enum class DefaultLists { Both, Angular };
+    void LoadDefaultPointLists(DefaultLists which);
+    void SaveDefaultPointLists(DefaultLists which);
     // The damage the start found in the settings file, the language file and the data folders.
     void ShowStartupDamage();
 
