@@ -7,6 +7,7 @@
 // the chart's size (each cycle's forward readings, then its backward ones).
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +36,9 @@
 #include "instrument/SerialFrameParser.h"
 #include "platform/AppPaths.h"
 #include "platform/widgets/Chart.h"
+#include "reports/prev1_32.h"
 
+#include "BenchGoals.h"
 #include "BenchRuns.h"
 #include "BenchWindow.h"
 
@@ -172,5 +175,45 @@ void OpenAndShow_anchor(benchmark::State& state) {
         ->UseRealTime()
 BENCHMARK(OpenAndShow) SIZES;
 BENCHMARK(OpenAndShow_anchor) SIZES;
+
+// "Podgląd wydruku" on the chart of a loaded run: from the menu command to the preview window
+// shown with its first page painted, then closed. An absolute wait: no anchor.
+void PrintPreview(benchmark::State& state) {
+    const QString name = runFile(state);
+    TMainForm& f = Window::get().form();
+    if (!f.Files().LoadMeasurementFile(name, 0)) {
+        state.SkipWithError("the file did not load");
+        return;
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        f.Commands().Podgladwydruku1->trigger();
+        QCoreApplication::processEvents();
+        reports::TfrmPreview* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<reports::TfrmPreview*>(w); p && p->isVisible()) preview = p;
+        if (!preview) {
+            state.SkipWithError("no preview was shown");
+            break;
+        }
+        // The page as the inspector sees it: painted at least once.
+        preview->repaint();
+        state.PauseTiming();
+        if (!qEnvironmentVariableIsEmpty("VKM30_SCREENSHOTS") && state.iterations() == 0)
+            preview->grab().save(QDir(qEnvironmentVariable("VKM30_SCREENSHOTS"))
+                                     .filePath(QString("preview_%1x%2.png").arg(state.range(0)).arg(state.range(1))));
+        preview->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(PrintPreview)
+    ->ArgNames({"points", "cycles"})
+    ->Args({25, 10})
+    ->Args({kMaxRunPoints, kMaxRunCycles})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+const bool previewGoal = bench::Goal("PrintPreview", "under 300 ms");
 
 }  // namespace

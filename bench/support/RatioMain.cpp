@@ -1,13 +1,36 @@
 // Shared main of the benchmark programs: runs them as Google Benchmark does, then prints each
 // figure of ours beside its anchor from the same run. A benchmark named "X/args" is ours; its
 // anchor is "X_anchor/args". Names with "_ref" (a bare read, say) are further references, printed by the
-// benchmark library only. With --benchmark_repetitions the medians are used.
+// benchmark library only. With --benchmark_repetitions the medians are used. Each row ends with
+// the goal registered for it (BenchGoals.h).
 #include <benchmark/benchmark.h>
+
+#include "BenchGoals.h"
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace bench {
+namespace {
+std::map<std::string, std::string>& goals() {
+    static std::map<std::string, std::string> g;
+    return g;
+}
+}  // namespace
+
+bool Goal(const std::string& base, const std::string& goal, const std::string& args) {
+    goals()[base + args] = goal;
+    return true;
+}
+
+std::string GoalOf(const std::string& name) {
+    if (const auto it = goals().find(name); it != goals().end()) return it->second;
+    const auto it = goals().find(name.substr(0, name.find('/')));
+    return it == goals().end() ? std::string() : it->second;
+}
+}  // namespace bench
 
 namespace {
 
@@ -28,7 +51,7 @@ public:
     }
 
     void PrintRatios() const {
-        std::printf("\n%-40s %14s %14s %8s\n", "ours (median real time)", "ours", "anchor", "ratio");
+        std::printf("\n%-40s %14s %14s %8s  %s\n", "ours (median real time)", "ours", "anchor", "ratio", "goal");
         for (const std::string& name : order_) {
             const size_t slash = name.find('/');
             const std::string base = name.substr(0, slash);
@@ -36,12 +59,15 @@ public:
             if (base.find("_anchor") != std::string::npos || base.find("_ref") != std::string::npos) continue;
             const auto anchor = times_.find(base + "_anchor" + args);
             const std::string unit = units_.at(name);
+            const std::string goal = bench::GoalOf(name);
             if (anchor == times_.end()) {
-                std::printf("%-40s %11.2f %-2s %14s %8s\n", name.c_str(), times_.at(name), unit.c_str(), "-", "-");
+                std::printf("%-40s %11.2f %-2s %14s %8s  %s\n", name.c_str(), times_.at(name), unit.c_str(), "-", "-",
+                            goal.c_str());
                 continue;
             }
-            std::printf("%-40s %11.2f %-2s %11.2f %-2s %7.2fx\n", name.c_str(), times_.at(name), unit.c_str(),
-                        anchor->second, units_.at(anchor->first).c_str(), times_.at(name) / anchor->second);
+            std::printf("%-40s %11.2f %-2s %11.2f %-2s %7.2fx  %s\n", name.c_str(), times_.at(name), unit.c_str(),
+                        anchor->second, units_.at(anchor->first).c_str(), times_.at(name) / anchor->second,
+                        goal.c_str());
         }
     }
 
