@@ -116,16 +116,8 @@ TfrmPreview::TfrmPreview(std::unique_ptr<Report> report, QWidget* parent)
 
     connect(QRPreview, &QPrintPreviewWidget::paintRequested, this, &TfrmPreview::PaintRequested);
     connect(QRPreview, &QPrintPreviewWidget::previewChanged, this, [this] {
-        const int count = std::max(1, QRPreview->pageCount());
-        if (firstPagePending_) {
-            firstPagePending_ = false;
-            sePage->setRange(1, count);
-            sePage->setValue(1);
-            QRPreview->fitInView();
-            ZoomToFit->setChecked(true);
-            ShowZoom();
-        }
-        sePage->setMaximum(count);
+        if (firstPagePending_) ShowFirstPage();
+        sePage->setMaximum(std::max(1, QRPreview->pageCount()));
         setWindowTitle(model_.title);
     });
     connect(sePage, &QSpinBox::valueChanged, this, [this](int v) { QRPreview->setCurrentPage(v); });
@@ -167,6 +159,15 @@ TfrmPreview::TfrmPreview(std::unique_ptr<Report> report, QWidget* parent)
 TfrmPreview::~TfrmPreview() = default;
 
 void TfrmPreview::PaintRequested(QPrinter* printer) { Paint(model_, *printer); }
+
+void TfrmPreview::ShowFirstPage() {
+    firstPagePending_ = false;
+    sePage->setRange(1, std::max(1, QRPreview->pageCount()));
+    sePage->setValue(1);
+    QRPreview->fitInView();
+    ZoomToFit->setChecked(true);
+    ShowZoom();
+}
 
 void TfrmPreview::ShowPage(int page) {
     if (page < 1) page = 1;
@@ -210,7 +211,14 @@ void TfrmPreview::showEvent(QShowEvent* e) {
         w->setEnabled(Print->isEnabled());
         w->setVisible(Print->isVisibleTo(this));
     }
-    QRPreview->updatePreview();
+    // The preview widget lays the pages out as it is first shown; painting a large chart again
+    // only to fit the first page would double the wait.
+    if (QRPreview->pageCount() > 0) {
+        ShowFirstPage();
+        setWindowTitle(model_.title);
+    } else {
+        QRPreview->updatePreview();
+    }
 }
 
 void TfrmPreview::keyPressEvent(QKeyEvent* e) {

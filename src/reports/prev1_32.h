@@ -48,6 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void ShowFirstPage();
     void ShowPage(int page);
     void ShowZoom();
     void PaintRequested(QPrinter* printer);

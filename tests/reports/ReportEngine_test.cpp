@@ -121,6 +121,28 @@ TEST(PreviewWindow, PagingStopsAtBothEnds) {
     EXPECT_TRUE(alive.isNull());  // closed and freed
 }
 
+// A large chart takes long to paint: shown, the preview paints its pages once and fits the first.
+TEST(PreviewWindow, ShownItPaintsThePagesOnceAndFitsTheFirst) {
+    auto r = rowsReport(25, true, true);
+    auto chart = std::make_shared<ReportChart>();
+    auto paints = std::make_shared<int>(0);
+    chart->onPrint = [paints](ReportChart&, const QRectF&) { ++*paints; };
+    BandItem& item = r->bands.front().Label("Chart", QString(), 0, 0, 200, 20);
+    item.kind = ItemKind::Chart;
+    item.chart = chart;
+    auto* w = new TfrmPreview(std::move(r));
+    w->resize(600, 800);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(*paints, 3);  // the header of each of the three pages
+    EXPECT_EQ(w->findChild<QSpinBox*>("sePage")->value(), 1);
+    EXPECT_EQ(w->findChild<QSpinBox*>("sePage")->maximum(), 3);
+    EXPECT_TRUE(w->findChild<QToolButton*>("ZoomToFit")->isChecked());
+    EXPECT_EQ(w->QRPreview->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(w->windowTitle(), "Próba");
+    w->close();
+}
+
 TEST(PreviewWindow, ReportThatMayNotPrintHidesThePrintControls) {
     for (bool allowed : {true, false}) {
         auto r = rowsReport(1, true, true);
