@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -241,6 +243,67 @@ TEST(ChartBulk, SmallSeriesDrawsEachMarkerAsThePainterDoes) {
         }
         EXPECT_EQ(compare(drawn, expected).second, 0) << (style == TPointerStyle::Circle ? "circles" : "squares");
     }
+}
+
+// A printer or the print preview (a picture) gets every marker of a large series drawn by the
+// painter, a reading repeated on one spot as often as it comes: replayed, the picture is pixel
+// for pixel the chart painted with those ellipses.
+TEST(ChartBulk, LargeSeriesOnAPictureDrawsEachMarkerAsThePainterDoes) {
+    const QSize size(320, 220);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0.5, 9.5);
+    std::vector<QPointF> points;
+    for (int i = 0; i < 1200; ++i) {
+        points.emplace_back(u(rng), u(rng));
+        if (i % 4 == 0) points.insert(points.end(), 3, points.back());
+    }
+    const QColor own(0, 160, 60);
+    TChart chart, bare;
+    plainLook(chart);
+    plainLook(bare);
+    auto* s = chart.AddNewSeries<TPointSeries>("s");
+    auto* b = bare.AddNewSeries<TPointSeries>("s");
+    for (TPointSeries* x : {s, b}) {
+        x->SetSeriesColor(QColor(64, 128, 255));
+        x->Pointer().style = TPointerStyle::Circle;
+        x->Pointer().horizSize = x->Pointer().vertSize = 3;
+        x->AddXYs(points);
+        for (int i = 0; i < x->Count(); i += 9) x->SetValueColor(i, 0x3CA000u);  // 0x00BBGGRR
+    }
+    ASSERT_GE(s->Count(), 1000);
+    b->Pointer().visible = false;
+    const QRectF rect(QPointF(0, 0), QSizeF(size));
+    auto replayed = [&](const TChart& c, const std::function<void(QPainter&)>& more) {
+        QPicture picture;
+        {
+            QPainter p(&picture);
+            c.paint(p, rect);
+            more(p);
+        }
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        picture.play(&p);
+        return img;
+    };
+    const QImage drawn = replayed(chart, [](QPainter&) {});
+    const QImage expected = replayed(bare, [&](QPainter& p) {
+        const TChartDrawContext ctx = bare.LayoutFor(rect);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setClipRect(ctx.plotRect.adjusted(-5, -5, 5, 5));
+        QPen pen(Qt::black);
+        pen.setWidthF(1);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        for (int i = 0; i < s->Count(); ++i) {
+            p.setBrush(i % 9 == 0 ? own : QColor(64, 128, 255));
+            const QPointF c = ctx.Pos(s->XValue(i), s->YValue(i));
+            p.drawEllipse(QRectF(c.x() - 3, c.y() - 3, 6, 6));
+        }
+    });
+    const auto [worst, differ] = compare(drawn, expected);
+    EXPECT_EQ(differ, 0) << "worst by " << worst;
 }
 
 // A large series stamps the readings of one colour on one spot once, from a picture of the

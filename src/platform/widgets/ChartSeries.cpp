@@ -313,7 +313,10 @@ void TChartSeries::DrawPointer(QPainter& p, const TSeriesPointer& ptr, QPointF c
     if (!ptr.visible || ptr.style == TPointerStyle::Nothing) return;
     const double hx = std::max(1.0, ptr.horizSize * unit), hy = std::max(1.0, ptr.vertSize * unit);
     p.setPen(makePen(ptr.pen, Qt::black, unit));
-    p.setBrush(fill);
+    // A picture or printer records every brush that is set, equal or not: set it only when
+    // the colour changes.
+    if (const QBrush& b = p.brush(); b.style() != Qt::SolidPattern || b.color() != fill || !b.transform().isIdentity())
+        p.setBrush(fill);
     const QRectF box(c.x() - hx, c.y() - hy, 2 * hx, 2 * hy);
     switch (ptr.style) {
         case TPointerStyle::Rectangle: p.drawRect(box); break;
