@@ -32,6 +32,8 @@ public:
     SettingValues& Values() override { return values; }
     void LeaveMeasurementPage() override { ADD_FAILURE() << "left the measuring page"; }
     void LeaveFlatnessPage() override { ADD_FAILURE() << "left the flatness page"; }
+    void LeaveVelocityPage() override { ADD_FAILURE() << "left the velocity page"; }
+    void CloseMainWindow() override { ADD_FAILURE() << "closed the window"; }
     void ShowStatusMessage(const QString& text) override { statusLines << text; }
     RecordingSource& RecordingData() override { throw std::logic_error("no recording in this test"); }
 };

@@ -33,9 +33,9 @@ using namespace pagecontrols;
 
 namespace {
 
-// Keys that reach the main window and that the mode sequences act on: Esc on the pages that
-// have a way back (live readout, velocity, measuring, angular, flatness), R on the live readout
-// page. Everything else passes on.
+// Keys that reach the main window and that the mode sequences act on: Esc on the start page and
+// the main menu (the window closes) and on the pages that have a way back (live readout,
+// velocity, measuring, angular, flatness), R on the live readout page. Everything else passes on.
 class WindowKeys final : public QObject {
 public:
     WindowKeys(QObject& window, LiveReadoutPage& page, LiveReadoutPageCalls& calls)
@@ -54,15 +54,18 @@ protected:
         switch (page_.FormKeyDown(key)) {
         case modes::EscAction::LeaveMeasurementPage: calls_.LeaveMeasurementPage(); break;
         case modes::EscAction::LeaveFlatnessPage: calls_.LeaveFlatnessPage(); break;
+        case modes::EscAction::ReturnFromVelocity: calls_.LeaveVelocityPage(); break;
+        case modes::EscAction::CloseMainWindow: calls_.CloseMainWindow(); break;
         default: break;
         }
         return true;
     }
 
 private:
-    // The service panel has its own Esc; the start and main menu pages keep theirs out of here.
+    // The service panel has its own Esc.
     static bool HasWayBack(modes::EscAction a) {
         switch (a) {
+        case modes::EscAction::CloseMainWindow:
         case modes::EscAction::ReturnToMainMenu:
         case modes::EscAction::ReturnFromVelocity:
         case modes::EscAction::LeaveMeasurementPage:

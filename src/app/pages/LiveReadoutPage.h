@@ -52,6 +52,10 @@ public:
     // Esc on the measuring page or the flatness page: that page is left (after its save question).
     virtual void LeaveMeasurementPage() = 0;
     virtual void LeaveFlatnessPage() = 0;
+    // Esc on the velocity page: its back button, refused during a run, then the save question.
+    virtual void LeaveVelocityPage() = 0;
+    // Esc on the start page and the main menu: the window closes, after its closing question.
+    virtual void CloseMainWindow() = 0;
     // A line on the window's status bar.
     virtual void ShowStatusMessage(const QString& text) = 0;
     // What the recording window records and shows.

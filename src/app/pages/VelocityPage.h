@@ -78,8 +78,6 @@ public:
     VelocityPage(QWidget* window, VelocityPageCalls& calls);
 
     // --- handlers ---
-    // "&Główne Menu": refused during a run, then the save question.
-    void Button2Click();
     // After the chart drew its values: outside a run the mean of the visible part again (a zoom
     // changes it).
     void Series2AfterDrawValues();
@@ -91,6 +89,8 @@ public:
     void Connect() override;
     void BitBtnpredkoscClick() override;
     void ButtonStartVClick() override;
+    // "&Główne Menu": refused during a run, then the save question.
+    void Button2Click() override;
     void DisableVelocityStart() override;
     void DisableStartButton() override;
     void ShowRunStopped() override;

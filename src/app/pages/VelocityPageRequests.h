@@ -25,6 +25,8 @@ public:
     virtual void BitBtnpredkoscClick() = 0;
     // Starts or stops a velocity run.
     virtual void ButtonStartVClick() = 0;
+    // The page's way back ("&Główne Menu", and Esc): refused during a run, then the save question.
+    virtual void Button2Click() = 0;
     // The start is off until the head is ready (with the menu's "Start").
     virtual void DisableVelocityStart() = 0;
     // The link status window waits for the laser: the start button is off meanwhile.

@@ -370,10 +370,6 @@ EscAction FormKeyDown(IModeHost& h, int virtualKey) {
             ReturnToMainMenu(h);
             return EscAction::None;
         }
-        if (a == EscAction::ReturnFromVelocity) {
-            ReturnToMainMenuFromVelocity(h);
-            return EscAction::None;
-        }
         return a;
     }
     if (virtualKey == kKeyR && page == int(::MainPage::Wyswietlacz)) RestartCounting(h);

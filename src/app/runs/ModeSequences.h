@@ -160,8 +160,10 @@ enum class EscAction { None, CloseMainWindow, ReturnToMainMenu, LeaveMeasurement
 EscAction EscActionForPage(int page);
 constexpr int kKeyEscape = 27;
 constexpr int kKeyR = 82;
-// Key handling of the main window: runs what this module owns (main menu returns, R restart
-// on page 2) and gives back the action the caller must still perform (close, leave pages).
+// Key handling of the main window: runs what this module owns (the live readout's return, R
+// restart on page 2) and gives back the action the caller must still perform (close the window,
+// leave a page through its own way back, which refuses during a run and asks to save: the
+// velocity page's Esc is its back button, never the bare return).
 EscAction FormKeyDown(IModeHost& h, int virtualKey);
 
 }  // namespace modes

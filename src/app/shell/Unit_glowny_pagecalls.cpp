@@ -51,6 +51,8 @@ struct TMainForm::Parts::PageCallsAdapters {
         SettingValues& Values() override { return w_; }
         void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
         void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
+        void LeaveVelocityPage() override { w_.Velocity().Button2Click(); }
+        void CloseMainWindow() override { w_.close(); }
         void ShowStatusMessage(const QString& text) override { w_.statusBar()->showMessage(text); }
         RecordingSource& RecordingData() override { return w_.AsRecordingSource(); }
 
