@@ -17,6 +17,11 @@ LinkClock LinkClock::system() {
             [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }};
 }
 
+void UseHeadPortOptions(TCommPortDriver& port) {
+    port.SetComPortInBufSize(4096);
+    port.SetEnableDTROnOpen(false);
+}
+
 TCommPortDriver::TCommPortDriver(QObject* parent, std::unique_ptr<platform::SerialBackend> backend)
     : QObject(parent),
       backend_(backend ? std::move(backend) : platform::makeTtyBackend()),
@@ -58,6 +63,7 @@ bool TCommPortDriver::Connect() {
             return false;
         }
         lineFailed_ = false;
+        dtrRaised_ = true;  // what the system's open does to the line
         applySettingsLocked();
     }
     startTimer();
@@ -69,6 +75,7 @@ void TCommPortDriver::Disconnect() {
         std::lock_guard<std::mutex> lock(m_);
         if (!backend_->isOpen()) return;
         backend_->close();
+        dtrRaised_ = false;
     }
     stopTimer();
 }
@@ -107,6 +114,7 @@ void TCommPortDriver::applySettingsLocked() {
     if (!backend_->apply(s)) lastError_ = backend_->lastError();
     // DTR follows EnableDTROnOpen; RTS is held low unless the handshake drives it. A line
     // without modem lines (a pseudo-terminal) refuses both, which does no harm.
+    dtrRaised_ = enableDtrOnOpen_;
     if (!backend_->setDtr(enableDtrOnOpen_)) lastError_ = backend_->lastError();
     if (!s.rtsCts && !backend_->setRts(false)) lastError_ = backend_->lastError();
     backend_->purge(true, true);
@@ -171,6 +179,7 @@ bool TCommPortDriver::SendString(std::string_view text) {
 bool TCommPortDriver::ToggleDTR(bool on) {
     std::lock_guard<std::mutex> lock(m_);
     if (!backend_->isOpen()) return false;
+    dtrRaised_ = on;
     if (backend_->setDtr(on)) return true;
     lastError_ = backend_->lastError();
     return false;
@@ -204,6 +213,11 @@ void TCommPortDriver::Poll() {
         return;
     }
     if (n > 0 && onReceiveData_) onReceiveData_(this, receiveBuffer_.data(), n);
+}
+
+bool TCommPortDriver::DtrRaised() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return backend_->isOpen() && dtrRaised_;
 }
 
 bool TCommPortDriver::LineFailed() const {

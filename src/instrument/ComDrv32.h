@@ -35,6 +35,12 @@ struct LinkClock {
     static LinkClock system();
 };
 
+class TCommPortDriver;
+
+// The options of the port the head is on (the main window's CommPortDriver1): an input queue of
+// 4096 bytes, and DTR, the head's reset line, cleared at once at every open instead of raised.
+void UseHeadPortOptions(TCommPortDriver& port);
+
 class TCommPortDriver : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +66,10 @@ public:
     // lines, which is harmless.
     bool ToggleDTR(bool on);
     bool ToggleRTS(bool on);
+    // DTR as this component last left it: raised by the open itself (Linux raises it at every
+    // open of a serial device), then as the settings or the last ToggleDTR asked, whether or not
+    // the line could take it (a pseudo-terminal cannot); false while closed.
+    bool DtrRaised() const;
 
     TComPortNumber ComPort() const { return comPort_; }
     void SetComPort(TComPortNumber port);
@@ -122,6 +132,7 @@ private:
     TComPortReceiveDataEvent onReceiveData_;
     std::function<void(TCommPortDriver*)> onLineFailure_;
     bool lineFailed_ = false;  // under m_
+    bool dtrRaised_ = false;   // under m_
     uint16_t pollingDelay_ = 50;
     bool enableDtrOnOpen_ = true;
     uint16_t outputTimeout_ = 4000;

@@ -504,7 +504,9 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     clock.start();
     sim->setTickSource([&clock] { return uint32_t(clock.elapsed()); });
     TCommPortDriver port(nullptr, std::move(line));
+    UseHeadPortOptions(port);  // as the window's own
     ASSERT_TRUE(port.Connect());
+    EXPECT_FALSE(port.DtrRaised());
     const size_t before = sim->modemCalls().size();
     TCommPortDriver* windowPort = f.Link().UsePort(&port);
     session().ReadingStopped = false;
@@ -521,6 +523,7 @@ TEST_F(RunCommandsWindow, HardwareResetPulsesDtr) {
     EXPECT_EQ(calls[before + 1].line, 'D');
     EXPECT_FALSE(calls[before + 1].on);
     EXPECT_GE(calls[before + 1].tick - calls[before].tick, 50u);
+    EXPECT_FALSE(port.DtrRaised());
     EXPECT_TRUE(session().ReadingStopped);
     EXPECT_TRUE(session().SignalMonitorStopped);
     EXPECT_TRUE(session().TextLineMode);

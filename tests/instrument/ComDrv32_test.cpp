@@ -108,6 +108,31 @@ TEST(CommPortDriver, ConnectAppliesTheSettingsOnce) {
     EXPECT_FALSE(d.port->PollingActive());
 }
 
+// The line state the component last asked for: the system's open raises DTR, the settings then
+// keep it (the default) or clear it at once (the head's port); ToggleDTR changes it, closing
+// drops it. Recorded whether or not the line could take it.
+TEST(CommPortDriver, DtrRaisedSaysWhatTheLineWasLastAsked) {
+    for (const bool headPort : {false, true}) {
+        SCOPED_TRACE(headPort ? "head port" : "defaults");
+        Driver d;
+        d.line->setModemLinesWork(false);  // a pseudo-terminal
+        if (headPort) UseHeadPortOptions(*d.port);
+        EXPECT_EQ(d.port->ComPortInBufSize(), headPort ? 4096 : 2048);
+        EXPECT_FALSE(d.port->DtrRaised());
+        ASSERT_TRUE(d.port->Connect());
+        EXPECT_EQ(d.port->DtrRaised(), !headPort);
+        d.port->SetComPortSpeed(br57600);  // the settings applied again
+        EXPECT_EQ(d.port->DtrRaised(), !headPort);
+        EXPECT_FALSE(d.port->ToggleDTR(true));
+        EXPECT_TRUE(d.port->DtrRaised());
+        d.port->ToggleDTR(false);
+        EXPECT_FALSE(d.port->DtrRaised());
+        d.port->ToggleDTR(true);
+        d.port->Disconnect();
+        EXPECT_FALSE(d.port->DtrRaised());
+    }
+}
+
 TEST(CommPortDriver, OpenFailureReportsFalse) {
     Driver d;
     d.line->setOpenFails(true);

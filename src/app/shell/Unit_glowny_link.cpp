@@ -86,6 +86,7 @@ private:
 TMainForm::LinkParts::LinkParts(TMainForm& f) : f_(f) {
     port_ = new TCommPortDriver(&f);
     port_->setObjectName("CommPortDriver1");
+    UseHeadPortOptions(*port_);
     port_->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* data, int32_t size) {
         if (frameParser_) frameParser_->feed(data, size);
     });
