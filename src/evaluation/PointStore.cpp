@@ -423,7 +423,9 @@ void PointStore::ShowPositioningCycle(int n) {
         }
         add(forwardRun, x, p[j].Xa);
         if (backward) add(backwardRun, x, p[j].Xr);
-        if (grid && grid->IsVisible()) {
+        // Linked whether the grid is shown or not: a grid shown later (the page's readouts
+        // after the head became ready, the view menu) shows this cycle, not empty rows.
+        if (grid) {
             grid->SetCell(j + 1, 0, {n - 1, j});
             grid->SetCell(j + 1, 1, {n - 1, j});
             if (backward) grid->SetCell(j + 1, 2, {n - 1, j});

@@ -72,7 +72,6 @@ public:
     virtual void SetCurrentRow(int row) = 0;
     virtual void SetCell(int row, int col, const GridCellRef& ref) = 0;
     virtual void ClearCell(int row, int col) = 0;
-    virtual bool IsVisible() const = 0;
 };
 
 // The settings, menu check marks and run state the store reads at each call.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <optional>
 
@@ -402,6 +403,44 @@ TEST_F(MainFilesTest, CommandLineFileOpensOnItsPage) {
     f->CommandLineFile = path("notes.txt");
     linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_EQ(f->MeasurementMode, 10);
+}
+
+// A run opened from the command line shows its points in the deviation grid as a run opened from
+// the menu does.
+TEST_F(MainFilesTest, CommandLineRunFillsTheDeviationGridAsTheMenuDoes) {
+    startWindow();
+    SavePositioningFile(path("run.dt2"), TMeasurementHeader{}, cycles(2, 6));
+    auto gridTexts = [this] {
+        QTableWidget* g = Control<QTableWidget>(f, "GridOdchylka");
+        std::vector<QString> texts;
+        for (int r = 1; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) texts.push_back(g->item(r, c) ? g->item(r, c)->text() : QString());
+        return texts;
+    };
+    auto gridShown = [this] { return !Control<QTableWidget>(f, "GridOdchylka")->isHidden(); };
+
+    // The inspector shows the table through the view menu once the run is on the page.
+    auto showTable = [this] {
+        QAction* table = f->Commands().MenuItemTabelkaOdchylek;
+        table->setChecked(false);
+        table->setChecked(true);
+    };
+
+    f->CommandLineFile = path("run.dt2");
+    linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
+    showTable();
+    EXPECT_TRUE(gridShown());
+    const std::vector<QString> fromCommandLine = gridTexts();
+
+    Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
+    openAnswer = path("run.dt2");
+    trigger("Otworz1");
+    showTable();
+    const std::vector<QString> fromMenu = gridTexts();
+    ASSERT_EQ(fromMenu.size(), 18u);
+    // Cycle 1's second point (numbered, as the axis is by point number): forward 0.75, backward -0.75.
+    EXPECT_EQ((std::vector<QString>{"1", "0,8", "-0,8"}), std::vector<QString>(fromMenu.begin() + 3, fromMenu.begin() + 6));
+    EXPECT_EQ(fromCommandLine, fromMenu);
 }
 
 TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn) {

@@ -56,10 +56,9 @@ struct FakeChart : testsupport::PlotChartDouble {
     }
 };
 
-struct FakeGrid : testsupport::DeviationGridDouble {
+struct FakeGrid : evaluation::IDeviationGrid {
     int rows = 2;
     int current = -1;
-    bool visible = true;
     std::map<std::pair<int, int>, GridCellRef> cells;
     int RowCount() const override { return rows; }
     void SetRowCount(int r) override { rows = r; }
@@ -69,7 +68,6 @@ struct FakeGrid : testsupport::DeviationGridDouble {
         cells[{row, col}] = ref;
     }
     void ClearCell(int row, int col) override { cells.erase({row, col}); }
-    bool IsVisible() const override { return visible; }
     std::optional<GridCellRef> at(int row, int col) const {
         auto it = cells.find({row, col});
         if (it == cells.end()) return std::nullopt;
@@ -466,13 +464,14 @@ TEST_F(StoreFixture, ShowPositioningCycleDrawsCycleOverAllWithArrows) {
 
 TEST_F(StoreFixture, ShowPositioningCycleWithoutBackwardPassOrWithOnePoint) {
     addCycle({{0, 1, 0}, {10, 2, 0}}, cycles);
-    grid.visible = false;
     store->ShowPositioningCycle(1);
     EXPECT_EQ(0, DoTylu.Count());
     EXPECT_EQ(0, PoprzednieWTyl.Count());
     EXPECT_TRUE(ArrowRed.arrows.empty());
     EXPECT_EQ(1u, ArrowBlue.arrows.size());
-    EXPECT_TRUE(grid.cells.empty());  // hidden grid: not linked
+    // No backward pass: the forward columns linked, the backward one left empty.
+    EXPECT_EQ((GridCellRef{0, 1}), *grid.at(2, 1));
+    EXPECT_FALSE(grid.at(2, 2));
     EXPECT_EQ(3, grid.rows);
 
     cycles.Clear();

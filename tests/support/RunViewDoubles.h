@@ -175,9 +175,4 @@ public:
     bool VisibleXRange(double&, double&) const override { return false; }
 };
 
-class DeviationGridDouble : public evaluation::IDeviationGrid {
-public:
-    bool IsVisible() const override { return true; }
-};
-
 }  // namespace testsupport

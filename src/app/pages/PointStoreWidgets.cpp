@@ -217,8 +217,6 @@ void TableDeviationGrid::ClearCell(int row, int col) {
     }
 }
 
-bool TableDeviationGrid::IsVisible() const { return table_ && !table_->isHidden(); }
-
 void TableDeviationGrid::RefreshTexts() {
     if (!table_ || !textOf_) return;
     for (int r = 1; r < table_->rowCount(); ++r)

@@ -30,7 +30,6 @@ public:
     void SetCurrentRow(int row) override;
     void SetCell(int row, int col, const evaluation::GridCellRef& ref) override;
     void ClearCell(int row, int col) override;
-    bool IsVisible() const override;
     // Shows every linked cell again from its indexes (after points were changed or deleted).
     void RefreshTexts();
 
