@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/rules/Settings.h"
+#include "app/shell/Unit_glowny_types.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "instrument/UOdczyt.h"
@@ -202,6 +204,60 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
     EXPECT_TRUE(session().ReadingStopped.load());
     EXPECT_FALSE(linkStatus().isVisible());
     // The test's program folder has no set-up pictures: said once, nothing else is asked.
+    EXPECT_EQ(messageCount(Msg("stBrakFoto")), 1);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// With the pictures the build puts beside the program, the readout shows the set-up picture of
+// every readout type and axis, and nothing is said; the window stays within 1024 x 768.
+TEST_F(LiveReadoutTest, ShippedSetupPicturesShowWithoutAMessage) {
+    installShippedPictures();
+    startWithHead();
+    TMainForm* f = form();
+    FrameSpec frame = FrameSpec::ready(4000);
+    frame.signal = 150;
+    head.startStreaming(frame);
+    Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
+    ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
+    auto* picture = Control<QLabel>(f, "FotoPomiaru");
+    auto* type = Control<QPushButton>(f, "ButtonTypPomiaru");
+    auto* axis = Control<QPushButton>(f, "ButtonOs");
+    QStringList seen;
+    const QString shots = qEnvironmentVariable("VKM30_SCREENSHOTS");
+    for (int t = 0; t < 4; ++t) {
+        for (int a = 0; a < 3; ++a) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(picture->pixmap().isNull()) << f->MeasurementMode << " " << a;
+            EXPECT_TRUE(picture->isVisible());
+            EXPECT_EQ(f->size(), QSize(1024, 768));
+            seen << SetupPictureName(f->MeasurementMode, a);
+            if (!shots.isEmpty()) f->grab().save(QDir(shots).filePath("Readout_" + seen.back() + ".png"));
+            axis->click();
+        }
+        type->click();
+    }
+    EXPECT_TRUE(seen.contains("katowez") && seen.contains("wollastonx") && seen.contains("liniowey")) << seen.join(' ').toStdString();
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_TRUE(f->statusBar()->currentMessage().isEmpty()) << f->statusBar()->currentMessage().toStdString();
+}
+
+// Without the bundle the page says the design's message once a run; on every visit the status
+// line names the file looked for and its folder, and leaving the page takes the line away.
+TEST_F(LiveReadoutTest, MissingBundleSaidOnceNamedInTheStatusLineUntilThePageIsLeft) {
+    startWithHead();
+    TMainForm* f = form();
+    head.startStreaming(FrameSpec::ready(0));
+    const QString where = QString::fromUtf8("Brak pliku obrazów ") + dir.filePath("foto.rcc");
+    for (int visit = 0; visit < 2; ++visit) {
+        Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
+        ASSERT_EQ(int(f->ShownPage()), 2);
+        EXPECT_EQ(f->statusBar()->currentMessage(), where) << visit;
+        Control<QPushButton>(f, "ButtonOs")->click();  // another axis: looked for again
+        EXPECT_EQ(f->statusBar()->currentMessage(), where) << visit;
+        Control<QPushButton>(f, "Button1")->click();
+        ASSERT_EQ(int(f->ShownPage()), 1);
+        EXPECT_TRUE(f->statusBar()->currentMessage().isEmpty()) << f->statusBar()->currentMessage().toStdString();
+    }
     EXPECT_EQ(messageCount(Msg("stBrakFoto")), 1);
     EXPECT_EQ(messages.size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QThread>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -174,6 +175,14 @@ protected:
             QThread::msleep(2);
         }
         return true;
+    }
+    // The pictures the build put beside the program (the set-up bundle and the chart
+    // backgrounds), installed in the test's program folder as in the build's.
+    void installShippedPictures() {
+        const QDir built(QCoreApplication::applicationDirPath());
+        const QStringList files = built.entryList({QStringLiteral("foto.rcc"), QStringLiteral("*.svg")}, QDir::Files);
+        ASSERT_TRUE(files.contains(QStringLiteral("foto.rcc"))) << built.path().toStdString();
+        for (const QString& name : files) ASSERT_TRUE(QFile::copy(built.filePath(name), dir.filePath(name))) << name.toStdString();
     }
     void writeProgramFile(const QString& name, const QByteArray& bytes) {
         QFile f(dir.filePath(name));

@@ -317,25 +317,63 @@ TEST_F(TypePagesTest, SetupPictureFromBundleOrOneWarning) {
 
     startWindow();
     f->MeasurementMode = 8;
+    const QString bundle = dir.filePath("foto.rcc");
     EXPECT_FALSE(f->TypePages().ShowSetupPicture());
     EXPECT_EQ(std::vector<QString>{Msg("stBrakFoto")}, messageTexts());
-    // Later visits say it in the status bar, no box to click away.
+    // The status line names the file looked for, with its folder.
+    EXPECT_EQ(f->statusBar()->currentMessage(), QString::fromUtf8("Brak pliku obrazów ") + bundle);
+    // Later visits say it in the status bar only, no box to click away.
     f->statusBar()->clearMessage();
     EXPECT_FALSE(f->TypePages().ShowSetupPicture());
     EXPECT_EQ(std::vector<QString>{Msg("stBrakFoto")}, messageTexts());
-    EXPECT_EQ(f->statusBar()->currentMessage(), Msg("stBrakFoto"));
+    EXPECT_EQ(f->statusBar()->currentMessage(), QString::fromUtf8("Brak pliku obrazów ") + bundle);
+
+    // A bundle there that lacks the picture (or is no bundle at all) names the picture.
+    writeProgramFile("foto.rcc", "not a resource bundle");
+    EXPECT_FALSE(f->TypePages().ShowSetupPicture());
+    EXPECT_EQ(f->statusBar()->currentMessage(), QString::fromUtf8("Brak obrazu katowex w pliku obrazów ") + bundle);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// The build puts beside the program every picture the program loads by name: a set-up picture
+// for each readout and axis (in the bundle) and a background for each cycle pattern; each fits
+// under the readout at 1024 x 768.
+TEST_F(TypePagesTest, TheBuildPutsEveryPictureBesideTheProgram) {
+    const QString built = QCoreApplication::applicationDirPath() + "/";
+    startWindow();
+    f->ProgramDir = built;
+    for (int mode : {6, 7, 8, 9})
+        for (int axis : {0, 1, 2}) {
+            f->MeasurementMode = uint8_t(mode);
+            f->ModeHost().MeasuredAxisField() = uint8_t(axis);
+            EXPECT_TRUE(f->TypePages().ShowSetupPicture()) << SetupPictureName(mode, axis).toStdString();
+            const QPixmap shown = Control<QLabel>(f, "FotoPomiaru")->pixmap();
+            EXPECT_FALSE(shown.isNull());
+            EXPECT_LE(shown.width(), 640);
+            EXPECT_LE(shown.height(), 180);
+        }
+    for (int method : {0, 1, 2}) {
+        const QString file = PositioningBackgroundFile(built, method);
+        EXPECT_FALSE(file.isEmpty()) << method;
+        EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 // The positioning chart's background of the cycle pattern: a missing picture is said in a box on
-// the first entry and in the status bar on the next; a picture placed beside the program is shown.
+// the first entry, and on every entry the status line names the files and the folder looked in;
+// a picture placed beside the program is shown and the line goes.
 TEST_F(TypePagesTest, MissingPositioningBackgroundSaidOnceThenInTheStatusBar) {
     EXPECT_EQ(MissingBackgroundText(2), QString::fromUtf8("Brak obrazu tła wykresu: pilgrim2 (plik .png lub .svg "
                                                           "w folderze programu)"));
     startWindow();
     f->PositioningMethod = 0;
+    const QString where = QString::fromUtf8("Brak obrazu tła wykresu liniowe.png ani .svg w folderze ") + dir.path() + "/";
+    EXPECT_EQ(MissingBackgroundPlaceText(dir.path() + "/", 0), where);
     auto* chart = Control<platform::TChart>(f, "wykres");
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(std::vector<QString>{MissingBackgroundText(0)}, messageTexts());
+    EXPECT_EQ(f->statusBar()->currentMessage(), where);
     EXPECT_TRUE(chart->BackImage().isNull());
     // The entry went on without it.
     EXPECT_EQ(int(f->ShownPage()), 3);
@@ -345,17 +383,55 @@ TEST_F(TypePagesTest, MissingPositioningBackgroundSaidOnceThenInTheStatusBar) {
     f->statusBar()->clearMessage();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(f->statusBar()->currentMessage(), MissingBackgroundText(0));
+    EXPECT_EQ(f->statusBar()->currentMessage(), where);
 
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(dir.filePath("pilgrim.png")));
     f->PositioningMethod = 1;
-    f->statusBar()->clearMessage();
     f->TypePages().ShowPositioningBackground();
     EXPECT_FALSE(chart->BackImage().isNull());
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(f->statusBar()->currentMessage().isEmpty());
+}
+
+// The line about a missing background belongs to the positioning page: leaving it takes the
+// line away, and a message shown meanwhile by another part of the window is left alone.
+TEST_F(TypePagesTest, MissingPictureLineGoesWhenThePageIsLeft) {
+    startWindow();
+    f->PositioningMethod = 2;
+    Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
+    EXPECT_EQ(f->statusBar()->currentMessage(), MissingBackgroundPlaceText(dir.path() + "/", 2));
+    f->ShowPage(MainPage::TabelaPomiarow);
+    EXPECT_TRUE(f->statusBar()->currentMessage().isEmpty());
+
+    Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
+    f->statusBar()->showMessage("Inny komunikat");
+    f->ShowPage(MainPage::MenuGlowne);
+    EXPECT_EQ(f->statusBar()->currentMessage(), "Inny komunikat");
+}
+
+// With the pictures the build puts beside the program, the positioning page shows the picture of
+// each cycle pattern and nothing is said.
+TEST_F(TypePagesTest, ShippedBackgroundsShowWithoutAMessage) {
+    installShippedPictures();
+    startWindow();
+    f->resize(1024, 768);
+    ASSERT_TRUE(finishStartup());
+    messages.clear();  // the start-up's own (no head here)
+    auto* chart = Control<platform::TChart>(f, "wykres");
+    for (int method : {0, 1, 2}) {
+        f->PositioningMethod = method;
+        Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
+        EXPECT_FALSE(chart->BackImage().isNull()) << method;
+        EXPECT_TRUE(f->statusBar()->currentMessage().isEmpty()) << f->statusBar()->currentMessage().toStdString();
+        if (!qEnvironmentVariableIsEmpty("VKM30_SCREENSHOTS")) {
+            QCoreApplication::processEvents();
+            f->grab().save(QDir(qEnvironmentVariable("VKM30_SCREENSHOTS"))
+                               .filePath(QStringLiteral("Positioning_%1.png").arg(PositioningBackgroundName(method))));
+        }
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 }
 
 TEST_F(TypePagesTest, GridCellsFollowTheirPointsByIndex) {

@@ -37,13 +37,20 @@ public:
     void ShowPositioningBackground();
 
 private:
-    // A missing picture: a message box the first time in a run (`said` then set), a status-bar
-    // line on later visits.
-    void SayMissingPicture(bool& said, const QString& text);
+    // A missing picture: a message box with `text` the first time in a run (`said` then set);
+    // on every visit the status line says `where` the picture was looked for, until `page` is
+    // left.
+    void SayMissingPicture(bool& said, const QString& text, const QString& where, MainPage page);
+    // The line about a missing picture taken off the status bar (the picture is there now, or
+    // its page was left).
+    void ClearPictureStatus();
 
     TMainForm& f_;
     // A warning said once a run: the set-up picture, the chart background, the spreadsheet link.
     bool SetupPictureWarned = false;
     bool BackgroundPictureWarned = false;
     bool SpreadsheetTransferWarned = false;
+    // The status line about a missing picture and the page it belongs to.
+    QString pictureStatus_;
+    MainPage pictureStatusPage_ = MainPage::Wstep;
 };

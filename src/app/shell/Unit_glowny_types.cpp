@@ -3,6 +3,7 @@
 // the results gate, Stop, the set-up picture, the spreadsheet transfer and the service page.
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -154,7 +155,29 @@ QString MissingBackgroundText(int positioningMethod) {
                            PositioningBackgroundName(positioningMethod));
 }
 
+QString MissingBackgroundPlaceText(const QString& programDir, int positioningMethod) {
+    return FillPlaceholder(TranslateString(QStringLiteral("stBrakTlaW"),
+                                           QString::fromUtf8("Brak obrazu tła wykresu %s.png ani .svg w folderze")),
+                           PositioningBackgroundName(positioningMethod)) +
+           QStringLiteral(" ") + QDir::toNativeSeparators(programDir);
+}
+
+QString MissingSetupPictureText(const QString& bundlePath, bool bundleFound, const QString& pictureName) {
+    const QString path = QDir::toNativeSeparators(bundlePath);
+    if (!bundleFound)
+        return FillPlaceholder(TranslateString(QStringLiteral("stBrakPlikuObrazow"), QString::fromUtf8("Brak pliku obrazów %s")),
+                               path);
+    return FillPlaceholder(TranslateString(QStringLiteral("stBrakObrazuWPliku"),
+                                           QString::fromUtf8("Brak obrazu %s w pliku obrazów")),
+                           pictureName) +
+           QStringLiteral(" ") + path;
+}
+
 void TMainForm::TypePageParts::ConnectTypePages() {
+    // A line about a missing picture belongs to the page it was said on.
+    QObject::connect(f_.NotebookMainForm, &QStackedWidget::currentChanged, &f_, [this](int page) {
+        if (page != int(pictureStatusPage_)) ClearPictureStatus();
+    });
     if (QAction* a = f_.Commands().Otworz1) QObject::connect(a, &QAction::triggered, &f_, [this] { Otworz1Click(); });
     for (QAction* a : {f_.commands_.Zapisz1, f_.commands_.Zapiszjako1})
         QObject::connect(a, &QAction::triggered, &f_, [this] { Zapisz1Click(); });
@@ -328,12 +351,13 @@ void TMainForm::TypePageParts::Stop1Click() {
 }
 
 bool TMainForm::TypePageParts::ShowSetupPicture() {
-    const QString bundle = f_.ProgramDir + QStringLiteral("foto.rcc");
+    const QString bundle = f_.ProgramDir + QLatin1String(kSetupPictureBundle);
     const QString name = SetupPictureName(f_.MeasurementMode, f_.TypeCalls().MeasuredAxis());
     QPixmap picture;
-    const bool registered = QFileInfo::exists(bundle) && QResource::registerResource(bundle);
-    if (registered) {
-        for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".bmp"), QString()}) {
+    const bool found = QFileInfo(bundle).isFile();
+    if (found && QResource::registerResource(bundle)) {
+        // The shipped pictures are drawings (SVG); a bundle of bitmaps serves as well.
+        for (const QString& ext : {QStringLiteral(".svg"), QStringLiteral(".png"), QStringLiteral(".bmp"), QString()}) {
             if (picture.load(QStringLiteral(":/foto/") + name + ext) || picture.load(QStringLiteral(":/") + name + ext))
                 break;
         }
@@ -341,27 +365,42 @@ bool TMainForm::TypePageParts::ShowSetupPicture() {
     }
     if (picture.isNull()) {
         // The page goes on without its picture.
-        SayMissingPicture(SetupPictureWarned, Msg("stBrakFoto"));
+        f_.Readout().ShowSetupPicture(QPixmap());
+        SayMissingPicture(SetupPictureWarned, Msg("stBrakFoto"), MissingSetupPictureText(bundle, found, name),
+                          MainPage::Wyswietlacz);
         return false;
     }
     f_.Readout().ShowSetupPicture(picture);
+    ClearPictureStatus();
     return true;
 }
 
 void TMainForm::TypePageParts::ShowPositioningBackground() {
     const QString path = PositioningBackgroundFile(f_.ProgramDir, f_.PositioningMethod);
     f_.PositioningView->ShowChartBackground(path);
-    if (path.isEmpty()) SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(f_.PositioningMethod));
+    if (path.isEmpty())
+        SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(f_.PositioningMethod),
+                          MissingBackgroundPlaceText(f_.ProgramDir, f_.PositioningMethod), MainPage::Pozycjonowanie);
+    else
+        ClearPictureStatus();
 }
 
-void TMainForm::TypePageParts::SayMissingPicture(bool& said, const QString& text) {
-    // A box the first time in a run of the program; later only the status bar, so that no
-    // visit to a page costs a click.
+void TMainForm::TypePageParts::ClearPictureStatus() {
+    // Only the line about the picture: another message shown since stays.
+    if (pictureStatus_.isEmpty()) return;
+    if (f_.statusBar()->currentMessage() == pictureStatus_) f_.statusBar()->clearMessage();
+    pictureStatus_.clear();
+}
+
+void TMainForm::TypePageParts::SayMissingPicture(bool& said, const QString& text, const QString& where, MainPage page) {
+    // A box the first time in a run of the program, so that no later visit to a page costs a
+    // click; the status line says which file was looked for where, until the page is left.
+    pictureStatus_ = where;
+    pictureStatusPage_ = page;
+    f_.statusBar()->showMessage(where);
     if (!said) {
         said = true;
         ShowMessage(text);
-    } else {
-        f_.statusBar()->showMessage(text);
     }
 }
 

@@ -64,3 +64,11 @@ QString PositioningBackgroundFile(const QString& programDir, int positioningMeth
 // and what is said when neither file is there.
 QString PositioningBackgroundName(int positioningMethod);
 QString MissingBackgroundText(int positioningMethod);
+// The status line for a missing background: the files looked for and the folder.
+QString MissingBackgroundPlaceText(const QString& programDir, int positioningMethod);
+
+// The bundle of set-up pictures in the program folder.
+inline constexpr const char* kSetupPictureBundle = "foto.rcc";
+// The status line for a missing set-up picture: the bundle looked for with its folder, or, when
+// the bundle is there, the picture it lacks (or cannot give, being unreadable).
+QString MissingSetupPictureText(const QString& bundlePath, bool bundleFound, const QString& pictureName);
