@@ -20,6 +20,7 @@
 #include "foundations/widgets/RealSpinEdit.h"
 #include "support/HelpProbe.h"
 #include "support/ModalDialog.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -125,11 +126,58 @@ TEST_F(MenuCommandsTest, CompensationTableIsWrittenInTheChosenFormat) {
     });
     command->trigger();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(f.CompTableChoice.Format, 3);
+    EXPECT_EQ(f.CompTableFormat, 3);
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
     EXPECT_GT(text.count("\r\n"), 6) << text.constData();  // a line per target at least
+}
+
+// The format dialog opens on the choices of the last use, also after a restart; a cancelled
+// dialog keeps the system, axis and base point and remembers the format as cancelled (5).
+TEST_F(MenuCommandsTest, CompensationTableChoicesSurviveARestart) {
+    auto& reg = platform::appRegistry();
+    const QString options = QString(kSettingsKey) + "\\Options";
+    reg.writeString(options, "CTFormat", "4");
+    reg.writeString(options, "CTSys", "1");
+    reg.writeString(options, "CTAxis", "5");
+    reg.writeString(options, "BasePoint", "3");
+    setFileDialogHook([&](const FileDialogSettings&, bool) -> std::optional<QString> { return dir.filePath("axis.txt"); });
+    struct Shown {
+        int format, system, axis, basePoint;
+        bool operator==(const Shown&) const = default;
+    };
+    auto run = [&](const std::function<void(TFWybFormat&)>& answer) {
+        Shown shown{-1, -1, -1, -1};
+        whenModalShown<TFWybFormat>([&](TFWybFormat& d) {
+            shown = {d.CBFormat->currentIndex(), d.CBSystem->currentIndex(), d.CBOs->currentIndex(),
+                     d.CBPunktBazowy->currentIndex()};
+            answer(d);
+        });
+        fillRun();
+        form()->Commands().TabelaKompensacji1->setEnabled(true);
+        form()->Commands().TabelaKompensacji1->trigger();
+        return shown;
+    };
+
+    start();
+    EXPECT_EQ(run([](TFWybFormat& d) {
+                  d.CBFormat->setCurrentIndex(2);  // Siemens
+                  d.CBSystem->setCurrentIndex(0);
+                  d.CBOs->setCurrentIndex(2);
+                  d.CBPunktBazowy->setCurrentIndex(4);
+                  d.accept();
+              }),
+              (Shown{4, 1, 5, 3}));
+    app::EndProgram(program);
+    const std::pair<const char*, const char*> written[] = {{"CTFormat", "2"}, {"CTSys", "0"}, {"CTAxis", "2"}, {"BasePoint", "4"}};
+    for (const auto& [name, value] : written) EXPECT_EQ(reg.readString(options, name).value_or(""), value) << name;
+
+    start();
+    EXPECT_EQ(run([](TFWybFormat& d) { d.reject(); }), (Shown{2, 0, 2, 4}));
+    app::EndProgram(program);
+    const std::pair<const char*, const char*> cancelled[] = {{"CTFormat", "5"}, {"CTSys", "0"}, {"CTAxis", "2"}, {"BasePoint", "4"}};
+    for (const auto& [name, value] : cancelled) EXPECT_EQ(reg.readString(options, name).value_or(""), value) << name;
 }
 
 TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {

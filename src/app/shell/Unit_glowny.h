@@ -20,7 +20,6 @@
 #include "app/pages/TablePage.h"
 #include "app/shell/Unit_glowny_rules.h"
 #include "app/shell/Unit_glowny_types.h"
-#include "evaluation/CompensationTables.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/PomiarCol.h"
 #include "foundations/ProgramMessages.h"
@@ -130,8 +129,6 @@ public:
     // Where the calibration file is looked for (ProgramDir + "Kalibracja.dat").
     QString CalibrationFilePath() const;
 
-    // The compensation table's format, system, axis and base point, as last chosen.
-    evaluation::CompTableChoice CompTableChoice;
 
     // --- pages ---
     // The notebook's page shown (the start picture until the notebook is built), and showing one.

@@ -185,14 +185,20 @@ void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
     if (f_.PositioningCycles->Count() == 0 || (*f_.PositioningCycles)[0].Punkt.Count() == 0) return;
     FileDialogSettings dialog =
         evaluation::CompTableSaveDialog(f_.windowTitle(), f_.ModeCaptions[kModePositioning], f_.PositioningDir);
-    f_.CompTableChoice.Format = ChooseCompensationFormat(f_.CompTableChoice, (*f_.PositioningCycles)[0].Punkt, f_.LengthUnit, &f_);
-    if (f_.CompTableChoice.Format == evaluation::ctfNone) return;
+    // The choices are the settings' ("CTFormat", "CTSys", "CTAxis", "BasePoint"): the dialog
+    // opens on the last ones, and a cancelled dialog is remembered as format 5 with the rest kept.
+    evaluation::CompTableChoice choice{f_.CompTableFormat, f_.CompTableSystem, f_.CompTableAxis, f_.CompTableBasePoint};
+    f_.CompTableFormat = ChooseCompensationFormat(choice, (*f_.PositioningCycles)[0].Punkt, f_.LengthUnit, &f_);
+    if (f_.CompTableFormat == evaluation::ctfNone) return;
+    f_.CompTableSystem = choice.System;
+    f_.CompTableAxis = choice.Axis;
+    f_.CompTableBasePoint = choice.BasePoint;
     const std::optional<QString> chosen = RunFileDialog(&f_, dialog, true);
     if (!chosen) return;
     QString name = *chosen;
     if (QFileInfo(name).suffix().isEmpty()) name += dialog.DefaultExt;
     const evaluation::CompTableResult r = evaluation::WriteCompTable(
-        name, evaluation::CompTableRunFrom(*f_.PositioningCycles, f_.Files().MeasurementHeader()), f_.CompTableChoice);
+        name, evaluation::CompTableRunFrom(*f_.PositioningCycles, f_.Files().MeasurementHeader()), choice);
     if (!r.ok() && !r.Message.isEmpty()) showError(r.Message);
 }
 
