@@ -24,6 +24,7 @@
 #include "app/pages/VelocityPage.h"
 #include "support/SimHead.h"
 #include "support/ModalDialog.h"
+#include "app/dialogs/CoRysowac.h"
 #include "support/SimCard.h"
 #include "app/dialogs/opcje.h"
 #include "instrument/HeadLinkState.h"
@@ -403,6 +404,57 @@ TEST_F(MainWindowTest, SettingsReachTheControlsAndGoBackAtTheEnd) {
     EXPECT_EQ(reg.readString(QString(kSettingsKey) + "\\Point Parameter", "Max Error").value_or(""), "77");
     EXPECT_EQ(reg.readString(options, "CBWilg").value_or(""), "0");
     EXPECT_EQ(reg.readString(options, "Norm").value_or(""), "2");
+}
+
+// The stored switches of the plotted characteristics are the positioning chart's series at
+// start, and what "Kreślone parametry" chose is what the end writes.
+TEST_F(MainWindowTest, PlottedCharacteristicsAreTheStoredSwitches) {
+    struct Switch {
+        const char* value;
+        const char* box;
+        std::vector<const char*> series;
+    };
+    const Switch switches[] = {
+        {"SredniaPrzod", "CBXa", {"SredniaWPrzod"}},
+        {"SredniaTyl", "CBXr", {"SredniaWTyl"}},
+        {"SredniaDwu", "CBXar", {"SredniaDwukier"}},
+        {"SigmaPrzod", "CBSga", {"SredniaPp3Sigma", "SredniaPm3Sigma"}},
+        {"SigmaTyl", "CBSgr", {"SredniaTp3Sigma", "SredniaTm3Sigma"}},
+        {"SigmaDwu", "CBSgar", {"SredniaDp3Sigma", "SredniaDm3Sigma"}},
+        {"PomPrzod", "CBPomiaryWPrzod", {"PomiaryWPrzod"}},
+        {"PomTyl", "CBPomiaryWTyl", {"PomiaryWTyl"}},
+        {"Luz", "CBLuzZwrotny", {"LuzZwrotny"}},
+    };
+    auto& reg = platform::appRegistry();
+    const QString options = QString(kSettingsKey) + "\\Options";
+    // Every other switch off, so that two switches taken for each other show.
+    for (size_t i = 0; i < std::size(switches); ++i) reg.writeString(options, switches[i].value, i % 2 ? "1" : "0");
+    auto expectChart = [&](bool firstOn) {
+        const auto* chart = Control<platform::TChart>(form(), "wykres");
+        for (size_t i = 0; i < std::size(switches); ++i)
+            for (const char* name : switches[i].series) {
+                const platform::TChartSeries* s = chart->SeriesByName(QString::fromLatin1(name));
+                ASSERT_NE(s, nullptr) << name;
+                EXPECT_EQ(s->Active(), (i % 2 == 0) == firstOn) << name;
+            }
+    };
+    start();
+    expectChart(false);
+
+    // The inspector turns each one over in "Kreślone parametry".
+    testsupport::whenModalShown<TFCoRysowac>([&](TFCoRysowac& d) {
+        for (const Switch& s : switches) d.Box(s.box)->setChecked(!d.Box(s.box)->isChecked());
+        d.BitBtn1->click();
+    });
+    form()->Commands().Parametry1->setEnabled(true);
+    form()->Commands().Parametry1->trigger();
+    expectChart(true);
+    app::EndProgram(program);
+    for (size_t i = 0; i < std::size(switches); ++i)
+        EXPECT_EQ(reg.readString(options, switches[i].value).value_or(""), i % 2 ? "0" : "1") << switches[i].value;
+
+    start();
+    expectChart(true);
 }
 
 TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAtStart) {

@@ -96,7 +96,6 @@ public:
     void FillStraightnessSeries(const evaluation::StraightnessPlot&, bool) override { log << "straightness series"; }
     void FitXYCycleLine() override { log << "fit line"; }
     std::optional<QString> CycleBacklashCaption(int) override { return std::nullopt; }
-    bool BacklashShown() override { return false; }
 };
 
 class PositioningPageTest : public ::testing::Test {

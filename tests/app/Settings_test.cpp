@@ -104,9 +104,8 @@ TEST_F(SettingsTest, EverySettingSurvivesWriteAndFreshRead) {
     w.Automatic = false; w.AutoAcceptTime = 120; w.HandControl = true; w.HandControlPK = true;
     w.StopAfterCycle = false; w.TargetValueCorrection = true; w.UniDirectional = true;
     w.PointsFromList = true; w.CycleCount = 7; w.PositioningMethod = 2; w.BaseLength = 123.4565;
-    w.ShowMeanForward = false; w.ShowMeanBackward = false; w.ShowMeanBoth = false;
-    w.ShowSigmaForward = false; w.ShowSigmaBackward = false; w.ShowSigmaBoth = false;
-    w.ShowMeasForward = false; w.ShowMeasBackward = false; w.ShowBacklash = false; w.AllCycles = false;
+    const PlottedCharacteristics noneShown{false, false, false, false, false, false, false, false, false};
+    w.Plotted = noneShown; w.AllCycles = false;
     w.ShowTargetValue = false; w.ShowTotalAngle = false; w.ShowErrorTable = false; w.ShowErrorTablePK = false;
     w.PointsOrDistance = true; w.PointsOrAngle = true; w.NormIndex = 5; w.MachineName = "Frezarka ŻÓŁW";
     w.StraightnessMethod = 2; w.StatisticsMethod = 1; w.StraightnessPointCount = 150; w.FlatnessMethod = 1;
@@ -141,9 +140,7 @@ TEST_F(SettingsTest, EverySettingSurvivesWriteAndFreshRead) {
     EXPECT_TRUE(s.UniDirectional); EXPECT_TRUE(s.PointsFromList); EXPECT_EQ(s.CycleCount, 7);
     EXPECT_EQ(s.PositioningMethod, 2);
     EXPECT_DOUBLE_EQ(s.BaseLength, 123.456);  // kept in whole micrometres, ties to even
-    EXPECT_FALSE(s.ShowMeanForward); EXPECT_FALSE(s.ShowMeanBackward); EXPECT_FALSE(s.ShowMeanBoth);
-    EXPECT_FALSE(s.ShowSigmaForward); EXPECT_FALSE(s.ShowSigmaBackward); EXPECT_FALSE(s.ShowSigmaBoth);
-    EXPECT_FALSE(s.ShowMeasForward); EXPECT_FALSE(s.ShowMeasBackward); EXPECT_FALSE(s.ShowBacklash);
+    EXPECT_EQ(s.Plotted, noneShown);
     EXPECT_FALSE(s.AllCycles); EXPECT_FALSE(s.ShowTargetValue); EXPECT_FALSE(s.ShowTotalAngle);
     EXPECT_FALSE(s.ShowErrorTable); EXPECT_FALSE(s.ShowErrorTablePK);
     EXPECT_TRUE(s.PointsOrDistance); EXPECT_TRUE(s.PointsOrAngle); EXPECT_EQ(s.NormIndex, 5);

@@ -114,7 +114,7 @@ public:
     virtual void PlotStraightness() = 0;
     // The chart's background picture of the cycle pattern (a missing picture is said).
     virtual void ShowPositioningBackground() = 0;
-    // The reversal error of the current cycle; none when it has none or the settings hide it.
+    // The reversal error of the current cycle; none when it has none.
     virtual std::optional<QString> BacklashCaption() = 0;
     // Through the mode sequences: counting from zero (the raw count too), the head's flags, the
     // reading stopped, the caption, the readout panels of a positioning run shown or hidden.
@@ -167,10 +167,8 @@ public:
     virtual void FillStraightnessSeries(const evaluation::StraightnessPlot& plot, bool bothPlanes) = 0;
     // The point store fits its line through the second-axis points shown.
     virtual void FitXYCycleLine() = 0;
-    // The reversal error of positioning cycle `cycle` (1-based), none when it has none; and
-    // whether the settings show it.
+    // The reversal error of positioning cycle `cycle` (1-based), none when it has none.
     virtual std::optional<QString> CycleBacklashCaption(int cycle) = 0;
-    virtual bool BacklashShown() = 0;
 };
 
 class PositioningPage final : public QObject, public PositioningPageRequests, public modes::PositioningPageView {
@@ -239,6 +237,8 @@ public:
     void ShowResultsChoice(int standard, const QString& machine) override;
     QString ChosenMachine() const override;
     int ChosenStandard() const override;
+    void ShowPlottedCharacteristics(const PlottedCharacteristics& shown) override;
+    PlottedCharacteristics PlottedCharacteristicsShown() const override;
     void SetWaitingTime(int tenths) override;
     int WaitingTime() const override;
     // The page entered and the view menu (PositioningPage_runs.cpp, _window).
@@ -298,9 +298,9 @@ public:
     void EnterStartPoint(double shown) override;
     // A run loaded or imported (PositioningPage_window.cpp, _twoaxis).
     void SetDeleteCycleEnabled(bool on) override;
-    void ShowCycleBacklash(const std::optional<QString>& caption, bool shown) override;
+    void ShowCycleBacklash(const std::optional<QString>& caption) override;
     void ShowLoadedRun() override;
-    void ShowImportedRun(const std::optional<QString>& backlash, bool shown) override;
+    void ShowImportedRun(const std::optional<QString>& backlash) override;
     // The second-axis cycles of a positioning run hold their positions in mm (the run's
     // targets), drawn as they are whatever the length unit.
     void PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm = false) override;

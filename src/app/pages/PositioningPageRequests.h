@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/rules/Settings.h"
+
 class QLabel;
 class QObject;
 class QProgressBar;
@@ -68,6 +70,10 @@ public:
     virtual void ShowResultsChoice(int standard, const QString& machine) = 0;
     virtual QString ChosenMachine() const = 0;
     virtual int ChosenStandard() const = 0;
+    // The characteristics the chart plots: shown as the stored switches say (a band's two lines
+    // follow one switch); as the chart shows them now (a band by its upper line).
+    virtual void ShowPlottedCharacteristics(const PlottedCharacteristics& shown) = 0;
+    virtual PlottedCharacteristics PlottedCharacteristicsShown() const = 0;
     // The waiting time of automatic acceptance, tenths of a second.
     virtual void SetWaitingTime(int tenths) = 0;
     virtual int WaitingTime() const = 0;
@@ -171,15 +177,14 @@ public:
     // --- a run loaded or imported ---
     // The review's delete button.
     virtual void SetDeleteCycleEnabled(bool on) = 0;
-    // The reversal line of the cycle shown: `caption` (none: empty), shown while it has one and
-    // `shown` (the settings' choice).
-    virtual void ShowCycleBacklash(const std::optional<QString>& caption, bool shown) = 0;
+    // The reversal line of the cycle shown: `caption`, hidden when there is none.
+    virtual void ShowCycleBacklash(const std::optional<QString>& caption) = 0;
     // A run read from a file: its review without the results, the chart's axes automatic, its
     // cycles may be deleted.
     virtual void ShowLoadedRun() = 0;
     // A run imported from text: its reversal line as ShowCycleBacklash, the straightness readout
     // hidden, its review.
-    virtual void ShowImportedRun(const std::optional<QString>& backlash, bool shown) = 0;
+    virtual void ShowImportedRun(const std::optional<QString>& backlash) = 0;
     // The straightness charts and labels from `points`; both planes with `bothPlanes`.
     virtual void PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm = false) = 0;
 

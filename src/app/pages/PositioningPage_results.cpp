@@ -1,6 +1,7 @@
 // The positioning page's results: the run's characteristics drawn on the chart and the results
 // list of the standard chosen in ComboBoxNorma, against the limits of the machine in CBMaszyna.
 #include <algorithm>
+#include <cstring>
 
 #include <QAction>
 #include <QComboBox>
@@ -80,6 +81,26 @@ std::optional<evaluation::MachineLimits> ChosenMachineLimits(const QComboBox& ma
     return std::nullopt;
 }
 
+// The stored switches of the plotted characteristics, each with the box of "Parametry" that
+// switches the same series.
+struct StoredCharacteristic {
+    bool PlottedCharacteristics::*shown;
+    const char* box;
+};
+constexpr StoredCharacteristic kStoredCharacteristics[] = {
+    {&PlottedCharacteristics::MeanForward, "CBXa"},         {&PlottedCharacteristics::MeanBackward, "CBXr"},
+    {&PlottedCharacteristics::MeanBoth, "CBXar"},           {&PlottedCharacteristics::SigmaForward, "CBSga"},
+    {&PlottedCharacteristics::SigmaBackward, "CBSgr"},      {&PlottedCharacteristics::SigmaBoth, "CBSgar"},
+    {&PlottedCharacteristics::MeasForward, "CBPomiaryWPrzod"}, {&PlottedCharacteristics::MeasBackward, "CBPomiaryWTyl"},
+    {&PlottedCharacteristics::Backlash, "CBLuzZwrotny"},
+};
+
+const CharacteristicCheck& CheckOfBox(const char* box) {
+    const auto& checks = CharacteristicChecks();
+    return *std::find_if(checks.begin(), checks.end(),
+                         [box](const CharacteristicCheck& c) { return std::strcmp(c.box, box) == 0; });
+}
+
 // Whether any series that the evaluation draws is switched on (the characteristics and the
 // raw readings; the run's own cycle lines do not count).
 bool AnyCharacteristicShown(const platform::TChart& c) {
@@ -120,6 +141,16 @@ void PositioningPage::ConnectResults() {
 }
 
 void PositioningPage::ChooseCharacteristics() { TFCoRysowac::SetChecks(*wykres, wykres->window()); }
+
+void PositioningPage::ShowPlottedCharacteristics(const PlottedCharacteristics& shown) {
+    for (const StoredCharacteristic& s : kStoredCharacteristics) ShowCharacteristic(*wykres, CheckOfBox(s.box), shown.*s.shown);
+}
+
+PlottedCharacteristics PositioningPage::PlottedCharacteristicsShown() const {
+    PlottedCharacteristics shown;
+    for (const StoredCharacteristic& s : kStoredCharacteristics) shown.*s.shown = CharacteristicShown(*wykres, CheckOfBox(s.box));
+    return shown;
+}
 
 void PositioningPage::FillResults() {
     const auto results = evaluation::FillPositioningResults(ComboBoxNorma->currentIndex(), calls_.Cycles(),

@@ -183,7 +183,7 @@ void PositioningPage::ShowPositioningCycleWithBacklash(int cycle) {
     if (calls_.CycleCount() == 0) return;
     calls_.Run().CurrentCycle() = cycle;
     calls_.ShowPositioningCycle(cycle);
-    ShowCycleBacklash(calls_.CycleBacklashCaption(cycle), calls_.BacklashShown());
+    ShowCycleBacklash(calls_.CycleBacklashCaption(cycle));
 }
 
 void PositioningPage::sbFirstCycleClick() { ShowPositioningCycleWithBacklash(1); }

@@ -89,9 +89,9 @@ int PositioningPage::WaitingTime() const { return ScrollBar16->value(); }
 
 void PositioningPage::SetDeleteCycleEnabled(bool on) { ButtonPozUsun->setEnabled(on); }
 
-void PositioningPage::ShowCycleBacklash(const std::optional<QString>& caption, bool shown) {
+void PositioningPage::ShowCycleBacklash(const std::optional<QString>& caption) {
     LabelLuzZwrotny->setText(caption.value_or(QString()));
-    LabelLuzZwrotny->setVisible(caption && shown);
+    LabelLuzZwrotny->setVisible(caption.has_value());
 }
 
 void PositioningPage::ShowLoadedRun() {
@@ -102,8 +102,8 @@ void PositioningPage::ShowLoadedRun() {
     NotebookButton->setCurrentIndex(kReviewButtonPage);
 }
 
-void PositioningPage::ShowImportedRun(const std::optional<QString>& backlash, bool shown) {
-    ShowCycleBacklash(backlash, shown);
+void PositioningPage::ShowImportedRun(const std::optional<QString>& backlash) {
+    ShowCycleBacklash(backlash);
     GaugeProsto->hide();
     PanelWarProsto->hide();
     NotebookButton->setCurrentIndex(kReviewButtonPage);

@@ -185,15 +185,15 @@ SettingsCorrections ReadSettings(platform::Registry& reg, TSettings& s) {
         // Whole micrometres of a length above 0 and up to the base length dialog's 100 m.
         s.BaseLength = p.readClamped("Length", 100000, 1, 100000000) * 0.001;
 
-        s.ShowMeanForward = p.readBool("SredniaPrzod", true);
-        s.ShowMeanBackward = p.readBool("SredniaTyl", true);
-        s.ShowMeanBoth = p.readBool("SredniaDwu", true);
-        s.ShowSigmaForward = p.readBool("SigmaPrzod", true);
-        s.ShowSigmaBackward = p.readBool("SigmaTyl", true);
-        s.ShowSigmaBoth = p.readBool("SigmaDwu", true);
-        s.ShowMeasForward = p.readBool("PomPrzod", true);
-        s.ShowMeasBackward = p.readBool("PomTyl", true);
-        s.ShowBacklash = p.readBool("Luz", true);
+        s.Plotted.MeanForward = p.readBool("SredniaPrzod", true);
+        s.Plotted.MeanBackward = p.readBool("SredniaTyl", true);
+        s.Plotted.MeanBoth = p.readBool("SredniaDwu", true);
+        s.Plotted.SigmaForward = p.readBool("SigmaPrzod", true);
+        s.Plotted.SigmaBackward = p.readBool("SigmaTyl", true);
+        s.Plotted.SigmaBoth = p.readBool("SigmaDwu", true);
+        s.Plotted.MeasForward = p.readBool("PomPrzod", true);
+        s.Plotted.MeasBackward = p.readBool("PomTyl", true);
+        s.Plotted.Backlash = p.readBool("Luz", true);
         s.AllCycles = p.readBool("AllCycle", true);
         s.ShowTargetValue = p.readBool("VarSet", true);
         s.ShowTotalAngle = p.readBool("VarSetPK", true);
@@ -302,15 +302,15 @@ void WriteSettings(platform::Registry& reg, const TSettings& s) {
         p.writeInt("PozMetode", s.PositioningMethod);
         p.writeInt("Length", scaledToInt(s.BaseLength, 1000.0));
 
-        p.writeBool("SredniaPrzod", s.ShowMeanForward);
-        p.writeBool("SredniaTyl", s.ShowMeanBackward);
-        p.writeBool("SredniaDwu", s.ShowMeanBoth);
-        p.writeBool("SigmaPrzod", s.ShowSigmaForward);
-        p.writeBool("SigmaTyl", s.ShowSigmaBackward);
-        p.writeBool("SigmaDwu", s.ShowSigmaBoth);
-        p.writeBool("PomPrzod", s.ShowMeasForward);
-        p.writeBool("PomTyl", s.ShowMeasBackward);
-        p.writeBool("Luz", s.ShowBacklash);
+        p.writeBool("SredniaPrzod", s.Plotted.MeanForward);
+        p.writeBool("SredniaTyl", s.Plotted.MeanBackward);
+        p.writeBool("SredniaDwu", s.Plotted.MeanBoth);
+        p.writeBool("SigmaPrzod", s.Plotted.SigmaForward);
+        p.writeBool("SigmaTyl", s.Plotted.SigmaBackward);
+        p.writeBool("SigmaDwu", s.Plotted.SigmaBoth);
+        p.writeBool("PomPrzod", s.Plotted.MeasForward);
+        p.writeBool("PomTyl", s.Plotted.MeasBackward);
+        p.writeBool("Luz", s.Plotted.Backlash);
         p.writeBool("AllCycle", s.AllCycles);
         p.writeBool("VarSet", s.ShowTargetValue);
         p.writeBool("VarSetPK", s.ShowTotalAngle);

@@ -30,6 +30,23 @@ struct SettingValues {
     double ExpansionCoefficient = 0.0;        // 1/K; not stored: follows the material chosen
 };
 
+// Which characteristics of the positioning results the chart plots, as the settings keep them
+// ("SredniaPrzod" ... "Luz"). While the program runs the chart's series are what counts: these
+// are shown on them at the settings' reading and taken from them at the writing. A band's two
+// lines follow one switch.
+struct PlottedCharacteristics {
+    bool MeanForward = true;      // series SredniaWPrzod
+    bool MeanBackward = true;     // SredniaWTyl
+    bool MeanBoth = true;         // SredniaDwukier
+    bool SigmaForward = true;     // SredniaPp3Sigma, SredniaPm3Sigma
+    bool SigmaBackward = true;    // SredniaTp3Sigma, SredniaTm3Sigma
+    bool SigmaBoth = true;        // SredniaDp3Sigma, SredniaDm3Sigma
+    bool MeasForward = true;      // PomiaryWPrzod
+    bool MeasBackward = true;     // PomiaryWTyl
+    bool Backlash = true;         // LuzZwrotny
+    bool operator==(const PlottedCharacteristics&) const = default;
+};
+
 struct TSettings : SettingValues {
     // "Point Parameter"
     int32_t PointDistance = 10;      // µm
@@ -74,15 +91,7 @@ struct TSettings : SettingValues {
     double BaseLength = 100.0;        // mm
 
     // "Options": views and plotted characteristics
-    bool ShowMeanForward = true;      // series SredniaWPrzod
-    bool ShowMeanBackward = true;     // SredniaWTyl
-    bool ShowMeanBoth = true;         // SredniaDwukier
-    bool ShowSigmaForward = true;     // SredniaPp3Sigma, SredniaPm3Sigma
-    bool ShowSigmaBackward = true;    // SredniaTp3Sigma, SredniaTm3Sigma
-    bool ShowSigmaBoth = true;        // SredniaDp3Sigma, SredniaDm3Sigma
-    bool ShowMeasForward = true;      // PomiaryWPrzod
-    bool ShowMeasBackward = true;     // PomiaryWTyl
-    bool ShowBacklash = true;         // LuzZwrotny
+    PlottedCharacteristics Plotted;
     bool AllCycles = true;            // WszyskieCykle1 checked; PoprzednieWPrzod, PoprzednieWTyl
     bool ShowTargetValue = true;      // MenuItemWartosczadana checked
     bool ShowTotalAngle = true;       // MenuItemKatCalkowity checked

@@ -155,6 +155,9 @@ void TMainForm::FormCreate() {
     for (int i = 0; i < kFlatnessLineSlots; ++i) FlatnessLines->Add();
     AngularPoints = std::make_unique<TPunkt>();
     VelocitySamples = std::make_unique<TVelValue>();
+    // The point store's series join the page charts now, over these collections: the stored
+    // settings say which of them show.
+    Points();
 
     TranslateCaptions();
     AdjustToScreen();

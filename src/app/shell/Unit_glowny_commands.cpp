@@ -239,7 +239,7 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
         f_.setWindowTitle(f_.ModeCaptions[kModePositioning] + addition);
         f_.PositioningControl().CurrentCycle() = 1;
         f_.Points().ShowPositioningCycle(1);
-        f_.PositioningView->ShowImportedRun(evaluation::BacklashCaption(*f_.PositioningCycles, 1), f_.ShowBacklash);
+        f_.PositioningView->ShowImportedRun(evaluation::BacklashCaption(*f_.PositioningCycles, 1));
         modes::HidePositioningPanels(f_.ModeHost());
         f_.Saved().DataSaved = true;
         if (QAction* a = f_.Commands().TabelaPomiarow) a->setEnabled(true);

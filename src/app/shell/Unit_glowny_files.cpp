@@ -188,7 +188,7 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         if (PositioningRunUsable(*PositioningCycles)) TypeCalls().EvaluatePositioningRun();
         PositioningControl().CurrentCycle() = 1;
         store.ShowPositioningCycle(1);
-        PositioningView->ShowCycleBacklash(evaluation::BacklashCaption(*PositioningCycles, 1), ShowBacklash);
+        PositioningView->ShowCycleBacklash(evaluation::BacklashCaption(*PositioningCycles, 1));
         if (PositioningCycles->Count() > 0) {
             *TargetPoints = (*PositioningCycles)[PositioningCycles->Count() - 1].Punkt;
             if (TargetPoints->Count() > 0) StartPoint = (*TargetPoints)[0].Dystans;

@@ -148,7 +148,6 @@ public:
     void PlotStraightness() override { w_.PlotStraightnessPoints(); }
     void ShowPositioningBackground() override { w_.TypePages().ShowPositioningBackground(); }
     std::optional<QString> BacklashCaption() override {
-        if (!w_.ShowBacklash) return std::nullopt;
         return evaluation::BacklashCaption(*w_.PositioningCycles, w_.Acceptance().state.currentCycle);
     }
     void RestartCounting() override {
@@ -211,7 +210,6 @@ public:
     std::optional<QString> CycleBacklashCaption(int cycle) override {
         return evaluation::BacklashCaption(*w_.PositioningCycles, cycle);
     }
-    bool BacklashShown() override { return w_.ShowBacklash; }
 
 private:
     TMainForm& w_;

@@ -89,6 +89,7 @@ void TMainForm::StoredSettingsParts::SettingsToControls() {
     f_.commands_.Kat1->setChecked(f_.PointsOrAngle);
     f_.commands_.Numerpunktu2->setChecked(!f_.PointsOrAngle);
     f_.PositioningView->ShowResultsChoice(f_.NormIndex, f_.MachineName);
+    f_.PositioningView->ShowPlottedCharacteristics(f_.Plotted);
     // The sensor ticks (not while they are off for want of calibration) and the hand-entered
     // environment values in the units they are shown in; showing them stores nothing back.
     f_.Environment().ShowStoredValues(f_);
@@ -112,6 +113,7 @@ void TMainForm::StoredSettingsParts::ControlsToSettings() {
     f_.PointsOrAngle = f_.commands_.Kat1->isChecked();
     f_.NormIndex = f_.PositioningView->ChosenStandard();
     f_.MachineName = f_.PositioningView->ChosenMachine();
+    f_.Plotted = f_.PositioningView->PlottedCharacteristicsShown();
     // Boxes switched off only because the calibration file was missing keep the stored choice,
     // so that the sensors are used again once the file is back.
     f_.Environment().StoreValues(f_);
