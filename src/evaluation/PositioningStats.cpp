@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    TItemRange<const TPunktItem, const std::unique_ptr<TPunktItem>> means_, sigmas_;
+    TItemRange<const TPunktItem, TPunktItem* const> means_, sigmas_;
 };
 
 // One point into a chart series, unless a coordinate is not finite. Inline: it runs for every

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -27,7 +29,7 @@ public:
         iterator() = default;
         explicit iterator(Ptr* p) : p_(p) {}
         Item& operator*() const { return **p_; }
-        Item* operator->() const { return p_->get(); }
+        Item* operator->() const { return &**p_; }
         iterator& operator++() {
             ++p_;
             return *this;
@@ -57,7 +59,9 @@ private:
 };
 
 // Items are owned by their collection and keep their address until deleted, so a reference
-// from GetItem stays valid while other items are added.
+// from GetItem stays valid while other items are added. They live in blocks set aside for many
+// items at a time (a loaded cycle's points in one), not one heap item each; the slot of a
+// deleted item is taken again by the next one added.
 template <class Item>
 class TOwnedCollection {
 public:
@@ -68,14 +72,17 @@ public:
         return *this;
     }
     // A moved-from collection is left empty, and both sides count as changed (see Revision).
-    TOwnedCollection(TOwnedCollection&& o) noexcept : items_(std::move(o.items_)) {
+    TOwnedCollection(TOwnedCollection&& o) noexcept : items_(std::move(o.items_)), store_(std::move(o.store_)) {
         o.items_.clear();
+        o.store_.clear();
         ++o.revision_;
     }
     TOwnedCollection& operator=(TOwnedCollection&& o) noexcept {
         if (this != &o) {
             items_ = std::move(o.items_);
+            store_ = std::move(o.store_);
             o.items_.clear();
+            o.store_.clear();
             ++o.revision_;
         }
         ++revision_;
@@ -99,10 +106,8 @@ public:
     Item& operator[](int i) { return GetItem(i); }
     const Item& operator[](int i) const { return GetItem(i); }
     // The items in order, for walks over the whole collection with no per-item index check.
-    TItemRange<const Item, const std::unique_ptr<Item>> Items() const {
-        return {items_.data(), items_.data() + items_.size()};
-    }
-    TItemRange<Item, std::unique_ptr<Item>> Items() {
+    TItemRange<const Item, Item* const> Items() const { return {items_.data(), items_.data() + items_.size()}; }
+    TItemRange<Item, Item* const> Items() {
         ++revision_;
         return {items_.data(), items_.data() + items_.size()};
     }
@@ -112,38 +117,50 @@ public:
     void Resize(int n) {
         ++revision_;
         const size_t want = n < 0 ? 0 : static_cast<size_t>(n);
-        if (items_.size() > want) items_.resize(want);
-        items_.reserve(want);
-        while (items_.size() < want) items_.push_back(std::make_unique<Item>());
+        while (items_.size() > want) {
+            store_.release(items_.back());
+            items_.pop_back();
+        }
+        if (items_.size() < want) {
+            store_.setAside(want - items_.size());
+            items_.reserve(want);
+            while (items_.size() < want) items_.push_back(store_.take());
+        }
     }
     Item& Add() {
         ++revision_;
-        items_.push_back(std::make_unique<Item>());
+        items_.reserve(items_.size() + 1);
+        items_.push_back(store_.take());
         return *items_.back();
     }
     void Delete(int i) {
-        items_.erase(items_.begin() + checked(i));
+        const size_t at = checked(i);
+        store_.release(items_[at]);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
         ++revision_;
     }
     void Clear() {
         items_.clear();
+        store_.clear();
         ++revision_;
     }
     // Copies every item of Source (this collection's items are cleared first).
     void Assign(const TOwnedCollection& source) {
-        std::vector<std::unique_ptr<Item>> copy;
-        copy.reserve(source.items_.size());
-        for (const auto& it : source.items_) {
-            copy.push_back(std::make_unique<Item>());
-            copy.back()->Assign(*it);
+        TOwnedCollection copy;
+        copy.store_.setAside(source.items_.size());
+        copy.items_.reserve(source.items_.size());
+        for (const Item* it : source.items_) {
+            copy.items_.push_back(copy.store_.take());
+            copy.items_.back()->Assign(*it);
         }
-        items_ = std::move(copy);
+        items_ = std::move(copy.items_);
+        store_ = std::move(copy.store_);
         ++revision_;
     }
     // Writes Count, then each item.
     void SaveToStream(QIODevice& s) const {
         foundations::writeInt32(s, Count());
-        for (const auto& it : items_) it->WriteItem(s);
+        for (const Item* it : items_) it->WriteItem(s);
     }
     // Appends the stream's items; nothing is cleared first. A stream that ends early throws
     // StreamReadError, keeping only the items whose fields were read whole. No memory is set
@@ -154,27 +171,38 @@ public:
         const int32_t n = foundations::readInt32(s);
         if (n < 0) throw foundations::StreamReadError("negative item count");
         for (int32_t i = 0; i < n; ++i) {
-            auto item = std::make_unique<Item>();
-            item->ReadItem(s);
-            items_.push_back(std::move(item));
+            Item* item = store_.take();
+            try {
+                item->ReadItem(s);
+            } catch (...) {
+                store_.release(item);
+                throw;
+            }
+            items_.push_back(item);
         }
     }
     // The same two, in memory: the format, the checks and what a short input keeps are those of
     // the stream. Item room is set aside only for as many items as the bytes left can hold.
     void SaveToBytes(foundations::ByteWriter& w) const {
         w.writeInt32(Count());
-        for (const auto& it : items_) it->WriteItem(w);
+        for (const Item* it : items_) it->WriteItem(w);
     }
     void LoadFromBytes(foundations::ByteReader& r) {
         ++revision_;
         const int32_t n = r.readInt32();
         if (n < 0) throw foundations::StreamReadError("negative item count");
-        const int64_t fits = r.remaining() / Item::kMinBytes;
-        items_.reserve(items_.size() + static_cast<size_t>(std::min<int64_t>(n, fits)));
+        const size_t fits = static_cast<size_t>(std::min<int64_t>(n, r.remaining() / Item::kMinBytes));
+        store_.setAside(fits);
+        items_.reserve(items_.size() + fits);
         for (int32_t i = 0; i < n; ++i) {
-            auto item = std::make_unique<Item>();
-            item->ReadItem(r);
-            items_.push_back(std::move(item));
+            Item* item = store_.take();
+            try {
+                item->ReadItem(r);
+            } catch (...) {
+                store_.release(item);
+                throw;
+            }
+            items_.push_back(item);
         }
     }
 
@@ -183,7 +211,65 @@ private:
         if (i < 0 || i >= Count()) throw std::out_of_range("List index out of bounds");
         return static_cast<size_t>(i);
     }
-    std::vector<std::unique_ptr<Item>> items_;
+
+    // Where the items live: blocks of cells, each cell holding a constructed item from the
+    // time it is first taken until the block is freed; cells given back wait in `spare_`.
+    class Store {
+    public:
+        // Room for n more items taken after this without a further allocation.
+        void setAside(size_t n) {
+            const size_t free = spare_.size() + (blocks_.empty() ? 0 : blocks_.back().size - blocks_.back().used);
+            // A new block leaves the rest of the last one unused: it is counted only when enough.
+            if (free < n) newBlock(n - spare_.size());
+        }
+        Item* take() {
+            if (!spare_.empty()) {
+                Item* it = spare_.back();
+                spare_.pop_back();
+                return it;
+            }
+            if (blocks_.empty() || blocks_.back().used == blocks_.back().size) newBlock(std::max<size_t>(8, held_));
+            Block& b = blocks_.back();
+            Item* it = ::new (static_cast<void*>(b.cells + b.used)) Item();
+            ++b.used;
+            return it;
+        }
+        // An item no longer in the collection: emptied now (what it holds is freed), its slot kept.
+        void release(Item* it) {
+            *it = Item();
+            spare_.push_back(it);
+        }
+        void clear() {
+            blocks_.clear();
+            spare_.clear();
+            held_ = 0;
+        }
+
+    private:
+        struct Block {
+            Item* cells = nullptr;
+            size_t size = 0, used = 0;
+            explicit Block(size_t n)
+                : cells(static_cast<Item*>(::operator new(n * sizeof(Item), std::align_val_t(alignof(Item))))), size(n) {}
+            Block(Block&& o) noexcept : cells(std::exchange(o.cells, nullptr)), size(o.size), used(o.used) {}
+            Block& operator=(Block&&) = delete;
+            ~Block() {
+                if (!cells) return;
+                std::destroy_n(cells, used);
+                ::operator delete(cells, std::align_val_t(alignof(Item)));
+            }
+        };
+        void newBlock(size_t n) {
+            blocks_.emplace_back(n);
+            held_ += n;
+        }
+        std::vector<Block> blocks_;
+        std::vector<Item*> spare_;
+        size_t held_ = 0;  // cells of all blocks
+    };
+
+    std::vector<Item*> items_;
+    Store store_;
     std::uint64_t revision_ = 0;
 };
 

@@ -224,3 +224,38 @@ TEST(PomiarCol, ResizeKeepsTheFirstItems) {
     p.Resize(-1);
     EXPECT_EQ(p.Count(), 0);
 }
+
+// Items share blocks of memory: each keeps its address while others are added, read in and
+// deleted, and an item that takes a deleted one's place starts empty.
+TEST(PomiarCol, ItemsKeepTheirPlaceAndATakenOverPlaceStartsEmpty) {
+    TCykl run;
+    std::vector<const TCyklItem*> where;
+    for (int c = 0; c < 40; ++c) {
+        TCyklItem& cycle = run.Add();
+        cycle.Punkt.Add().Xa = c;
+        where.push_back(&cycle);
+    }
+    TCykl more;
+    for (int c = 40; c < 60; ++c) more.Add().Punkt.Add().Xa = c;
+    const QByteArray bytes = saveToBytes(more);
+    foundations::ByteReader r(bytes);
+    run.LoadFromBytes(r);
+    for (int c = 40; c < 60; ++c) where.push_back(&run[c]);
+    for (int gone : {59, 17, 0}) {
+        run.Delete(gone);
+        where.erase(where.begin() + gone);
+    }
+    ASSERT_EQ(run.Count(), 57);
+    for (int i = 0; i < run.Count(); ++i) {
+        EXPECT_EQ(&run[i], where[size_t(i)]) << i;
+        EXPECT_EQ(run[i].Punkt[0].Xa, double(i < 16 ? i + 1 : i + 2)) << i;
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(run.Add().Punkt.Count(), 0);
+
+    TPunkt p;
+    for (int i = 0; i < 4; ++i) p.Add().Xa = i + 1;
+    p.Resize(1);
+    p.Resize(4);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(p[i].Xa, 0.0) << i;
+    EXPECT_EQ(p[0].Xa, 1.0);
+}
