@@ -86,8 +86,10 @@ MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
     return cb;
 }
 
-void TMainForm::FileParts::prepare(int mode) {
-    data.PositioningCycles = *f.PositioningCycles;
+void TMainForm::FileParts::prepare(int mode, bool loadOnly) {
+    // A positioning file read with nothing saved first replaces the run or empties it: the
+    // window's run need not be copied for it.
+    if (!(loadOnly && mode == mfPositioning)) data.PositioningCycles = *f.PositioningCycles;
     data.VelocitySamples = *f.VelocitySamples;
     data.StraightnessPoints = *f.StraightnessPoints;
     data.FlatnessLines = *f.FlatnessLines;
@@ -104,7 +106,9 @@ void TMainForm::FileParts::prepare(int mode) {
 
 void TMainForm::FileParts::takeLoaded(int mode) {
     switch (mode) {
-    case mfPositioning: *f.PositioningCycles = data.PositioningCycles; break;
+    // The run read (or emptied) is handed over, not copied: the next command copies the
+    // window's run afresh.
+    case mfPositioning: *f.PositioningCycles = std::move(data.PositioningCycles); break;
     case mfVelocity: *f.VelocitySamples = data.VelocitySamples; break;
     case mfStraightness: *f.StraightnessPoints = data.StraightnessPoints; break;
     case mfFlatness:
@@ -151,7 +155,7 @@ bool TMainForm::FileParts::SaveMeasurement(int mode, bool askHeader) {
 bool TMainForm::FileParts::LoadMeasurementFile(const QString& fileName, int mode) {
     if (!HasMeasurementFile(mode)) return false;
     FileParts& fp = *this;
-    fp.prepare(mode);
+    fp.prepare(mode, true);
     return fp.doc.LoadFile(fileName);
 }
 

@@ -41,8 +41,9 @@ struct TMainForm::FileParts {
 
 private:
     static MeasurementDocument::Callbacks callbacks(TMainForm& f);
-    // The document's copy of the window before a command.
-    void prepare(int mode);
+    // The document's copy of the window before a command; `loadOnly`: a command that reads a
+    // file with no question that could save first.
+    void prepare(int mode, bool loadOnly = false);
     void loaded(bool ok);
     // The type's collections back into the window after a load (read, or reset by a failure).
     void takeLoaded(int mode);
