@@ -2,9 +2,11 @@
 // to the largest run a file may hold, kMaxRunPoints x kMaxRunCycles): the
 // main window (offscreen, 1024 x 768, on the positioning page) loads the file, evaluates it,
 // fills the chart with the first cycle over all cycles and the characteristics, and paints it.
-// The anchor does the same work with nothing of the display: the file's plain load and its
-// statistics, and one QPainter::drawPolyline through every reading of the file on an image of
-// the chart's size (each cycle's forward readings, then its backward ones).
+// The anchor is the file's plain load (one read(), the readings decoded into flat arrays with no
+// checks) and the means and sigmas of its points over those arrays. A further reference (printed
+// by the benchmark library only) adds the program's statistics and one QPainter::drawPolyline
+// through every reading of the file on an image of the chart's size (each cycle's forward
+// readings, then its backward ones).
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -38,6 +40,7 @@
 #include "platform/widgets/Chart.h"
 #include "reports/prev1_32.h"
 
+#include "BenchFlatLoad.h"
 #include "BenchGoals.h"
 #include "BenchRuns.h"
 #include "BenchWindow.h"
@@ -123,6 +126,20 @@ void OpenAndShow(benchmark::State& state) {
 }
 
 void OpenAndShow_anchor(benchmark::State& state) {
+    const QByteArray path = runFile(state).toLocal8Bit();
+    bench::FlatRunFile run;
+    bench::FlatStats stats;
+    for (auto _ : state) {
+        if (!bench::ReadFlat(path.constData(), run)) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        bench::MeansAndSigmas(run, stats);
+        benchmark::DoNotOptimize(stats.sigma.data());
+    }
+}
+
+void OpenAndShow_refPolyline(benchmark::State& state) {
     const QString name = runFile(state);
     const QSize size = Window::get().chart().size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -175,6 +192,9 @@ void OpenAndShow_anchor(benchmark::State& state) {
         ->UseRealTime()
 BENCHMARK(OpenAndShow) SIZES;
 BENCHMARK(OpenAndShow_anchor) SIZES;
+BENCHMARK(OpenAndShow_refPolyline) SIZES;
+const bool openGoal = bench::Goal("OpenAndShow", "within 10x");
+const bool openLargestGoal = bench::Goal("OpenAndShow", "within 5x", "/points:256/cycles:255");
 
 // "Podgląd wydruku" on the chart of a loaded run: from the menu command to the preview window
 // shown with its first page painted, then closed. An absolute wait: no anchor.

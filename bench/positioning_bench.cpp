@@ -12,6 +12,7 @@
 
 #include "evaluation/PositioningStats.h"
 
+#include "BenchGoals.h"
 #include "BenchRuns.h"
 
 namespace {
@@ -148,5 +149,7 @@ BENCHMARK(Stats) SIZES;
 BENCHMARK(Stats_anchor) SIZES;
 BENCHMARK(StatsAndSeries) SIZES;
 BENCHMARK(StatsAndSeries_anchor) SIZES;
+const bool statsGoal = bench::Goal("Stats", "within 2x");
+const bool seriesGoal = bench::Goal("StatsAndSeries", "within 2x");
 
 }  // namespace

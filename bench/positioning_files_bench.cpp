@@ -1,6 +1,6 @@
 // Opening and saving a positioning run (".dt2"), by points x cycles, against the same bytes
-// moved by the system alone in the same run: open plus one read() plus filling the same
-// collections without checks (the anchor), a bare read (reference), and one write() plus
+// moved by the system alone in the same run: open plus one read() plus decoding the readings
+// into flat arrays without checks (the anchor), a bare read (reference), and one write() plus
 // fdatasync plus rename (the save's anchor). Files go to a temporary folder under the current
 // one, so the disk is the one the program would write to.
 #include <benchmark/benchmark.h>
@@ -19,6 +19,8 @@
 
 #include "evaluation/MeasurementFiles.h"
 
+#include "BenchFlatLoad.h"
+#include "BenchGoals.h"
 #include "BenchRuns.h"
 
 namespace {
@@ -58,26 +60,12 @@ void Load(benchmark::State& state) {
 void Load_anchor(benchmark::State& state) {
     const QByteArray path = runFile(state).toLocal8Bit();
     for (auto _ : state) {
-        const std::vector<char> bytes = readAll(path.constData());
-        const char* p = bytes.data() + TMeasurementHeader::Size;
-        TCykl run;
-        int32_t cycles;
-        std::memcpy(&cycles, p, 4);
-        p += 4;
-        for (int32_t c = 0; c < cycles; ++c) {
-            TPunkt& pts = run.Add().Punkt;
-            int32_t n;
-            std::memcpy(&n, p, 4);
-            p += 4;
-            for (int32_t k = 0; k < n; ++k) {
-                TPunktItem& it = pts.Add();
-                std::memcpy(&it.Dystans, p, 8);
-                std::memcpy(&it.Xa, p + 8, 8);
-                std::memcpy(&it.Xr, p + 16, 8);
-                p += 24;
-            }
+        bench::FlatRunFile run;
+        if (!bench::ReadFlat(path.constData(), run)) {
+            state.SkipWithError("the file could not be read");
+            break;
         }
-        benchmark::DoNotOptimize(run);
+        benchmark::DoNotOptimize(run.a.data());
     }
 }
 
@@ -122,5 +110,7 @@ BENCHMARK(Load_anchor) SIZES;
 BENCHMARK(Load_refBareRead) SIZES;
 BENCHMARK(Save) SIZES;
 BENCHMARK(Save_anchor) SIZES;
+const bool loadGoal = bench::Goal("Load", "within 3x");
+const bool saveGoal = bench::Goal("Save", "within 1.2x");
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace bench {
 // "/points:256/cycles:255") narrows the goal to one size and wins over the name alone.
 bool Goal(const std::string& base, const std::string& goal, const std::string& args = std::string());
 
-// The goal for a benchmark run's full name ("X/args"), or an empty string.
+// The goal for a benchmark run's full name ("X/args/real_time"), or an empty string.
 std::string GoalOf(const std::string& name);
 
 }  // namespace bench

@@ -26,9 +26,16 @@ bool Goal(const std::string& base, const std::string& goal, const std::string& a
 }
 
 std::string GoalOf(const std::string& name) {
-    if (const auto it = goals().find(name); it != goals().end()) return it->second;
-    const auto it = goals().find(name.substr(0, name.find('/')));
-    return it == goals().end() ? std::string() : it->second;
+    // The longest registered name that the run's name is or starts with (up to a '/').
+    std::string goal;
+    size_t longest = 0;
+    for (const auto& [key, text] : goals())
+        if (key.size() > longest && name.compare(0, key.size(), key) == 0 &&
+            (name.size() == key.size() || name[key.size()] == '/')) {
+            goal = text;
+            longest = key.size();
+        }
+    return goal;
 }
 }  // namespace bench
 
