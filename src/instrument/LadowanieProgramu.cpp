@@ -306,6 +306,10 @@ void TLoadProgram::executeSerial() {
     bool open = false;
     toUi([&](LoadProgramSink& s) { open = s.SerialPortOpen(); });
     if (!comm || !open) {
+        // Asked for on the service panel, the load must not leave "Trwa Ładowanie" standing.
+        toUi([](LoadProgramSink& s) {
+            if (s.ServicePageShown()) s.SetStatusText(utf8(kNoConnection));
+        });
         fail(utf8(kNoConnection));
         return;
     }

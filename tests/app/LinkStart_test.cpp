@@ -1,5 +1,8 @@
 // The head's link at its start, on the real window with the simulated head: every connect of the
-// window leaves DTR, the head's reset line, low.
+// window leaves DTR, the head's reset line, low; and a head that did not answer at the start
+// (port missing, head silent, head left streaming by an earlier session) is reached without a
+// restart through the service panel's "Połącz" and "Load program", after which the live
+// readout reads it.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,7 +10,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "HeadWindowFixture.h"
@@ -27,10 +29,6 @@ Bytes programRuns(uint8_t c) { return c == 0x88 ? Bytes{0x14, 0x1E} : Bytes{}; }
 
 class LinkStartTest : public HeadWindowTest {
 protected:
-    void TearDown() override {
-        if (back) back->stopStreaming();
-        HeadWindowTest::TearDown();
-    }
     // Short loader pauses: three unanswered tries take well under two seconds.
     void shortenLoader() {
         instrument::LoaderTimings t;
@@ -114,8 +112,6 @@ protected:
             return std::abs(std::abs(display->Value()) - TDisplay::RoundValue(mm, display->Precision())) < 1e-9;
         })) << display->Value();
     }
-
-    std::optional<testsupport::SimHead> back;
 };
 
 // The window's port takes 4096 bytes a tick and never leaves DTR raised: not at the start's
@@ -150,6 +146,74 @@ TEST_F(LinkStartTest, ConnectsLeaveTheHeadsResetLineLow) {
     EXPECT_EQ(form()->Threads().Loader()->Result().outcome, instrument::LoadOutcome::Failed);
     ASSERT_TRUE(port.Connected());
     EXPECT_FALSE(port.DtrRaised());
+}
+
+// No port at the start (the adapter not plugged in): the load alone says there is no
+// connection; once the head is there, "Połącz" and the load reach it. This head has no program
+// running: the load sends its program after the reset finds it at the second speed.
+TEST_F(LinkStartTest, PortMissingAtTheStart) {
+    startWithoutAnAnswer();
+    EXPECT_EQ(messageCount(Msg("stNieMoznaOtworzyc")), 1);
+    EXPECT_EQ(messageCount(Msg("stPolWyl")), 0);
+    expectReadoutWithInterfaceError(nullptr);
+
+    // Plugged in later; the load without "Połącz" finds the port closed.
+    ASSERT_TRUE(head.ok());
+    head.attachAsCom(1);
+    head.setRequiredSpeed(57600);
+    std::string text = "VKM30 head\r\n";
+    text.resize(226, '.');
+    Bytes restart(text.begin(), text.end());
+    restart.push_back('M');
+    restart.push_back(0xB1);
+    head.setRestartOnSpeed(57600, restart, std::chrono::milliseconds(100));
+    writeProgramFile("r_sys16w.hex", ":00000001FF\n");
+    typeOn(form(), "40716253");
+    ASSERT_EQ(int(form()->ShownPage()), 6);
+    button("PSButton23")->click();
+    ASSERT_TRUE(loaderEnded());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form()->Threads().Loader()->Result().outcome, instrument::LoadOutcome::Failed);
+    EXPECT_TRUE(linkState().InterfaceError.load());
+    EXPECT_EQ(serviceStatus(), u("Brak połączenia z interfejsem pomiarowym."));
+    button("PSButtonKoniecTrybuSerwisowego")->click();
+
+    takeTheRouteBack(instrument::LoadOutcome::Loaded);
+    ASSERT_TRUE(head.waitForCommands(12));
+    const Bytes got = head.receivedCommands();
+    EXPECT_EQ(std::string(got.begin(), got.end()), "L:00000001FF");
+    EXPECT_EQ(form()->BaudRateIndex, 11);
+    expectLiveReading(head, 4000);
+}
+
+// The head on the port but silent at the start: the lost-connection box, then with the head
+// switched on the load (the port is open, so "Połącz" is not offered) finds its program.
+TEST_F(LinkStartTest, HeadSilentAtTheStart) {
+    ASSERT_TRUE(head.ok());
+    head.attachAsCom(1);
+    startWithoutAnAnswer();
+    EXPECT_EQ(messageCount(Msg("stPolWyl")), 1);
+    expectReadoutWithInterfaceError(&head);
+
+    head.setAutoReply(programRuns);
+    takeTheRouteBack(instrument::LoadOutcome::AlreadyRunning);
+    expectLiveReading(head, 5000);
+}
+
+// A head left streaming by an earlier session, whose frames drown any answer: the start gives up
+// after the loader's three tries. Switched off and on again, the route reaches it.
+TEST_F(LinkStartTest, HeadLeftStreamingAtTheStart) {
+    ASSERT_TRUE(head.ok());
+    head.attachAsCom(1);
+    head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
+    startWithoutAnAnswer();
+    EXPECT_EQ(messageCount(Msg("stPolWyl")), 1);
+    expectReadoutWithInterfaceError(&head);
+
+    head.stopStreaming();
+    head.setAutoReply(programRuns);
+    takeTheRouteBack(instrument::LoadOutcome::AlreadyRunning);
+    expectLiveReading(head, 6000);
 }
 
 }  // namespace

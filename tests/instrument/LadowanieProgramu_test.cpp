@@ -481,13 +481,24 @@ TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
     EXPECT_NE(link.PendingReply, 5);
 }
 
+// Asked for on the service panel, the status bar says why the load ended at once; at the
+// start-up nothing is shown but the interface error.
 TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
     sink.portOpen = false;
-    TLoadProgram loader(sink, session, events, link, quickTimings());
-    const LoadResult r = run(loader);
-    EXPECT_EQ(r.outcome, LoadOutcome::Failed);
-    EXPECT_TRUE(link.InterfaceError.load());
-    EXPECT_TRUE(head.receivedCommands().empty());
+    for (const bool servicePage : {false, true}) {
+        SCOPED_TRACE(servicePage ? "service page" : "start-up");
+        sink.servicePage = servicePage;
+        sink.status.clear();
+        sink.ends.clear();
+        link.InterfaceError = false;
+        TLoadProgram loader(sink, session, events, link, quickTimings());
+        const LoadResult r = run(loader);
+        EXPECT_EQ(r.outcome, LoadOutcome::Failed);
+        EXPECT_TRUE(link.InterfaceError.load());
+        EXPECT_TRUE(head.receivedCommands().empty());
+        EXPECT_EQ(sink.status, servicePage ? QStringList{u("Brak połączenia z interfejsem pomiarowym.")} : QStringList{});
+        EXPECT_TRUE(sink.boxes.isEmpty());
+    }
 }
 
 // ---- start-up text of the card ----------------------------------------------------------
