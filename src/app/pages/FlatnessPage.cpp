@@ -29,13 +29,14 @@ using namespace pagecontrols;
 
 namespace {
 
-
+// Import is shown and the positioning point source hidden here as well, so that the menu does
+// not depend on the page visited before.
 const TTagSet& FlatnessShown() {
-    static const TTagSet s = TagSet({MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1});
+    static const TTagSet s = TagSet({MenuTag::ImportDanych, MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1});
     return s;
 }
 const TTagSet& FlatnessHidden() {
-    static const TTagSet s = TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1});
+    static const TTagSet s = TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::PointSource, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1});
     return s;
 }
 

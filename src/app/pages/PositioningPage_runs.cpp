@@ -253,7 +253,10 @@ void PositioningPage::ShowAutomaticAcceptance(bool automatic) {
 // --- entries ---
 
 void PositioningPage::ShowPositioningEntry(bool byPointNumber) {
-    for (QWidget* w : std::initializer_list<QWidget*>{WykresOsY, PanelWyniki, PanelWarProsto}) showIf(w, false);
+    // The page is shared with straightness: none of its readouts stays from a straightness visit.
+    for (QWidget* w : std::initializer_list<QWidget*>{WykresOsY, PanelWyniki, PanelWarProsto, PanelWarProstoY,
+                                                      Panel2OsWar, GaugeProsto})
+        showIf(w, false);
     if (ButtonPozStart) ButtonPozStart->setText(QStringLiteral("&Start"));
     setAxisTitles(wykres, Msg("stBlad") + QStringLiteral(" [ µm ]"),
                   byPointNumber ? Msg("stNrPunktu")

@@ -182,7 +182,7 @@ void VibrationPage::ShowConnectionError() { ShowMessage(Msg(QStringLiteral("stCo
 void VibrationPage::BitBtnFFTClick() {
     calls_.SetMeasurementMode(kModeVibration);
     calls_.ShowMenuItemsByTag(TagSet({MenuTag::Edycja1, MenuTag::Pomoc1, MenuTag::Plik1}), true);
-    calls_.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::Dlugoscpodstawki, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1}), false);
+    calls_.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::PointSource, MenuTag::Dlugoscpodstawki, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::Prostopadlosc, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK, MenuTag::Widok3D1}), false);
 
     FFTCzas->BottomAxis().SetTitle(Msg("stCzas") + QStringLiteral(" [s]"));
     WykresFFT->BottomAxis().SetTitle(Msg("stCzest") + QStringLiteral(" [Hz]"));

@@ -163,8 +163,10 @@ void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
     if (QAction* a = f_.Commands().TabelaPomiarow) a->setEnabled(false);
 
     f_.setWindowTitle(f_.ModeCaptions[kModeStraightness]);
-    f_.ShowMenuItemsByTag(TagSet({MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::PomiarProstoliniowosc, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::Prostopadlosc, MenuTag::Widok3D1}), true);
-    f_.ShowMenuItemsByTag(TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::NastepnaOs1, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK}), false);
+    // Import and the positioning point source are named here too, so that the menu does not
+    // depend on the page visited before.
+    f_.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::PomiarProstoliniowosc, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::Prostopadlosc, MenuTag::Widok3D1}), true);
+    f_.ShowMenuItemsByTag(TagSet({MenuTag::TabelaPomiarow, MenuTag::PunktyPozycjonowania1, MenuTag::PointSource, MenuTag::MenuItemWidok, MenuTag::TabelaKompensacji1, MenuTag::NastepnaOs1, MenuTag::UstawSilnik1, MenuTag::ReczneZaliczeniePunktuPK}), false);
     f_.TypeCalls().ShowRecentFiles(kModeStraightness);
 
     if (f_.Threads().LinkState().InterfaceError) {
