@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -189,6 +190,65 @@ TEST_P(ScreenSizes, TheServicePanelFitsWithItsWaysOutAndItsTitle) {
     shot(f, "service");
     Control<QPushButton>(f, "PSButtonKoniecTrybuSerwisowego")->click();
     EXPECT_EQ(f->windowTitle(), before);
+}
+
+// Every control of the service panel shows without scrolling on a 1024 x 768 screen, in Polish
+// and English: on each settings page, with the serial trace on, and with the card's long access
+// advice in the status bar.
+TEST_F(ScreenFitTest, EveryControlOfTheServicePanelShowsWithoutScrollingAt1024By768) {
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Vkm30.EN", dir.filePath("Vkm30.EN")));
+    start();
+    TMainForm* f = form();
+    f->AdjustToScreen(1024, 768);
+    f->resize(1024, 768);
+    f->show();
+    f->ServicePanel().EnterServicePanel();
+    auto* scroll = Control<QScrollArea>(f, "ScrollPanelSerwisowy");
+    QWidget* panel = Control(f, "RamkaPanelSerwisowy");
+    auto check = [&](const std::string& state) {
+        SCOPED_TRACE(state);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(f->size(), QSize(1024, 768));
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        const QRect seen(scroll->viewport()->mapTo(f, QPoint(0, 0)), scroll->viewport()->size());
+        int controls = 0;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            const QString name = w->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !w->isVisible()) continue;
+            ++controls;
+            const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(f->rect().contains(r)) << name.toStdString() << " off the window";
+            if (scroll->widget()->isAncestorOf(w)) EXPECT_TRUE(seen.contains(r)) << name.toStdString() << " scrolled away";
+        }
+        EXPECT_GT(controls, 100);
+        auto* status = Control<QLabel>(f, "PSStatusBar1Panel0");
+        EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "the status text is cut";
+        const QString folder = qEnvironmentVariable("VKM30_SCREENSHOTS");
+        if (!folder.isEmpty()) f->grab().save(QStringLiteral("%1/service_%2.png").arg(folder, QString::fromStdString(state)));
+    };
+    auto choose = [&](const char* item) {
+        for (QAction* a : f->Commands().Jezyk1->actions())
+            if (a->objectName() == QLatin1String(item)) a->trigger();
+    };
+    auto* trace = Control<QCheckBox>(f, "CheckBox3");
+    for (const char* language : {"Dflt1", "EN1"}) {
+        choose(language);
+        for (bool on : {false, true}) {
+            trace->setChecked(on);
+            for (int page = 0; page < 3; ++page) {
+                check(std::string(language) + (on ? "_trace_" : "_") + std::to_string(page));
+                Control<QPushButton>(f, "Button22")->click();
+            }
+        }
+        trace->setChecked(false);
+    }
+    // The card chosen where its ports cannot be reached: the status bar says how to reach them.
+    Control<TRadioGroup>(f, "PSTransmisja2")->SetItemIndex(0);
+    ASSERT_GT(Control<QLabel>(f, "PSStatusBar1Panel0")->text().size(), 150);
+    check("EN1_card");
+    choose("Dflt1");
+    check("Dflt1_card");
 }
 
 // The table of a cycle: every column as wide as its heading and its widest value, the grid

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -303,33 +304,37 @@ QWidget* ServicePage::Build() {
     ScrollBar10 = bar(settings, "ScrollBar10", 0, 255, 126);
     Label132 = label(settings, "Label132", QString());
     ScrollBar11 = bar(settings, "ScrollBar11", 0, 125, 125);
-    sg->addWidget(PsLabel02, 0, 0, 1, 2);
-    sg->addWidget(ScrollBar13, 1, 0, 1, 2);
-    sg->addWidget(Label133, 2, 0, 1, 2);
-    sg->addWidget(ScrollBar12, 3, 0, 1, 2);
+    sg->addWidget(PsLabel02, 0, 0, 1, 3);
+    sg->addWidget(ScrollBar13, 1, 0, 1, 3);
+    sg->addWidget(Label133, 2, 0, 1, 3);
+    sg->addWidget(ScrollBar12, 3, 0, 1, 3);
     RadioGroupUsrednianieMeteo = named(
         new TRadioGroup(QString::fromUtf8("Uśrednianie meteo"), {QStringLiteral("Tak"), QStringLiteral("Nie")}, settings),
         "RadioGroupUsrednianieMeteo");
     RadioGroupUsrednianieMeteo->SetColumns(2);
     RadioGroupUsrednianieMeteo->SetItemIndex(0);
     // Right below the averaging threshold it goes with.
-    sg->addWidget(RadioGroupUsrednianieMeteo, 4, 0, 1, 2);
+    sg->addWidget(RadioGroupUsrednianieMeteo, 4, 0, 1, 3);
+    // Each gauge limit on one row: its caption, its value and its bar.
     sg->addWidget(label(settings, "LabMaxLevel", QStringLiteral("Max level")), 5, 0);
     sg->addWidget(Label131, 5, 1);
-    sg->addWidget(ScrollBar10, 6, 0, 1, 2);
-    sg->addWidget(label(settings, "LabMinLevel", QStringLiteral("Min level")), 7, 0);
-    sg->addWidget(Label132, 7, 1);
-    sg->addWidget(ScrollBar11, 8, 0, 1, 2);
+    sg->addWidget(ScrollBar10, 5, 2);
+    sg->addWidget(label(settings, "LabMinLevel", QStringLiteral("Min level")), 6, 0);
+    sg->addWidget(Label132, 6, 1);
+    sg->addWidget(ScrollBar11, 6, 2);
+    sg->setColumnStretch(2, 1);
+    Label131->setMinimumWidth(QFontMetrics(Label131->font()).horizontalAdvance(QStringLiteral("255")));
+    Label132->setMinimumWidth(Label131->minimumWidth());
     // The warnings and the head's two-axis detector (the first page has no room to spare on a
     // small screen).
     CheckBox4 = named(new QCheckBox(QString::fromUtf8("Ostrzeganie o zbyt dużej odchyłki"), settings), "CheckBox4");
     CheckBoxIgnorujZaDuzaPredkosc = named(
         new QCheckBox(QString::fromUtf8("Ignoruj zbyt dużą prędkość"), settings), "CheckBoxIgnorujZaDuzaPredkosc");
     cbSystemXY = named(new QCheckBox(QStringLiteral("System z pomiarem XY"), settings), "cbSystemXY");
-    sg->addWidget(CheckBox4, 9, 0, 1, 2);
-    sg->addWidget(CheckBoxIgnorujZaDuzaPredkosc, 10, 0, 1, 2);
-    sg->addWidget(cbSystemXY, 11, 0, 1, 2);
-    sg->setRowStretch(12, 1);
+    sg->addWidget(CheckBox4, 7, 0, 1, 3);
+    sg->addWidget(CheckBoxIgnorujZaDuzaPredkosc, 8, 0, 1, 3);
+    sg->addWidget(cbSystemXY, 9, 0, 1, 3);
+    sg->setRowStretch(10, 1);
     NotebookUstawienia->addWidget(settings);
 
     // Page 2: the motor, the interface clock, the resets and the environment reading's end.
@@ -405,18 +410,25 @@ QWidget* ServicePage::Build() {
     auto* trace = named(new QGroupBox(QStringLiteral("Transmisja RS"), page), "GroupBoxTransmisjaRS");
     auto* tr4 = new QVBoxLayout(trace);
     CheckBox3 = named(new QCheckBox(QStringLiteral("Odczyt wartości"), trace), "CheckBox3");
-    tr4->addWidget(CheckBox3);
     RSListBox = named(new QListWidget(trace), "RSListBox");
+    RSListBox->setMinimumHeight(40);  // it grows with the room the column has
     RSButton19 = button(trace, "RSButton19", QStringLiteral("Kasowanie"));
     RSListBox->hide();
     RSButton19->hide();
+    // The clearing button beside the switch, so that the trace costs the column one row less.
+    auto* traceRow = new QHBoxLayout;
+    traceRow->addWidget(CheckBox3);
+    traceRow->addStretch(1);
+    traceRow->addWidget(RSButton19);
+    tr4->addLayout(traceRow);
     tr4->addWidget(RSListBox, 20);
-    tr4->addWidget(RSButton19);
     tr4->addStretch(1);
     c4->addWidget(trace, 2);
-    // The environment channels at the top of the column, beside the link and the flags.
+    // The environment channels at the top of the column, beside the link and the flags; the
+    // two-axis values below the flags, where the first column has room (the settings pages
+    // need the height of this one).
     c4->insertWidget(0, meteo);
-    c4->insertWidget(1, xy);
+    c1->insertWidget(c1->count() - 1, xy);
     columns->addLayout(c4, 1);
     QObject::connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
         RSListBox->setVisible(on);
@@ -439,6 +451,12 @@ QWidget* ServicePage::Build() {
     bottom->addWidget(cmd(frame, "PSButtonKoniecTrybuSerwisowego", "Koniec Trybu Serwisowego", &ServicePage::PSButtonKoniecTrybuSerwisowegoClick));
     bottom->addWidget(cmd(frame, "PSButton31", "Koniec", &ServicePage::PSButton31Click));
     PSStatusBar1 = panelStatusBar(frame, "PSStatusBar1", 1);
+    // A long message (the card's access advice) breaks into lines rather than widening the
+    // window past the screen.
+    if (QLabel* l = PSStatusBar1->Panel(0)) {
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     QObject::connect(PSTransmisja2, &TRadioGroup::changed, this, &ServicePage::PSTransmisja2Click);
     QObject::connect(CheckBoxIgnorujZaDuzaPredkosc, &QCheckBox::toggled, this,
                      &ServicePage::CheckBoxIgnorujZaDuzaPredkoscClick);
@@ -468,6 +486,20 @@ QWidget* ServicePage::Build() {
     PSTimerMiganie->setInterval(500);
     // Should the panel not fit a screen (a larger font), it scrolls there rather than making
     // the whole window larger than the screen; the ways out stay below it.
+    // Close rows inside the boxes and the settings pages: the panel has to fit a 1024 x 768
+    // screen whichever settings page shows.
+    for (QGroupBox* box : page->findChildren<QGroupBox*>()) {
+        if (QLayout* l = box->layout()) {
+            l->setContentsMargins(6, 2, 6, 2);
+            l->setSpacing(2);
+        }
+    }
+    for (int i = 0; i < NotebookUstawienia->count(); ++i) {
+        if (QLayout* l = NotebookUstawienia->widget(i)->layout()) {
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(2);
+        }
+    }
     auto* scroll = named(new QScrollArea(frame), "ScrollPanelSerwisowy");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
