@@ -320,7 +320,10 @@ TEST_F(AngularEndToEndTest, OneTargetIsNotARun) {
     Control<QPushButton>(f, "BStartPK")->click();
     EXPECT_FALSE(session().MeasurementRunning.load());
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().text, Msg("stZaMaloPunktow"));
+    // The message says where the targets are set: the menu command by its caption.
+    EXPECT_EQ(messages.back().text, TooFewAngularTargetsText());
+    EXPECT_TRUE(messages.back().text.contains(f->Commands().PunktyPozycjonowania1->text().remove(u'&')))
+        << messages.back().text.toStdString();
 }
 
 // The page's way back, by its button and by Esc: refused with the run's message while a run

@@ -126,7 +126,7 @@ TEST_F(AngularPageTest, StartNeedsTwoTargetsAndThenAwaitsTheSetUpTurn) {
     // One target gives no step to turn by: the inspector is told and nothing starts.
     addTargets({0.0});
     startButton->click();
-    EXPECT_EQ(messages, QStringList{Msg("stZaMaloPunktow")});
+    EXPECT_EQ(messages, QStringList{TooFewAngularTargetsText()});
     EXPECT_TRUE(calls.log.isEmpty()) << calls.log.join(", ").toStdString();
     EXPECT_FALSE(calls.session.MeasurementRunning);
 

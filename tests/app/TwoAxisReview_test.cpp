@@ -100,16 +100,26 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
     EXPECT_EQ(f.PositioningControl().CurrentCycle(), 1);
 }
 
-TEST_F(TwoAxisReviewTest, WithoutSecondAxisCyclesNothingHappens) {
+// Without second-axis cycles the view stays, and each button says what is missing and which
+// option of the configuration records it.
+TEST_F(TwoAxisReviewTest, WithoutSecondAxisCyclesTheButtonsSayWhatIsMissing) {
     start();
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     fillRun();
     f.CyclesY->Clear();
+    messages.clear();
     Control<QPushButton>(&f, "BPomiaryXY")->click();
     Control<QPushButton>(&f, "BProst2")->click();
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);
     EXPECT_TRUE(Control<platform::TChart>(&f, "WykresOsY")->isHidden());
+    ASSERT_EQ(messages.size(), 2u);
+    for (const MessageDlgRequest& m : messages) {
+        EXPECT_EQ(m.text, NoTwoAxisDataText());
+        for (const char* where : {"Edycja > Konfiguracja", "Pozycjonowanie",
+                                  "Jednoczesny pomiar pozycjonowania i prostoliniowości"})
+            EXPECT_TRUE(m.text.contains(QString::fromUtf8(where))) << where;
+    }
 }
 
 TEST_F(TwoAxisReviewTest, ZeroLineOnlyWhenTheValueAxisCrossesZero) {

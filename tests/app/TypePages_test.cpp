@@ -13,6 +13,7 @@
 #include "evaluation/MeasurementFilesDocument.h"
 #include "MainWindowFixture.h"
 #include "TypeCallsStandIn.h"
+#include "app/pages/AngularPage.h"
 #include "app/pages/PointStoreWidgets.h"
 #include "evaluation/PointStore.h"
 #include "foundations/widgets/Display.h"
@@ -241,7 +242,7 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     messages.clear();
     f->MeasurementMode = 4;
     f->TypePages().Stop1Click();
-    EXPECT_EQ(std::vector<QString>{Msg("stZaMaloPunktow")}, messageTexts());
+    EXPECT_EQ(std::vector<QString>{TooFewAngularTargetsText()}, messageTexts());
     f->MeasurementMode = 2;
     f->TypePages().Stop1Click();
     EXPECT_EQ((std::vector<std::string>{"EndMeasurementRun"}), calls);

@@ -22,6 +22,7 @@
 #include "app/rules/ParameterSummary.h"
 #include "app/runs/ModeSequences.h"
 #include "foundations/widgets/Display.h"
+#include "foundations/FR_Utils.h"
 #include "foundations/LocaleTable.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -66,6 +67,12 @@ double AngularRotationStartValue(const TPunkt& targets) {
 }
 
 }  // namespace
+
+QString TooFewAngularTargetsText() {
+    return TranslateString(QStringLiteral("stZaMaloKatowPK"),
+                           QString::fromUtf8("Za mało punktów docelowych: pomiar podziałów kątowych potrzebuje co "
+                                             "najmniej dwóch kątów.\rPodaj je w menu Edycja > Punkty Pozycjonowania."));
+}
 
 AngularPage::AngularPage(QWidget* window, AngularPageCalls& calls)
     : QObject(window), window_(window), calls_(calls) {}
@@ -230,9 +237,10 @@ void AngularPage::BStartPKClick() {
         return;
     }
 
-    // The set-up turns by half the first step: without two targets there is no step.
+    // The set-up turns by half the first step: without two targets there is no step. The
+    // message says where the targets are set.
     if (f.AngularTargets().Count() < 2) {
-        MessageDlg(Msg("stZaMaloPunktow"), TMsgDlgType::mtError, mbOK);
+        MessageDlg(TooFewAngularTargetsText(), TMsgDlgType::mtError, mbOK);
         return;
     }
     f.ApplyAcceptanceSettings();

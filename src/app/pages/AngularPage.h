@@ -91,6 +91,9 @@ public:
     virtual void LeaveMeasurementPage() = 0;
 };
 
+// Why a run does not start with fewer than two target angles, and where they are set.
+QString TooFewAngularTargetsText();
+
 class AngularPage final : public QObject, public AngularPageRequests, public modes::AngularPageView {
 public:
     // The window owns the page and parents its dialogs.

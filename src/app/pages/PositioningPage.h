@@ -171,6 +171,9 @@ public:
     virtual std::optional<QString> CycleBacklashCaption(int cycle) = 0;
 };
 
+// Why a run without the XY detector's data has no two-axis review, and which option records them.
+QString NoTwoAxisDataText();
+
 class PositioningPage final : public QObject, public PositioningPageRequests, public modes::PositioningPageView {
 public:
     PositioningPage(QObject* owner, PositioningPageCalls& calls);

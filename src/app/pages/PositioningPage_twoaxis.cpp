@@ -17,6 +17,7 @@
 #include "evaluation/StraightnessEval.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/PomiarCol.h"
+#include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
 #include "platform/widgets/Chart.h"
 
@@ -45,6 +46,15 @@ void setAxisTitle(platform::TChart* chart, bool left, const QString& title) {
 }
 
 }  // namespace
+
+QString NoTwoAxisDataText() {
+    return TranslateString(
+        QStringLiteral("stBrakDanychXY"),
+        QString::fromUtf8("Ten pomiar nie zawiera danych prostoliniowości z detektora XY.\rZapisuje je pomiar "
+                          "pozycjonowania, gdy w menu Edycja > Konfiguracja, na stronie Pozycjonowanie, zaznaczono "
+                          "„Jednoczesny pomiar pozycjonowania i prostoliniowości” (opcja dostępna, gdy w panelu "
+                          "serwisowym włączono „System z pomiarem XY”)."));
+}
 
 void PositioningPage::ConnectTwoAxisReview() {
     // On the review page: the way to the second axis and the first/last cycle buttons; on the
@@ -112,7 +122,12 @@ void PositioningPage::ShowXYCycle(int cycle) {
 }
 
 void PositioningPage::BPomiaryXYClick() {
-    if (calls_.SecondAxisCycles().Count() == 0) return;
+    // A run without the detector's data: the view stays, and the inspector learns how a run
+    // records them.
+    if (calls_.SecondAxisCycles().Count() == 0) {
+        MessageDlg(NoTwoAxisDataText(), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
     calls_.HidePositioningPanels();
     PanelWarProstoY->hide();
     Panel2OsWar->hide();
