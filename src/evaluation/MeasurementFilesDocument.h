@@ -15,6 +15,7 @@ struct FileDialogSettings {
     QString FileName;
     QString DefaultExt;      // with its dot, ".dt2"
     QString InitialDir;
+    int HelpContext = 0;     // what F1 in the dialog opens; 0: the help of the window it opens from
 };
 
 // Whether each kind of measurement data is saved: false asks before the data are discarded.

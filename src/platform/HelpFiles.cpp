@@ -19,6 +19,7 @@ constexpr HelpTopic kTopics[] = {
     {kHelpAngular, "podzialy_katowe.html"},
     {kHelpVibration, "analiza_drgan.html"},
     {kHelpFilesAndReports, "pliki_i_raporty.html"},
+    {kHelpImportFiles, "pliki_importu.html"},
     {109, "material.html"},
     {113, "konfiguracja.html"},
     {114, "konfiguracja_pozycjonowanie.html"},

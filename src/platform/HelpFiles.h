@@ -18,6 +18,9 @@ inline constexpr int kHelpFlatness = 106;
 inline constexpr int kHelpAngular = 107;
 inline constexpr int kHelpVibration = 108;
 inline constexpr int kHelpFilesAndReports = 110;
+// The Import dialog: the layouts of the text files it reads (and, linked from there, of those the
+// text export writes).
+inline constexpr int kHelpImportFiles = 140;
 inline constexpr const char* kHelpContentsPage = "index.html";
 inline constexpr const char* kHelpIndexPage = "skorowidz.html";
 inline constexpr const char* kHelpFolderName = "help";

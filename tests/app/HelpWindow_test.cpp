@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -299,6 +300,35 @@ TEST_F(HelpInMainWindowTest, MenuPictureAndMaterialOpenTheirPages) {
     ASSERT_NE(linkStatus().Button1, nullptr);
     QTest::keyClick(Control<QPushButton>(&linkStatus(), "Button1"), Qt::Key_F1);
     EXPECT_EQ(TakeHelpPage(), "justowanie.html");
+}
+
+// F1 in the Import dialog opens the page on the layouts of the files it reads, on each page that
+// imports; the page leads on to the layouts the text export writes.
+TEST_F(HelpInMainWindowTest, F1InTheImportDialogOpensTheImportFilesPage) {
+    start();
+    InstallContextHelpKey();
+    const struct {
+        const char* entry;
+        const char* filter;
+    } pages[] = {{"BitBtnpozycjonowanie", "*.dta"}, {"BitBtnProstolinowosc", "*.lda"}, {"BitBtnMapaPlaskosci", "*.fda"}};
+    for (const auto& p : pages) {
+        Control<QPushButton>(form(), p.entry)->click();
+        QString page, filters;
+        testsupport::whenModalShown<QFileDialog>([&](QFileDialog& d) {
+            filters = d.nameFilters().join(u';');
+            QTest::keyClick(&d, Qt::Key_F1);
+            // The page as the inspector sees it; saved as a PNG when VKM30_SCREENSHOTS names a folder.
+            if (HelpWindow* w = OpenHelpWindow(); w && !qEnvironmentVariableIsEmpty("VKM30_SCREENSHOTS"))
+                w->grab().save(QDir(qEnvironmentVariable("VKM30_SCREENSHOTS")).filePath("HelpImportFiles.png"));
+            page = TakeHelpPage();
+            d.reject();
+        });
+        form()->Commands().ImportDanych->trigger();
+        EXPECT_TRUE(filters.contains(QString::fromLatin1(p.filter))) << filters.toStdString();
+        EXPECT_EQ(page, "pliki_importu.html") << p.entry;
+        form()->ShowPage(MainPage::MenuGlowne);
+    }
+    EXPECT_TRUE(linksOf(QDir(platform::helpFolder()).filePath("pliki_importu.html")).contains("pliki_eksportu.html"));
 }
 
 // Every table of every page reads across at the window's size: no cell is squeezed so narrow

@@ -101,6 +101,11 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& 
     if (s.FilterIndex >= 1 && s.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[s.FilterIndex - 1]);
     if (!s.DefaultExt.isEmpty()) dlg.setDefaultSuffix(s.DefaultExt.mid(s.DefaultExt.startsWith(u'.') ? 1 : 0));
     if (!s.FileName.isEmpty()) dlg.selectFile(s.FileName);
+    if (s.HelpContext > 0) {
+        // F1 reaches the program's help only inside Qt's own dialog, not a desktop's.
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setProperty("HelpContext", s.HelpContext);
+    }
     // Qt's own dialog opens small, with fixed column widths that cut types and dates off: it
     // takes most of the screen it opens on (within a dialog's size on a large screen), and each
     // folder read fits the size, type and date columns to their contents, the name taking the

@@ -48,6 +48,7 @@
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
+#include "platform/HelpFiles.h"
 #include "platform/widgets/Chart.h"
 
 namespace {
@@ -62,6 +63,7 @@ std::optional<QString> chooseImportFile(TMainForm& f, int mode, const QString& e
     s.FilterIndex = 1;
     s.DefaultExt = extension;
     s.InitialDir = folder;
+    s.HelpContext = platform::kHelpImportFiles;  // the layouts of the files it reads
     return RunFileDialog(&f, s, false);
 }
 
