@@ -163,6 +163,7 @@ bool TFormProtokol::QuickRepNeedData() {
         if (data_.chart) {
             CopyChartToReportChart(*data_.chart, *Wykres->chart);
             Wykres->lastSize = ScreenSizeOf(*data_.chart);
+            chartReduced_ = false;
         }
         Wykres->chart->SetColor(Qt::white);
         Wykres->chart->SetTitleText(QStringList());
@@ -211,8 +212,12 @@ bool TFormProtokol::QuickRepNeedData() {
 }
 
 void TFormProtokol::WykresPrint(ReportChart& c, const QRectF& r) {
-    if (c.lastSize.width() > 0 && c.lastSize != r.size())
-        ScaleChartForPrint(*c.chart, r.width() / c.lastSize.width());
+    // The protocol's chart is drawn smaller than the chart printout, by two thirds. Taken once:
+    // scaled again at each drawing of the page it would shrink further every time.
+    const double reduction = chartReduced_ ? 1.0 : 2.0 / 3.0;
+    if (c.lastSize.width() > 0 && (c.lastSize != r.size() || reduction != 1.0))
+        ScaleChartForPrint(*c.chart, r.width() / c.lastSize.width() * reduction);
+    chartReduced_ = true;
     c.lastSize = r.size();
 }
 

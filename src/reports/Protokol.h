@@ -57,8 +57,8 @@ public:
     TFormProtokol(const ProtocolData& data, const QString& printDate);
     void QuickRepBeforePrint();
     bool QuickRepNeedData();
-    // Print event of the chart: scaled to the printed width, once per size. (Report units are
-    // screen pixels, so a further two-thirds reduction would print the axis labels at 4 pt.)
+    // Print event of the chart: its sizes scaled to the printed width and, once per copy of the
+    // chart, by two thirds more; a page drawn again (preview, then print) keeps them.
     void WykresPrint(ReportChart& chart, const QRectF& r);
 
     std::shared_ptr<ReportChart> Wykres;
@@ -66,6 +66,7 @@ public:
 private:
     ProtocolData data_;
     int records_ = 0;
+    bool chartReduced_ = false;  // the copy of the chart has had its two-thirds reduction
 };
 
 class TRTabela1Form : public Report {

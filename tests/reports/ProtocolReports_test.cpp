@@ -268,19 +268,23 @@ TEST_F(ReportTranslation, TextsFromTheSectionOfTheReport) {
     EXPECT_EQ(table.Layout().pages[0].First("QRLabel1")->text, "Table of measurements");
 }
 
-TEST(ProtocolReport, ChartScaledToThePrintedWidthOnce) {
+TEST(ProtocolReport, ChartScaledToThePrintedWidthAndByTwoThirdsOnce) {
     platform::TChart chart;
     chart.resize(int(kBandWidth * 2), 400);
-    chart.LeftAxis().LabelFont().setPointSize(10);
+    chart.LeftAxis().LabelFont().setPointSize(12);
+    chart.LeftAxis().TitleFont().setPointSize(18);
     ProtocolData d;
     d.chart = &chart;
     TFormProtokol protocol(d, QString());
-    const PageModel m = protocol.Layout();
     QImage img(int(kPageWidth), int(kPageHeight), QImage::Format_RGB32);
-    for (int pass = 0; pass < 2; ++pass) {
-        QPainter painter(&img);
-        PaintPage(m.pages[0], painter);
+    for (int layout = 0; layout < 2; ++layout) {  // a new layout copies the chart afresh
+        const PageModel m = protocol.Layout();
+        for (int pass = 0; pass < 3; ++pass) {  // preview, then print: drawn again, never smaller
+            QPainter painter(&img);
+            PaintPage(m.pages[0], painter);
+            // Twice the printed width on the screen: half, and two thirds of that.
+            EXPECT_EQ(protocol.Wykres->chart->LeftAxis().LabelFont().pointSize(), 4) << layout << pass;
+            EXPECT_EQ(protocol.Wykres->chart->LeftAxis().TitleFont().pointSize(), 6) << layout << pass;
+        }
     }
-    // Twice the printed width on the screen: the labels print at half their size, still legible.
-    EXPECT_EQ(protocol.Wykres->chart->LeftAxis().LabelFont().pointSize(), 5);
 }
