@@ -4,8 +4,11 @@
 // leaves alone. Also the beam-alignment view fed by the simulated head's two-axis detector.
 // Pictures of the dialog's pages, the alignment view and the inch readout are saved when
 // VKM30_SCREENSHOTS names a folder.
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -13,15 +16,19 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+#include <optional>
 #include <string>
 
 #include "HeadWindowFixture.h"
 #include "app/rules/AlignmentTarget.h"
 #include "app/runs/ModeSequences.h"
 #include "app/shell/ModeSequencesMainForm.h"
+#include "app/shell/ProgramStart.h"
 #include "app/pages/ServicePage.h"
 #include "app/dialogs/opcje.h"
+#include "foundations/NumberFormat.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
@@ -80,6 +87,60 @@ protected:
     static QString tab(TFOpcje& d) { return d.PageControl1->tabText(d.PageControl1->currentIndex()); }
 };
 
+// Texts a number field cannot take as they are: typed key by key (the field filters the keys it
+// refuses) or pasted.
+struct HostileText {
+    const char* what;
+    QString text;
+    bool typed;
+    bool number;  // a number (beyond every field's bounds), else text that is none
+    // An integer field takes it as a number too: the platform's spin box reads "1,2,3" as 123 in
+    // a locale whose group separator is "," (and shows 123).
+    bool integerReads = false;
+};
+const std::vector<HostileText>& HostileTexts() {
+    static const std::vector<HostileText> texts = {
+        {"letters", "abc", false, false},
+        {"5000 nines", QString(5000, u'9'), false, false},
+        {"1e308 typed, the 'e' filtered", "1e308", true, true},
+        {"1e308 pasted", "1e308", false, true},
+        {"1e400 pasted, beyond a double", "1e400", false, false},
+        {"nothing", "", false, false},
+        {"a sign alone", "-", false, false},
+        {"two separators", "1,2,3", false, false, true},
+    };
+    return texts;
+}
+
+// The text put in the field as the inspector would, who then leaves it with Tab.
+void EnterAndLeave(QWidget* field, const HostileText& h) {
+    if (auto* real = qobject_cast<TRealSpinEdit*>(field)) real->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+    if (h.typed) {
+        QTest::keyClicks(field, h.text);
+    } else if (h.text.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Delete);
+    } else {
+        QApplication::clipboard()->setText(h.text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+    QCoreApplication::processEvents();  // the message follows the move of the focus
+}
+
+// What the field shows, read as a number.
+std::optional<double> ShownNumber(QWidget* field) {
+    if (auto* real = qobject_cast<TRealSpinEdit*>(field)) return foundations::parseUserReal(real->text());
+    if (auto* spin = qobject_cast<QSpinBox*>(field)) return foundations::parseUserReal(spin->text());
+    return std::nullopt;
+}
+// What the program reads from the field.
+double UsedNumber(QWidget* field) {
+    if (auto* real = qobject_cast<TRealSpinEdit*>(field)) return real->Value();
+    return qobject_cast<QSpinBox*>(field)->value();
+}
+
 TEST_F(OptionsWindowTest, BothCommandsOpenOnTheirFirstPage) {
     start();
     TMainForm* f = form();
@@ -137,6 +198,89 @@ TEST_F(OptionsWindowTest, ValuesShownInTheDialogsUnitsAndStoredInTheProgramsOwn)
     Control<TRealSpinEdit>(f, "seCisnienie")->setText("29,92");
     EXPECT_NEAR(f->DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
     EXPECT_NEAR(f->DefaultPressure, 1013.2, 0.05);
+}
+
+// Every number field of the options dialog and of the positioning page (with its environment
+// panel), given each hostile text and then left: once left, what it shows is what it reads as
+// and what the program uses. Text that is no number leaves the value as it was (a real-valued
+// field says so with the input-error message; an integer field never lets such text in); a
+// number beyond the bounds is replaced by the bound.
+TEST_F(OptionsWindowTest, NumberFieldsShowWhatTheProgramUses) {
+    startWithHead();
+    TMainForm* f = form();
+    app::ShowMainWindow(f);
+    head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
+    struct Field {
+        const char* name;
+        std::function<double()> program;  // what the program took from it, where it takes it at once
+        double unit = 1.0;                // the program's value per unit shown
+    };
+    auto tryAll = [this](QWidget* owner, const Field& field) {
+        auto* w = Control<QWidget>(owner, field.name);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->isEnabled() && w->isVisibleTo(w->window())) << field.name;
+        auto* real = qobject_cast<TRealSpinEdit*>(w);
+        for (const HostileText& h : HostileTexts()) {
+            SCOPED_TRACE(std::string(field.name) + ": " + h.what);
+            const double before = UsedNumber(w);
+            messages.clear();
+            EnterAndLeave(w, h);
+            const std::optional<double> shown = ShownNumber(w);
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(*shown, UsedNumber(w));
+            if (field.program) {
+                EXPECT_DOUBLE_EQ(field.program(), *shown * field.unit);
+            }
+            if (!h.number && (real || !h.integerReads)) {
+                EXPECT_EQ(UsedNumber(w), before);
+            } else if (real && real->MaxValue() != real->MinValue()) {
+                EXPECT_EQ(UsedNumber(w), real->MaxValue());
+            }
+            if (real && !h.number) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0].text, NotANumberMessage(h.text));
+            } else {
+                EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages[0].text.toStdString());
+            }
+        }
+    };
+
+    // The options dialog: every page's number fields; what OK stores is what the fields show.
+    QString pointTime, pointTimePK, reference;
+    configure(false, [&](TFOpcje& d) {
+        for (int page = 0; page < d.PageControl1->count(); ++page) {
+            d.PageControl1->setCurrentIndex(page);
+            for (QWidget* w : d.PageControl1->currentWidget()->findChildren<QWidget*>()) {
+                if (!qobject_cast<TRealSpinEdit*>(w) && !qobject_cast<QSpinBox*>(w)) continue;
+                if (!w->isEnabled()) continue;
+                tryAll(&d, Field{qPrintable(w->objectName()), {}});
+            }
+        }
+        pointTime = d.PointTimeEdit->text();
+        pointTimePK = d.RSECzasPK->text();
+        reference = d.RSETRef->text();
+        d.ButtonOk->click();
+    });
+    EXPECT_EQ(f->PointNumber, SamplesFromSeconds(*foundations::parseUserReal(pointTime)));
+    EXPECT_EQ(f->PointNumberPK, SamplesFromSeconds(*foundations::parseUserReal(pointTimePK)));
+    EXPECT_DOUBLE_EQ(f->ReferenceTemperature, *foundations::parseUserReal(reference));
+
+    // The positioning page, its readouts up, with its environment panel, the hand entries shown
+    // and the user's own material chosen, so that every field takes typing.
+    Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
+    ASSERT_TRUE(pumpUntil([&] { return Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
+    for (const char* station : {"CBTemp", "CBTMat", "CBWilg", "CBCis"}) Control<QCheckBox>(f, station)->setChecked(false);
+    Control<QComboBox>(f, "ComboBox1")->setCurrentIndex(4);
+    const Field fields[] = {
+        {"PunktStartowy", [f] { return f->StartPoint; }},
+        {"UpDown1", {}},
+        {"SETempPow", [f] { return f->DefaultAirTemperature; }},
+        {"SETempMat", [f] { return f->DefaultMaterialTemperature; }},
+        {"seCisnienie", [f] { return f->DefaultPressure; }},
+        {"SEWilgotnosc", {}},
+        {"RSEWspRoz", [f] { return f->ExpansionCoefficient; }, 1e-6},
+    };
+    for (const Field& field : fields) tryAll(f, field);
 }
 
 TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {

@@ -180,7 +180,8 @@ TEST(ParameterSummaryRules, StartPointIsStoredInMillimetres) {
              {10.0, "0,3940", 1, 0.394 * 25.4},
              {12.3456, "12,346", 0, 12.3456},  // shown rounded, kept exact
              {12.3456, "12,3", 0, 12.3},
-             {5.0, "", 0, 0.0},                // no number: the edit's value is 0
+             {5.0, "", 0, 5.0},                // no number: the stored start point stays
+             {5.0, "abc", 1, 5.0},
          }) {
         SCOPED_TRACE(e.text);
         EXPECT_DOUBLE_EQ(summary::StartPointFromEdit(e.stored, QString::fromUtf8(e.text), e.unit == 1 ? in : mm, e.unit, u','),

@@ -519,7 +519,9 @@ bool TFPunktyPoz::eventFilter(QObject* watched, QEvent* event) {
     if (real && (real == StartPointEdit || real == SpinEditDystans || real == SpinEditOdstep)) {
         if (event->type() == QEvent::FocusIn)  // the enter handler: the whole text selected
             QTimer::singleShot(0, real, [real] { real->selectAll(); });
-        else if (event->type() == QEvent::FocusOut)  // the exit handler: text and range normalised
+        // The exit handler: a number's text and range normalised; any other text the field
+        // itself refuses.
+        else if (event->type() == QEvent::FocusOut && real->HoldsNumber())
             real->SetValue(real->Value());
     }
     return TSSForm::eventFilter(watched, event);

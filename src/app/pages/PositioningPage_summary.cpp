@@ -101,7 +101,10 @@ bool PositioningPage::eventFilter(QObject* watched, QEvent* e) {
         switch (e->type()) {
         // After the click that gave the focus has placed the cursor.
         case QEvent::FocusIn: QTimer::singleShot(0, PunktStartowy, [edit = PunktStartowy] { edit->selectAll(); }); break;
-        case QEvent::FocusOut: PunktStartowy->SetValue(PunktStartowy->Value()); break;
+        // A number shown as the field shows it; any other text the field itself refuses.
+        case QEvent::FocusOut:
+            if (PunktStartowy->HoldsNumber()) PunktStartowy->SetValue(PunktStartowy->Value());
+            break;
         // A page that comes up shows the start point as it is stored now.
         case QEvent::Show:
             if (!PunktStartowy->hasFocus()) ShowStartPoint();

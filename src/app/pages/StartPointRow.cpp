@@ -85,7 +85,10 @@ bool StartPointEdit::eventFilter(QObject* watched, QEvent* e) {
         switch (e->type()) {
         // After the click that gave the focus has placed the cursor.
         case QEvent::FocusIn: QTimer::singleShot(0, edit_, [edit = edit_] { edit->selectAll(); }); break;
-        case QEvent::FocusOut: edit_->SetValue(edit_->Value()); break;
+        // A number shown as the field shows it; any other text the field itself refuses.
+        case QEvent::FocusOut:
+            if (edit_->HoldsNumber()) edit_->SetValue(edit_->Value());
+            break;
         // A page that comes up shows the start point as it is stored now.
         case QEvent::Show:
             if (!edit_->hasFocus()) Show();

@@ -107,9 +107,9 @@ QString StartPointText(double storedMm, int decimals, int32_t lengthUnit, QChar 
 double StartPointFromEdit(double storedMm, const QString& text, int decimals, int32_t lengthUnit,
                           QChar separator) {
     if (std::isfinite(storedMm) && text == StartPointText(storedMm, decimals, lengthUnit, separator)) return storedMm;
-    const double shown = foundations::parseUserReal(text).value_or(0.0);
-    if (!std::isfinite(shown)) return storedMm;
-    return lengthUnit == 1 ? shown * 25.4 : shown;
+    const std::optional<double> shown = foundations::parseUserReal(text);
+    if (!shown) return storedMm;
+    return lengthUnit == 1 ? *shown * 25.4 : *shown;
 }
 
 }  // namespace summary

@@ -50,7 +50,8 @@ double StartPointShown(double storedMm, int32_t lengthUnit);
 int StartPointDecimals(int32_t lengthUnit);
 // The text a start point edit with `decimals` decimals shows for a stored start point.
 QString StartPointText(double storedMm, int decimals, int32_t lengthUnit, QChar separator);
-// The start point after its edit shows `text`: the edit's value (0 for a text that is no number),
+// The start point after its edit shows `text`: the edit's value (the stored one kept for a text
+// that is no number, which the edit refuses),
 // × 25.4 in inch units. The very text the stored value is shown with keeps the stored value, so
 // that showing a start point does not round it.
 double StartPointFromEdit(double storedMm, const QString& text, int decimals, int32_t lengthUnit,

@@ -4,13 +4,23 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
+#include "foundations/FR_Utils.h"
 #include "foundations/NumberFormat.h"
+#include "foundations/widgets/MessageDlg.h"
 
 namespace {
 constexpr int kButtonWidth = 15;
+constexpr int kLongestQuoted = 40;  // characters of a refused text the message repeats
+}  // namespace
+
+QString NotANumberMessage(const QString& typed) {
+    const QString shown = typed.size() > kLongestQuoted ? typed.left(kLongestQuoted) + QChar(0x2026) : typed;
+    return QLatin1Char('\'') + shown + QStringLiteral("' ") +
+           TranslateString(QStringLiteral("stNieJestLiczba"), QString::fromUtf8("nie jest poprawną liczbą."));
 }
 
 TRealSpinEdit::TRealSpinEdit(QWidget* parent)
@@ -26,13 +36,38 @@ TRealSpinEdit::TRealSpinEdit(QWidget* parent)
     connect(down_, &QToolButton::clicked, this, &TRealSpinEdit::DownClick);
     setTextMargins(0, 0, kButtonWidth + 2, 0);
     setText(foundations::formatFixed(0.0, 15, precision_, foundations::systemDecimalSeparator()));
+    // A number the program puts in the field is a value it took.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (isModified()) return;
+        if (const auto v = foundations::parseUserReal(t)) lastGood_ = *v;
+    });
 }
 
-double TRealSpinEdit::Value() const { return foundations::parseUserReal(text()).value_or(min_); }
+double TRealSpinEdit::Value() const { return foundations::parseUserReal(text()).value_or(lastGood_); }
+
+bool TRealSpinEdit::HoldsNumber() const { return foundations::parseUserReal(text()).has_value(); }
 
 void TRealSpinEdit::SetValue(double value) {
     if (!std::isfinite(value)) return;  // nothing sensible to show
-    setText(foundations::formatFixed(CheckValue(value), 15, precision_, foundations::systemDecimalSeparator()));
+    lastGood_ = CheckValue(value);
+    setText(foundations::formatFixed(lastGood_, 15, precision_, foundations::systemDecimalSeparator()));
+}
+
+bool TRealSpinEdit::takeTypedText(bool tellLater) {
+    if (const auto typed = foundations::parseUserReal(text())) {
+        if (CheckValue(*typed) != *typed)
+            SetValue(*typed);
+        else
+            lastGood_ = *typed;
+        return true;
+    }
+    const QString message = NotANumberMessage(text());
+    SetValue(lastGood_);
+    if (tellLater)
+        QTimer::singleShot(0, qApp, [message] { MessageDlg(message, TMsgDlgType::mtError, mbOK); });
+    else
+        MessageDlg(message, TMsgDlgType::mtError, mbOK);
+    return false;
 }
 
 void TRealSpinEdit::ShowDecimalSeparator() {
@@ -104,7 +139,11 @@ void TRealSpinEdit::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        focusNextChild();
+        // A refused text keeps the focus here, on the value shown again, to be typed anew.
+        if (takeTypedText(false))
+            focusNextChild();
+        else
+            selectAll();
         e->accept();
         return;
     default:
@@ -142,8 +181,8 @@ void TRealSpinEdit::focusInEvent(QFocusEvent* e) {
 }
 
 void TRealSpinEdit::focusOutEvent(QFocusEvent* e) {
-    auto typed = foundations::parseUserReal(text());
-    if (typed && CheckValue(*typed) != *typed) SetValue(*typed);
+    // Another window or a pop-up menu taking the focus is no leaving: the inspector comes back.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) takeTypedText(true);
     QLineEdit::focusOutEvent(e);
 }
 

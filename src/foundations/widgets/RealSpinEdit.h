@@ -4,15 +4,22 @@
 
 class QToolButton;
 
+// The input-error message for a text that is no number: "'<text>' nie jest poprawną liczbą."
+// (a very long text shortened).
+QString NotANumberMessage(const QString& typed);
+
 class TRealSpinEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TRealSpinEdit(QWidget* parent = nullptr);
 
-    // Reading parses the text ("." and "," both accepted); a text that is no number gives
-    // MinValue. Writing clamps (CheckValue) and shows Precision decimals, at most 15 significant
-    // digits, with the system's decimal separator.
+    // Reading parses the text ("." and "," both accepted); a text that is no number (or too large
+    // for a double) gives the last value the field took, the one it shows again when that text
+    // is refused. Writing clamps (CheckValue) and shows Precision decimals, at most 15
+    // significant digits, with the system's decimal separator.
     double Value() const;
+    // The text is a number the field can take (before clamping).
+    bool HoldsNumber() const;
     void SetValue(double value);
     // The text shown again with the language's decimal separator (after a language change);
     // the value stays, and nothing is told of a change.
@@ -54,10 +61,16 @@ protected:
     QSize sizeHint() const override;
 
 private:
+    // Return or leaving the field: a number is taken (clamped to the bounds); any other text is
+    // refused with the input-error message, and the last value taken is shown again. The
+    // message waits for the next turn of the event loop when `tellLater` (the focus may be
+    // moving under a mouse click). False when refused.
+    bool takeTypedText(bool tellLater);
     void beep();
     void layoutButtons();
 
     double min_ = 0.0, max_ = 0.0, increment_ = 1.0;
+    double lastGood_ = 0.0;
     int precision_ = 3;
     bool editorEnabled_ = true;
     bool minus_ = true;
