@@ -56,6 +56,11 @@ TEST(CoRysowac, BoxesFollowTheChartAndSwitchItsSeries) {
         EXPECT_EQ(box->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(qobject_cast<QGroupBox*>(box->parentWidget())->title(), QString::fromUtf8(c.group));
     }
+    // The groups' captions as the window was designed (the band's without its accent).
+    EXPECT_EQ(d.GroupBox1->title(), QString::fromUtf8("Średnia"));
+    EXPECT_EQ(d.GroupBox2->title(), "Srednia +/- 3 sigma");
+    EXPECT_EQ(d.GroupBox3->title(), "Pomiary");
+    EXPECT_EQ(d.GroupBox4->title(), "VDI 3441");
     d.ReadChart(chart);
     std::set<QString> ticked;
     for (const CharacteristicCheck& c : checks)
