@@ -36,10 +36,6 @@ LinkSink::~LinkSink() = default;
 
 namespace {
 
-std::mutex setupMutex;
-std::shared_ptr<const LinkSetup> currentSetup = std::make_shared<LinkSetup>(LinkSetup(LinkKind::None));
-std::shared_ptr<HeadLink> currentHead;  // made by SetLink, or on first use from the start setup
-
 // The link's send lock (CommandSequence, SendCommandByte).
 std::recursive_mutex& sendLock() {
     static std::recursive_mutex m;
@@ -49,28 +45,155 @@ std::recursive_mutex& sendLock() {
 constexpr uint32_t kGreen = 0x008000;
 constexpr uint32_t kRed = 0x0000FF;
 
+// Sink calls run on the user-interface thread: at once when already there (or without an
+// application), else queued without waiting.
+void toUiThread(std::function<void()> fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+uint8_t cardStatus(const LinkSetup& link) {
+    return link.card ? link.card->inPort(platform::kCardStatusPort) : 0;
+}
+
+void toSink(const LinkSetup& link, std::function<void(LinkSink&)> call) {
+    if (!link.sink) return;
+    LinkSink* sink = link.sink;
+    toUiThread([sink, call = std::move(call)] { call(*sink); });
+}
+
+// The card's command port is free (status bit 7); the colour of PSLabel13 follows, repainted
+// only when it changes for this link.
+bool cardCommandReady(const LinkSetup& link, HeadLink& head) {
+    const bool ready = (cardStatus(link) & 0x80) != 0;
+    const uint32_t colour = ready ? kGreen : kRed;
+    if (head.ShownReadyColour.exchange(colour) != colour)
+        toSink(link, [colour](LinkSink& s) { s.SetCommandReadyColour(colour); });
+    return ready;
+}
+
 }  // namespace
 
 HeadLink::~HeadLink() = default;
 
-void SetLink(LinkSetup setup) {
+CommandSequence::CommandSequence() : lock_(sendLock()) {}
+CommandSequence::~CommandSequence() = default;
+
+LinkPort::LinkPort(LinkSetup setup) { Configure(std::move(setup)); }
+
+LinkPort::~LinkPort() = default;
+
+void LinkPort::Configure(LinkSetup setup) {
     auto next = std::make_shared<const LinkSetup>(std::move(setup));
     auto head = MakeHeadLink(*next);
-    std::lock_guard<std::mutex> lock(setupMutex);
-    currentSetup = std::move(next);
-    currentHead = std::move(head);
+    std::lock_guard<std::mutex> lock(setupMutex_);
+    setup_ = std::move(next);
+    head_ = std::move(head);
 }
 
-std::shared_ptr<const LinkSetup> Link() {
-    std::lock_guard<std::mutex> lock(setupMutex);
-    return currentSetup;
+std::shared_ptr<const LinkSetup> LinkPort::Setup() const {
+    std::lock_guard<std::mutex> lock(setupMutex_);
+    return setup_;
 }
 
-std::shared_ptr<HeadLink> headLinkNow() {
-    std::lock_guard<std::mutex> lock(setupMutex);
-    if (!currentHead) currentHead = MakeHeadLink(*currentSetup);
-    return currentHead;
+std::shared_ptr<HeadLink> LinkPort::Head() const {
+    std::lock_guard<std::mutex> lock(setupMutex_);
+    return head_;
 }
+
+LinkKind LinkPort::Kind() const { return Head()->Kind(); }
+
+void LinkPort::OutPort(uint16_t port, uint8_t value) {
+    auto link = Setup();
+    if (link->card) link->card->outPort(port, value);
+}
+
+uint8_t LinkPort::InPort(uint16_t port) {
+    auto link = Setup();
+    return link->card ? link->card->inPort(port) : 0;
+}
+
+uint8_t LinkPort::ReadInterfaceStatus() { return Head()->InterfaceStatus(); }
+
+uint8_t LinkPort::ReadCardData() { return InPort(platform::kCardDataPort); }
+
+bool LinkPort::CardCommandReady() { return cardCommandReady(*Setup(), *Head()); }
+
+bool LinkPort::CardFifoEmpty() { return (cardStatus(*Setup()) & 0x01) == 0; }
+
+bool LinkPort::SerialFlagBit0() {
+    const auto head = Head();
+    const auto& state = head->State();
+    return !state.IgnoreVelocityTooHigh.load() && (state.HeadFlags.load() & 0x01) != 0;
+}
+
+bool LinkPort::SerialFlagBit2() { return (Head()->State().HeadFlags.load() & 0x04) != 0; }
+
+bool LinkPort::TakeRemoteEvent() {
+    const auto head = Head();
+    auto& state = head->State();
+    if ((state.HeadFlags.load() & 0x02) == 0) return false;
+    state.HeadFlags.fetch_and(static_cast<uint8_t>(~0x02));
+    const uint32_t now = Setup()->clock.tick();
+    SendCommandByte(HeadCommand::Acknowledge);
+    const uint32_t previous = state.RemoteEventTick.exchange(now);
+    return now - previous > 200;
+}
+
+bool LinkPort::MeasureLevelLost() { return Head()->MeasureLevelLost(); }
+
+bool LinkPort::HeadReady() { return Head()->HeadReady(); }
+
+bool LinkPort::DataErrorActive() { return Head()->DataErrorActive(); }
+
+bool LinkPort::ReadDataByte(uint8_t& out) {
+    auto link = Setup();
+    if (link->card) {
+        platform::CardPorts& card = *link->card;
+        for (int i = 0; i < 1000000; ++i) {
+            if ((card.inPort(platform::kCardStatusPort) & 0x01) == 0) continue;
+            const std::shared_ptr<HeadLink> head = Head();
+            if (!head->WatchdogStopQueued.exchange(true)) {
+                LinkSink* sink = link->sink;
+                toUiThread([sink, head] {
+                    head->WatchdogStopQueued = false;
+                    if (sink) sink->StopLinkWatchdog();
+                });
+            }
+            out = card.inPort(platform::kCardDataPort);
+            return true;
+        }
+    } else {
+        Head()->State().InterfaceError = true;
+    }
+    toSink(*link, [](LinkSink& s) { s.SetStatusText(QString::fromUtf8("Odczyt trwa za długo")); });
+    return false;
+}
+
+void LinkPort::SendCommandByte(uint8_t byte) {
+    const CommandSequence one;
+    Head()->SendCommandByte(byte);
+}
+
+namespace {
+
+// The link the routines of the process go through until each part is handed its own.
+LinkPort& installedLink() {
+    static LinkPort link;
+    return link;
+}
+
+}  // namespace
+
+void SetLink(LinkSetup setup) { installedLink().Configure(std::move(setup)); }
+
+std::shared_ptr<const LinkSetup> Link() { return installedLink().Setup(); }
+
+std::shared_ptr<HeadLink> headLinkNow() { return installedLink().Head(); }
 
 void ResetLink() {
     const std::shared_ptr<HeadLink> old = headLinkNow();
@@ -82,116 +205,22 @@ void ResetLink() {
 LinkKind ChosenLink() { return headLinkNow()->Kind(); }
 bool SerialLinkChosen() { return ChosenLink() == LinkKind::Serial; }
 
-CommandSequence::CommandSequence() : lock_(sendLock()) {}
-CommandSequence::~CommandSequence() = default;
-
-// Sink calls run on the user-interface thread: at once when already there (or without an
-// application), else queued without waiting.
-static void toUiThread(std::function<void()> fn) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
-}
-
 }  // namespace instrument
 
-using instrument::Link;
-
-namespace {
-
-uint8_t cardStatus(const instrument::LinkSetup& link) {
-    return link.card ? link.card->inPort(platform::kCardStatusPort) : 0;
-}
-
-void toSink(const instrument::LinkSetup& link, std::function<void(instrument::LinkSink&)> call) {
-    if (!link.sink) return;
-    instrument::LinkSink* sink = link.sink;
-    instrument::toUiThread([sink, call = std::move(call)] { call(*sink); });
-}
-
-}  // namespace
-
-void OutPort(uint16_t port, uint8_t value) {
-    auto link = Link();
-    if (link->card) link->card->outPort(port, value);
-}
-
-uint8_t InPort(uint16_t port) {
-    auto link = Link();
-    return link->card ? link->card->inPort(port) : 0;
-}
-
-uint8_t ReadInterfaceStatus() { return instrument::headLinkNow()->InterfaceStatus(); }
-
-uint8_t ReadCardData() { return InPort(platform::kCardDataPort); }
-
-bool CardCommandReady() {
-    auto link = Link();
-    const bool ready = (cardStatus(*link) & 0x80) != 0;
-    const uint32_t colour = ready ? instrument::kGreen : instrument::kRed;
-    if (instrument::headLinkNow()->ShownReadyColour.exchange(colour) != colour)
-        toSink(*link, [colour](instrument::LinkSink& s) { s.SetCommandReadyColour(colour); });
-    return ready;
-}
-
-bool CardFifoEmpty() { return (cardStatus(*Link()) & 0x01) == 0; }
-
-bool SerialFlagBit0() {
-    const auto& state = instrument::headLinkNow()->State();
-    return !state.IgnoreVelocityTooHigh.load() && (state.HeadFlags.load() & 0x01) != 0;
-}
-
-bool SerialFlagBit2() { return (instrument::headLinkNow()->State().HeadFlags.load() & 0x04) != 0; }
-
-bool TakeRemoteEvent() {
-    auto& state = instrument::headLinkNow()->State();
-    if ((state.HeadFlags.load() & 0x02) == 0) return false;
-    state.HeadFlags.fetch_and(static_cast<uint8_t>(~0x02));
-    const uint32_t now = Link()->clock.tick();
-    SendCommandByte(HeadCommand::Acknowledge);
-    const uint32_t previous = state.RemoteEventTick.exchange(now);
-    return now - previous > 200;
-}
-
-bool MeasureLevelLost() { return instrument::headLinkNow()->MeasureLevelLost(); }
-
-bool HeadReady() { return instrument::headLinkNow()->HeadReady(); }
-
-bool DataErrorActive() { return instrument::headLinkNow()->DataErrorActive(); }
-
-bool ReadDataByte(uint8_t& out) {
-    auto link = Link();
-    if (link->card) {
-        platform::CardPorts& card = *link->card;
-        for (int i = 0; i < 1000000; ++i) {
-            if ((card.inPort(platform::kCardStatusPort) & 0x01) == 0) continue;
-            const std::shared_ptr<instrument::HeadLink> head = instrument::headLinkNow();
-            if (!head->WatchdogStopQueued.exchange(true)) {
-                instrument::LinkSink* sink = link->sink;
-                instrument::toUiThread([sink, head] {
-                    head->WatchdogStopQueued = false;
-                    if (sink) sink->StopLinkWatchdog();
-                });
-            }
-            out = card.inPort(platform::kCardDataPort);
-            return true;
-        }
-    } else {
-        instrument::headLinkNow()->State().InterfaceError = true;
-    }
-    toSink(*link, [](instrument::LinkSink& s) {
-        s.SetStatusText(QString::fromUtf8("Odczyt trwa za długo"));
-    });
-    return false;
-}
-
-void SendCommandByte(uint8_t byte) {
-    const instrument::CommandSequence one;
-    instrument::headLinkNow()->SendCommandByte(byte);
-}
+void OutPort(uint16_t port, uint8_t value) { instrument::installedLink().OutPort(port, value); }
+uint8_t InPort(uint16_t port) { return instrument::installedLink().InPort(port); }
+uint8_t ReadInterfaceStatus() { return instrument::installedLink().ReadInterfaceStatus(); }
+uint8_t ReadCardData() { return instrument::installedLink().ReadCardData(); }
+bool CardCommandReady() { return instrument::installedLink().CardCommandReady(); }
+bool CardFifoEmpty() { return instrument::installedLink().CardFifoEmpty(); }
+bool SerialFlagBit0() { return instrument::installedLink().SerialFlagBit0(); }
+bool SerialFlagBit2() { return instrument::installedLink().SerialFlagBit2(); }
+bool TakeRemoteEvent() { return instrument::installedLink().TakeRemoteEvent(); }
+bool MeasureLevelLost() { return instrument::installedLink().MeasureLevelLost(); }
+bool HeadReady() { return instrument::installedLink().HeadReady(); }
+bool DataErrorActive() { return instrument::installedLink().DataErrorActive(); }
+bool ReadDataByte(uint8_t& out) { return instrument::installedLink().ReadDataByte(out); }
+void SendCommandByte(uint8_t byte) { instrument::installedLink().SendCommandByte(byte); }
 
 namespace instrument {
 
@@ -222,7 +251,7 @@ public:
         bool ready = false;
         for (int i = 0; i < 3000 && !ready; ++i) {
             setup_.clock.sleepMs(10);
-            ready = CardCommandReady();
+            ready = cardCommandReady(setup_, *this);
         }
         setup_.card->outPort(platform::kCardCommandPort, byte);
         if (!ready) toSink(setup_, [](LinkSink& s) { s.ShowMessage(QStringLiteral("Port zajety")); });

@@ -105,6 +105,54 @@ public:
 // differences through a recording path).
 std::shared_ptr<HeadLink> MakeHeadLink(const LinkSetup& setup);
 
+// The link to the head as one object: which link it is (the card's or the serial
+// implementation over the setup's ports), and the command and status routines over it. The main
+// window's link part owns the program's link and hands it by reference to the threads, runs,
+// dialogs and service panel that use it, which must not outlive it; a test makes its own. The
+// link may be chosen again while it is in use (the service panel's interface choice): a
+// routine works on the link chosen when it starts.
+class LinkPort final : public ICommandLink {
+public:
+    explicit LinkPort(LinkSetup setup = LinkSetup(LinkKind::None));
+    ~LinkPort() override;
+    LinkPort(const LinkPort&) = delete;
+    LinkPort& operator=(const LinkPort&) = delete;
+
+    // Chooses the link implementation over these ports (the main window at its interface
+    // choice); what the routines use from now on.
+    void Configure(LinkSetup setup);
+    std::shared_ptr<const LinkSetup> Setup() const;
+    // The chosen implementation, with what the card and the serial link do differently.
+    std::shared_ptr<HeadLink> Head() const;
+    LinkKind Kind() const;
+    bool SerialChosen() const { return Kind() == LinkKind::Serial; }
+
+    // Card status byte (port 0x301) with the card, HeadStatus on the serial link, else 0.
+    uint8_t ReadInterfaceStatus();
+    uint8_t ReadCardData();
+    bool CardCommandReady();   // card status bit 7 set; colours PSLabel13
+    bool CardFifoEmpty();      // card status bit 0 clear
+    bool SerialFlagBit0();     // velocity too high (HeadFlags bit 0) unless ignored
+    bool TakeRemoteEvent();    // HeadFlags bit 1: acknowledge; True unless within 200 ms of the last
+    bool SerialFlagBit2();     // Zeeman frequency too low (HeadFlags bit 2)
+    bool MeasureLevelLost();
+    bool HeadReady();
+    bool DataErrorActive();
+    // Card only: waits for the card FIFO and reads one byte. False after 1,000,000 empty polls
+    // ("Odczyt trwa za długo") or when there is no card.
+    bool ReadDataByte(uint8_t& out);
+    void OutPort(uint16_t port, uint8_t value);
+    uint8_t InPort(uint16_t port);
+    // One command byte to the head; at least 10 ms on either link. Waits while another thread
+    // holds a CommandSequence.
+    void SendCommandByte(uint8_t byte) override;
+
+private:
+    mutable std::mutex setupMutex_;
+    std::shared_ptr<const LinkSetup> setup_;
+    std::shared_ptr<HeadLink> head_;
+};
+
 // Installs what the routines below use and chooses the link implementation (the main window
 // in ConfigureLink, tests per case).
 void SetLink(LinkSetup setup);
