@@ -1,6 +1,6 @@
 #pragma once
 // The one-byte command path to the head, as the mode sequences, the link status window and the
-// signal monitor see it. The real link (card ports or serial port) satisfies it; tests record.
+// signal monitor see it. The link to the head (instrument::LinkPort) satisfies it; tests record.
 // Beside it, the window's side of the link that the card and the serial link treat differently
 // (HeadLink's differences act on them).
 #include <cstdint>
@@ -10,9 +10,6 @@ public:
     virtual ~ICommandLink() = default;
     virtual void SendCommandByte(uint8_t b) = 0;
 };
-
-// The program's link: SendCommandByte of the command and status layer.
-ICommandLink& RealCommandLink();
 
 namespace instrument {
 

@@ -8,18 +8,6 @@
 
 namespace instrument {
 
-void FftAcquisitionHost::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
-
-void FftAcquisitionHost::Sleep(int ms) {
-    auto link = Link();
-    if (link->clock.sleepMs) link->clock.sleepMs(ms);
-}
-
-void FftAcquisitionHost::PurgeSerialInput() {
-    auto link = Link();
-    if (link->comm) link->comm->FlushBuffers(true, false);
-}
-
 bool FftAcquisition::SampleStored() {
     if (finished_) return false;
     stored_ = std::min(stored_ + 1, kStoredMax);

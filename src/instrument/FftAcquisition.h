@@ -11,15 +11,13 @@
 
 namespace instrument {
 
-// What the acquisition acts on. The link calls default to the program's link; the window's part
-// (its contents disabled during the acquisition, not the acquisition form that it parents, and
-// the message of a lost link) is the host's own.
+// What the acquisition acts on: the link to the head (its command bytes, SendCommandByte), and the
+// window's part (its contents disabled during the acquisition, not the acquisition form that it
+// parents, and the message of a lost link).
 class FftAcquisitionHost : public ICommandLink {
 public:
-    // The command and status layer's SendCommandByte.
-    void SendCommandByte(uint8_t b) override;
-    virtual void Sleep(int ms);               // the link's clock
-    virtual void PurgeSerialInput();          // the port's input queue only, when there is a port
+    virtual void Sleep(int ms) = 0;            // the link's clock
+    virtual void PurgeSerialInput() = 0;       // the port's input queue only, when there is a port
     virtual void SetMainWindowEnabled(bool) = 0;
     virtual void ShowConnectionError() = 0;   // the message "stConnectionError"
 };

@@ -2,7 +2,7 @@
 // What the link last heard from the head and where its frame parser stands: one object, held by
 // the owner of the link's threads and handed by reference to what uses it, which must not
 // outlive it. The serial link's frame parser writes it; the card's reading thread stores its flag
-// bytes in it; the installed link's status predicates, the reading, the loader and the service
+// bytes in it; the link's status predicates, the reading, the loader and the service
 // panel read it. A field shared between threads is atomic (or behind a lock).
 #include <QString>
 #include <atomic>

@@ -1,7 +1,6 @@
 #include "instrument/HeadReset.h"
 
 #include "foundations/SharedGlobals.h"
-#include "instrument/LinkPort.h"
 #include "instrument/SerialFrameParser.h"
 #include "instrument/ThreadHandOff.h"
 
@@ -18,9 +17,9 @@ void ExpectStartupText(ReadingSession& session, HeadLinkState& link) {
     });
 }
 
-void PulseDtrReset(TCommPortDriver& comm, int pulseMs, bool purge) {
+void PulseDtrReset(TCommPortDriver& comm, const LinkClock& clock, int pulseMs, bool purge) {
     comm.ToggleDTR(true);
-    if (pulseMs > 0) Link()->clock.sleepMs(pulseMs);
+    if (pulseMs > 0) clock.sleepMs(pulseMs);
     if (purge) comm.FlushBuffers(true, true);
     comm.ToggleDTR(false);
 }

@@ -13,8 +13,8 @@ namespace instrument {
 // on the user-interface thread, which owns it. Called on a worker.
 void ExpectStartupText(ReadingSession& session, HeadLinkState& link);
 
-// Resets the head with a pulse on DTR of pulseMs (slept on the link clock). With purge, both
+// Resets the head with a pulse on DTR of pulseMs (slept on the link's clock). With purge, both
 // queues are emptied while DTR is up, so nothing from before the reset reaches the parser.
-void PulseDtrReset(TCommPortDriver& comm, int pulseMs, bool purge = false);
+void PulseDtrReset(TCommPortDriver& comm, const LinkClock& clock, int pulseMs, bool purge = false);
 
 }  // namespace instrument

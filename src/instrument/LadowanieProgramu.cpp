@@ -39,11 +39,6 @@ const char* const kNoConnection = "Brak połączenia z interfejsem pomiarowym.";
 
 LoadProgramSink::~LoadProgramSink() = default;
 
-bool LoadProgramSink::SerialPortOpen() {
-    auto link = Link();
-    return link->comm && link->comm->Connected();
-}
-
 void LoadProgramSink::LoaderEnded(const LoadResult& result, const QString& lastError, HeadLinkState& link) {
     const bool failed = result.outcome == LoadOutcome::Failed;
     ReportLoadEnd(failed, lastError);
@@ -82,8 +77,8 @@ bool ReadHexFile(const QString& path, HexFile& out, QString& error) {
 }
 
 TLoadProgram::TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
-                           LoaderTimings timings)
-    : sink_(sink), session_(session), events_(events), link_(link), timings_(timings) {}
+                           LinkPort& linkPort, LoaderTimings timings)
+    : sink_(sink), session_(session), events_(events), link_(link), linkPort_(linkPort), timings_(timings) {}
 
 TLoadProgram::~TLoadProgram() = default;
 
@@ -113,7 +108,7 @@ void TLoadProgram::toUi(const std::function<void(LoadProgramSink&)>& f) {
 }
 
 void TLoadProgram::sleepMs(int ms) {
-    if (ms > 0) Link()->clock.sleepMs(ms);
+    if (ms > 0) linkPort_.Setup()->clock.sleepMs(ms);
 }
 
 void TLoadProgram::AddMessageLine(const QString& text) {
@@ -137,7 +132,7 @@ void TLoadProgram::Execute() {
         std::lock_guard<std::mutex> lock(m_);
         result_ = LoadResult{};
     }
-    if (SerialLinkChosen())
+    if (linkPort_.SerialChosen())
         executeSerial();
     else
         executeCard();
@@ -149,7 +144,7 @@ void TLoadProgram::Execute() {
 
 // ---- card -------------------------------------------------------------------------------
 
-bool TLoadProgram::CardReadyForData() { return (InPort(platform::kCardStatusPort) & 0x80) != 0; }
+bool TLoadProgram::CardReadyForData() { return (linkPort_.InPort(platform::kCardStatusPort) & 0x80) != 0; }
 
 bool TLoadProgram::WaitCardReady() {
     for (int i = 0; i < timings_.cardReadyPolls; ++i)
@@ -159,7 +154,7 @@ bool TLoadProgram::WaitCardReady() {
 
 bool TLoadProgram::WriteCardPort(uint16_t port, uint8_t value) {
     if (!WaitCardReady()) return false;
-    OutPort(port, value);
+    linkPort_.OutPort(port, value);
     return true;
 }
 
@@ -179,7 +174,7 @@ bool TLoadProgram::SendHexLine(const std::string& line) {
         column_ += 2;
         if (!WriteCardData(static_cast<uint8_t>(line[2 * k - 1]))) return false;
         if (!WriteCardCommand(static_cast<uint8_t>(line[2 * k]))) return false;
-        if (InPort(platform::kCardDataPort) == 'X') {
+        if (linkPort_.InPort(platform::kCardDataPort) == 'X') {
             toUi([](LoadProgramSink& s) { s.ShowCommandError(); });
             good = false;
         }
@@ -206,22 +201,22 @@ bool TLoadProgram::openFirmware(const char* name, HexFile& file) {
 }
 
 void TLoadProgram::executeCard() {
-    if (!Link()->card) {
+    if (!linkPort_.Setup()->card) {
         fail(utf8(kNoCard));
         return;
     }
     int runningAnswers = 0;
     QString lastError;
     for (int attempt = 0; attempt < 3 && !worker_.terminateRequested(); ++attempt) {
-        SendCommandByte(HeadCommand::ProgramTest);
+        linkPort_.SendCommandByte(HeadCommand::ProgramTest);
         sleepMs(timings_.cardAnswerMs);
-        if (InPort(platform::kCardHighPort) == 30 && InPort(platform::kCardCommandPort) == 20) {
+        if (linkPort_.InPort(platform::kCardHighPort) == 30 && linkPort_.InPort(platform::kCardCommandPort) == 20) {
             ++runningAnswers;
             continue;
         }
-        SendCommandByte(HeadCommand::BiosTest);
+        linkPort_.SendCommandByte(HeadCommand::BiosTest);
         sleepMs(timings_.cardAnswerMs);
-        if (!(InPort(platform::kCardHighPort) == 22 && InPort(platform::kCardCommandPort) == 0x21)) {
+        if (!(linkPort_.InPort(platform::kCardHighPort) == 22 && linkPort_.InPort(platform::kCardCommandPort) == 0x21)) {
             lastError = utf8(kNoCard);
             link_.InterfaceError = true;
             handOff([&] { LoadProgramMessage = lastError; });
@@ -230,15 +225,15 @@ void TLoadProgram::executeCard() {
         bool invited = false;
         for (int invitation = 0; invitation < 3 && !invited && !worker_.terminateRequested(); ++invitation) {
             AddMessageLine(utf8("Bios sprawdzony"));
-            SendCommandByte(HeadCommand::BiosReset);
+            linkPort_.SendCommandByte(HeadCommand::BiosReset);
             sleepMs(timings_.biosResetMs);
             // The start-up text: read without waiting, not needed here.
-            for (int i = 0; i < 226; ++i) (void)InPort(platform::kCardDataPort);
+            for (int i = 0; i < 226; ++i) (void)linkPort_.InPort(platform::kCardDataPort);
             sleepMs(timings_.invitationMs);
-            const uint8_t first = InPort(platform::kCardDataPort);
+            const uint8_t first = linkPort_.InPort(platform::kCardDataPort);
             if (first == 'M') {
                 sleepMs(timings_.invitationSecondByteMs);
-                invited = InPort(platform::kCardDataPort) == 0xB1;
+                invited = linkPort_.InPort(platform::kCardDataPort) == 0xB1;
                 if (!invited) lastError = utf8(kNoInvitation);
             } else if (first == 'B') {
                 lastError = utf8(kCommandError);
@@ -302,7 +297,7 @@ bool TLoadProgram::LoadHexFileCard() {
 // ---- serial -----------------------------------------------------------------------------
 
 void TLoadProgram::executeSerial() {
-    TCommPortDriver* comm = Link()->comm;
+    TCommPortDriver* comm = linkPort_.Setup()->comm;
     bool open = false;
     toUi([&](LoadProgramSink& s) { open = s.SerialPortOpen(); });
     if (!comm || !open) {
@@ -324,7 +319,7 @@ void TLoadProgram::executeSerial() {
     });
     // An old answer must not pass for this one.
     events_.ProgramLoadEvent.reset();
-    SendCommandByte(HeadCommand::ProgramTest);
+    linkPort_.SendCommandByte(HeadCommand::ProgramTest);
     if (events_.ProgramLoadEvent.wait(std::chrono::milliseconds(timings_.programTestWaitMs))) {
         events_.ProgramLoadEvent.reset();
         std::lock_guard<std::mutex> lock(m_);
@@ -345,7 +340,7 @@ void TLoadProgram::executeSerial() {
         // Ready for the start-up text before the reset: the head may answer at once.
         ExpectStartupText(session_, link_);
         link_.ProbeAnswered = false;
-        PulseDtrReset(*comm, timings_.dtrPulseMs);
+        PulseDtrReset(*comm, linkPort_.Setup()->clock, timings_.dtrPulseMs);
         bool answered = link_.ProbeAnswered.load();
         for (int i = 0; i < timings_.probePolls && !answered && !worker_.terminateRequested(); ++i) {
             sleepMs(timings_.probePollMs);
@@ -385,7 +380,7 @@ void TLoadProgram::executeSerial() {
 bool TLoadProgram::LoadHexFileSerial() {
     HexFile file;
     if (!openFirmware(kSerialFirmwareFile, file)) return false;
-    TCommPortDriver* comm = Link()->comm;
+    TCommPortDriver* comm = linkPort_.Setup()->comm;
     const QString sizeText = utf8("Do załadowania ") + QString::number(file.size) + utf8(" znaków.");
     toUi([&](LoadProgramSink& s) { s.SetStatusText(sizeText); });
     auto sendFailed = [&](size_t lineNo, int column) {

@@ -14,6 +14,7 @@
 
 #include "instrument/HeadLinkState.h"
 #include "instrument/LinkEvents.h"
+#include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
 #include "instrument/ThreadHandOff.h"
 
@@ -55,8 +56,8 @@ public:
     virtual void SetProgress(int percent) = 0;
     virtual void ShowCommandError() = 0;  // PSLabel13 "błąd"
     virtual bool ServicePageShown() = 0;  // the main window shows the service panel
-    // The serial port is open (RSButton_Polacz disabled). Default: the link's port is connected.
-    virtual bool SerialPortOpen();
+    // The serial port is open (RSButton_Polacz disabled).
+    virtual bool SerialPortOpen() = 0;
     // Selects the speed in BaudRateRG and reconnects the port (RSButton_PolaczClick).
     virtual void Reconnect(uint8_t speedIndex) = 0;
     // The speed that worked becomes the main one (TMainForm.BaudRateIndex/AltBaudRateIndex).
@@ -91,12 +92,13 @@ public:
 
     // The serial load tells the session's reading and signal monitor to stop, and waits on the
     // link's ProgramLoadEvent for the running program's answer. The link state takes the
-    // parser's expected reply, the probe's answer and the interface error.
+    // parser's expected reply, the probe's answer and the interface error. It loads over the
+    // link chosen in linkPort when it starts, which must outlive it.
     TLoadProgram(LoadProgramSink& sink, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
-                 LoaderTimings timings = {});
+                 LinkPort& linkPort, LoaderTimings timings = {});
     ~TLoadProgram();
 
-    // Starts the loader for the installed link (after a previous run has ended).
+    // Starts the loader for the link chosen now (after a previous run has ended).
     void Start(Speeds speeds = {});
     bool Running() const { return worker_.running(); }
     // Asks a running load to end at its next pause (shutdown); it then ends without a box and
@@ -141,6 +143,7 @@ private:
     ReadingSession& session_;
     LinkEvents& events_;
     HeadLinkState& link_;
+    LinkPort& linkPort_;
     LoaderTimings timings_;
     WorkerThread worker_;
     mutable std::mutex m_;

@@ -95,6 +95,13 @@ void LinkPort::Configure(LinkSetup setup) {
     head_ = std::move(head);
 }
 
+void LinkPort::Release() {
+    const std::shared_ptr<HeadLink> old = Head();
+    Configure(LinkSetup(LinkKind::None));
+    // What the old link heard goes with it: a link chosen later starts from a clean state.
+    old->State().Reset();
+}
+
 std::shared_ptr<const LinkSetup> LinkPort::Setup() const {
     std::lock_guard<std::mutex> lock(setupMutex_);
     return setup_;
@@ -179,48 +186,17 @@ void LinkPort::SendCommandByte(uint8_t byte) {
     Head()->SendCommandByte(byte);
 }
 
-namespace {
-
-// The link the routines of the process go through until each part is handed its own.
-LinkPort& installedLink() {
-    static LinkPort link;
-    return link;
+void LinkPort::Sleep(int ms) {
+    auto link = Setup();
+    if (link->clock.sleepMs) link->clock.sleepMs(ms);
 }
 
-}  // namespace
-
-void SetLink(LinkSetup setup) { installedLink().Configure(std::move(setup)); }
-
-std::shared_ptr<const LinkSetup> Link() { return installedLink().Setup(); }
-
-std::shared_ptr<HeadLink> headLinkNow() { return installedLink().Head(); }
-
-void ResetLink() {
-    const std::shared_ptr<HeadLink> old = headLinkNow();
-    SetLink(LinkSetup(LinkKind::None));
-    // What the old link heard goes with it: a link installed later starts from a clean state.
-    old->State().Reset();
+void LinkPort::PurgeSerialInput() {
+    auto link = Setup();
+    if (link->comm) link->comm->FlushBuffers(true, false);
 }
-
-LinkKind ChosenLink() { return headLinkNow()->Kind(); }
-bool SerialLinkChosen() { return ChosenLink() == LinkKind::Serial; }
 
 }  // namespace instrument
-
-void OutPort(uint16_t port, uint8_t value) { instrument::installedLink().OutPort(port, value); }
-uint8_t InPort(uint16_t port) { return instrument::installedLink().InPort(port); }
-uint8_t ReadInterfaceStatus() { return instrument::installedLink().ReadInterfaceStatus(); }
-uint8_t ReadCardData() { return instrument::installedLink().ReadCardData(); }
-bool CardCommandReady() { return instrument::installedLink().CardCommandReady(); }
-bool CardFifoEmpty() { return instrument::installedLink().CardFifoEmpty(); }
-bool SerialFlagBit0() { return instrument::installedLink().SerialFlagBit0(); }
-bool SerialFlagBit2() { return instrument::installedLink().SerialFlagBit2(); }
-bool TakeRemoteEvent() { return instrument::installedLink().TakeRemoteEvent(); }
-bool MeasureLevelLost() { return instrument::installedLink().MeasureLevelLost(); }
-bool HeadReady() { return instrument::installedLink().HeadReady(); }
-bool DataErrorActive() { return instrument::installedLink().DataErrorActive(); }
-bool ReadDataByte(uint8_t& out) { return instrument::installedLink().ReadDataByte(out); }
-void SendCommandByte(uint8_t byte) { instrument::installedLink().SendCommandByte(byte); }
 
 namespace instrument {
 

@@ -53,13 +53,13 @@ struct LinkSetup {
     LinkSink* sink = nullptr;
     LinkClock clock;
     // What the link hears from the head and records of its failures: the owner's (the link
-    // threads' owner in the program), which must outlive the installed link. Left null, the
+    // threads' owner in the program), which must outlive the link made over it. Left null, the
     // link keeps a state of its own, which nothing else sees.
     HeadLinkState* state = nullptr;
 };
 
 // The head's status as one link reads it and the one command byte it sends: the card's
-// ports or the serial link's last frame. The routines below go through the installed one.
+// ports or the serial link's last frame. A LinkPort's routines go through the one it has chosen.
 // It also holds what the card and the serial link do differently around the head's command
 // sequences (HeadProtocol.h), so no caller asks which link it has. Those steps send through
 // the caller's command path (the link itself in the program, a recording path in tests), so
@@ -93,7 +93,7 @@ public:
     // until frames say it is on; the card's status port tells it at any time.
     virtual bool StatusArrivesWithFrames() const = 0;
 
-    // What the status routines remember between polls of this link; a link installed anew
+    // What the status routines remember between polls of this link; a link chosen anew
     // starts from these values.
     // Last colour shown on PSLabel13, so that the busy wait does not queue a repaint per poll.
     std::atomic<uint32_t> ShownReadyColour{0xFFFFFFFFu};
@@ -121,6 +121,9 @@ public:
     // Chooses the link implementation over these ports (the main window at its interface
     // choice); what the routines use from now on.
     void Configure(LinkSetup setup);
+    // No link, as before one is chosen (the window's end); what the link taken away heard is
+    // cleared, so its state must still be there.
+    void Release();
     std::shared_ptr<const LinkSetup> Setup() const;
     // The chosen implementation, with what the card and the serial link do differently.
     std::shared_ptr<HeadLink> Head() const;
@@ -146,24 +149,16 @@ public:
     // One command byte to the head; at least 10 ms on either link. Waits while another thread
     // holds a CommandSequence.
     void SendCommandByte(uint8_t byte) override;
+    // A pause on the link's clock.
+    void Sleep(int ms);
+    // The serial port's input queue emptied (the output queue kept), when there is a port.
+    void PurgeSerialInput();
 
 private:
     mutable std::mutex setupMutex_;
     std::shared_ptr<const LinkSetup> setup_;
     std::shared_ptr<HeadLink> head_;
 };
-
-// Installs what the routines below use and chooses the link implementation (the main window
-// in ConfigureLink, tests per case).
-void SetLink(LinkSetup setup);
-std::shared_ptr<const LinkSetup> Link();
-// The installed link's kind; the serial link is the chosen one.
-LinkKind ChosenLink();
-bool SerialLinkChosen();
-// No link, as before the program chooses one (the window's end; tests' clean state); the state
-// of the link taken away is cleared, so it must still be there.
-void ResetLink();
-std::shared_ptr<HeadLink> headLinkNow();
 
 // Holds the link's send lock while it lives. A command of several bytes goes out whole and in
 // order under it: bytes that another thread sends meanwhile (the reading thread's per-frame
@@ -181,23 +176,3 @@ private:
 };
 
 }  // namespace instrument
-
-// Card status byte (port 0x301) with the card, HeadStatus on the serial link, else 0.
-uint8_t ReadInterfaceStatus();
-uint8_t ReadCardData();
-bool CardCommandReady();   // card status bit 7 set; colours PSLabel13
-bool CardFifoEmpty();      // card status bit 0 clear
-bool SerialFlagBit0();     // velocity too high (HeadFlags bit 0) unless ignored
-bool TakeRemoteEvent();    // HeadFlags bit 1: acknowledge; True unless within 200 ms of the last
-bool SerialFlagBit2();     // Zeeman frequency too low (HeadFlags bit 2)
-bool MeasureLevelLost();
-bool HeadReady();
-bool DataErrorActive();
-// Card only: waits for the card FIFO and reads one byte. False after 1,000,000 empty polls
-// ("Odczyt trwa za długo") or when there is no card.
-bool ReadDataByte(uint8_t& out);
-void OutPort(uint16_t port, uint8_t value);
-uint8_t InPort(uint16_t port);
-// One command byte to the head; at least 10 ms on either link. Waits while another thread
-// holds a CommandSequence.
-void SendCommandByte(uint8_t byte);

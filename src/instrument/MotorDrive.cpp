@@ -52,10 +52,6 @@ bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink&
     return d.arrived;
 }
 
-bool MotorToTarget(uint8_t direction, double target, double value, ReadingSession& session) {
-    return MotorToTarget(direction, target, value, RealCommandLink(), session);
-}
-
 void MotorPowerOn(ICommandLink& link) { link.SendCommandByte(HeadCommand::MotorPowerOn); }
 
 void MotorTurnLeft(ICommandLink& link, ReadingSession& session) {

@@ -37,8 +37,6 @@ MotorDecision DecideMotorStep(uint8_t direction, double target, double value, bo
 // arrival.
 bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink& link,
                    ReadingSession& session);
-// The same through the program's link.
-bool MotorToTarget(uint8_t direction, double target, double value, ReadingSession& session);
 
 // Turning by hand: power on 's'; turn left 'v' 'w' or right 'u' 'w' (running); stop 'x'. The
 // session's MotorRunning follows.

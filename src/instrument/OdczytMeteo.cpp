@@ -9,8 +9,9 @@
 namespace instrument {
 
 TOdczytMeteo::TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange,
-                           LinkEvents& events, const HeadLinkState& link)
-    : sink_(sink), settings_(settings), cardExchange_(std::move(cardExchange)), events_(events), link_(link) {}
+                           LinkEvents& events, const HeadLinkState& link, const LinkPort& linkPort)
+    : sink_(sink), settings_(settings), cardExchange_(std::move(cardExchange)), events_(events), link_(link),
+      linkPort_(linkPort) {}
 
 TOdczytMeteo::~TOdczytMeteo() {
     worker_.requestTerminate();
@@ -46,7 +47,7 @@ void TOdczytMeteo::Execute(uint64_t generation) {
     MeteoWords raw = MeteoCounts();
     for (;;) {
         if (worker_.terminateRequested()) break;
-        if (ChosenLink() == LinkKind::Card) {
+        if (linkPort_.Kind() == LinkKind::Card) {
             bool roundComplete = true;
             for (int c = 0; c < kMeteoChannels; ++c) {
                 if (events_.MeteoStopped.load()) {

@@ -44,12 +44,15 @@ public:
 // byte, 5 ms, the two port reads) is supplied by the card layer and returns nullopt when the
 // card could not be read; the thread holds the link's CardSemaphore around it. It waits on the
 // link's MeteoDataEvent (serial) and MeteoQuitEvent, and copies the serial link's environment
-// words from `link`, which must outlive it.
+// words from `link`; it reads the card or the serial words by the link chosen in `linkPort`. Both
+// must outlive it.
+class LinkPort;
+
 class TOdczytMeteo {
 public:
     using CardExchange = std::function<std::optional<int32_t>(uint8_t command)>;
     TOdczytMeteo(MeteoThreadSink& sink, MeteoThreadSettings& settings, CardExchange cardExchange,
-                 LinkEvents& events, const HeadLinkState& link);
+                 LinkEvents& events, const HeadLinkState& link, const LinkPort& linkPort);
     // Asks the thread to terminate, wakes it and waits for its end (processing events).
     ~TOdczytMeteo();
 
@@ -76,6 +79,7 @@ private:
     CardExchange cardExchange_;
     LinkEvents& events_;
     const HeadLinkState& link_;
+    const LinkPort& linkPort_;
     mutable std::mutex countsLock_;
     MeteoWords counts_{};
     // The averaging windows keep their contents from one thread of this reader to the next.

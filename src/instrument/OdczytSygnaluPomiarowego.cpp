@@ -94,13 +94,14 @@ int CardSignalSource::SampleSignalLevel() {
 }
 
 std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events,
-                                                    instrument::HeadLinkState& link) {
-    auto ready = [] { return ::HeadReady(); };
-    if (instrument::SerialLinkChosen())
+                                                    instrument::HeadLinkState& link, instrument::LinkPort& linkPort) {
+    auto ready = [&linkPort] { return linkPort.HeadReady(); };
+    if (linkPort.SerialChosen())
         return std::make_shared<SerialSignalSource>(
-            RealCommandLink(), [&link] { return int(link.SerialSignalLevel.load()); }, ready,
+            linkPort, [&link] { return int(link.SerialSignalLevel.load()); }, ready,
             [&link] { link.ReceiveState = 1; });
-    return std::make_shared<CardSignalSource>(RealCommandLink(), [] { return InPort(0x303); }, ready, events);
+    return std::make_shared<CardSignalSource>(linkPort, [&linkPort] { return linkPort.InPort(0x303); }, ready,
+                                              events);
 }
 
 void OdczytSygPomiarowego::ShowWarmUpState(IWarmUpView& view, int level, int threshold) {

@@ -65,11 +65,13 @@ private:
     const instrument::LinkEvents& events_;
 };
 
-// The source for the installed link: serial or card, over the command and
-// status layer and the level the frame parser stored in `link` (which outlives the source);
-// the card's under the link's semaphore.
+// The source for the link chosen in `linkPort`: serial or card, over that link and the level the
+// frame parser stored in `link` (both outlive the source); the card's under the link's semaphore.
+namespace instrument {
+class LinkPort;
+}
 std::shared_ptr<ISignalSource> MakeLinkSignalSource(const instrument::LinkEvents& events,
-                                                    instrument::HeadLinkState& link);
+                                                    instrument::HeadLinkState& link, instrument::LinkPort& linkPort);
 
 // A waiting page's warm-up display as the monitor's samples change it (user-interface thread).
 // What a page does not have (a gauge, a panel, a start button) it leaves as it is.

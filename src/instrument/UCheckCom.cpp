@@ -13,8 +13,9 @@ CheckComSink::~CheckComSink() = default;
 PortSearchThreads::~PortSearchThreads() = default;
 
 TCheckCom::TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
-                     LoaderSpeeds speeds, CheckComTimings timings)
-    : owner_(owner), session_(session), events_(events), link_(link), speeds_(speeds), timings_(timings) {}
+                     LinkPort& linkPort, LoaderSpeeds speeds, CheckComTimings timings)
+    : owner_(owner), session_(session), events_(events), link_(link), linkPort_(linkPort), speeds_(speeds),
+      timings_(timings) {}
 
 TCheckCom::~TCheckCom() {
     worker_.requestTerminate();
@@ -39,7 +40,7 @@ void TCheckCom::UpdateProgress() {
 }
 
 bool TCheckCom::tryPort(uint8_t port, uint8_t speed) {
-    const auto link = Link();
+    const auto link = linkPort_.Setup();
     TCommPortDriver* comm = link->comm;
     if (!comm) return false;
     comm->Disconnect();
@@ -56,7 +57,7 @@ bool TCheckCom::tryPort(uint8_t port, uint8_t speed) {
     sleep(timings_.rtsMs);
     // Ready for the start-up text before DTR falls: the head may answer at once.
     ExpectStartupText(session_, link_);
-    PulseDtrReset(*comm, timings_.dtrPulseMs, true);
+    PulseDtrReset(*comm, link->clock, timings_.dtrPulseMs, true);
     if (!events_.ComCheckEvent.wait(std::chrono::milliseconds(timings_.answerWaitMs))) return false;
     events_.ComCheckEvent.reset();
     return true;
@@ -64,7 +65,7 @@ bool TCheckCom::tryPort(uint8_t port, uint8_t speed) {
 
 void TCheckCom::Execute() {
     outcome_ = CheckComOutcome::Running;
-    TCommPortDriver* comm = Link()->comm;
+    TCommPortDriver* comm = linkPort_.Setup()->comm;
     for (uint8_t p = 0; p < kPortCount && !worker_.terminateRequested(); ++p) {
         for (int t = 1; t <= 2; ++t) {
             if (worker_.terminateRequested()) break;

@@ -32,15 +32,18 @@ public:
     virtual void SearchEnded(CheckComOutcome outcome, uint8_t portIndex) = 0;
 };
 
+class LinkPort;
+
 class TCheckCom {
 public:
     static constexpr int kPortCount = 10;  // COM1 .. COM10
 
     // Created suspended: Resume starts the search. Speeds are TMainForm.BaudRateIndex and
     // AltBaudRateIndex. Each try tells the session's reading and signal monitor to stop and sets
-    // the link's parser to wait for the invitation, which comes as the link's ComCheckEvent.
+    // the link's parser to wait for the invitation, which comes as the link's ComCheckEvent. It
+    // tries the ports on the serial port of linkPort, which must outlive it.
     TCheckCom(CheckComSink& owner, ReadingSession& session, LinkEvents& events, HeadLinkState& link,
-              LoaderSpeeds speeds, CheckComTimings timings = {});
+              LinkPort& linkPort, LoaderSpeeds speeds, CheckComTimings timings = {});
     // Asks the search to end and waits for it while processing events.
     ~TCheckCom();
 
@@ -71,6 +74,7 @@ private:
     ReadingSession& session_;
     LinkEvents& events_;
     HeadLinkState& link_;
+    LinkPort& linkPort_;
     LoaderSpeeds speeds_;
     CheckComTimings timings_;
     std::atomic<int32_t> attempt_{0};

@@ -44,7 +44,7 @@ void TOdczyt::RunStopCheck() {
 }
 
 void TOdczyt::Execute(uint64_t generation) {
-    const bool serial = SerialLinkChosen();
+    const bool serial = link_.SerialLink();
     if (serial) {
         // Old signals go before the queue is prepared: a frame that arrives while the UI thread
         // prepares it then still wakes this thread.

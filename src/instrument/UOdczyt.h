@@ -18,6 +18,8 @@ namespace instrument {
 class ReadingLink {
 public:
     virtual ~ReadingLink() = default;
+    // The serial link is the chosen one (asked once at the thread's start).
+    virtual bool SerialLink() = 0;
     // Card: the next byte from port 0x300; nullopt when the card did not deliver one in time.
     virtual std::optional<uint8_t> ReadDataByte() = 0;
     // Card: the frame's two flag bytes (HeadStatus, HeadFlags).

@@ -16,7 +16,8 @@ void handOff(const std::function<void()>& f) {
 
 BiosTextSink::~BiosTextSink() = default;
 
-TOdczytBiosu::TOdczytBiosu(BiosTextSink& sink, ReadingSession& session) : sink_(sink), session_(session) {}
+TOdczytBiosu::TOdczytBiosu(BiosTextSink& sink, ReadingSession& session, LinkPort& linkPort)
+    : sink_(sink), session_(session), linkPort_(linkPort) {}
 
 TOdczytBiosu::~TOdczytBiosu() = default;
 
@@ -42,7 +43,7 @@ void TOdczytBiosu::Execute() {
     };
     for (int i = 0; i < kBiosTextLength; ++i) {
         uint8_t b = 0;
-        if (!ReadDataByte(b)) {
+        if (!linkPort_.ReadDataByte(b)) {
             // The card stopped sending: keep what came, and do not wait out the rest byte by byte.
             if (!line.isEmpty()) addLine();
             return;

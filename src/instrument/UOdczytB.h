@@ -11,6 +11,8 @@ namespace instrument {
 
 constexpr int kBiosTextLength = 226;
 
+class LinkPort;
+
 // Called on the user-interface thread.
 class BiosTextSink {
 public:
@@ -21,8 +23,9 @@ public:
 
 class TOdczytBiosu {
 public:
-    // The text is read only while the session's parser mode says start-up text (it is cleared).
-    TOdczytBiosu(BiosTextSink& sink, ReadingSession& session);
+    // The text is read only while the session's parser mode says start-up text (it is cleared),
+    // from the card of `linkPort`, which must outlive it.
+    TOdczytBiosu(BiosTextSink& sink, ReadingSession& session, LinkPort& linkPort);
     ~TOdczytBiosu();
 
     void Start();
@@ -36,6 +39,7 @@ public:
 private:
     BiosTextSink& sink_;
     ReadingSession& session_;
+    LinkPort& linkPort_;
     WorkerThread worker_;
 };
 

@@ -19,6 +19,7 @@
 #include "foundations/SharedGlobals.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/widgets/RealSpinEdit.h"
+#include "instrument/LinkPort.h"
 #include "instrument/PointAcceptance.h"
 
 namespace {
@@ -40,6 +41,8 @@ public:
     instrument::ReadingSession& Session() override { return session; }
     instrument::HeadLinkState link;
     instrument::HeadLinkState& LinkState() override { return link; }
+    instrument::LinkPort headPort;  // no link chosen
+    instrument::LinkPort& HeadPort() override { return headPort; }
     SettingValues& Values() override { return values; }
     const ChoiceNames& Names() override { return names; }
     ChoiceNames names;

@@ -100,8 +100,12 @@ inline std::vector<FormMaker> EveryForm(TMachineTable& machines, RecordingSource
         {"FKorCos", [] { return std::make_unique<TFKorCos>(); }},
         {"FCoRysowac", [] { return std::make_unique<TFCoRysowac>(); }},
         {"fWykCom", [&searches] { return std::make_unique<TfWykCom>(searches); }},
-        {"FPomiarFFT", [&session, &link] { return std::make_unique<TFPomiarFFT>(session, link); }},
-        {"FUstawSilnik", [&session] { return std::make_unique<TFUstawSilnik>(session); }},
+        {"FPomiarFFT", [&session, &link, &linkStatusCalls] {
+             return std::make_unique<TFPomiarFFT>(session, link, linkStatusCalls.HeadPort());
+         }},
+        {"FUstawSilnik", [&session, &linkStatusCalls] {
+             return std::make_unique<TFUstawSilnik>(session, linkStatusCalls.HeadPort());
+         }},
         {"frmPreview", [] {
              auto report = std::make_unique<reports::Report>();
              report->name = "Report";

@@ -93,7 +93,9 @@ public:
     instrument::LoadProgramSink& LoaderOutputs() override { return loader; }
     instrument::LoaderTimings LoaderPauses() override { return {}; }
     instrument::BiosTextSink& BiosTextOutputs() override { return bios; }
+    instrument::LinkPort& HeadPort() override { return headPort; }
 
+    instrument::LinkPort headPort;  // none chosen
     EndedReadings reading;
     HeldLink link;
     QuietMeteo meteo;
@@ -105,11 +107,7 @@ public:
 
 // No link chosen: the reading thread takes the card path, the environment thread waits for
 // its events; the monitor runs its page logic only while the window waits for the laser.
-class LinkThreadsTest : public ::testing::Test {
-protected:
-    void SetUp() override { instrument::ResetLink(); }
-    void TearDown() override { instrument::ResetLink(); }
-};
+class LinkThreadsTest : public ::testing::Test {};
 
 }  // namespace
 

@@ -531,7 +531,7 @@ TEST_F(MainWindowTest, CardWithoutPortRightsSaysTheCauseAndTheRemedy) {
     EXPECT_EQ(messageCount(text), 1);
     EXPECT_EQ(Control<QLabel>(f, "PSStatusBar1Panel0")->text(), text);
     EXPECT_EQ(Control<QLabel>(f, "LabStanLacza")->text(), text);
-    SendCommandByte('R');
+    form()->Link().HeadPort().SendCommandByte('R');
     EXPECT_TRUE(linkState().InterfaceError.load());
     // A card that is there again (a simulated one) clears the cause.
     testsupport::SimCard card;
@@ -557,13 +557,13 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
 
     // "Velocity too high" counts until the box is ticked, whatever the flag byte holds then.
     linkState().HeadFlags = 0x01;
-    EXPECT_TRUE(SerialFlagBit0());
+    EXPECT_TRUE(form()->Link().HeadPort().SerialFlagBit0());
     ignore->click();
-    EXPECT_FALSE(SerialFlagBit0());
+    EXPECT_FALSE(form()->Link().HeadPort().SerialFlagBit0());
     linkState().HeadFlags = 0xFF;
-    EXPECT_FALSE(SerialFlagBit0());
+    EXPECT_FALSE(form()->Link().HeadPort().SerialFlagBit0());
     ignore->click();
-    EXPECT_TRUE(SerialFlagBit0());
+    EXPECT_TRUE(form()->Link().HeadPort().SerialFlagBit0());
     ignore->click();
 
     // The environment thread reads the averaging choice and the change threshold.
@@ -614,7 +614,7 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
     // Ignoring the velocity warning is not stored: a new run warns again.
     EXPECT_FALSE(Control<QCheckBox>(f, "CheckBoxIgnorujZaDuzaPredkosc")->isChecked());
     linkState().HeadFlags = 0x01;
-    EXPECT_TRUE(SerialFlagBit0());
+    EXPECT_TRUE(form()->Link().HeadPort().SerialFlagBit0());
 }
 
 // The sensor boxes forced off by a missing calibration file are not stored as the user's choice.

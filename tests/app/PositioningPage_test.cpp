@@ -79,6 +79,8 @@ public:
     void FillHeaderEnvironment() override { log << "environment"; }
     QString ChooseInsertFile() override { return {}; }
     void SendHeadCommand(uint8_t byte) override { log << QStringLiteral("send %1").arg(QChar(byte)); }
+    instrument::LinkPort headPort;  // no link chosen
+    instrument::LinkPort& HeadPort() override { return headPort; }
     bool DataErrorActive() override { return false; }
     void SetLinkWatchdogEnabled(bool) override { log << "watchdog"; }
     void BuildFlatnessMap() override { log << "map"; }

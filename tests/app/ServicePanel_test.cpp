@@ -408,10 +408,10 @@ TEST_F(ServicePanelWindow, CommandPortLabelTurnsRedWhileTheCardIsBusyAndGreenWhe
     auto colour = [&] { return Control<QLabel>(f, "PSLabel13")->palette().color(QPalette::Window); };
     const uint8_t free = card.status();
     card.setStatus(uint8_t(free & ~testsupport::kCardCommandFree));
-    EXPECT_FALSE(CardCommandReady());
+    EXPECT_FALSE(form()->Link().HeadPort().CardCommandReady());
     EXPECT_EQ(colour(), QColor(0xFF, 0, 0));
     card.setStatus(free);
-    EXPECT_TRUE(CardCommandReady());
+    EXPECT_TRUE(form()->Link().HeadPort().CardCommandReady());
     EXPECT_EQ(colour(), QColor(0, 0x80, 0));
 }
 

@@ -70,10 +70,9 @@ struct StraightnessFixture : ::testing::Test {
         session.MeasurementRunning = false;
         saved.DataSaved = true;
         saved.FlatnessDataSaved = true;
-        instrument::SetLink({instrument::LinkKind::Serial});
+        view.headPort.Configure({instrument::LinkKind::Serial});
         session.SignalMonitorStopped = false;
     }
-    void TearDown() override { instrument::ResetLink(); }
     // Readings along a line that is not straight: 0, 3, 1, 4, ... at 10 cm steps.
     void takeReadings(int n) {
         for (int i = 0; i < n; ++i) {
@@ -96,7 +95,7 @@ TEST_F(StraightnessFixture, StartAndStopSendTheirBytes) {
     };
     for (const Case& c : cases) {
         mode = c.mode;
-        instrument::SetLink({instrument::LinkKind(c.link)});
+        view.headPort.Configure({instrument::LinkKind(c.link)});
         settings.PositioningMethod = c.method;
         view.dataError = c.dataError;
         view.sent.clear();

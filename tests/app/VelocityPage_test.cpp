@@ -45,6 +45,8 @@ public:
     instrument::ReadingSession& Session() override { return session; }
     instrument::ReadingSession session;
     instrument::HeadLinkState& LinkState() override { return link; }
+    instrument::LinkPort headPort;  // no link chosen
+    instrument::LinkPort& HeadPort() override { return headPort; }
     instrument::HeadLinkState link;
     void ShowMeanVelocity() override { log << "mean"; }
     void ShowRecentFiles() override { log << "recent files"; }
@@ -62,7 +64,7 @@ public:
 class VelocityPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        instrument::ResetLink();  // no link: the FIFO is emptied rather than the card reset
+        // No link chosen (calls.headPort): the FIFO is emptied rather than the card reset.
         calls.commands.Start1 = &start;
         calls.commands.Stop1 = &stop;
         calls.commands.Konfiguracja1 = &configuration;

@@ -29,6 +29,7 @@
 #include "foundations/ProgramMessages.h"
 #include "foundations/widgets/RadioGroup.h"
 #include "foundations/widgets/RealSpinEdit.h"
+#include "instrument/LinkPort.h"
 #include "instrument/UOdczyt.h"
 #include "app/dialogs/UPomiarFFT.h"
 #include "support/ModalDialog.h"
@@ -341,6 +342,8 @@ public:
     SavedData& Saved() override { return saved; }
     instrument::ReadingSession& Session() override { return session; }
     instrument::HeadLinkState& LinkState() override { return link; }
+    instrument::LinkPort headPort;  // no link chosen
+    instrument::LinkPort& HeadPort() override { return headPort; }
     void SetMeasurementMode(uint8_t) override {}
     void ShowModeCaption() override {}
     void ShowPage(MainPage page) override { log << QStringLiteral("page %1").arg(int(page)); }

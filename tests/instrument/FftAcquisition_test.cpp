@@ -35,8 +35,14 @@ struct RecordingHost : instrument::FftAcquisitionHost {
 struct Forms {
     std::vector<QPointer<TFPomiarFFT>> made;
     TFPomiarFFT* make(instrument::ReadingSession& session, instrument::HeadLinkState& link,
-                      instrument::FftAcquisitionHost* host = nullptr) {
+                      instrument::FftAcquisitionHost& host) {
         made.emplace_back(new TFPomiarFFT(session, link, host));
+        return made.back();
+    }
+    // A form without a window, straight over the test's link.
+    TFPomiarFFT* make(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                      instrument::LinkPort& linkPort) {
+        made.emplace_back(new TFPomiarFFT(session, link, linkPort));
         return made.back();
     }
     void FreeAll() {
@@ -123,7 +129,7 @@ TEST_F(FftGlobals, FinishEndsOnce) {
 }
 
 TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
-    auto* f = forms.make(session, link, &host);
+    auto* f = forms.make(session, link, host);
     EXPECT_FALSE(f->Acquisition().Finished());
     EXPECT_EQ(f->windowTitle(), "Pomiar");
     EXPECT_EQ(f->findChild<QLabel*>("Label1")->text(), QString::fromUtf8("Zapamiętane próbki:"));
@@ -156,7 +162,7 @@ TEST_F(FftGlobals, FormShowsCountersAndAnulujEndsLikeATransfer) {
 // No new sample within a tick: the message, then the same end; the samples so far stay.
 TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
     QStringList messages;
-    auto* f = forms.make(session, link);  // the program's host: the message goes through MessageDlg
+    auto* f = forms.make(session, link, linkPort);  // no window: the message goes through MessageDlg
     setMessageDlgHook([&](const MessageDlgRequest& r) {
         messages << r.text;
         return int(mrOk);
@@ -175,7 +181,7 @@ TEST_F(FftGlobals, StalledTransferShowsTheConnectionError) {
 
 // Closing by the window's own close, or freeing the form outright, ends the acquisition too.
 TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
-    QPointer<TFPomiarFFT> f = forms.make(session, link, &host);
+    QPointer<TFPomiarFFT> f = forms.make(session, link, host);
     f->show();
     f->close();
     EXPECT_EQ(host.log, kEndLog);
@@ -183,7 +189,7 @@ TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
 
     host.log.clear();
     session.MeasurementRunning = true;
-    QPointer<TFPomiarFFT> freed = new TFPomiarFFT(session, link, &host);
+    QPointer<TFPomiarFFT> freed = new TFPomiarFFT(session, link, host);
     delete freed.data();
     EXPECT_EQ(host.log, kEndLog);
     EXPECT_FALSE(session.MeasurementRunning.load());
@@ -191,7 +197,7 @@ TEST_F(FftGlobals, EveryWayOutEndsTheAcquisition) {
 }
 
 TEST_F(FftGlobals, Screenshot) {
-    auto* f = forms.make(session, link, &host);
+    auto* f = forms.make(session, link, host);
     f->show();
     for (int i = 0; i < 250; ++i) f->AddStoredSample();
     f->SetTransferredSamples(3071);
@@ -249,9 +255,9 @@ protected:
         forms.FreeAll();
         HeadOnPort::TearDown();
     }
-    // A form of the program's link, shown, whose transfer the window's sink follows.
+    // A form over the test's link, shown, whose transfer the window's sink follows.
     TFPomiarFFT* showForm() {
-        TFPomiarFFT* f = forms.make(session, link);
+        TFPomiarFFT* f = forms.make(session, link, linkPort);
         windowSink.form = f;
         f->show();
         return f;

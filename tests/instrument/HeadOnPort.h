@@ -1,7 +1,7 @@
 #pragma once
 // The simulated head on a pseudo-terminal opened by the real port component (as COM5, with the
 // options the main window gives its port), whose received buffers go to a frame parser, with the
-// program's link set to that port.
+// test's link chosen over that port.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
@@ -32,7 +32,7 @@ protected:
         UseHeadPortOptions(port);  // as the main window takes its port
         port.SetOnReceiveData([this](TCommPortDriver*, const uint8_t* p, int32_t n) { parser.feed(p, n); });
         ASSERT_TRUE(port.Connect()) << port.LastError();
-        instrument::SetLink({instrument::LinkKind::Serial, &port, nullptr, nullptr, LinkClock::system(), &link});
+        linkPort.Configure({instrument::LinkKind::Serial, &port, nullptr, nullptr, LinkClock::system(), &link});
     }
     void TearDown() override {
         head.stopStreaming();

@@ -27,7 +27,7 @@ public:
     void SetLinkWatchdogEnabled(bool on) override { log.push_back(on ? "watchdog on" : "watchdog off"); }
 };
 
-// The program's command path over the card or the serial line, as ConfigureLink installs it.
+// A link to the head over the card or the serial line, as the window chooses it.
 struct Rig {
     explicit Rig(LinkKind kind) : kind(kind) {
         auto l = std::make_unique<SimSerialLine>();
@@ -36,21 +36,21 @@ struct Rig {
         comm->SetClock(clock.link());
         comm->Connect();
         card.setOnCommand([this](SimCard&, uint8_t b) { side.log.push_back(std::string("card ") + char(b)); });
-        instrument::SetLink({kind, comm.get(), &card, nullptr, clock.link(), &link});
+        linkPort.Configure({kind, comm.get(), &card, nullptr, clock.link(), &link});
     }
-    ~Rig() { instrument::ResetLink(); }
     std::string atTheHead() const {
         const std::vector<uint8_t> bytes = kind == LinkKind::Card ? card.commands() : line->written();
         return std::string(bytes.begin(), bytes.end());
     }
 
     LinkKind kind;
-    instrument::HeadLinkState link;  // what the installed link heard
+    instrument::HeadLinkState link;  // what the link heard
     SimClock clock;
     SimCard card;
     SimSerialLine* line = nullptr;
     std::unique_ptr<TCommPortDriver> comm;
     WindowSide side;
+    instrument::LinkPort linkPort;
 };
 
 using HeadOnEitherLink = LinkGlobalsFixture;
@@ -60,13 +60,14 @@ using HeadOnEitherLink = LinkGlobalsFixture;
 // The card keeps its own FIFO of counts and has no watchdog; the serial link's counts queue in
 // the window's FIFO and its frames are watched. Nothing else differs.
 TEST_F(HeadOnEitherLink, TheLinksDifferWhereTheCountsQueueAndInTheWatchdog) {
-    using Step = void (*)(instrument::HeadLink&, WindowSide&);
-    const Step resetFifo = [](instrument::HeadLink& l, WindowSide&) { l.ResetInterfaceFifo(RealCommandLink()); };
-    const Step dropCounts = [](instrument::HeadLink& l, WindowSide& w) { l.DropQueuedCounts(RealCommandLink(), w); };
-    const Step restart = [](instrument::HeadLink& l, WindowSide& w) { l.RestartCountStream(RealCommandLink(), w); };
-    const Step watchdog = [](instrument::HeadLink& l, WindowSide& w) {
-        l.StartWatchdog(w);
-        l.StopWatchdog(w);
+    // Each step through the link's own command path, as the program sends them.
+    using Step = void (*)(instrument::LinkPort&, WindowSide&);
+    const Step resetFifo = [](instrument::LinkPort& l, WindowSide&) { l.Head()->ResetInterfaceFifo(l); };
+    const Step dropCounts = [](instrument::LinkPort& l, WindowSide& w) { l.Head()->DropQueuedCounts(l, w); };
+    const Step restart = [](instrument::LinkPort& l, WindowSide& w) { l.Head()->RestartCountStream(l, w); };
+    const Step watchdog = [](instrument::LinkPort& l, WindowSide& w) {
+        l.Head()->StartWatchdog(w);
+        l.Head()->StopWatchdog(w);
     };
     struct Case {
         const char* name;
@@ -88,7 +89,7 @@ TEST_F(HeadOnEitherLink, TheLinksDifferWhereTheCountsQueueAndInTheWatchdog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << (c.kind == LinkKind::Card ? " card" : " serial"));
         Rig rig(c.kind);
-        c.step(*instrument::headLinkNow(), rig.side);
+        c.step(rig.linkPort, rig.side);
         EXPECT_EQ(rig.atTheHead(), c.head);
         EXPECT_EQ(rig.side.log, c.window);
     }
@@ -97,15 +98,15 @@ TEST_F(HeadOnEitherLink, TheLinksDifferWhereTheCountsQueueAndInTheWatchdog) {
 TEST_F(HeadOnEitherLink, OnlyTheSerialHeadsStateWaitsForItsFramesAndItsWatchdogStartsAfresh) {
     {
         Rig card(LinkKind::Card);
-        EXPECT_FALSE(instrument::headLinkNow()->StatusArrivesWithFrames());
+        EXPECT_FALSE(card.linkPort.Head()->StatusArrivesWithFrames());
     }
     Rig serial(LinkKind::Serial);
-    EXPECT_TRUE(instrument::headLinkNow()->StatusArrivesWithFrames());
+    EXPECT_TRUE(serial.linkPort.Head()->StatusArrivesWithFrames());
 
     // Two silent ticks from before: a started watchdog counts from nothing again.
     instrument::LinkWatchdog::Tick(serial.link);
     instrument::LinkWatchdog::Tick(serial.link);
-    instrument::headLinkNow()->StartWatchdog(serial.side);
+    serial.linkPort.Head()->StartWatchdog(serial.side);
     EXPECT_FALSE(instrument::LinkWatchdog::Tick(serial.link));
     EXPECT_FALSE(instrument::LinkWatchdog::Tick(serial.link));
     EXPECT_TRUE(instrument::LinkWatchdog::Tick(serial.link));
@@ -130,11 +131,11 @@ TEST_F(HeadOnEitherLink, ASequenceReachesTheHeadWholeWhileAnotherThreadSends) {
                 std::this_thread::yield();
                 continue;
             }
-            SendCommandByte(HeadCommand::Acknowledge);
+            rig.linkPort.SendCommandByte(HeadCommand::Acknowledge);
             sent = true;
         }
     });
-    for (int i = 0; i < 5; ++i) instrument::head::EnterMeasuringSetup(RealCommandLink(), 'e');
+    for (int i = 0; i < 5; ++i) instrument::head::EnterMeasuringSetup(rig.linkPort, 'e');
     done = true;
     reading.join();
 

@@ -104,7 +104,7 @@ protected:
     void SetUp() override {
         LoaderFixture::SetUp();
         // Pauses take no time; the card answers at once.
-        SetLink({LinkKind::Card, nullptr, &card, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
+        linkPort.Configure({LinkKind::Card, nullptr, &card, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
     }
     // A card whose program does not run, with a good BIOS, that invites with these bytes
     // after each BIOS reset.
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(CardLoader, LoadsTheFileAfterTheHandshake) {
     freshCard();
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     EXPECT_TRUE(r.message.isEmpty());
@@ -143,7 +143,7 @@ TEST_F(CardLoader, LoadsTheFileAfterTheHandshake) {
 
 TEST_F(CardLoader, ARunningProgramThreeTimesGetsNoFirmware) {
     // The default card answers the link test with 30, 20.
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_EQ(card.commands(), (std::vector<uint8_t>{0x88, 0x88, 0x88}));
     EXPECT_TRUE(card.dataWritten().empty());
@@ -169,7 +169,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimCard fresh;
-        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
+        linkPort.Configure({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
         fresh.setAnswer(HeadCommand::ProgramTest, 0, 0);
         if (c.biosGood) fresh.setAnswer(HeadCommand::BiosTest, 22, '!');
         fresh.setOnCommand([&c](SimCard& card, uint8_t cmd) {
@@ -180,7 +180,7 @@ TEST_F(CardLoader, FailuresKeepTheirText) {
         });
         link.InterfaceError = false;
         sink.ends.clear();
-        TLoadProgram loader(sink, session, events, link, quickTimings());
+        TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, u(c.message));
@@ -210,7 +210,7 @@ TEST_F(CardLoader, RejectedPairFailsTheLineAndAsksForARestart) {
             c.queueData({'X'});
         }
     });
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" System wymaga zresetowania komputera "));
@@ -232,7 +232,7 @@ TEST_F(CardLoader, CommandPortThatNeverFreesFailsAtOnce) {
             c.setStatus(static_cast<uint8_t>(c.status() & ~testsupport::kCardCommandFree));
         }
     });
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(bytesText(card.commands()), "\x88TPL");
@@ -255,8 +255,8 @@ TEST_F(CardLoader, PairsOfALine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         SimCard fresh;
-        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
-        TLoadProgram loader(sink, session, events, link, quickTimings());
+        linkPort.Configure({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
+        TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
         EXPECT_TRUE(loader.SendHexLine(c.line));
         EXPECT_EQ(bytesText(fresh.commands()), c.commands);
         EXPECT_EQ(bytesText(fresh.dataWritten()), c.data);
@@ -284,7 +284,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
             f.write(c.content);
         }
         SimCard fresh;
-        SetLink({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
+        linkPort.Configure({LinkKind::Card, nullptr, &fresh, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
         fresh.setAnswer(HeadCommand::ProgramTest, 0, 0);
         fresh.setAnswer(HeadCommand::BiosTest, 22, '!');
         fresh.setOnCommand([](SimCard& cd, uint8_t cmd) {
@@ -296,7 +296,7 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
         });
         sink.ends.clear();
         sink.boxes.clear();
-        TLoadProgram loader(sink, session, events, link, quickTimings());
+        TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_EQ(r.message, c.message);
@@ -307,8 +307,8 @@ TEST_F(CardLoader, MissingOrEmptyFirmwareFailsWithItsMessage) {
 }
 
 TEST_F(CardLoader, NoCardFailsAtOnce) {
-    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    linkPort.Configure({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     const LoadResult r = run(loader);
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, u(" Brak zainstalowanej karty! "));
@@ -332,8 +332,8 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
     TKomunikaty window(windowSink);
     sink.window = &window;
     sink.throughWindow = true;
-    SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    linkPort.Configure({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock{[] { return 0u; }, [](int) {}}, &link});
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     sink.window = nullptr;
     // The window's end entry ran (the main menu), claims no loaded program, and the failed load
@@ -344,7 +344,7 @@ TEST_F(CardLoader, TheEndIsReportedThroughTheLinkStatusWindowAndAFailureStaysAnI
 }
 
 TEST_F(CardLoader, EachStartClearsTheLastOutcome) {
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     loader.LoadProgramMessage = QStringLiteral("old");
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_TRUE(loader.LoadProgramMessage.isEmpty());
@@ -379,14 +379,14 @@ protected:
         comm->SetComPortSpeed(br9600);
         ASSERT_TRUE(comm->Connect());
         comm->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* d, int32_t n) { parser.feed(d, n); });
-        SetLink({LinkKind::Serial, comm.get(), nullptr, nullptr, LinkClock::system(), &link});
+        linkPort.Configure({LinkKind::Serial, comm.get(), nullptr, nullptr, LinkClock::system(), &link});
         sink.onReconnect = [this](uint8_t) {
             comm->Disconnect();
             comm->Connect();
         };
     }
     void TearDown() override {
-        SetLink({LinkKind::Serial, nullptr, nullptr, nullptr, LinkClock::system(), &link});
+        linkPort.Configure({LinkKind::Serial, nullptr, nullptr, nullptr, LinkClock::system(), &link});
         comm.reset();
         LoaderFixture::TearDown();
     }
@@ -402,7 +402,7 @@ protected:
 TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed) {
     head.setRequiredSpeed(57600);
     answerAtBaud = 57600;
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     const LoadResult r = run(loader, {6, 11});
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     // Main speed first (no answer), then the alternative.
@@ -429,7 +429,7 @@ TEST_F(SerialLoader, HeadFoundAtTheAlternativeSpeedGetsTheFileAndKeepsThatSpeed)
 TEST_F(SerialLoader, FoundAtTheMainSpeedTheOtherBecomesTheAlternative) {
     head.setRequiredSpeed(57600);
     answerAtBaud = 57600;
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     EXPECT_EQ(run(loader, {11, 6}).outcome, LoadOutcome::Loaded);
     EXPECT_EQ(sink.reconnects, (std::vector<uint8_t>{11}));
     EXPECT_EQ(sink.remembered, (std::vector<std::pair<uint8_t, uint8_t>>{{11, 6}}));
@@ -438,7 +438,7 @@ TEST_F(SerialLoader, FoundAtTheMainSpeedTheOtherBecomesTheAlternative) {
 TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
     // A stale answer from before must not count as a running program.
     programLoad.set();
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     const LoadResult r = run(loader, {6, 11});
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
     EXPECT_EQ(r.message, Msg("stPolWyl"));
@@ -453,14 +453,14 @@ TEST_F(SerialLoader, SilentHeadEndsWithTheFailureText) {
 
 TEST_F(SerialLoader, ServicePageShowsTheLostConnection) {
     sink.servicePage = true;
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::Failed);
     EXPECT_EQ(sink.status.last(), u("Brak połączenia z interfejsem pomiarowym."));
 }
 
 TEST_F(SerialLoader, RunningProgramAnswersTheLinkTest) {
     head.setAutoReply([](uint8_t c) { return c == 0x88 ? Bytes{0x14, 0x1E} : Bytes{}; });
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     EXPECT_EQ(run(loader).outcome, LoadOutcome::AlreadyRunning);
     EXPECT_TRUE(sink.reconnects.empty());
     EXPECT_EQ(pulses.load(), 0);
@@ -471,7 +471,7 @@ TEST_F(SerialLoader, MissingFirmwareFailsWithItsMessage) {
     QTemporaryDir dir;
     platform::setProgramDirectory(dir.path());
     answerAtBaud = 9600;
-    TLoadProgram loader(sink, session, events, link, quickTimings());
+    TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
     const LoadResult r = run(loader);
     const QString message = u("Brak pliku programu interfejsu: ") + QDir(dir.path()).filePath("r_sys16w.hex");
     EXPECT_EQ(r.outcome, LoadOutcome::Failed);
@@ -491,7 +491,7 @@ TEST_F(SerialLoader, ClosedPortFailsAtOnce) {
         sink.status.clear();
         sink.ends.clear();
         link.InterfaceError = false;
-        TLoadProgram loader(sink, session, events, link, quickTimings());
+        TLoadProgram loader(sink, session, events, link, linkPort, quickTimings());
         const LoadResult r = run(loader);
         EXPECT_EQ(r.outcome, LoadOutcome::Failed);
         EXPECT_TRUE(link.InterfaceError.load());
@@ -518,7 +518,7 @@ TEST_F(CardLoader, BiosTextGoesToTheServiceListLineByLine) {
     RecordingBiosSink bios;
     bios.lists[LinkList::PSListBox2] << "old";
     session.TextLineMode = true;
-    TOdczytBiosu reader(bios, session);
+    TOdczytBiosu reader(bios, session, linkPort);
     reader.Start();
     ASSERT_TRUE(reader.WaitForEnd(std::chrono::milliseconds(5000)));
     EXPECT_EQ(bios.lists[LinkList::PSListBox1], QStringList{u("Odczyt Biosu")});
@@ -533,7 +533,7 @@ TEST_F(CardLoader, ShortBiosTextKeepsWhatCameAndEnds) {
     card.queueData(std::vector<uint8_t>(text.begin(), text.end()));
     RecordingBiosSink bios;
     session.TextLineMode = true;
-    TOdczytBiosu reader(bios, session);
+    TOdczytBiosu reader(bios, session, linkPort);
     reader.Start();
     ASSERT_TRUE(reader.WaitForEnd(std::chrono::milliseconds(10000)));
     EXPECT_EQ(bios.lists[LinkList::PSListBox2], (QStringList{u("Karta"), u("BIO")}));
@@ -543,7 +543,7 @@ TEST_F(CardLoader, BiosTextOnlyAfterABiosReset) {
     card.queueData({'a', 'b'});
     RecordingBiosSink bios;
     session.TextLineMode = false;
-    TOdczytBiosu reader(bios, session);
+    TOdczytBiosu reader(bios, session, linkPort);
     reader.Start();
     ASSERT_TRUE(reader.WaitForEnd(std::chrono::milliseconds(5000)));
     EXPECT_EQ(bios.lists[LinkList::PSListBox1], QStringList{u("Odczyt Biosu")});

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the link tests: the globals at their start values, events of our own, and a
-// parser sink that records what the window would show.
+// Shared set-up of the link tests: a link, its state and events of the test's own, and a parser
+// sink that records what the window would show.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -61,9 +61,6 @@ protected:
         session.ReadingStopped = false;
         session.SignalMonitorStopped = false;
     }
-    void TearDown() override {
-        instrument::ResetLink();
-    }
 
     // The link state and the last environment words back to their start values (between cases).
     void ResetLinkAndMeteo() {
@@ -84,6 +81,9 @@ protected:
     // What the link heard and where the parser stands, as the link's owner would hand it (and
     // the link installed by a test reads).
     instrument::HeadLinkState link;
+    // The link to the head that the parts under test are handed: none chosen until a test
+    // chooses one (over `link`).
+    instrument::LinkPort linkPort;
 };
 
 inline std::vector<uint32_t> drain(TMemoryFifo& f) {

@@ -38,11 +38,11 @@ protected:
         comm = std::make_unique<TCommPortDriver>(nullptr, std::move(l));
         comm->SetClock(clock.link());
         ASSERT_TRUE(comm->Connect());
-        instrument::SetLink({instrument::LinkKind::Card, comm.get(), &card, &sink, clock.link(), &link});
+        linkPort.Configure({instrument::LinkKind::Card, comm.get(), &card, &sink, clock.link(), &link});
     }
     // The link chosen as the program chooses it from the interface setting (2: none).
     void choose(uint8_t mode) {
-        instrument::SetLink({instrument::LinkKind(mode), comm.get(), &card, &sink, clock.link(), &link});
+        linkPort.Configure({instrument::LinkKind(mode), comm.get(), &card, &sink, clock.link(), &link});
     }
 
     SimClock clock;
@@ -84,17 +84,17 @@ TEST_F(LinkLayer, StatusPredicates) {
         card.setStatus(c.status & 0xFE);
         if (c.status & 0x01) card.queueData({0x00});
         link.HeadStatus = c.status;
-        EXPECT_EQ(HeadReady(), c.ready);
-        EXPECT_EQ(MeasureLevelLost(), c.levelLost);
-        EXPECT_EQ(DataErrorActive(), c.dataError);
+        EXPECT_EQ(linkPort.HeadReady(), c.ready);
+        EXPECT_EQ(linkPort.MeasureLevelLost(), c.levelLost);
+        EXPECT_EQ(linkPort.DataErrorActive(), c.dataError);
         if (c.mode == 0) {
-            EXPECT_EQ(ReadInterfaceStatus(), c.status);
-            EXPECT_EQ(CardFifoEmpty(), c.fifoEmpty);
-            EXPECT_EQ(CardCommandReady(), c.commandReady);
+            EXPECT_EQ(linkPort.ReadInterfaceStatus(), c.status);
+            EXPECT_EQ(linkPort.CardFifoEmpty(), c.fifoEmpty);
+            EXPECT_EQ(linkPort.CardCommandReady(), c.commandReady);
         } else {
-            EXPECT_EQ(ReadInterfaceStatus(), c.mode == 1 ? c.status : 0);
+            EXPECT_EQ(linkPort.ReadInterfaceStatus(), c.mode == 1 ? c.status : 0);
         }
-        while (card.queued()) ReadCardData();
+        while (card.queued()) linkPort.ReadCardData();
     }
 }
 
@@ -104,29 +104,29 @@ TEST_F(LinkLayer, CardReadsItsPortAndFlagsComeFromHeadFlags) {
     choose(0);
     card.setStatus(0x00);
     link.HeadStatus = 0xFF;
-    EXPECT_FALSE(HeadReady());
-    EXPECT_EQ(ReadInterfaceStatus(), 0x00);
+    EXPECT_FALSE(linkPort.HeadReady());
+    EXPECT_EQ(linkPort.ReadInterfaceStatus(), 0x00);
     for (uint8_t mode : {uint8_t(0), uint8_t(1)}) {
         choose(mode);
         link.HeadFlags = 0x05;
-        EXPECT_TRUE(SerialFlagBit0());
-        EXPECT_TRUE(SerialFlagBit2());
+        EXPECT_TRUE(linkPort.SerialFlagBit0());
+        EXPECT_TRUE(linkPort.SerialFlagBit2());
         link.IgnoreVelocityTooHigh = true;
-        EXPECT_FALSE(SerialFlagBit0());
+        EXPECT_FALSE(linkPort.SerialFlagBit0());
         link.IgnoreVelocityTooHigh = false;
         link.HeadFlags = 0x02;
-        EXPECT_FALSE(SerialFlagBit0());
-        EXPECT_FALSE(SerialFlagBit2());
+        EXPECT_FALSE(linkPort.SerialFlagBit0());
+        EXPECT_FALSE(linkPort.SerialFlagBit2());
     }
 }
 
 TEST_F(LinkLayer, CommandReadyColoursTheLabelOnChange) {
     choose(0);
     card.setStatus(0x80);
-    CardCommandReady();
-    CardCommandReady();
+    linkPort.CardCommandReady();
+    linkPort.CardCommandReady();
     card.setStatus(0x00);
-    CardCommandReady();
+    linkPort.CardCommandReady();
     EXPECT_EQ(sink.colours, (std::vector<uint32_t>{0x008000, 0x0000FF}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(LinkLayer, TakeRemoteEventTiming) {
     for (const Step& s : steps) {
         clock.advance(s.gap);
         link.HeadFlags = s.request ? 0x0B : 0x09;
-        EXPECT_EQ(TakeRemoteEvent(), s.result) << clock.now();
+        EXPECT_EQ(linkPort.TakeRemoteEvent(), s.result) << clock.now();
         EXPECT_EQ(link.HeadFlags.load(), 0x09);
         if (s.request) ++acks;
         EXPECT_EQ(line->written(), std::vector<uint8_t>(acks, '@'));
@@ -160,12 +160,12 @@ TEST_F(LinkLayer, TakeRemoteEventTiming) {
 TEST_F(LinkLayer, SerialCommandGoesOutRawAndTakesTenMs) {
     choose(1);
     const uint64_t before = clock.slept();
-    for (uint8_t b : {uint8_t('S'), uint8_t(0x80), uint8_t(0x8F), uint8_t(0xFF), uint8_t(0x00)}) SendCommandByte(b);
+    for (uint8_t b : {uint8_t('S'), uint8_t(0x80), uint8_t(0x8F), uint8_t(0xFF), uint8_t(0x00)}) linkPort.SendCommandByte(b);
     EXPECT_EQ(line->written(), (std::vector<uint8_t>{'S', 0x80, 0x8F, 0xFF, 0x00}));
     EXPECT_EQ(clock.slept() - before, 50u);
     // A closed port: nothing goes out, nothing is reported, the pause stays.
     comm->Disconnect();
-    SendCommandByte('R');
+    linkPort.SendCommandByte('R');
     EXPECT_EQ(line->written().size(), 5u);
     EXPECT_EQ(clock.slept() - before, 60u);
     EXPECT_TRUE(card.commands().empty());
@@ -184,10 +184,10 @@ TEST_F(LinkLayer, CardCommandWaitsForTheCommandPort) {
         SimCard fresh;
         RecordingLinkSink s;
         SimClock clk;
-        instrument::SetLink({instrument::LinkKind::Card, nullptr, &fresh, &s, clk.link(), &link});
+        linkPort.Configure({instrument::LinkKind::Card, nullptr, &fresh, &s, clk.link(), &link});
         fresh.setBusyReadsAfterCommand(c.busyReads);
         fresh.outPort(platform::kCardCommandPort, 0x00);  // a previous command keeps the port busy
-        SendCommandByte(0x53);
+        linkPort.SendCommandByte(0x53);
         EXPECT_EQ(fresh.commands(), (std::vector<uint8_t>{0x00, 0x53}));  // written in any case
         EXPECT_EQ(clk.slept(), c.sleptMs);
         EXPECT_EQ(s.messages, c.busyMessage ? QStringList{"Port zajety"} : QStringList{});
@@ -198,15 +198,15 @@ TEST_F(LinkLayer, CardCommandWaitsForTheCommandPort) {
 // Without card ports the interface-error path is taken at once, with no 30 s wait.
 TEST_F(LinkLayer, NoCardFailsAtOnce) {
     choose(0);
-    instrument::SetLink({instrument::LinkKind::Card, comm.get(), nullptr, &sink, clock.link(), &link});
-    SendCommandByte(0x53);
+    linkPort.Configure({instrument::LinkKind::Card, comm.get(), nullptr, &sink, clock.link(), &link});
+    linkPort.SendCommandByte(0x53);
     EXPECT_TRUE(link.InterfaceError.load());
     EXPECT_EQ(clock.slept(), 0u);
     uint8_t b = 7;
-    EXPECT_FALSE(ReadDataByte(b));
-    EXPECT_EQ(ReadInterfaceStatus(), 0);
-    EXPECT_TRUE(CardFifoEmpty());
-    EXPECT_FALSE(HeadReady());
+    EXPECT_FALSE(linkPort.ReadDataByte(b));
+    EXPECT_EQ(linkPort.ReadInterfaceStatus(), 0);
+    EXPECT_TRUE(linkPort.CardFifoEmpty());
+    EXPECT_FALSE(linkPort.HeadReady());
     EXPECT_TRUE(line->written().empty());
 }
 
@@ -214,25 +214,25 @@ TEST_F(LinkLayer, ReadDataByte) {
     choose(0);
     card.queueData({0xAA, 0x42});
     uint8_t b = 0;
-    ASSERT_TRUE(ReadDataByte(b));
+    ASSERT_TRUE(linkPort.ReadDataByte(b));
     EXPECT_EQ(b, 0xAA);
-    ASSERT_TRUE(ReadDataByte(b));
+    ASSERT_TRUE(linkPort.ReadDataByte(b));
     EXPECT_EQ(b, 0x42);
     EXPECT_EQ(sink.watchdogStops, 2);
     const int readsBefore = card.statusReads();
-    EXPECT_FALSE(ReadDataByte(b));
+    EXPECT_FALSE(linkPort.ReadDataByte(b));
     EXPECT_EQ(card.statusReads() - readsBefore, 1000000);
     EXPECT_EQ(sink.status, QStringList{QString::fromUtf8("Odczyt trwa za długo")});
 }
 
 TEST_F(LinkLayer, PortsReadAndWrite) {
     card.setAnswer(0x8F, 0, 87);
-    OutPort(platform::kCardCommandPort, 0x8F);
-    EXPECT_EQ(InPort(platform::kCardCommandPort), 87);
-    OutPort(platform::kCardCommandPort, 0x88);
-    EXPECT_EQ(InPort(platform::kCardHighPort), 30);
-    EXPECT_EQ(InPort(platform::kCardCommandPort), 20);
-    OutPort(platform::kCardHighPort, 0x3A);
+    linkPort.OutPort(platform::kCardCommandPort, 0x8F);
+    EXPECT_EQ(linkPort.InPort(platform::kCardCommandPort), 87);
+    linkPort.OutPort(platform::kCardCommandPort, 0x88);
+    EXPECT_EQ(linkPort.InPort(platform::kCardHighPort), 30);
+    EXPECT_EQ(linkPort.InPort(platform::kCardCommandPort), 20);
+    linkPort.OutPort(platform::kCardHighPort, 0x3A);
     EXPECT_EQ(card.dataWritten(), std::vector<uint8_t>{0x3A});
 }
 
@@ -241,12 +241,12 @@ TEST_F(LinkLayer, WorkerSinkCallsRunOnTheUiThread) {
     choose(0);
     card.queueData({1});
     card.setStatus(0x00);
-    std::thread worker([] {
+    std::thread worker([this] {
         uint8_t b;
-        ReadDataByte(b);
-        ReadDataByte(b);  // times out
-        CardCommandReady();
-        SendCommandByte(0x41);  // never ready: "Port zajety"
+        linkPort.ReadDataByte(b);
+        linkPort.ReadDataByte(b);  // times out
+        linkPort.CardCommandReady();
+        linkPort.SendCommandByte(0x41);  // never ready: "Port zajety"
     });
     worker.join();
     EXPECT_TRUE(sink.status.isEmpty());  // nothing ran on the worker
@@ -265,32 +265,32 @@ TEST_F(LinkLayer, SimulatedCardFrames) {
     card.queueFrame(0x19, 0x00, 0x01020304, std::nullopt, true);
     std::vector<uint8_t> got;
     uint8_t b;
-    while (!CardFifoEmpty() && ReadDataByte(b)) got.push_back(b);
+    while (!linkPort.CardFifoEmpty() && linkPort.ReadDataByte(b)) got.push_back(b);
     EXPECT_EQ(got, (std::vector<uint8_t>{0xAA, 0x19, 0x02, 0xFF, 0xFF, 0xFF, 0xFE, 0x05, 77, 0xB3,  //
                                          0xAA, 0x19, 0x00, 0x01, 0x02, 0x03, 0x04, 0xF7}));
 }
 
-// The link is the kind it was installed as, whatever ports it is given (a serial link does not
+// The link is the kind it was chosen as, whatever ports it is given (a serial link does not
 // touch the card), and with no link nothing is read or sent. Taking the link away clears its
 // state.
-TEST_F(LinkLayer, LinkIsChosenOnceWhenInstalled) {
-    instrument::SetLink({instrument::LinkKind::Serial, comm.get(), &card, &sink, clock.link(), &link});
-    EXPECT_TRUE(instrument::SerialLinkChosen());
+TEST_F(LinkLayer, LinkIsTheKindItWasChosenAs) {
+    linkPort.Configure({instrument::LinkKind::Serial, comm.get(), &card, &sink, clock.link(), &link});
+    EXPECT_TRUE(linkPort.SerialChosen());
     link.HeadStatus = 0x01;
     card.setStatus(0x00);
-    EXPECT_TRUE(HeadReady());
-    SendCommandByte('S');
+    EXPECT_TRUE(linkPort.HeadReady());
+    linkPort.SendCommandByte('S');
     EXPECT_EQ(line->written(), std::vector<uint8_t>{'S'});
     EXPECT_TRUE(card.commands().empty());
 
     link.ReceiveState = 9;
-    instrument::ResetLink();
-    EXPECT_EQ(instrument::ChosenLink(), instrument::LinkKind::None);
-    EXPECT_FALSE(HeadReady());
+    linkPort.Release();
+    EXPECT_EQ(linkPort.Kind(), instrument::LinkKind::None);
+    EXPECT_FALSE(linkPort.HeadReady());
     // What the old link heard goes with it: a new link starts from a clean state.
     EXPECT_EQ(link.HeadStatus.load(), 0);
     EXPECT_EQ(link.ReceiveState.load(), 1);
-    SendCommandByte('T');
+    linkPort.SendCommandByte('T');
     EXPECT_EQ(line->written(), std::vector<uint8_t>{'S'});
     EXPECT_FALSE(link.InterfaceError.load());
 }

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(UstawSilnik, ButtonsSendTheirBytesAndStayDown) {
-    TFUstawSilnik f(session, &link);
+    TFUstawSilnik f(session, link);
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Wstępne ustawienie odbłyśnika "));
     EXPECT_EQ(link.sent, "s");  // power on at creation
     ASSERT_EQ(f.findChild<QToolButton*>("SBLewo"), f.SBLewo);
@@ -101,7 +101,7 @@ TEST_F(UstawSilnik, ButtonsSendTheirBytesAndStayDown) {
 
 // Losing focus stops the motor (always, as the stop button does); hiding stops a turning motor.
 TEST_F(UstawSilnik, DeactivationAndClosingStopTheMotor) {
-    TFUstawSilnik f(session, &link);
+    TFUstawSilnik f(session, link);
     f.show();
     f.SBPrawoClick();
     QEvent deactivate(QEvent::WindowDeactivate);
@@ -118,7 +118,7 @@ TEST_F(UstawSilnik, DeactivationAndClosingStopTheMotor) {
 }
 
 TEST_F(UstawSilnik, Screenshot) {
-    TFUstawSilnik f(session, &link);
+    TFUstawSilnik f(session, link);
     f.show();
     f.SBLewoClick();
     QApplication::processEvents();
@@ -137,15 +137,15 @@ protected:
 
 }  // namespace
 
-// The program's own link carries the bytes to the head: the dialog and a drive back.
+// The link to the head carries the bytes: the dialog and a drive back.
 TEST_F(MotorOverHead, BytesReachTheHead) {
     {
-        TFUstawSilnik f(session);
+        TFUstawSilnik f(session, linkPort);
         f.SBLewoClick();
         f.SBStopClick();
     }
-    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 2000.0, session) == false);
-    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 10.0, session));
+    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 2000.0, linkPort, session) == false);
+    EXPECT_TRUE(instrument::MotorToTarget(1, 0.0, 10.0, linkPort, session));
     ASSERT_TRUE(head.waitForCommands(7));
     EXPECT_EQ(received(), "svwxvwx");
 }

@@ -25,8 +25,9 @@ struct SharedEvents {
     // What the link heard (the status byte's presence in the card's frames, the environment words).
     instrument::HeadLinkState linkState;
     platform::BinarySemaphore& card;
+    // The link the environment thread reads by (the card's or the serial words).
+    instrument::LinkPort linkPort;
     SharedEvents() : card(*(events.CardSemaphore = std::make_unique<platform::BinarySemaphore>())) {}
-    ~SharedEvents() { instrument::ResetLink(); }
 };
 
 class MeteoRecorder : public testsupport::MeteoThreadSinkDouble {
@@ -60,11 +61,11 @@ public:
 
 TEST(ReadingThreads, MeteoSerialBlocksGoThroughTheHandOff) {
     SharedEvents ev;
-    instrument::SetLink({LinkKind::Serial});
+    ev.linkPort.Configure({LinkKind::Serial});
     MeteoRecorder rec;
     MeteoThreadSettings settings;
     settings.averagingOn = false;
-    TOdczytMeteo meteo(rec, settings, nullptr, ev.events, ev.linkState);
+    TOdczytMeteo meteo(rec, settings, nullptr, ev.events, ev.linkState, ev.linkPort);
     EXPECT_EQ(meteo.Start(), 1u);
 
     ev.linkState.StoreMeteoRaw({101, 202, 303, 404, 505, 606});
@@ -88,7 +89,7 @@ TEST(ReadingThreads, MeteoSerialBlocksGoThroughTheHandOff) {
 
 TEST(ReadingThreads, MeteoCardRoundReadsChannelsInOrderUnderTheSemaphore) {
     SharedEvents ev;
-    instrument::SetLink({LinkKind::Card});
+    ev.linkPort.Configure({LinkKind::Card});
     MeteoRecorder rec;
     rec.stopAfterDisplay = &ev.events.MeteoStopped;
     MeteoThreadSettings settings;
@@ -100,7 +101,7 @@ TEST(ReadingThreads, MeteoCardRoundReadsChannelsInOrderUnderTheSemaphore) {
         semaphoreFree = semaphoreFree && !ev.card.acquire(0ms);  // held by the thread
         if (cmd == 0x86) return std::nullopt;                     // this channel fails: keeps its value
         return 1000 + cmd;
-    }, ev.events, ev.linkState);
+    }, ev.events, ev.linkState, ev.linkPort);
     meteo.Start();
     ASSERT_TRUE(meteo.WaitForEnd(10s));
     EXPECT_EQ(commands, (std::vector<uint8_t>{0x84, 0x85, 0x86, 0x87, 0x82, 0x83}));
@@ -191,7 +192,6 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SharedEvents ev;
-        instrument::SetLink({LinkKind::Card});
         ev.linkState.StatusByteEnabled = true;
         ReadingRecorder rec;
         ScriptedLink link;
@@ -219,9 +219,9 @@ TEST(ReadingThreads, CardFramesHandOffSamplesAndGauges) {
 
 TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
     SharedEvents ev;
-    instrument::SetLink({LinkKind::Serial});
     ReadingRecorder rec;
     ScriptedLink link;
+    link.serial = true;
     link.inputs.mode = kModePositioning;
     link.inputs.measurementRunning = true;
     link.remote = true;
@@ -255,9 +255,9 @@ TEST(ReadingThreads, SerialDrainsOnSampleEventAndGenerationsAdvance) {
 // reading: its wait for a sample has a time-out.
 TEST(ReadingThreads, SerialWaitForASampleHasATimeOut) {
     SharedEvents ev;
-    instrument::SetLink({LinkKind::Serial});
     ReadingRecorder rec;
     ScriptedLink link;
+    link.serial = true;
     link.inputs.mode = kModeDistanceReadout;
     instrument::ReadingSession session;
     TOdczyt reading(rec, link, session, ev.events, ev.linkState);

@@ -175,7 +175,9 @@ TEST_F(FrameParser, GoodFlagBlockSetsSampleEventWithoutACount) {
     feed(encodeFrame(f));
     EXPECT_TRUE(sample.isSet());
     EXPECT_TRUE(fifo.Empty());
-    EXPECT_FALSE(HeadReady());
+    // The serial link over what the parser heard.
+    linkPort.Configure({instrument::LinkKind::Serial, nullptr, nullptr, nullptr, LinkClock::system(), &link});
+    EXPECT_FALSE(linkPort.HeadReady());
 }
 
 TEST_F(FrameParser, FullFifoDropsTheCountButWakesTheReader) {

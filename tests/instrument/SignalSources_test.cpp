@@ -42,12 +42,12 @@ TEST(SignalSources, SerialStartsTheStreamAndCardHoldsTheSemaphore) {
     EXPECT_TRUE(sem.acquire(std::chrono::milliseconds(0)));  // released again
 }
 
-TEST(SignalSources, LinkSourceFollowsTheInstalledLink) {
+TEST(SignalSources, LinkSourceFollowsTheChosenLink) {
     const instrument::LinkEvents events;
     instrument::HeadLinkState link;
-    instrument::SetLink({instrument::LinkKind::Serial});
-    EXPECT_TRUE(MakeLinkSignalSource(events, link)->FollowsReadiness());
-    instrument::SetLink({instrument::LinkKind::Card});
-    EXPECT_FALSE(MakeLinkSignalSource(events, link)->FollowsReadiness());
-    instrument::ResetLink();
+    instrument::LinkPort linkPort;
+    linkPort.Configure({instrument::LinkKind::Serial});
+    EXPECT_TRUE(MakeLinkSignalSource(events, link, linkPort)->FollowsReadiness());
+    linkPort.Configure({instrument::LinkKind::Card});
+    EXPECT_FALSE(MakeLinkSignalSource(events, link, linkPort)->FollowsReadiness());
 }

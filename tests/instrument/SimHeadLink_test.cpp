@@ -1,5 +1,5 @@
 // The whole serial path: the simulated head on a pseudo-terminal, the real port component with
-// its timer, the frame parser, the FIFO and the events; commands back through SendCommandByte.
+// its timer, the frame parser, the FIFO and the events; commands back through the link's SendCommandByte.
 #include "HeadOnPort.h"
 #include "instrument/OdczytMeteo.h"
 
@@ -23,10 +23,10 @@ TEST_F(SimHeadLink, FramesArriveInTheFifoAndCommandsAtTheHead) {
     EXPECT_EQ(got, (std::vector<uint32_t>{1000, static_cast<uint32_t>(-1000)}));
     EXPECT_TRUE(sample.isSet());
     EXPECT_EQ(link.LoadMeteoRaw(), (instrument::MeteoWords{1, 2, 3, 4, 5, 6}));
-    EXPECT_TRUE(HeadReady());
-    EXPECT_FALSE(DataErrorActive());
+    EXPECT_TRUE(linkPort.HeadReady());
+    EXPECT_FALSE(linkPort.DataErrorActive());
 
-    for (uint8_t b : {uint8_t('R'), uint8_t(0x89), uint8_t('S')}) SendCommandByte(b);
+    for (uint8_t b : {uint8_t('R'), uint8_t(0x89), uint8_t('S')}) linkPort.SendCommandByte(b);
     ASSERT_TRUE(head.waitForCommands(3));
     EXPECT_EQ(head.receivedCommands(), (std::vector<uint8_t>{'R', 0x89, 'S'}));
 }
@@ -37,7 +37,7 @@ TEST_F(SimHeadLink, AutoReplyAndStreaming) {
     session.ReadingStopped = true;
     session.SignalMonitorStopped = true;
     link.PendingReply = 3;
-    SendCommandByte(0x88);
+    linkPort.SendCommandByte(0x88);
     ASSERT_TRUE(pumpUntil([&] { return programLoad.isSet(); }));
     EXPECT_EQ(sink.status, QStringList{"Program OK."});
 
@@ -57,7 +57,7 @@ TEST_F(SimHeadLink, AutoReplyAndStreaming) {
     // The head drops READY: frames still wake the reader, which sees the head not ready.
     head.setStreamStatus(testsupport::kStLevelOk | testsupport::kStNoDataError);
     head.startStreaming(head.streamFrame(), std::chrono::milliseconds(10));
-    ASSERT_TRUE(pumpUntil([&] { return !HeadReady(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !linkPort.HeadReady(); }));
     sample.reset();
     ASSERT_TRUE(pumpUntil([&] { return sample.isSet(); }));
     head.stopStreaming();
@@ -67,10 +67,10 @@ TEST_F(SimHeadLink, AutoReplyAndStreaming) {
 TEST_F(SimHeadLink, HeadAnswersAtItsSpeedOnly) {
     head.setRequiredSpeed(57600);
     port.SetComPortSpeed(br9600);
-    SendCommandByte('T');
+    linkPort.SendCommandByte('T');
     EXPECT_FALSE(head.waitForCommands(1, std::chrono::milliseconds(200)));
     port.SetComPortSpeed(br57600);
-    SendCommandByte('U');
+    linkPort.SendCommandByte('U');
     ASSERT_TRUE(head.waitForCommands(1));
     EXPECT_EQ(head.receivedCommands(), std::vector<uint8_t>{'U'});
 }
@@ -84,7 +84,7 @@ TEST_F(SimHeadLink, CommandSequencesArriveWholeWhileAnotherThreadSends) {
     std::atomic<int> singles{0};
     std::thread perFrame([&] {
         while (!quit) {
-            SendCommandByte('A');
+            linkPort.SendCommandByte('A');
             ++singles;
         }
     });
@@ -93,7 +93,7 @@ TEST_F(SimHeadLink, CommandSequencesArriveWholeWhileAnotherThreadSends) {
     constexpr int kSequences = 6;
     for (int i = 0; i < kSequences; ++i) {
         const instrument::CommandSequence whole;
-        for (char c : sequence) SendCommandByte(static_cast<uint8_t>(c));
+        for (char c : sequence) linkPort.SendCommandByte(static_cast<uint8_t>(c));
     }
     const int before = singles.load();
     ASSERT_TRUE(pumpUntil([&] { return singles.load() >= before + 2; }));
@@ -142,7 +142,7 @@ TEST_F(SimHeadLink, HungUpLineIsReportedOnceClosedAndOpensAgain) {
     sample.reset();
     back.sendFrame(FrameSpec::ready(6));
     ASSERT_TRUE(pumpUntil([&] { return sample.isSet(); }));
-    SendCommandByte('R');
+    linkPort.SendCommandByte('R');
     ASSERT_TRUE(back.waitForCommands(1));
     EXPECT_EQ(back.receivedCommands(), testsupport::Bytes{'R'});
 }

@@ -66,16 +66,16 @@ protected:
         useBackend(nullptr);
     }
     void TearDown() override {
-        SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock::system(), &link});
+        linkPort.Configure({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock::system(), &link});
         comm.reset();
         for (int n = 1; n <= TCheckCom::kPortCount; ++n) unsetenv(("VKM30_COM" + std::to_string(n)).c_str());
         LinkGlobalsFixture::TearDown();
     }
     void useBackend(std::unique_ptr<platform::SerialBackend> backend, LinkClock clock = LinkClock::system()) {
-        SetLink({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock::system(), &link});
+        linkPort.Configure({LinkKind::Card, nullptr, nullptr, nullptr, LinkClock::system(), &link});
         comm = std::make_unique<TCommPortDriver>(nullptr, std::move(backend));
         comm->SetOnReceiveData([this](TCommPortDriver*, const uint8_t* d, int32_t n) { parser.feed(d, n); });
-        SetLink({LinkKind::Card, comm.get(), nullptr, nullptr, clock, &link});
+        linkPort.Configure({LinkKind::Card, comm.get(), nullptr, nullptr, clock, &link});
     }
     // A head on COM3 that restarts and invites only when the line comes up at its speed.
     void headOnCom3(int baud) {
@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<TCommPortDriver> comm;
     RecordingSink parserSink;
     SerialFrameParser parser{nullptr, &parserSink, session, calibration, events, link};
-    testsupport::PortSearchThreadsDouble searches{session, events, link};
+    testsupport::PortSearchThreadsDouble searches{session, events, link, linkPort};
     RecordingCheckSink sink;
 };
 
@@ -116,7 +116,7 @@ TEST_F(CheckComFixture, HeadOnCom3IsFoundAtTheSpeedItAnswersAndStaysOpen) {
         h.setRestartOnSpeed(c.headBaud, kRestartWithInvitation, kHeadRestartDelay);
         RecordingCheckSink s;
         {
-            TCheckCom search(s, session, events, link, {6, 11}, quick());
+            TCheckCom search(s, session, events, link, linkPort, {6, 11}, quick());
             search.Resume();
             ASSERT_TRUE(search.WaitForEnd(std::chrono::milliseconds(10000)));
             EXPECT_EQ(search.Outcome(), CheckComOutcome::Found);
@@ -143,7 +143,7 @@ TEST_F(CheckComFixture, NoHeadAnywhereEndsAtOnceWithNothingOpen) {
     // Real pauses: missing devices must cost none of them.
     QElapsedTimer clock;
     clock.start();
-    TCheckCom search(sink, session, events, link, {6, 11});
+    TCheckCom search(sink, session, events, link, linkPort, {6, 11});
     search.Resume();
     ASSERT_TRUE(search.WaitForEnd(std::chrono::milliseconds(10000)));
     EXPECT_LT(clock.elapsed(), 5000);  // twenty tries with their pauses would take over 10 s
@@ -159,7 +159,7 @@ TEST_F(CheckComFixture, SilentPortWaitsAtBothSpeedsAndIsClosedAfterwards) {
     head.attachAsCom(10);  // the last port tried: it must not stay open as if it answered
     QElapsedTimer clock;
     clock.start();
-    TCheckCom search(sink, session, events, link, {6, 11}, quick(300));
+    TCheckCom search(sink, session, events, link, linkPort, {6, 11}, quick(300));
     search.Resume();
     ASSERT_TRUE(search.WaitForEnd(std::chrono::milliseconds(5000)));
     EXPECT_GE(clock.elapsed(), 600);
@@ -172,7 +172,7 @@ TEST_F(CheckComFixture, TerminatedDuringTheWaitEndsAfterThatTry) {
     ASSERT_TRUE(head.ok());
     head.attachAsCom(2);
     // The wait is long enough for the test to stop the search within it on a loaded machine.
-    TCheckCom search(sink, session, events, link, {6, 11}, quick(1500));
+    TCheckCom search(sink, session, events, link, linkPort, {6, 11}, quick(1500));
     search.Resume();
     ASSERT_TRUE(pumpUntil([&] { return comm->Connected() && comm->ComPort() == pnCOM2; }));
     search.Terminate();
@@ -214,7 +214,7 @@ TEST_F(CheckComFixture, EachTryRaisesRtsThenPulsesDtrAroundThePurge) {
     // The line never answers; the default pauses pass on the fake clock.
     CheckComTimings t;
     t.answerWaitMs = 1;
-    TCheckCom search(sink, session, events, link, {6, 11}, t);
+    TCheckCom search(sink, session, events, link, linkPort, {6, 11}, t);
     search.Resume();
     ASSERT_TRUE(search.WaitForEnd(std::chrono::milliseconds(5000)));
     EXPECT_EQ(search.Outcome(), CheckComOutcome::NotFound);

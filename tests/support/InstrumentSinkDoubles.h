@@ -32,6 +32,7 @@ public:
     void SetProgress(int) override {}
     void ShowCommandError() override {}
     bool ServicePageShown() override { return false; }
+    bool SerialPortOpen() override { return false; }
     void Reconnect(uint8_t) override {}
     void RememberBaudRates(uint8_t, uint8_t) override {}
     void ReportLoadEnd(bool, const QString&) override {}
@@ -89,18 +90,20 @@ public:
 // dialog goes.
 class PortSearchThreadsDouble : public instrument::PortSearchThreads {
 public:
-    PortSearchThreadsDouble() : session_(ownSession_), events_(ownEvents_), link_(ownLink_) {}
+    PortSearchThreadsDouble()
+        : session_(ownSession_), events_(ownEvents_), link_(ownLink_), linkPort_(ownLinkPort_) {}
     // The searches tell this session's reading to stop (the parser under test reads it), wait
-    // on these events (the parser under test sets them) and set this link state's reply.
+    // on these events (the parser under test sets them), set this link state's reply and try
+    // the ports on this link's serial port.
     PortSearchThreadsDouble(instrument::ReadingSession& session, instrument::LinkEvents& events,
-                            instrument::HeadLinkState& link)
-        : session_(session), events_(events), link_(link) {}
+                            instrument::HeadLinkState& link, instrument::LinkPort& linkPort)
+        : session_(session), events_(events), link_(link), linkPort_(linkPort) {}
     // A search still under way ends before the session and the events it uses go.
     ~PortSearchThreadsDouble() override { search.reset(); }
     bool StartPortSearch(instrument::CheckComSink& owner, instrument::LoaderSpeeds speeds,
                          instrument::CheckComTimings timings) override {
         search.reset();
-        search = std::make_unique<instrument::TCheckCom>(owner, session_, events_, link_, speeds, timings);
+        search = std::make_unique<instrument::TCheckCom>(owner, session_, events_, link_, linkPort_, speeds, timings);
         owner_ = &owner;
         ++starts;
         search->Resume();
@@ -123,10 +126,15 @@ private:
     instrument::LinkEvents& events_;
     instrument::HeadLinkState ownLink_;
     instrument::HeadLinkState& link_;
+    instrument::LinkPort ownLinkPort_;
+    instrument::LinkPort& linkPort_;
 };
 
 class ReadingLinkDouble : public instrument::ReadingLink {
 public:
+    // The link the thread reads: the card's unless a test chooses the serial link.
+    bool serial = false;
+    bool SerialLink() override { return serial; }
     std::optional<uint8_t> ReadDataByte() override { return std::nullopt; }
     void SetHeadStatus(uint8_t, uint8_t) override {}
     uint8_t SerialSignalLevel() override { return 0; }
@@ -149,6 +157,9 @@ public:
     instrument::ReadingSession& Session() override { return session; }
     instrument::HeadLinkState link;
     instrument::HeadLinkState& LinkState() override { return link; }
+    // The link to the head the window's calls go through: none chosen unless a test chooses one.
+    mutable instrument::LinkPort headPort;
+    instrument::LinkPort& HeadPort() const override { return headPort; }
     void AddRecordingErrorRow() override {}
     void ShowWaitingForLaser() override {}
     bool ReopenFailedLink() override { return true; }

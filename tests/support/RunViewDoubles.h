@@ -48,6 +48,9 @@ public:
 
 class StraightnessRunViewDouble : public StraightnessRunView {
 public:
+    // The link whose differences the run goes through: none chosen unless a test chooses one.
+    instrument::LinkPort headPort;
+    instrument::LinkPort& HeadPort() override { return headPort; }
     void HideValueLabels() override {}
     void ClearChartBackground() override {}
     int AskSaveChanges() override { return 7; }
@@ -142,6 +145,9 @@ public:
     instrument::LinkEvents& ThreadEvents() override { return events; }
     instrument::HeadLinkState link;
     instrument::HeadLinkState& LinkState() override { return link; }
+    // The link to the head the host's calls go through: none chosen unless a test chooses one.
+    mutable instrument::LinkPort headPort;
+    instrument::LinkPort& HeadPort() const override { return headPort; }
     const SettingValues& Values() override { return values; }
     int StraightnessMethod() const override { return 0; }
     int MainPage() const override { return 0; }

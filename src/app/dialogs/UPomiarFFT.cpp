@@ -24,15 +24,19 @@ QProgressBar* gauge(QWidget* parent, const char* name, int max) {
     return g;
 }
 
-// The host over the program's link, for a form made without one: there is no window to disable.
-instrument::FftAcquisitionHost& ProgramFftAcquisitionHost() {
-    struct WithoutWindow final : instrument::FftAcquisitionHost {
-        void SetMainWindowEnabled(bool) override {}
-        void ShowConnectionError() override { ShowMessage(Msg(QStringLiteral("stConnectionError"))); }
-    };
-    static WithoutWindow host;
-    return host;
-}
+// The host straight over a link, for a form made without a window: there is none to disable.
+class HostWithoutWindow final : public instrument::FftAcquisitionHost {
+public:
+    explicit HostWithoutWindow(instrument::LinkPort& link) : link_(link) {}
+    void SendCommandByte(uint8_t b) override { link_.SendCommandByte(b); }
+    void Sleep(int ms) override { link_.Sleep(ms); }
+    void PurgeSerialInput() override { link_.PurgeSerialInput(); }
+    void SetMainWindowEnabled(bool) override {}
+    void ShowConnectionError() override { ShowMessage(Msg(QStringLiteral("stConnectionError"))); }
+
+private:
+    instrument::LinkPort& link_;
+};
 
 QLabel* label(QWidget* parent, const char* name, const char* text) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -43,8 +47,17 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
 }  // namespace
 
 TFPomiarFFT::TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
-                         instrument::FftAcquisitionHost* host, QWidget* parent)
-    : TSSForm(parent), acquisition_(host ? *host : ProgramFftAcquisitionHost(), session, link) {
+                         instrument::LinkPort& linkPort, QWidget* parent)
+    : TFPomiarFFT(session, link, nullptr, std::make_unique<HostWithoutWindow>(linkPort), parent) {}
+
+TFPomiarFFT::TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                         instrument::FftAcquisitionHost& host, QWidget* parent)
+    : TFPomiarFFT(session, link, &host, nullptr, parent) {}
+
+TFPomiarFFT::TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                         instrument::FftAcquisitionHost* host, std::unique_ptr<instrument::FftAcquisitionHost> own,
+                         QWidget* parent)
+    : TSSForm(parent), ownHost_(std::move(own)), acquisition_(host ? *host : *ownHost_, session, link) {
     setObjectName("FPomiarFFT");
     setWindowTitle(QStringLiteral("Pomiar"));
     setAttribute(Qt::WA_DeleteOnClose);

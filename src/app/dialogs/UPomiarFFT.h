@@ -4,9 +4,11 @@
 // disabled; it frees itself when closed, and closing it by any way ends the acquisition.
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 
 #include "foundations/widgets/FormTranslation.h"
 #include "instrument/FftAcquisition.h"
+#include "instrument/LinkPort.h"
 
 class QLabel;
 class QProgressBar;
@@ -15,11 +17,15 @@ class QPushButton;
 class TFPomiarFFT : public TSSForm {
     Q_OBJECT
 public:
-    // Without a host the program's link is used. The acquisition's end clears the session's run;
-    // the link's parser takes the FFT blocks while it transfers.
+    // The acquisition acts through the host (the window's), which outlives the form. The
+    // acquisition's end clears the session's run; the link's parser takes the FFT blocks while it
+    // transfers.
     TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
-                instrument::FftAcquisitionHost* host = nullptr,
-                QWidget* parent = nullptr);
+                instrument::FftAcquisitionHost& host, QWidget* parent = nullptr);
+    // Without a window: straight through this link to the head (the message of a lost link in a
+    // message box), which outlives the form.
+    TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                instrument::LinkPort& linkPort, QWidget* parent = nullptr);
     // A form destroyed before it was closed still ends the acquisition.
     ~TFPomiarFFT() override;
 
@@ -48,5 +54,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    TFPomiarFFT(instrument::ReadingSession& session, instrument::HeadLinkState& link,
+                instrument::FftAcquisitionHost* host, std::unique_ptr<instrument::FftAcquisitionHost> own,
+                QWidget* parent);
+
+    std::unique_ptr<instrument::FftAcquisitionHost> ownHost_;  // the host without a window
     instrument::FftAcquisition acquisition_;
 };

@@ -23,8 +23,8 @@ QToolButton* speedButton(QWidget* parent, const char* name, const char* text, QS
 
 }  // namespace
 
-TFUstawSilnik::TFUstawSilnik(instrument::ReadingSession& session, ICommandLink* link, QWidget* parent)
-    : TSSForm(parent), link_(link ? *link : RealCommandLink()), session_(session) {
+TFUstawSilnik::TFUstawSilnik(instrument::ReadingSession& session, ICommandLink& link, QWidget* parent)
+    : TSSForm(parent), link_(link), session_(session) {
     setObjectName("FUstawSilnik");
     setWindowTitle(QString::fromUtf8("Wstępne ustawienie odbłyśnika "));
 

@@ -12,9 +12,9 @@ class QButtonGroup;
 class TFUstawSilnik : public TSSForm {
     Q_OBJECT
 public:
-    // Without a link the program's link is used. The motor's state is the session's.
-    explicit TFUstawSilnik(instrument::ReadingSession& session, ICommandLink* link = nullptr,
-                           QWidget* parent = nullptr);
+    // The bytes go through `link` (the program's link to the head), which outlives the dialog.
+    // The motor's state is the session's.
+    TFUstawSilnik(instrument::ReadingSession& session, ICommandLink& link, QWidget* parent = nullptr);
 
     // Speed buttons of one group: the one pressed stays down.
     QToolButton* SBLewo;   // "Obrót w &lewo"

@@ -20,12 +20,12 @@
 #include <chrono>
 #include <thread>
 
-void IKomunikatySink::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
-bool IKomunikatySink::MeasureLevelLost() { return ::MeasureLevelLost(); }
+void IKomunikatySink::SendCommandByte(uint8_t b) { HeadPort().SendCommandByte(b); }
+bool IKomunikatySink::MeasureLevelLost() { return HeadPort().MeasureLevelLost(); }
 void IKomunikatySink::SetHeadFlags(uint8_t flags) { LinkState().HeadFlags = flags; }
-uint8_t IKomunikatySink::ReadCardDataPort() { return ::ReadCardData(); }
-std::shared_ptr<instrument::HeadLink> IKomunikatySink::Link() const { return instrument::headLinkNow(); }
-bool IKomunikatySink::SerialLink() const { return instrument::SerialLinkChosen(); }
+uint8_t IKomunikatySink::ReadCardDataPort() { return HeadPort().ReadCardData(); }
+std::shared_ptr<instrument::HeadLink> IKomunikatySink::Link() const { return HeadPort().Head(); }
+bool IKomunikatySink::SerialLink() const { return HeadPort().SerialChosen(); }
 void IKomunikatySink::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void TKomunikaty::SetSink(IKomunikatySink& sink) { sink_ = &sink; }

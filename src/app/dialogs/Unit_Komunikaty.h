@@ -21,7 +21,9 @@ class QTimer;
 // What the window needs from the main window.
 class IKomunikatySink : public ICommandLink, public instrument::LinkWatchdogSwitch {
 public:
-    // The command and status layer's SendCommandByte.
+    // The link to the head, which the calls below go through.
+    virtual instrument::LinkPort& HeadPort() const = 0;
+    // The link's SendCommandByte.
     void SendCommandByte(uint8_t b) override;
     virtual uint8_t MeasurementMode() const = 0;
     // The reading's shared state: the stop reason read at the reading's end, cleared on hiding;
@@ -30,7 +32,7 @@ public:
     // What the link has heard from the head: its flag bytes and the interface error.
     virtual instrument::HeadLinkState& LinkState() = 0;
     virtual bool ResolutionOffered() const = 0;  // BRozdziel visible and Resolution10
-    virtual bool MeasureLevelLost();                    // the layer's MeasureLevelLost
+    virtual bool MeasureLevelLost();                    // the link's MeasureLevelLost
     // The chosen link, whose differences the window's steps go through.
     virtual std::shared_ptr<instrument::HeadLink> Link() const;
     virtual bool SerialLink() const;                    // the serial link is the chosen one

@@ -288,7 +288,7 @@ void AngularPage::ReczneZaliczeniePunktuPKClick() {
 }
 
 void AngularPage::UstawSilnik1Click() {
-    TFUstawSilnik dialog(calls_.Session(), nullptr, window_);
+    TFUstawSilnik dialog(calls_.Session(), calls_.HeadPort(), window_);
     dialog.exec();
 }
 

@@ -18,6 +18,7 @@
 #include "app/rules/ChoiceNames.h"
 #include "app/rules/Settings.h"
 #include "instrument/HeadLinkState.h"
+#include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
 
 class QLabel;
@@ -66,6 +67,8 @@ public:
     virtual void StartSignalMonitor() = 0;
     virtual void RestartMeteoReading() = 0;
     virtual void SendHeadCommand(uint8_t byte) = 0;
+    // The link to the head, which the reflector's set-up dialog turns the motor through.
+    virtual instrument::LinkPort& HeadPort() = 0;
     // The point store: the page's chart and deviation table emptied, the points drawn; the
     // deviation table's width measured again.
     virtual void ResetAngularChart() = 0;

@@ -26,6 +26,7 @@
 #include "app/rules/Settings.h"
 #include "evaluation/MeasurementHeader.h"
 #include "evaluation/PositioningStats.h"
+#include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
 
 class QComboBox;
@@ -138,6 +139,8 @@ public:
     virtual void SendHeadCommand(uint8_t byte) = 0;
     virtual bool DataErrorActive() = 0;
     virtual void SetLinkWatchdogEnabled(bool on) = 0;
+    // The link to the head, whose differences the runs go through.
+    virtual instrument::LinkPort& HeadPort() = 0;
     // The flatness page: the map built from the lines, "&Nowa Mapa" offered, the recent files.
     virtual void BuildFlatnessMap() = 0;
     virtual void EnableNewMap() = 0;

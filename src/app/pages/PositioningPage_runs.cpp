@@ -148,6 +148,7 @@ public:
     void HideValueLabels() override { p_.HideValueLabels(); }
     bool SaveMeasurement() override { return calls_.SaveMeasurement(); }
     bool DataErrorActive() override { return calls_.DataErrorActive(); }
+    instrument::LinkPort& HeadPort() override { return calls_.HeadPort(); }
     void ResetCharts() override {
         calls_.ResetPositioningChart();
         if (p_.WykresOsY) {

@@ -177,7 +177,7 @@ void VelocityPage::ButtonStartVClick() {
     // The whole run stays in view while it lasts.
     AllowZoom(*WykresPredkosci, false, true);
     PageCommandPath path(calls_);
-    instrument::headLinkNow()->DropQueuedCounts(path, calls_);
+    calls_.HeadPort().Head()->DropQueuedCounts(path, calls_);
     calls_.SendHeadCommand(HeadCommand::StartFifo);
     calls_.Session().VelocityRunning = true;
 }

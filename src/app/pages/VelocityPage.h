@@ -15,6 +15,7 @@
 #include "evaluation/MeasurementFilesDocument.h"
 #include "instrument/HeadLinkState.h"
 #include "instrument/CommandLink.h"
+#include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
 
 struct WarmUpControls;
@@ -64,6 +65,8 @@ public:
     virtual void FillHeaderEnvironment() = 0;
     void ClearFifo() override = 0;
     virtual void SendHeadCommand(uint8_t byte) = 0;
+    // The link to the head, whose differences the run's start goes through.
+    virtual instrument::LinkPort& HeadPort() = 0;
     // The live readout's running panel shown while a run records.
     virtual void ShowReadoutRunPanel(bool on) = 0;
     // A velocity measurement not saved is saved or given up; false: the inspector cancelled.

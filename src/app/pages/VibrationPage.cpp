@@ -177,6 +177,12 @@ void VibrationPage::SetMainWindowEnabled(bool on) {
     calls_.SetWindowEnabled(on);
 }
 
+void VibrationPage::SendCommandByte(uint8_t b) { calls_.HeadPort().SendCommandByte(b); }
+
+void VibrationPage::Sleep(int ms) { calls_.HeadPort().Sleep(ms); }
+
+void VibrationPage::PurgeSerialInput() { calls_.HeadPort().PurgeSerialInput(); }
+
 void VibrationPage::ShowConnectionError() { ShowMessage(Msg(QStringLiteral("stConnectionError"))); }
 
 void VibrationPage::BitBtnFFTClick() {
@@ -218,7 +224,7 @@ void VibrationPage::FFTPomClick() {
 
     calls_.Session().MeasurementRunning = true;
     SetMainWindowEnabled(false);
-    FPomiarFFT = new TFPomiarFFT(calls_.Session(), calls_.LinkState(), this, window_);
+    FPomiarFFT = new TFPomiarFFT(calls_.Session(), calls_.LinkState(), *this, window_);
     FPomiarFFT->show();
     calls_.SendHeadCommand(HeadCommand::FftStart);
 }
@@ -230,7 +236,7 @@ void VibrationPage::FFTGMenuClick() {
     calls_.FftSamples().fill(0, kFftSampleBytes);
     ClearSeries();
 
-    instrument::headLinkNow()->StopWatchdog(calls_);
+    calls_.HeadPort().Head()->StopWatchdog(calls_);
     calls_.StopReading();
     calls_.SendHeadCommand(HeadCommand::ResetFifo);
     calls_.EnableMenuItemsByTag(VibrationCommandTags(), false);

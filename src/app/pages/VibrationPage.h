@@ -19,6 +19,7 @@
 #include "instrument/HeadLinkState.h"
 #include "instrument/CommandLink.h"
 #include "instrument/FftAcquisition.h"
+#include "instrument/LinkPort.h"
 #include "instrument/ReadingSession.h"
 
 struct WarmUpControls;
@@ -91,6 +92,8 @@ public:
     virtual void UpdateCaption() = 0;
     void SetLinkWatchdogEnabled(bool on) override = 0;
     virtual void SendHeadCommand(uint8_t byte) = 0;
+    // The link to the head, which the acquisition and the page's way out go through.
+    virtual instrument::LinkPort& HeadPort() = 0;
     // A vibration measurement not saved is saved or given up; false: the inspector cancelled.
     virtual bool SaveOrDiscardChanges() = 0;
 };
@@ -132,6 +135,9 @@ public:
     void EndAcquisition() override;
 
     // The acquisition disables the window's contents, not the acquisition form it parents.
+    void SendCommandByte(uint8_t b) override;
+    void Sleep(int ms) override;
+    void PurgeSerialInput() override;
     void SetMainWindowEnabled(bool on) override;
     void ShowConnectionError() override;
 

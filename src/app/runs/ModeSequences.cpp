@@ -52,8 +52,8 @@ StartRoutine StartRoutineForPage(int page) {
     }
 }
 
-void IModeHost::SendCommandByte(uint8_t b) { ::SendCommandByte(b); }
-bool IModeHost::HeadReady() { return ::HeadReady(); }
+void IModeHost::SendCommandByte(uint8_t b) { HeadPort().SendCommandByte(b); }
+bool IModeHost::HeadReady() { return HeadPort().HeadReady(); }
 void IModeHost::ResetSampleSkip() {
     LinkState().SkipSamples = true;
     LinkState().SkippedSamples = 0;
@@ -61,7 +61,7 @@ void IModeHost::ResetSampleSkip() {
 void IModeHost::SetHeadStatusBits(uint8_t mask) { LinkState().HeadStatus.fetch_or(mask); }
 void IModeHost::SetHeadFlags(uint8_t flags) { LinkState().HeadFlags = flags; }
 
-std::shared_ptr<instrument::HeadLink> IModeHost::Link() const { return instrument::headLinkNow(); }
+std::shared_ptr<instrument::HeadLink> IModeHost::Link() const { return HeadPort().Head(); }
 
 void IModeHost::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -40,7 +40,9 @@ StartRoutine StartRoutineForPage(int page);
 class IModeHost : public ICommandLink, public instrument::CountRestartSide,
                   public instrument::LinkWatchdogSwitch {
 public:
-    // The command and status layer's SendCommandByte.
+    // The link to the head, which the calls below go through.
+    virtual instrument::LinkPort& HeadPort() const = 0;
+    // The link's SendCommandByte.
     void SendCommandByte(uint8_t b) override;
     // The reading's shared state (stop reason, filter's previous value).
     virtual instrument::ReadingSession& Session() = 0;
@@ -61,7 +63,7 @@ public:
     virtual bool Resolution10() const = 0;
     virtual int StraightnessMethod() const = 0;
     virtual int MainPage() const = 0;                      // NotebookMainForm page
-    virtual bool HeadReady();                              // the layer's HeadReady
+    virtual bool HeadReady();                              // the link's HeadReady
     // The chosen link, whose differences the sequences go through.
     virtual std::shared_ptr<instrument::HeadLink> Link() const;
 

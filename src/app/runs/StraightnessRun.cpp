@@ -69,7 +69,7 @@ void StraightnessRun::StartStraightnessRun() {
     }
     if (view_.DataErrorActive()) {
         const instrument::CommandSequence sequence;
-        instrument::headLinkNow()->ResetInterfaceFifo(view_);
+        view_.HeadPort().Head()->ResetInterfaceFifo(view_);
         view_.SendCommandByte(HeadCommand::ClearDataError);
         session_.SignalMonitorStopped = true;
     }
@@ -182,7 +182,7 @@ bool StraightnessRun::StoreFlatnessLine() {
 }
 
 void StraightnessRun::ExitMeasurementMode() {
-    instrument::headLinkNow()->StopWatchdog(view_);
+    view_.HeadPort().Head()->StopWatchdog(view_);
     view_.SendCommandByte(HeadCommand::MotorPowerOff);
     session_.MeasurementRunning = false;
     view_.HidePrompts();
@@ -225,7 +225,7 @@ void StraightnessRun::LeaveMeasurementPage() {
             view_.ShowMessage(Msg("stZakoncz"));
             return;
         }
-        instrument::headLinkNow()->StopWatchdog(view_);
+        view_.HeadPort().Head()->StopWatchdog(view_);
         saved_.DataSaved = true;
         StopMeasurementUi();
         return;
@@ -235,7 +235,7 @@ void StraightnessRun::LeaveMeasurementPage() {
 }
 
 void StraightnessRun::StopMeasurementUi() {
-    instrument::headLinkNow()->StopWatchdog(view_);
+    view_.HeadPort().Head()->StopWatchdog(view_);
     view_.HideStraightnessMenuItem();
     session_.StopReason = instrument::kStopLeftStraightness;
     view_.StopReading();

@@ -13,6 +13,7 @@
 #include "evaluation/MeasurementHeader.h"
 #include "foundations/PomiarCol.h"
 #include "instrument/CommandLink.h"
+#include "instrument/LinkPort.h"
 #include "instrument/PointAcceptance.h"
 #include "instrument/ReadingSession.h"
 
@@ -27,6 +28,8 @@ public:
     virtual bool SaveMeasurement() = 0;
     // The interface's data-error flag.
     virtual bool DataErrorActive() = 0;
+    // The link to the head, whose differences the run goes through.
+    virtual instrument::LinkPort& HeadPort() = 0;
     // ResetChartAndGrid on wykres and on WykresOsY; the environment into the header.
     virtual void ResetCharts() = 0;
     virtual void FillHeaderEnvironment() = 0;

@@ -41,7 +41,8 @@ bool LinkThreads::StartMeteo() {
     if (stopping_) return false;
     if (!meteo_)
         meteo_ = std::make_unique<instrument::TOdczytMeteo>(wiring_.MeteoOutputs(), wiring_.MeteoChoices(),
-                                                            wiring_.MeteoCardExchange(), events_, LinkState());
+                                                            wiring_.MeteoCardExchange(), events_, LinkState(),
+                                                            wiring_.HeadPort());
     if (!meteo_->Running()) meteo_->Start();
     return true;
 }
@@ -51,7 +52,7 @@ bool LinkThreads::MeteoRunning() const { return meteo_ && meteo_->Running(); }
 bool LinkThreads::StartLoader(instrument::LoaderSpeeds speeds) {
     if (stopping_) return false;
     if (!loader_) loader_ = std::make_unique<instrument::TLoadProgram>(wiring_.LoaderOutputs(), session_, events_, LinkState(),
-                                                                  wiring_.LoaderPauses());
+                                                                  wiring_.HeadPort(), wiring_.LoaderPauses());
     if (loader_->Running()) return false;
     loader_->Start(speeds);
     return true;
@@ -61,7 +62,7 @@ bool LinkThreads::LoaderRunning() const { return loader_ && loader_->Running(); 
 
 bool LinkThreads::StartBiosText() {
     if (stopping_) return false;
-    if (!biosText_) biosText_ = std::make_unique<instrument::TOdczytBiosu>(wiring_.BiosTextOutputs(), session_);
+    if (!biosText_) biosText_ = std::make_unique<instrument::TOdczytBiosu>(wiring_.BiosTextOutputs(), session_, wiring_.HeadPort());
     if (biosText_->Running()) return false;
     biosText_->Start();
     return true;
@@ -85,7 +86,8 @@ bool LinkThreads::StartPortSearch(instrument::CheckComSink& owner, instrument::L
         portSearch_->WaitForEnd();
         portSearch_.reset();
     }
-    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, session_, events_, LinkState(), speeds, timings);
+    portSearch_ = std::make_unique<instrument::TCheckCom>(owner, session_, events_, LinkState(), wiring_.HeadPort(), speeds,
+                                                         timings);
     portSearchOwner_ = &owner;
     portSearch_->Resume();
     return true;

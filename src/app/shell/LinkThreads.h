@@ -25,6 +25,7 @@ class ISignalMonitorSink;
 class ISignalSource;
 namespace instrument {
 class BiosTextSink;
+class LinkPort;
 class ReadingLink;
 class ReadingSink;
 class TOdczyt;
@@ -49,6 +50,8 @@ public:
     virtual instrument::LoaderTimings LoaderPauses() = 0;
     // The card's start-up text.
     virtual instrument::BiosTextSink& BiosTextOutputs() = 0;
+    // The link to the head that every kind reads and sends through.
+    virtual instrument::LinkPort& HeadPort() = 0;
 };
 
 class LinkThreads final : public instrument::PortSearchThreads {

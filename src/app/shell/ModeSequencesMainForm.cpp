@@ -36,6 +36,7 @@ MainFormModeHost::MainFormModeHost(TMainForm& form, ModeHostCalls& calls) : f_(f
 instrument::ReadingSession& MainFormModeHost::Session() { return f_.Threads().Session(); }
 instrument::LinkEvents& MainFormModeHost::ThreadEvents() { return f_.Threads().Events(); }
 instrument::HeadLinkState& MainFormModeHost::LinkState() { return f_.Threads().LinkState(); }
+instrument::LinkPort& MainFormModeHost::HeadPort() const { return f_.Link().HeadPort(); }
 const SettingValues& MainFormModeHost::Values() { return f_; }
 uint8_t& MainFormModeHost::MeasurementModeField() { return f_.MeasurementMode; }
 modes::PrecisionTable& MainFormModeHost::DisplayPrecisionField() { return f_.DisplayPrecision; }
@@ -157,6 +158,7 @@ MainFormKomunikatySink::MainFormKomunikatySink(TMainForm& form, MainFormModeHost
 uint8_t MainFormKomunikatySink::MeasurementMode() const { return f_.MeasurementMode; }
 instrument::ReadingSession& MainFormKomunikatySink::Session() { return f_.Threads().Session(); }
 instrument::HeadLinkState& MainFormKomunikatySink::LinkState() { return f_.Threads().LinkState(); }
+instrument::LinkPort& MainFormKomunikatySink::HeadPort() const { return f_.Link().HeadPort(); }
 
 bool MainFormKomunikatySink::ResolutionOffered() const {
     return host_.ResolutionButtonVisible() && host_.Resolution10();

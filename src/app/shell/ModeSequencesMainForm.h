@@ -56,6 +56,7 @@ public:
     instrument::ReadingSession& Session() override;
     instrument::LinkEvents& ThreadEvents() override;
     instrument::HeadLinkState& LinkState() override;
+    instrument::LinkPort& HeadPort() const override;
     const SettingValues& Values() override;
     uint8_t& MeasurementModeField() override;
     modes::PrecisionTable& DisplayPrecisionField() override;
@@ -110,6 +111,7 @@ public:
     uint8_t MeasurementMode() const override;
     instrument::ReadingSession& Session() override;
     instrument::HeadLinkState& LinkState() override;
+    instrument::LinkPort& HeadPort() const override;
     bool ResolutionOffered() const override;
     void StartSignalMonitor() override;
     void CreateReadingThread(uint64_t generation) override;

@@ -190,7 +190,7 @@ void TMainForm::FormCreate() {
     Threads().Events().MeteoStopped = true;
     Threads().Session().SignalMonitorStopped = true;
 
-    if (instrument::SerialLinkChosen()) {
+    if (Link().HeadPort().SerialChosen()) {
         ReadoutPage->SetMessage(Msg("stBrakInterfejs"));
         Service().ShowFlagPage(true);
         Link().OpenSerialLink();
@@ -259,7 +259,7 @@ void TMainForm::FormDestroy() {
     AngularPoints.reset();
     VelocitySamples.reset();
 
-    // The installed link reads the link state that the threads' owner holds: it goes first.
+    // The link reads the link state that the threads' owner holds: it lets go of it first.
     Link().Release();
     threads_.reset();  // the events, the semaphore and the link state, once nothing can use them
     FreeVibrationBuffers();

@@ -175,14 +175,14 @@ void TMainForm::LinkParts::ReportCardPortsMissing(const QString& cause) {
 
 void TMainForm::LinkParts::Configure(instrument::LinkKind kind, platform::CardPorts* card) {
     if (card) cardPortsError_.clear();
-    instrument::SetLink({kind, port_, card, linkSink_.get(), LinkClock::system(), &f_.Threads().LinkState()});
+    headPort_.Configure({kind, port_, card, linkSink_.get(), LinkClock::system(), &f_.Threads().LinkState()});
 }
 
-void TMainForm::LinkParts::Release() { instrument::ResetLink(); }
+void TMainForm::LinkParts::Release() { headPort_.Release(); }
 
 void TMainForm::LinkParts::SetStatusText(const QString& text) { f_.Service().ShowStatusText(text); }
 
-void TMainForm::LinkParts::SendHeadCommand(uint8_t byte) { SendCommandByte(byte); }
+void TMainForm::LinkParts::SendHeadCommand(uint8_t byte) { headPort_.SendCommandByte(byte); }
 
 void TMainForm::LinkParts::ApplyComPortSetting() {
     const int i = f_.Service().ChosenPort();
@@ -213,7 +213,7 @@ void TMainForm::LinkParts::ConnectPort() {
 }
 
 bool TMainForm::LinkParts::ReopenFailedLink() {
-    if (!instrument::SerialLinkChosen() || !port_->LineFailed() || port_->Connected()) return true;
+    if (!headPort_.SerialChosen() || !port_->LineFailed() || port_->Connected()) return true;
     ConnectPort();
     return port_->Connected();
 }

@@ -8,16 +8,15 @@
 #include <memory>
 
 #include "app/shell/Unit_glowny.h"
+#include "instrument/LinkPort.h"
 
 class QMessageBox;
 class QTimer;
 class TCommPortDriver;
 class TMemoryFifo;
 namespace instrument {
-class LinkSink;
 class SerialFrameParser;
 class SerialFrameSink;
-enum class LinkKind : uint8_t;
 }  // namespace instrument
 namespace platform {
 class CardPorts;
@@ -41,7 +40,11 @@ public:
     void CreateObjects();
     void FreeObjects();
     TMemoryFifo* Fifo() { return fifo_.get(); }
-    // The link layer forgets this window's port and sink (the window is going).
+    // The link to the head: the one the window's threads, runs, pages and dialogs are handed.
+    // It lives as long as the window, after the threads that use it have ended.
+    instrument::LinkPort& HeadPort() { return headPort_; }
+    // The link forgets this window's port, sink and link state (the window is going; the link
+    // state goes with the threads' owner).
     void Release();
 
     // Sends one command byte to the interface (card or serial link).
@@ -73,14 +76,14 @@ public:
     void LinkLost();
 
     // Which link the head is on: 0 the measuring card, 1 the serial link (the stored choice or
-    // the service panel's). Configure installs the link it names.
+    // the service panel's). Configure chooses the link it names.
     uint8_t InterfaceMode = 0;
-    // The interface chosen (the stored setting at load, the service panel later) and its link
-    // installed.
+    // The interface chosen (the stored setting at load, the service panel later) and the link
+    // it names chosen.
     void ChooseInterface(uint8_t mode);
     bool CardInterfaceChosen() const { return InterfaceMode == 0; }
-    // Chooses the link by InterfaceMode and installs it with the port component, the card's
-    // ports (card link) and the sink; every part of the program then asks the link which it is.
+    // Chooses the link by InterfaceMode over the port component, the card's ports (card link) and
+    // the sink; every part of the program then asks the link which it is.
     void Configure();
     // The same with this link and card (a simulated card in tests).
     void Configure(instrument::LinkKind kind, platform::CardPorts* card);
@@ -93,6 +96,7 @@ public:
 
 private:
     TMainForm& f_;
+    instrument::LinkPort headPort_;
     TCommPortDriver* port_ = nullptr;
     QTimer* watchdog_ = nullptr;
     std::unique_ptr<TMemoryFifo> fifo_;

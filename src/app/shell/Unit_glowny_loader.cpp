@@ -23,7 +23,7 @@
 
 app::LinkStateInput TMainForm::CurrentLinkState() const {
     app::LinkStateInput in;
-    in.cardLink = instrument::ChosenLink() == instrument::LinkKind::Card;
+    in.cardLink = link_ && link_->HeadPort().Kind() == instrument::LinkKind::Card;
     in.startupRunning = startupMessages_.StartupRunning() && shownOnce_;
     in.interfaceError = threads_ && threads_->LinkState().InterfaceError;
     if (link_) {

@@ -85,6 +85,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
         void ClearFifo() override { w_.TypeCalls().ClearFifo(); }
         void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
+        instrument::LinkPort& HeadPort() override { return w_.Link().HeadPort(); }
         void ShowReadoutRunPanel(bool on) override { w_.Readout().ShowRunPanel(on); }
         bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(kModeVelocity); }
         void ReturnToMainMenu() override { w_.TypeCalls().ReturnToMainMenuFromVelocity(); }
@@ -109,6 +110,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void StartSignalMonitor() override { w_.TypeCalls().StartSignalMonitor(); }
         void RestartMeteoReading() override { w_.TypeCalls().RestartMeteoReading(); }
         void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
+        instrument::LinkPort& HeadPort() override { return w_.Link().HeadPort(); }
         void ResetAngularChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().WykresPK); }
         void PlotAngularPoints() override { w_.Points().PlotPositionPK(); }
         void ResetDeviationGridWidth() override { w_.DeviationGridWidth = 0; }
@@ -184,6 +186,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void UpdateCaption() override { modes::UpdateCaption(w_.ModeHost()); }
         void SetLinkWatchdogEnabled(bool on) override { w_.ModeHost().SetLinkWatchdogEnabled(on); }
         void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
+        instrument::LinkPort& HeadPort() override { return w_.Link().HeadPort(); }
         bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(kModeVibration); }
     };
 

@@ -169,7 +169,8 @@ public:
     void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
     QString ChooseInsertFile() override { return w_.ChooseInsertFile(); }
     void SendHeadCommand(uint8_t byte) override { w_.Link().SendHeadCommand(byte); }
-    bool DataErrorActive() override { return ::DataErrorActive(); }
+    instrument::LinkPort& HeadPort() override { return w_.Link().HeadPort(); }
+    bool DataErrorActive() override { return w_.Link().HeadPort().DataErrorActive(); }
     void SetLinkWatchdogEnabled(bool on) override { w_.Link().SetWatchdogEnabled(on); }
     void BuildFlatnessMap() override { w_.Flatness().BuildFlatnessMap(); }
     void EnableNewMap() override { w_.Flatness().EnableNewMap(true); }

@@ -104,11 +104,11 @@ private:
 };
 
 // Card: one environment channel (command byte, 5 ms, low byte from 0x303 and high from 0x302).
-std::optional<int32_t> CardMeteoExchange(uint8_t command) {
-    ::SendCommandByte(command);
+std::optional<int32_t> CardMeteoExchange(instrument::LinkPort& link, uint8_t command) {
+    link.SendCommandByte(command);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const int32_t low = ::InPort(0x303);
-    const int32_t high = ::InPort(0x302);
+    const int32_t low = link.InPort(0x303);
+    const int32_t high = link.InPort(0x302);
     return low + 256 * high;
 }
 
@@ -129,7 +129,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     void RestartMeteo() {
         TakeMeteoSettings();
         if (f.Threads().Events().MeteoStopped.load()) {
-            ::SendCommandByte(HeadCommand::MeteoOn);
+            f.Link().HeadPort().SendCommandByte(HeadCommand::MeteoOn);
             f.Threads().Events().MeteoStopped = false;
         }
         f.Threads().StartMeteo();
@@ -153,7 +153,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     instrument::SampleInputs Inputs() {
         instrument::SampleInputs in;
         in.servicePanelShown = f.ServicePageShown();
-        in.measureLevelLost = ::MeasureLevelLost();
+        in.measureLevelLost = f.Link().HeadPort().MeasureLevelLost();
         in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
         in.positioningMethod = f.PositioningMethod;
         in.lengthUnit = f.LengthUnit;
@@ -206,9 +206,10 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     }
 
     // --- ReadingLink (reading thread) ---
+    bool SerialLink() override { return f.Link().HeadPort().SerialChosen(); }
     std::optional<uint8_t> ReadDataByte() override {
         uint8_t b = 0;
-        if (!::ReadDataByte(b)) return std::nullopt;
+        if (!f.Link().HeadPort().ReadDataByte(b)) return std::nullopt;
         return b;
     }
     void SetHeadStatus(uint8_t status, uint8_t flags) override {
@@ -221,14 +222,15 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
         in.mode = mode.load();
         in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
         in.velocityRunning = f.Threads().Session().VelocityRunning.load();
-        in.dataErrorActive = ::DataErrorActive();
-        in.serialFlagBit0 = ::SerialFlagBit0();
-        in.measureLevelLost = ::MeasureLevelLost();
-        in.serialFlagBit2 = ::SerialFlagBit2();
-        in.headReady = ::HeadReady();
+        instrument::LinkPort& link = f.Link().HeadPort();
+        in.dataErrorActive = link.DataErrorActive();
+        in.serialFlagBit0 = link.SerialFlagBit0();
+        in.measureLevelLost = link.MeasureLevelLost();
+        in.serialFlagBit2 = link.SerialFlagBit2();
+        in.headReady = link.HeadReady();
         return in;
     }
-    bool TakeRemoteEvent() override { return ::TakeRemoteEvent(); }
+    bool TakeRemoteEvent() override { return f.Link().HeadPort().TakeRemoteEvent(); }
     void ResetHeadFlags() override { modes::ResetHeadFlags(f.ModeHost()); }
 
     // --- SampleOutputs (user-interface thread) ---
@@ -283,7 +285,11 @@ public:
     instrument::ReadingLink& ReadingPort() override { return f_.Reading().Wiring(); }
     instrument::MeteoThreadSink& MeteoOutputs() override { return f_.Reading().Wiring().meteoSink; }
     instrument::MeteoThreadSettings& MeteoChoices() override { return f_.Reading().Wiring().meteoSettings; }
-    instrument::TOdczytMeteo::CardExchange MeteoCardExchange() override { return CardMeteoExchange; }
+    instrument::TOdczytMeteo::CardExchange MeteoCardExchange() override {
+        instrument::LinkPort& link = f_.Link().HeadPort();
+        return [&link](uint8_t command) { return CardMeteoExchange(link, command); };
+    }
+    instrument::LinkPort& HeadPort() override { return f_.Link().HeadPort(); }
     instrument::LoadProgramSink& LoaderOutputs() override { return f_.Loader().AsLoadProgramSink(); }
     instrument::LoaderTimings LoaderPauses() override { return f_.Loader().Timings; }
     instrument::BiosTextSink& BiosTextOutputs() override { return f_.Loader().AsBiosTextSink(); }

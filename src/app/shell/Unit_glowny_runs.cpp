@@ -31,6 +31,7 @@
 #include "app/shell/Unit_glowny.h"
 #include "app/pages/VelocityPageRequests.h"
 #include "app/shell/Unit_glowny_runs.h"
+#include "app/shell/Unit_glowny_link.h"
 #include "app/shell/Unit_glowny_parts.h"
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/PointStore.h"
@@ -84,7 +85,7 @@ public:
     void EndMeasurementRun() override { f_.Runs().EndMeasurementRun(); }
     void RestartCounting() override { modes::RestartCounting(f_.Runs().host); }
     bool MotorToTarget(int direction, double target, double v) override {
-        return instrument::MotorToTarget(uint8_t(direction), target, v, f_.Threads().Session());
+        return instrument::MotorToTarget(uint8_t(direction), target, v, f_.Link().HeadPort(), f_.Threads().Session());
     }
     void ShowAngularInfo(const QString& text) override { f_.Angular().ShowAngularInfo(text); }
     void FinishAngularMeasurement() override { f_.Angular().FinishAngularMeasurement(); }

@@ -40,8 +40,8 @@ public:
     instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
     instrument::LinkEvents& ThreadEvents() override { return f_.Threads().Events(); }
     instrument::HeadLinkState& LinkState() override { return f_.Threads().LinkState(); }
-    uint8_t ReadPort(uint16_t port) override { return ::InPort(port); }
-    bool SerialLink() const override { return instrument::SerialLinkChosen(); }
+    uint8_t ReadPort(uint16_t port) override { return f_.Link().HeadPort().InPort(port); }
+    bool SerialLink() const override { return f_.Link().HeadPort().SerialChosen(); }
     bool ServicePageShown() const override { return f_.ServicePageShown(); }
     void SetStatusText(const QString& text) override { f_.Link().SetStatusText(text); }
     void ShowMessage(const QString& text) override { ::ShowMessage(text); }
@@ -192,7 +192,7 @@ void TMainForm::ServicePanelParts::EnterServicePanel() {
     for (QAction* menu : {f_.commands_.Opcje1, f_.commands_.Funkcje1}) menu->setVisible(true);
     f_.Service().RefreshFlagView();
     f_.Service().Entered();
-    if (instrument::SerialLinkChosen()) f_.Threads().LinkState().ReceiveState = 1;
+    if (f_.Link().HeadPort().SerialChosen()) f_.Threads().LinkState().ReceiveState = 1;
 }
 
 void TMainForm::ServicePanelParts::HideServiceMenus() {

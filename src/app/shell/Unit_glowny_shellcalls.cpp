@@ -30,7 +30,8 @@ public:
     void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
     void ShowSetupPicture() override { f_.TypePages().ShowSetupPicture(); }
     void StartSignalMonitor(ISignalMonitorSink& sink) override {
-        f_.Threads().StartSignalMonitor(MakeLinkSignalSource(f_.Threads().Events(), f_.Threads().LinkState()), sink);
+        f_.Threads().StartSignalMonitor(MakeLinkSignalSource(f_.Threads().Events(), f_.Threads().LinkState(),
+                                                                             f_.Link().HeadPort()), sink);
     }
 
 private:
