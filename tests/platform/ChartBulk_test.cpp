@@ -54,6 +54,7 @@ TEST(ChartBulk, RunAddedAtOnceGivesThePointsOfAddingThemOneByOne) {
         {"empty, in order", {}, pts({1, 2, 3, 4}, 0)},
         {"empty, reversed", {}, pts({4, 3, 2, 1}, 0)},
         {"equal x keep their order", {}, pts({2, 1, 2, 1, 2, 1}, 0)},
+        {"cycles over the same x, an odd number of them", pts({1.5, 4}, 100), pts({1, 2, 3, 1, 2, 3, 1, 2, 3, 0.5, 2, 2, 5, 1, 3}, 0)},
         {"merged into the sorted points", pts({1, 3, 5}, 100), pts({4, 2, 6, 3, 1, 5}, 0)},
         {"all below the points there", pts({10, 20}, 100), pts({3, 2, 1}, 0)},
         {"after a non-finite x there", pts({5, kNaN, 3}, 100), pts({1, 4, 3}, 0)},

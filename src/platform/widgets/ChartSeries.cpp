@@ -110,6 +110,41 @@ void TChartSeries::AddXYs(std::span<const QPointF> points) {
     Changed();
 }
 
+namespace {
+// The indices from..to-1 ordered by x, equal x in index order: the ascending stretches the
+// values come in (a run's cycles, each in order) merged two by two, as a stable sort orders them.
+std::vector<std::size_t> stableOrderByX(const std::vector<double>& x, std::size_t from, std::size_t to) {
+    using Entry = std::pair<double, std::size_t>;
+    const std::size_t n = to - from;
+    std::vector<Entry> cur(n), next(n);
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t i = 0; i < n; ++i) {
+        cur[i] = {x[from + i], from + i};
+        if (i > 0 && cur[i].first < cur[i - 1].first) bounds.push_back(i);
+    }
+    bounds.push_back(n);
+    const auto less = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        std::size_t j = 0;
+        for (; j + 2 < bounds.size(); j += 2) {
+            std::merge(cur.begin() + bounds[j], cur.begin() + bounds[j + 1], cur.begin() + bounds[j + 1],
+                       cur.begin() + bounds[j + 2], next.begin() + bounds[j], less);
+            merged.push_back(bounds[j + 2]);
+        }
+        if (j + 1 < bounds.size()) {
+            std::copy(cur.begin() + bounds[j], cur.begin() + bounds[j + 1], next.begin() + bounds[j]);
+            if (merged.back() != bounds[j + 1]) merged.push_back(bounds[j + 1]);
+        }
+        cur.swap(next);
+        bounds.swap(merged);
+    }
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = cur[i].second;
+    return order;
+}
+}  // namespace
+
 void TChartSeries::SortAddedFrom(std::size_t first) {
     const std::vector<double>& x = xValues_.values;
     const std::size_t n = x.size();
@@ -135,9 +170,7 @@ void TChartSeries::SortAddedFrom(std::size_t first) {
             std::size_t start = a;
             if (a == first)
                 while (start > 0 && std::isfinite(x[start - 1]) && x[start - 1] > least) --start;
-            std::vector<std::size_t> order(b - start);
-            std::iota(order.begin(), order.end(), start);
-            std::stable_sort(order.begin(), order.end(), [&x](std::size_t i, std::size_t j) { return x[i] < x[j]; });
+            const std::vector<std::size_t> order = stableOrderByX(x, start, b);
             auto permute = [&](auto& values) {
                 using V = std::decay_t<decltype(values[0])>;
                 std::vector<V> moved;
@@ -145,10 +178,15 @@ void TChartSeries::SortAddedFrom(std::size_t first) {
                 for (std::size_t i : order) moved.push_back(std::move(values[qsizetype(i)]));
                 std::move(moved.begin(), moved.end(), values.begin() + qsizetype(start));
             };
+            // No labels, or one colour all through: nothing there moves.
+            const bool noLabels = std::all_of(labels_.begin() + qsizetype(start), labels_.begin() + qsizetype(b),
+                                              [](const QString& l) { return l.isNull(); });
+            const bool oneColour = std::all_of(colors_.begin() + qsizetype(start), colors_.begin() + qsizetype(b),
+                                               [&](uint32_t c) { return c == colors_[start]; });
             permute(yValues_.values);
             for (TChartValueList* l : extraLists_) permute(l->values);
-            permute(labels_);
-            permute(colors_);
+            if (!noLabels) permute(labels_);
+            if (!oneColour) permute(colors_);
             permute(xValues_.values);
         }
         a = b;
