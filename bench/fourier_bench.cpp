@@ -1,5 +1,6 @@
-// The vibration page's transform against FFTW 3 (complex, out of place, FFTW_MEASURE) on the
-// same samples, by size; real samples as the vibration frame gives them and complex ones. Also
+// The vibration page's transform against FFTW 3 (out of place, FFTW_MEASURE) on the same
+// samples, by size: real samples as the vibration frame gives them against FFTW's real-input
+// transform (r2c), complex ones against its complex transform (c2c). Also
 // the whole spectrum of a frame (time curve, transform and the 4097 plotted bins, no chart).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -10,6 +11,8 @@
 
 #include "evaluation/Fourier.h"
 #include "evaluation/VibrationSpectrum.h"
+
+#include "BenchGoals.h"
 
 namespace {
 
@@ -58,8 +61,27 @@ void fftw(benchmark::State& state, bool complexInput) {
     fftw_free(out);
 }
 
+// The real-input transform: the n real samples in, the n/2 + 1 bins that hold the whole spectrum out.
+void fftwReal(benchmark::State& state) {
+    const int n = int(state.range(0));
+    double* in = fftw_alloc_real(size_t(n));
+    auto* out = fftw_alloc_complex(size_t(n / 2 + 1));
+    fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+    const std::vector<TComplex> x = samples(n, false);
+    for (int i = 0; i < n; ++i) in[i] = x[i].re;
+    for (auto _ : state) {
+        fftw_execute(plan);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(out);
+}
+
 void FFT(benchmark::State& state) { ours(state, false); }
-void FFT_anchor(benchmark::State& state) { fftw(state, false); }
+void FFT_anchor(benchmark::State& state) { fftwReal(state); }
 void FFTComplex(benchmark::State& state) { ours(state, true); }
 void FFTComplex_anchor(benchmark::State& state) { fftw(state, true); }
 
@@ -68,6 +90,8 @@ BENCHMARK(FFT) SIZES;
 BENCHMARK(FFT_anchor) SIZES;
 BENCHMARK(FFTComplex) SIZES;
 BENCHMARK(FFTComplex_anchor) SIZES;
+const bool realGoal = bench::Goal("FFT", "within 2x");
+const bool complexGoal = bench::Goal("FFTComplex", "within 2x");
 
 void VibrationSpectrumValues(benchmark::State& state) {
     evaluation::TFftFrame frame{};

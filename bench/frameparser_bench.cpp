@@ -13,6 +13,8 @@
 #include "instrument/SerialFrameParser.h"
 #include "platform/Sync.h"
 
+#include "BenchGoals.h"
+
 namespace {
 
 void appendBlock(std::vector<uint8_t>& out, std::initializer_list<uint8_t> block) {
@@ -48,7 +50,7 @@ std::vector<uint8_t> mixedFrames(size_t bytes) {
 void BM_FrameParser(benchmark::State& state) {
     instrument::LinkEvents events;
     instrument::ReadingSession session;  // a reading runs: the bytes are frames
-    const std::vector<uint8_t> data = mixedFrames(1 << 20);
+    const std::vector<uint8_t> data = mixedFrames(size_t(state.range(0)));
     TMemoryFifo fifo;
     const TCalibrationData calibration;
     instrument::HeadLinkState link;
@@ -64,10 +66,10 @@ void BM_FrameParser(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
-BENCHMARK(BM_FrameParser);
+BENCHMARK(BM_FrameParser)->Arg(1 << 20)->Arg(64 << 20);
 
 void BM_FrameParser_anchor(benchmark::State& state) {
-    const std::vector<uint8_t> data = mixedFrames(1 << 20);
+    const std::vector<uint8_t> data = mixedFrames(size_t(state.range(0)));
     uint64_t sum = 0;
     unsigned position = 0;
     for (auto _ : state) {
@@ -83,6 +85,8 @@ void BM_FrameParser_anchor(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
-BENCHMARK(BM_FrameParser_anchor);
+BENCHMARK(BM_FrameParser_anchor)->Arg(1 << 20)->Arg(64 << 20);
+// Its speed at least a quarter of the byte loop's: at most four times its time.
+const bool parserGoal = bench::Goal("BM_FrameParser", "within 4x (0.25x of its speed)");
 
 }  // namespace
