@@ -86,6 +86,14 @@ private:
     if (std::isfinite(x) && std::isfinite(y)) series.emplace_back(x, y);
 }
 
+// The same through a pointer into room made beforehand.
+[[gnu::always_inline]] inline void putFinite(QPointF*& at, double x, double y) {
+    if (std::isfinite(x) && std::isfinite(y)) *at++ = QPointF(x, y);
+}
+
+// The characteristics among the chart's series: the first ones, each at most a point per point.
+constexpr size_t kCharacteristics = 15;
+
 // A point's reading of every cycle into a chart series, cycle after cycle (`first` is cycle 0's,
 // the next cycle's lies `stride` further on), non-finite ones left out like addFinite. Written
 // through a pointer into room made first, so that the loop carries nothing but the pointer.
@@ -223,11 +231,14 @@ void PositioningReadings::Read(const TCykl& cycles) {
     }
     if (cycleCount == 0) return;
     // The per-point sums and absolute extremes, block by block over the rows.
-    for (size_t b = 0; b < stride; b += kBlock) {
+    // The last block stops at the last point: what lies past it in the rows is never read.
+    const size_t points = static_cast<size_t>(flat_->points);
+    for (size_t b = 0; b < points; b += kBlock) {
+        const int len = static_cast<int>(std::min<size_t>(kBlock, points - b));
         double up[kBlock], down[kBlock], maxA[kBlock], minA[kBlock], maxR[kBlock], minR[kBlock];
         const double* a0 = Forward(0) + b;
         const double* r0 = Backward(0) + b;
-        for (int i = 0; i < kBlock; ++i) {
+        for (int i = 0; i < len; ++i) {
             up[i] = 0.0 + a0[i];
             down[i] = 0.0 + r0[i];
             maxA[i] = minA[i] = std::fabs(a0[i]);
@@ -236,7 +247,7 @@ void PositioningReadings::Read(const TCykl& cycles) {
         for (int cycle = 1; cycle < cycleCount; ++cycle) {
             const double* a = Forward(cycle) + b;
             const double* r = Backward(cycle) + b;
-            for (int i = 0; i < kBlock; ++i) {
+            for (int i = 0; i < len; ++i) {
                 up[i] += a[i];
                 down[i] += r[i];
                 const double x = std::fabs(a[i]), y = std::fabs(r[i]);
@@ -249,7 +260,7 @@ void PositioningReadings::Read(const TCykl& cycles) {
         // The sums of d = x - x̄ and of d² over the cycles, while the block's rows are at hand.
         const double dn = cycleCount;
         double mUp[kBlock], mDown[kBlock];
-        for (int i = 0; i < kBlock; ++i) {
+        for (int i = 0; i < len; ++i) {
             mUp[i] = up[i] / dn;
             mDown[i] = down[i] / dn;
         }
@@ -257,7 +268,7 @@ void PositioningReadings::Read(const TCykl& cycles) {
         for (int cycle = 0; cycle < cycleCount; ++cycle) {
             const double* a = Forward(cycle) + b;
             const double* r = Backward(cycle) + b;
-            for (int i = 0; i < kBlock; ++i) {
+            for (int i = 0; i < len; ++i) {
                 const double da = a[i] - mUp[i];
                 const double dr = r[i] - mDown[i];
                 s1u[i] += da;
@@ -266,16 +277,16 @@ void PositioningReadings::Read(const TCykl& cycles) {
                 s2d[i] += dr * dr;
             }
         }
-        std::copy_n(s1u, kBlock, deviationSums_.data() + b);
-        std::copy_n(s2u, kBlock, deviationSums_.data() + stride + b);
-        std::copy_n(s1d, kBlock, deviationSums_.data() + 2 * stride + b);
-        std::copy_n(s2d, kBlock, deviationSums_.data() + 3 * stride + b);
-        std::copy_n(up, kBlock, sums_.data() + b);
-        std::copy_n(down, kBlock, sums_.data() + stride + b);
-        std::copy_n(maxA, kBlock, extremes_.data() + b);
-        std::copy_n(minA, kBlock, extremes_.data() + stride + b);
-        std::copy_n(maxR, kBlock, extremes_.data() + 2 * stride + b);
-        std::copy_n(minR, kBlock, extremes_.data() + 3 * stride + b);
+        std::copy_n(s1u, len, deviationSums_.data() + b);
+        std::copy_n(s2u, len, deviationSums_.data() + stride + b);
+        std::copy_n(s1d, len, deviationSums_.data() + 2 * stride + b);
+        std::copy_n(s2d, len, deviationSums_.data() + 3 * stride + b);
+        std::copy_n(up, len, sums_.data() + b);
+        std::copy_n(down, len, sums_.data() + stride + b);
+        std::copy_n(maxA, len, extremes_.data() + b);
+        std::copy_n(minA, len, extremes_.data() + stride + b);
+        std::copy_n(maxR, len, extremes_.data() + 2 * stride + b);
+        std::copy_n(minR, len, extremes_.data() + 3 * stride + b);
     }
 }
 
@@ -511,11 +522,18 @@ void PositioningChartSeries(const PositioningReadings& readings, const TPunkt& m
     out.resize(names.size());
     const size_t n = static_cast<size_t>(means.Count());
     for (size_t i = 0; i < names.size(); ++i) {
-        out[i].name = names[i];
+        if (!out[i].name.isSharedWith(names[i])) out[i].name = names[i];
         out[i].points.clear();
-        out[i].points.reserve(i < 15 ? n : n * static_cast<size_t>(cycles.Count()));
+        if (i >= kCharacteristics) out[i].points.reserve(n * static_cast<size_t>(cycles.Count()));
     }
-    auto add = [&](size_t series, double x, double y) { addFinite(out[series].points, x, y); };
+    // A characteristic has at most a point per point: room for all of them first, each written
+    // through its own pointer, the room left over given back at the end.
+    QPointF* at[kCharacteristics];
+    for (size_t i = 0; i < kCharacteristics; ++i) {
+        out[i].points.resize(n);
+        at[i] = out[i].points.data();
+    }
+    auto add = [&](size_t series, double x, double y) { putFinite(at[series], x, y); };
     const bool unidirectional = readings.Unidirectional();
     const PointStatsView st(means, sigmas);
     std::vector<QPointF>& forwardReadings = out[15].points;
@@ -552,12 +570,13 @@ void PositioningChartSeries(const PositioningReadings& readings, const TPunkt& m
             for (const TCyklItem& cycle : cycles.Items()) {
                 if (k >= cycle.Punkt.Count()) continue;
                 const TPunktItem& r = cycle.Punkt[k];
-                add(15, x, r.Xa);
-                if (!unidirectional) add(16, x, r.Xr);
+                addFinite(forwardReadings, x, r.Xa);
+                if (!unidirectional) addFinite(backwardReadings, x, r.Xr);
             }
         }
         ++k;
     }
+    for (size_t i = 0; i < kCharacteristics; ++i) out[i].points.resize(static_cast<size_t>(at[i] - out[i].points.data()));
 }
 
 std::optional<QString> BacklashCaption(const TCykl& cycles, int currentCycle, QChar separator) {
