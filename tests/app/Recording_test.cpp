@@ -69,9 +69,20 @@ protected:
 TEST(RecordingRules, RowsIntervalAndLog) {
     EXPECT_EQ(NormalizedInterval(0, 0, 0).TotalSeconds(), 1);
     EXPECT_EQ(NormalizedInterval(1, 2, 0).TotalSeconds(), 3720);
-    const QDateTime t0(QDate(2026, 1, 2), QTime(10, 0, 0));
-    EXPECT_FALSE(RecordingRowDue(t0, {0, 0, 1}, t0.addMSecs(1000)));
-    EXPECT_TRUE(RecordingRowDue(t0, {0, 0, 1}, t0.addMSecs(1200)));
+    // Rows on the interval's grid from the start: a late tick delays no later row, and a tick
+    // more than an interval late takes one row, the next due at the following grid time.
+    RecordingSchedule due;
+    due.Start(5000, {0, 0, 2});
+    struct Tick {
+        qint64 at;
+        std::optional<qint64> row;  // the grid time of the row taken
+        qint64 next;
+    };
+    for (const Tick& t : {Tick{6999, std::nullopt, 7000}, Tick{7000, 7000, 9000}, Tick{9150, 9000, 11000},
+                          Tick{10999, std::nullopt, 11000}, Tick{15500, 15000, 17000}, Tick{17000, 17000, 19000}}) {
+        EXPECT_EQ(due.TakeDue(t.at), t.row) << t.at;
+        EXPECT_EQ(due.NextDueMs(), t.next) << t.at;
+    }
     const QString row = RecordingRowText(7, "02.01.2026 10:00", 12.3456789, 3,
                                          {"45%", "1013.2hPa", "20.15C", "20.10C", "--", "19.995C"});
     const QString value = QStringLiteral("12") + foundations::systemDecimalSeparator() + QStringLiteral("346");
@@ -89,6 +100,45 @@ TEST(RecordingRules, RowsIntervalAndLog) {
     log.AddRow("b");
     log.Clear();
     EXPECT_FALSE(log.Saved());  // clearing is no saving
+}
+
+// A clock a test moves by hand.
+class HandClock final : public RecordingClock {
+public:
+    QDateTime Now() const override { return start.addMSecs(ms); }
+    qint64 SteadyMs() const override { return ms; }
+    QDateTime start{QDate(2026, 3, 4), QTime(9, 59, 59, 900)};
+    qint64 ms = 0;
+};
+
+// With a 1 s interval and the window's 200 ms tick (here a little slow, as a loaded machine's
+// is), the rows come once a second on the second of the start: a minute of ticks gives a row
+// for each second and no second twice or skipped.
+TEST_F(RecordingTest, TimedRowsKeepTheIntervalsGridOverAMinute) {
+    start();
+    HandClock clock;
+    TFRejestracja w(form()->AsRecordingSource(), clock, form());
+    w.show();
+    ASSERT_EQ(w.Interval().TotalSeconds(), 1);
+    w.BStart->click();
+    ASSERT_EQ(w.ListaPomiarow->Count(), 1);
+    for (int tick = 1; clock.ms < 60000; ++tick) {
+        clock.ms = tick * 207;
+        w.Timer1Timer();
+    }
+    const QStringList rows = w.ListaPomiarow->Items();
+    ASSERT_EQ(rows.size(), 61) << rows.join(u'\n').toStdString();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList fields = rows[i].split(u';');
+        ASSERT_GE(fields.size(), 2);
+        EXPECT_EQ(fields[0], QString::number(i + 1));
+        // Dated with the second it stands for.
+        const QTime shown = QTime::fromString(fields[1].section(u' ', -1), QStringLiteral("HH:mm:ss"));
+        EXPECT_EQ(shown, QTime(9, 59, 59).addSecs(i)) << rows[i].toStdString();
+    }
+    w.BStop->click();
+    answerBoxes(mrNo);
+    w.BKoniec->click();
 }
 
 TEST_F(RecordingTest, TimedRowsAreSavedAndReadBack) {

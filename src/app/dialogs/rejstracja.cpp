@@ -64,7 +64,11 @@ private:
 
 }  // namespace
 
-TFRejestracja::TFRejestracja(RecordingSource& source, QWidget* parent) : TSSForm(parent), source_(source) {
+TFRejestracja::TFRejestracja(RecordingSource& source, QWidget* parent)
+    : TFRejestracja(source, SystemRecordingClock(), parent) {}
+
+TFRejestracja::TFRejestracja(RecordingSource& source, const RecordingClock& clock, QWidget* parent)
+    : TSSForm(parent), source_(source), clock_(clock) {
     setObjectName(QStringLiteral("FRejestracja"));
     setWindowTitle(QStringLiteral("Rejestracja"));
     setProperty("HelpContext", HelpContext);
@@ -132,6 +136,8 @@ TFRejestracja::TFRejestracja(RecordingSource& source, QWidget* parent) : TSSForm
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
+    // Ticks keep their pace, so each row comes within one tick of its time.
+    Timer1->setTimerType(Qt::PreciseTimer);
 
     for (QSpinBox* s : {SPGodzina, SPMinuta, SPSekunda})
         connect(s, &QSpinBox::valueChanged, this, [this](int) { SPGodzinaChange(); });
@@ -168,6 +174,8 @@ void TFRejestracja::FormCreate() {
 void TFRejestracja::SPGodzinaChange() {
     if (SPGodzina->value() == 0 && SPMinuta->value() == 0 && SPSekunda->value() == 0) SPSekunda->setValue(1);
     interval_ = NormalizedInterval(SPGodzina->value(), SPMinuta->value(), SPSekunda->value());
+    // A new interval while the log runs counts from the last row.
+    if (timedOn_) schedule_.Start(lastRowMs_, interval_);
 }
 
 void TFRejestracja::SPSekundaEnter() {
@@ -205,7 +213,12 @@ void TFRejestracja::BStartClick() {
         source_.Session().RecordingOn = true;
     } else {
         timedOn_ = true;
-        AddRow(QDateTime::currentDateTime());
+        startWall_ = clock_.Now();
+        startMs_ = lastRowMs_ = clock_.SteadyMs();
+        schedule_.Start(lastRowMs_, interval_);
+        // The ticks start with the log, so they fall on its grid.
+        Timer1->start();
+        AddRow(startWall_);
     }
     BStart->setEnabled(false);
     CBWszystkie->setEnabled(false);
@@ -269,13 +282,15 @@ void TFRejestracja::ButtonPomocClick() { ShowHelpContext(HelpContext); }
 
 void TFRejestracja::Timer1Timer() {
     showCount();
-    if (!allSamples() && timedOn_ && RecordingRowDue(lastRow_, interval_, QDateTime::currentDateTime())) {
-        AddRow(QDateTime::currentDateTime());
-    }
+    if (allSamples() || !timedOn_) return;
+    const std::optional<qint64> due = schedule_.TakeDue(clock_.SteadyMs());
+    if (!due) return;
+    lastRowMs_ = *due;
+    // Dated with the time it stands for on the log's grid.
+    AddRow(startWall_.addMSecs(*due - startMs_));
 }
 
 void TFRejestracja::AddRow(const QDateTime& t) {
-    lastRow_ = t;
     if (!timedOn_) return;
     const QString row = RecordingRowText(log_.NextNumber(), dateTimeText(t), source_.ShownValue(),
                                          source_.ShownDecimals(), source_.EnvironmentTexts());
@@ -290,7 +305,7 @@ void TFRejestracja::showCount() {
 }
 
 void TFRejestracja::AddErrorRow() {
-    const QString row = RecordingErrorRowText(dateTimeText(QDateTime::currentDateTime()), msgText("stBlad", "Błąd"));
+    const QString row = RecordingErrorRowText(dateTimeText(clock_.Now()), msgText("stBlad", "Błąd"));
     log_.AddErrorRow(row);
     ListaPomiarow->AddItem(row);
     ListaPomiarow->SetItemIndex(ListaPomiarow->Count() - 1);

@@ -44,7 +44,9 @@ class TFRejestracja : public TSSForm {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 123;
+    // Rows timed and dated by the system's clocks.
     explicit TFRejestracja(RecordingSource& source, QWidget* parent = nullptr);
+    TFRejestracja(RecordingSource& source, const RecordingClock& clock, QWidget* parent = nullptr);
     ~TFRejestracja() override;
 
     // --- handlers ---
@@ -97,8 +99,13 @@ private:
     bool save(bool samples);
 
     RecordingSource& source_;
+    const RecordingClock& clock_;
     RecordingInterval interval_;
-    QDateTime lastRow_;
+    RecordingSchedule schedule_;
+    // The log's start by both clocks, and the grid time of its last row.
+    QDateTime startWall_;
+    qint64 startMs_ = 0;
+    qint64 lastRowMs_ = 0;
     RecordingLog log_;
     bool timedOn_ = false;
     // Samples of this window's all-samples recording not yet written.

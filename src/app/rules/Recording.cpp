@@ -1,6 +1,8 @@
 #include "app/rules/Recording.h"
 
+#include <QElapsedTimer>
 #include <QIODevice>
+#include <algorithm>
 #include <exception>
 
 #include "evaluation/MeasurementFiles.h"
@@ -14,8 +16,37 @@ RecordingInterval NormalizedInterval(int hours, int minutes, int seconds) {
     return i;
 }
 
-bool RecordingRowDue(const QDateTime& last, const RecordingInterval& interval, const QDateTime& now) {
-    return last.addSecs(interval.TotalSeconds()) < now;
+namespace {
+
+class SystemClock final : public RecordingClock {
+public:
+    SystemClock() { steady_.start(); }
+    QDateTime Now() const override { return QDateTime::currentDateTime(); }
+    qint64 SteadyMs() const override { return steady_.elapsed(); }
+
+private:
+    QElapsedTimer steady_;
+};
+
+}  // namespace
+
+const RecordingClock& SystemRecordingClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
+void RecordingSchedule::Start(qint64 startMs, const RecordingInterval& interval) {
+    start_ = startMs;
+    interval_ = std::max<qint64>(1000, qint64(interval.TotalSeconds()) * 1000);
+    next_ = start_ + interval_;
+}
+
+std::optional<qint64> RecordingSchedule::TakeDue(qint64 nowMs) {
+    if (nowMs < next_) return std::nullopt;
+    // Whole intervals from the start, never drifting.
+    const qint64 taken = start_ + (nowMs - start_) / interval_ * interval_;
+    next_ = taken + interval_;
+    return taken;
 }
 
 QString RecordingRowText(int number, const QString& dateTime, double value, int decimals,

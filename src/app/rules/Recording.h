@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 // An interval of 0:0:0 is 0:0:1 (a row every second at the most).
 struct RecordingInterval {
@@ -13,8 +14,35 @@ struct RecordingInterval {
 };
 RecordingInterval NormalizedInterval(int hours, int minutes, int seconds);
 
-// A timed row is due when the last row's time plus the interval is earlier than now.
-bool RecordingRowDue(const QDateTime& last, const RecordingInterval& interval, const QDateTime& now);
+// The recording window's clocks: the wall time a row is dated with, and a steady count of
+// milliseconds the rows are timed by (a change of the wall clock neither skips nor repeats rows).
+class RecordingClock {
+public:
+    virtual ~RecordingClock() = default;
+    virtual QDateTime Now() const = 0;
+    virtual qint64 SteadyMs() const = 0;
+};
+// The system's clocks.
+const RecordingClock& SystemRecordingClock();
+
+// When the timed rows are due: on the interval's grid from the start (start + k x interval), so
+// that a tick that comes late does not delay every later row and n rows span n - 1 intervals.
+// Each row stands for its grid time, so rows a second apart are dated a second apart whatever
+// the tick's lateness. A tick later than a whole interval takes one row, for the last grid time
+// it passed; the rows it missed are not made up with a value read afterwards.
+class RecordingSchedule {
+public:
+    // The first row is taken at startMs; the next is due an interval later.
+    void Start(qint64 startMs, const RecordingInterval& interval);
+    // The grid time of the row due at nowMs, which is then taken; nothing when none is due.
+    std::optional<qint64> TakeDue(qint64 nowMs);
+    qint64 NextDueMs() const { return next_; }
+
+private:
+    qint64 start_ = 0;
+    qint64 interval_ = 1000;
+    qint64 next_ = 0;
+};
 
 // The environment captions in the order of the sections H, P, T, T1, T2, T3.
 using RecordingEnvironment = std::array<QString, 6>;
