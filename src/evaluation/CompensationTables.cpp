@@ -10,6 +10,7 @@
 #include "evaluation/PositioningStats.h"
 #include "foundations/Cp1250.h"
 #include "foundations/FR_Utils.h"
+#include "foundations/ProgramMessages.h"
 #include "foundations/NumberFormat.h"
 #include "platform/SafeSave.h"
 
@@ -204,11 +205,14 @@ CompTableRun CompTableRunFrom(const TCykl& cycles, const TMeasurementHeader& hea
 }
 
 FileDialogSettings CompTableSaveDialog(const QString& WindowCaption, const QString& PositioningModeCaption,
-                                       const QString& PositioningDir) {
+                                       const QString& PositioningDir, uint8_t Format) {
     FileDialogSettings s;
     s.FileName = RemoveFileExt(WindowCaption.mid(PositioningModeCaption.size() + 3));
+    if (Format < CompTableFormatNames().size())
+        s.FileName += (s.FileName.isEmpty() ? QString() : QStringLiteral("_")) + CompTableFormatNames()[Format];
     s.InitialDir = PositioningDir;
-    s.Filter = "Tabela kompensacji (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*";
+    s.Filter = TranslateString(QStringLiteral("stTabelaKompensacji"), QStringLiteral("Tabela kompensacji")) +
+               QStringLiteral(" (*.txt)|*.txt|") + Msg(QStringLiteral("stAllFiles")) + QStringLiteral(" (*.*)|*.*");
     s.FilterIndex = 1;
     s.DefaultExt = ".txt";
     return s;

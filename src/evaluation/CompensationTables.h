@@ -120,9 +120,11 @@ CompTableResult WriteCompTable(const QString& FileName, const CompTableRun& Run,
 
 // The save dialog of the compensation-table command: the file name proposed from the main
 // window's caption (mode caption, " - ", file name) less the mode caption, " - " and the
-// extension; the positioning folder; text files.
+// extension, followed by "_" and the format's name (so the table never takes the name the text
+// export proposes, and tables of two formats do not overwrite each other); the positioning
+// folder; text files.
 FileDialogSettings CompTableSaveDialog(const QString& WindowCaption, const QString& PositioningModeCaption,
-                                       const QString& PositioningDir);
+                                       const QString& PositioningDir, uint8_t Format);
 
 // "Current date: " text: the system's short date and long time (without a time zone).
 QString CompTableDateTimeText(const QDateTime& dt);

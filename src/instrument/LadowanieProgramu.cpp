@@ -290,7 +290,9 @@ bool TLoadProgram::LoadHexFileCard() {
             return false;
         }
     }
-    toUi([](LoadProgramSink& s) { s.SetStatusText(utf8("Program załadowany.")); });
+    toUi([](LoadProgramSink& s) {
+        s.SetStatusText(TranslateString("stProgramZaladowany", utf8("Program załadowany")) + QStringLiteral("."));
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundations/Cp1250.h"
+#include "foundations/FR_Utils.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/KalibracjaFile.h"
 #include "instrument/LinkPort.h"
@@ -292,7 +293,8 @@ void SerialFrameParser::replyByte(uint8_t b) {
             case 3:
                 if (c0 == 0x14 && c1 == 0x1E) {
                     sink_->SetStatusText(QStringLiteral("Program OK."));
-                    addLine(LinkList::PSListBox2, QString::fromUtf8("Program załadowany"));
+                    addLine(LinkList::PSListBox2, TranslateString(QStringLiteral("stProgramZaladowany"),
+                                                                  QString::fromUtf8("Program załadowany")));
                     events_.ProgramLoadEvent.set();
                 } else {
                     sink_->SetStatusText(QStringLiteral("Program Bad."));
@@ -304,7 +306,8 @@ void SerialFrameParser::replyByte(uint8_t b) {
         }
     }
     if (link_.PendingReply == 5 && link_.ReplyText == QStringLiteral("c")) {
-        sink_->SetStatusText(QString::fromUtf8("Program załadowany po RS"));
+        sink_->SetStatusText(TranslateString(QStringLiteral("stProgramZaladowanyRS"),
+                                             QString::fromUtf8("Program załadowany po RS")));
         link_.ReplyText.clear();
         link_.PendingReply = 0;
     }

@@ -362,7 +362,8 @@ TEST_F(GcodesFormTest, OkWritesTheProgramAndCloses) {
     EXPECT_EQ(asked.FileName, "Gcodes.txt");
     EXPECT_EQ(asked.DefaultExt, ".txt");
     EXPECT_EQ(asked.FilterIndex, 1);
-    EXPECT_EQ(asked.Filter, "Gcodes (*.txt)|*.txt|" + Msg("stAllFiles") + " (*.*)|*.*");
+    // Named in the language in use, as every filter is.
+    EXPECT_EQ(asked.Filter, "Programy G-code (*.txt)|*.txt|" + Msg("stAllFiles") + " (*.*)|*.*");
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_TRUE(messages.isEmpty());
 

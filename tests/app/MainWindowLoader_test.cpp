@@ -126,6 +126,19 @@ TEST_F(InterfaceStartup, WithoutAHeadTheMainMenuOpensWithTheInterfaceError) {
     EXPECT_FALSE(f->Threads().Loader()->Running());
 }
 
+// In English the service panel's log says so in English.
+TEST_F(InterfaceStartup, ProgramLoadedLineFollowsTheLanguage) {
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Vkm30.EN", dir.filePath("Vkm30.EN")));
+    platform::appRegistry().writeString(kLanguageChoiceKey, kLanguageChoiceValue, "EN");
+    attachHead("11");
+    head.setAutoReply([](uint8_t c) { return c == 0x88 ? Bytes{0x14, 0x1E} : Bytes{}; });
+    startAndShow();
+    ASSERT_TRUE(startupEnded());
+    const QStringList log = items(Control<QListWidget>(form(), "PSListBox2"));
+    EXPECT_TRUE(log.contains("Program loaded")) << log.join(u'|').toStdString();
+    EXPECT_FALSE(log.contains(u("Program załadowany")));
+}
+
 // A head whose program runs answers the link test: nothing is loaded, no box is shown.
 TEST_F(InterfaceStartup, HeadWithItsProgramRunningIsFoundAndNothingIsLoaded) {
     attachHead("11");

@@ -180,6 +180,32 @@ TEST_F(MenuCommandsTest, CompensationTableChoicesSurviveARestart) {
     for (const auto& [name, value] : cancelled) EXPECT_EQ(reg.readString(options, name).value_or(""), value) << name;
 }
 
+// The text export and the compensation table of an opened run propose different names, so
+// saving one does not overwrite the other; two formats' tables differ too.
+TEST_F(MenuCommandsTest, ExportAndCompensationTableProposeDifferentNames) {
+    start();
+    TMainForm& f = *form();
+    fillRun();
+    f.MeasurementMode = kModePositioning;
+    f.setWindowTitle(f.ModeCaptions[kModePositioning] + " - FUS25_X.dt2");
+    QStringList proposed;
+    setFileDialogHook([&](const FileDialogSettings& s, bool) -> std::optional<QString> {
+        proposed << s.FileName;
+        return std::nullopt;
+    });
+    f.Commands().Eksport1->setEnabled(true);
+    f.Commands().Eksport1->trigger();
+    for (int format : {0, 4}) {
+        whenModalShown<TFWybFormat>([format](TFWybFormat& d) {
+            d.CBFormat->setCurrentIndex(format);
+            d.accept();
+        });
+        f.Commands().TabelaKompensacji1->setEnabled(true);
+        f.Commands().TabelaKompensacji1->trigger();
+    }
+    EXPECT_EQ(proposed, (QStringList{"FUS25_X", "FUS25_X_Linear", "FUS25_X_Fanuc"}));
+}
+
 TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
     start();
     TMainForm& f = *form();

@@ -27,6 +27,7 @@
 #include "evaluation/PointStore.h"
 #include "platform/widgets/Chart.h"
 #include "platform/widgets/Chart3DSeries.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ protected:
 
 TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     startWindow();
-    // Positioning: points from a list ending at 500 mm, linear one-direction runs; the distance
-    // stays in mm in inch units too (the list is held in mm).
+    // Positioning: points from a list ending at 500 mm, linear one-direction runs; in inch units
+    // the distance is shown in inches.
     f->PositioningMethod = 0;
     f->UniDirectional = true;
     f->CycleCount = 3;
@@ -108,9 +109,12 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_TRUE(Control<QStatusBar>(f, "StatusBar1")->isVisibleTo(Notebook(f)->currentWidget()));
-    EXPECT_EQ(panels(), QStringList({"Zaliczanie automatyczne", "Punkty z listy, Dystans: 500,0 mm",
+    EXPECT_EQ(panels(), QStringList({"Zaliczanie automatyczne", "Punkty z listy, Dystans: 19,685 in",
                                      "Liczba cykli w serii: 3", "Liniowe-Jednokierunkowy", QString::fromUtf8("Stop po każdym cyklu")}));
     f->LengthUnit = 0;
+    Control<QPushButton>(f, "ButtonPozMainMenu")->click();
+    Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
+    EXPECT_EQ(panels()[1], "Punkty z listy, Dystans: 500,0 mm");
 
     // Straightness with the deflection method.
     f->StraightnessMethod = 1;
@@ -140,6 +144,50 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
     EXPECT_EQ(int(f->ShownPage()), 4);
     EXPECT_TRUE(Notebook(f)->currentWidget()->findChildren<QStatusBar*>().isEmpty());
+}
+
+// In English and inch units the straightness page's box and summary read English and name the
+// unit of what they show: the angle in seconds, the position of the two-axis detector and the
+// base length in inches.
+TEST_F(ParameterSummaryWindow, StraightnessBoxAndSummaryInEnglishAndInches) {
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Vkm30.EN", dir.filePath("Vkm30.EN")));
+    platform::appRegistry().writeString(kLanguageChoiceKey, kLanguageChoiceValue, "EN");
+    startWindow();
+    f->LengthUnit = 1;
+    f->BaseLength = 100;
+    f->StraightnessPointCount = 5;
+    f->StatisticsMethod = 0;
+    const struct {
+        uint8_t method;
+        const char* unit;       // LabelJedProsto, the unit of the angle or the deflection
+        const char* position;   // Label38, the unit of the detector's position
+        const char* base;       // panel 1
+    } cases[] = {
+        {0, "sec", nullptr, "Base length: 3.937 in"},
+        {1, "µm", nullptr, "Distance between points: 3.937 in"},
+        {2, nullptr, "in", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.method));
+        f->StraightnessMethod = c.method;
+        Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
+        ASSERT_EQ(int(f->ShownPage()), 3);
+        const QWidget* box = Control(f, "Panel2OsWar");
+        auto* unit = Control<QLabel>(f, "LabelJedProsto");
+        auto* position = Control<QLabel>(f, "Label38");
+        EXPECT_EQ(unit->isVisibleTo(box), c.unit != nullptr);
+        if (c.unit) EXPECT_EQ(unit->text(), QString::fromUtf8(c.unit));
+        EXPECT_EQ(position->isVisibleTo(box), c.position != nullptr);
+        if (c.position) EXPECT_EQ(position->text(), QString::fromUtf8(c.position));
+        EXPECT_EQ(panels()[1], QString::fromUtf8(c.base));
+        Control<QPushButton>(f, "ButtonPozMainMenu")->click();
+    }
+    // Millimetres: the base length in whole millimetres.
+    f->LengthUnit = 0;
+    f->StraightnessMethod = 0;
+    Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
+    EXPECT_EQ(panels()[1], "Base length: 100 mm");
+    EXPECT_EQ(Control<QLabel>(f, "Label38")->text(), "mm");
 }
 
 TEST_F(ParameterSummaryWindow, ChangedOptionsShowAtOnce) {

@@ -340,14 +340,16 @@ TEST_F(CompensationTablesTest, FullDiskKeepsThePreviousTable) {
 TEST(CompTableSaveDialog, ProposesTheMeasurementFileName) {
     struct {
         const char* caption;
+        uint8_t format;
         const char* proposed;
     } cases[] = {
-        {"Pozycjonowanie - FUS25_123_X.dt2", "FUS25_123_X"},
-        {"Pozycjonowanie - os.x.dt2", "os.x"},
-        {"Pozycjonowanie", ""},  // no file yet
+        // The format's name follows: never the name the text export proposes for the file.
+        {"Pozycjonowanie - FUS25_123_X.dt2", ctfLinear, "FUS25_123_X_Linear"},
+        {"Pozycjonowanie - os.x.dt2", ctfFanuc, "os.x_Fanuc"},
+        {"Pozycjonowanie", ctfSiemens, "Siemens"},  // no file yet
     };
     for (const auto& c : cases) {
-        const FileDialogSettings s = CompTableSaveDialog(c.caption, "Pozycjonowanie", "/dane/poz");
+        const FileDialogSettings s = CompTableSaveDialog(c.caption, "Pozycjonowanie", "/dane/poz", c.format);
         EXPECT_EQ(s.FileName, c.proposed) << c.caption;
         EXPECT_EQ(s.InitialDir, "/dane/poz");
         EXPECT_EQ(s.Filter, "Tabela kompensacji (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*");

@@ -132,7 +132,8 @@ void TForm_Gcodes::BitBtn1Click() {
     s.FileName = QStringLiteral("Gcodes.txt");
     // The root of the system drive there; here the user's home, which can be written.
     s.InitialDir = QDir::homePath();
-    s.Filter = QStringLiteral("Gcodes (*.txt)|*.txt|") + Msg(QStringLiteral("stAllFiles")) + QStringLiteral(" (*.*)|*.*");
+    s.Filter = TranslateString(QStringLiteral("stPlikiGcode"), QStringLiteral("Programy G-code")) +
+               QStringLiteral(" (*.txt)|*.txt|") + Msg(QStringLiteral("stAllFiles")) + QStringLiteral(" (*.*)|*.*");
     s.FilterIndex = 1;
     s.DefaultExt = QStringLiteral(".txt");
     const auto chosen = RunFileDialog(this, s, true);

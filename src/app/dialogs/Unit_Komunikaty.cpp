@@ -193,12 +193,14 @@ void TKomunikaty::SetMeasureEnabled(bool on) { Button1->setEnabled(on); }
 
 void TKomunikaty::KoniecPrzerwaniaLadowanieP(bool loadFailed, const QString& loadProgramMessage) {
     if (!sink_->SerialLink() && sink_->ReadCardDataPort() != 'c' && !loadProgramMessage.isEmpty()) {
-        sink_->SetStatusText(
-            QString::fromUtf8("Błąd nr 002. Wysłano program, ale karta nie wystawiła gotowości!"));
-        sink_->ShowErrorMessage(QString::fromUtf8("Błąd nr 002. Zła konfiguracja karty pomiarowej!"));
+        sink_->SetStatusText(TranslateString(
+            QStringLiteral("stBlad002Gotowosc"), QString::fromUtf8("Błąd nr 002. Wysłano program, ale karta nie wystawiła gotowości!")));
+        sink_->ShowErrorMessage(TranslateString(QStringLiteral("stBlad002Karta"),
+                                                QString::fromUtf8("Błąd nr 002. Zła konfiguracja karty pomiarowej!")));
     } else if (!loadFailed) {
         sink_->LinkState().InterfaceError = false;
-        sink_->AppendServiceLog(QString::fromUtf8("Program załadowany"));
+        sink_->AppendServiceLog(
+            TranslateString(QStringLiteral("stProgramZaladowany"), QString::fromUtf8("Program załadowany")));
         sink_->SetStatusText(QString());
     }
     if (sink_->MainPage() != int(::MainPage::Serwis)) sink_->ShowMainPage(int(::MainPage::MenuGlowne));

@@ -17,6 +17,7 @@
 #include "app/pages/PageControls.h"
 #include "app/pages/PointStoreWidgets.h"
 #include "app/pages/PositioningPage.h"
+#include "app/rules/ParameterSummary.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/dialogs/ZrWsDlg.h"
@@ -283,9 +284,12 @@ void PositioningPage::ShowStraightnessEntry(int method) {
     SetChartLegendVisible(wykres, false);
     NotebookButton->setCurrentIndex(0);
     HideValueLabels();
-    LabelJedProsto->setText(method == 0 ? QStringLiteral("sek") : QStringLiteral("µm"));
-    // With the two-axis detector the reading is the position along the axis, in mm.
+    LabelJedProsto->setText(summary::StraightnessUnitCaption(uint8_t(method)));
+    // With the two-axis detector the reading is the position along the axis, in the length
+    // unit; otherwise it is the angle or the deflection, and only their unit is shown.
     LabelJedProsto->setVisible(method != 2);
+    Label38->setText(calls_.Values().LengthUnit == 1 ? QStringLiteral("in") : QStringLiteral("mm"));
+    Label38->setVisible(method == 2);
     ScrollBar16Change();
 
     setTitle(WykresOsY, Msg("stPomiarProsto") + QStringLiteral(" - ") + Msg("stOsPionowa") + QStringLiteral(" |"));

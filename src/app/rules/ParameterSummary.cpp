@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundations/FR_Utils.h"
 #include "foundations/NumberFormat.h"
 #include "foundations/ProgramMessages.h"
 
@@ -25,11 +26,6 @@ QString labelled(const QString& label, const QString& value) {
     return label + (label.endsWith(u':') ? QStringLiteral(" ") : QStringLiteral(": ")) + value;
 }
 
-// Rounded to a whole number, ties to even; a value that is no finite number shows as 0.
-QString wholeNumber(double v) {
-    if (!std::isfinite(v) || std::abs(v) > 9.0e15) return QStringLiteral("0");
-    return QString::number(static_cast<long long>(std::nearbyint(v)));
-}
 
 std::array<QString, 5> positioningTexts(const SummaryInput& in) {
     std::array<QString, 5> p;
@@ -39,7 +35,7 @@ std::array<QString, 5> positioningTexts(const SummaryInput& in) {
         // An empty list has no distance to show.
         if (in.lastTarget && std::isfinite(*in.lastTarget))
             p[1] += QStringLiteral(", ") + Msg(QStringLiteral("stDystans")) + QStringLiteral(": ") +
-                    foundations::formatFixed(*in.lastTarget, 5, 1, in.decimalSeparator) + QStringLiteral(" mm");
+                    SummaryLength(*in.lastTarget, 1, in.lengthUnit, in.decimalSeparator);
     } else {
         p[1] = Msg(QStringLiteral("stPunktyAuto"));
     }
@@ -62,7 +58,7 @@ std::array<QString, 5> positioningTexts(const SummaryInput& in) {
 std::array<QString, 5> straightnessTexts(const SummaryInput& in) {
     std::array<QString, 5> p;
     const QString points = labelled(Msg(QStringLiteral("stLiczbaPunktow")), QString::number(in.straightnessPointCount));
-    const QString base = wholeNumber(in.baseLength) + QStringLiteral(" mm");
+    const QString base = SummaryLength(in.baseLength, 0, in.lengthUnit, in.decimalSeparator);
     switch (in.straightnessMethod) {
     case 0:
         p[0] = Msg(QStringLiteral("stMetodaKatowa"));
@@ -89,7 +85,18 @@ std::array<QString, 5> MeasurementParameterTexts(const SummaryInput& in) {
 }
 
 QString StraightnessUnitCaption(uint8_t straightnessMethod) {
-    return straightnessMethod == 0 ? QStringLiteral("sek") : QStringLiteral("µm");
+    return straightnessMethod == 0 ? TranslateString(QStringLiteral("stSek"), QStringLiteral("sek")) : QStringLiteral("µm");
+}
+
+QString SummaryLength(double mm, int decimalsMm, int32_t lengthUnit, QChar separator) {
+    const bool inch = lengthUnit == 1;
+    double v = inch ? mm * kMmToInch : mm;
+    // A value that is no finite number shows as 0.
+    if (!std::isfinite(v) || std::abs(v) > 9.0e15) v = 0.0;
+    // Whole millimetres round ties to even, as the stored base length does.
+    const QString number = !inch && decimalsMm == 0 ? QString::number(static_cast<long long>(std::nearbyint(v)))
+                                                    : foundations::formatFixed(v, inch ? 15 : 5, inch ? 3 : decimalsMm, separator);
+    return number + (inch ? QStringLiteral(" in") : QStringLiteral(" mm"));
 }
 
 bool ZeroLineShown(double leftMinimum, double leftMaximum) { return leftMaximum > 0.0 && leftMinimum < 0.0; }

@@ -33,13 +33,19 @@ struct SummaryInput {
     uint8_t statisticsMethod = 0;
     QStringList statisticsMethodNames;
     QChar decimalSeparator = u'.';
+    int32_t lengthUnit = 0;  // lengths shown in 0 mm, 1 inch
 };
 
 // The five panels of StatusBar1, panel 0 first.
 std::array<QString, 5> MeasurementParameterTexts(const SummaryInput& in);
 
-// The unit of the straightness readout: "sek" for the angular method, "µm" otherwise.
+// The unit of the straightness readout: "sek" (translated) for the angular method, "µm" otherwise.
 QString StraightnessUnitCaption(uint8_t straightnessMethod);
+
+// A length kept in mm as the summary shows it, with its unit: in mm rounded to a whole number
+// (decimalsMm 0, the base length) or fixed-point with precision 5 and decimalsMm decimals (a
+// target); in inches with three decimals.
+QString SummaryLength(double mm, int decimalsMm, int32_t lengthUnit, QChar separator);
 
 // The zero line is drawn only when the value axis runs from below zero to above it.
 bool ZeroLineShown(double leftMinimum, double leftMaximum);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundations/FR_Utils.h"
+#include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "platform/widgets/Chart.h"
 #include "platform/widgets/ChartSeries.h"
@@ -20,7 +22,8 @@ QString ExportFileName(const QString& windowCaption, const QString& modeCaption)
 
 FileDialogSettings ExportDialogSettings(const QString& fileName, const QString& initialDir) {
     FileDialogSettings s;
-    s.Filter = QStringLiteral("Dokumenty tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*");
+    s.Filter = TranslateString(QStringLiteral("stDokumentyTekstowe"), QStringLiteral("Dokumenty tekstowe")) +
+               QStringLiteral(" (*.txt)|*.txt|") + Msg(QStringLiteral("stAllFiles")) + QStringLiteral(" (*.*)|*.*");
     s.FilterIndex = 1;
     s.FileName = fileName;
     s.DefaultExt = QStringLiteral(".txt");

@@ -288,7 +288,7 @@ ReadoutView ButtonTypPomiaruClick(IModeHost& h) {
         v.VelocityLabelShown = false;
         v.LengthLabelShown = true;
         head::ReadoutAngle(h);
-        v.LengthLabel = "sek";
+        v.LengthLabel = TranslateString(QStringLiteral("stSek"), QStringLiteral("sek"));
         v.Decimals = prec[9];
         break;
     case 8:

@@ -185,8 +185,6 @@ void TMainForm::Parts::MenuCommandParts::Connect() {
 
 void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
     if (f_.PositioningCycles->Count() == 0 || (*f_.PositioningCycles)[0].Punkt.Count() == 0) return;
-    FileDialogSettings dialog =
-        evaluation::CompTableSaveDialog(f_.windowTitle(), f_.ModeCaptions[kModePositioning], f_.PositioningDir);
     // The choices are the settings' ("CTFormat", "CTSys", "CTAxis", "BasePoint"): the dialog
     // opens on the last ones, and a cancelled dialog is remembered as format 5 with the rest kept.
     evaluation::CompTableChoice choice{f_.CompTableFormat, f_.CompTableSystem, f_.CompTableAxis, f_.CompTableBasePoint};
@@ -195,6 +193,8 @@ void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
     f_.CompTableSystem = choice.System;
     f_.CompTableAxis = choice.Axis;
     f_.CompTableBasePoint = choice.BasePoint;
+    const FileDialogSettings dialog = evaluation::CompTableSaveDialog(
+        f_.windowTitle(), f_.ModeCaptions[kModePositioning], f_.PositioningDir, f_.CompTableFormat);
     const std::optional<QString> chosen = RunFileDialog(&f_, dialog, true);
     if (!chosen) return;
     QString name = *chosen;

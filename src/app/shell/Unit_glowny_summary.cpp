@@ -81,6 +81,7 @@ summary::SummaryInput TMainForm::SummaryParts::ParameterSummaryInput() const {
     in.statisticsMethod = f_.StatisticsMethod;
     in.statisticsMethodNames = f_.Names.StatisticsMethodNames;
     in.decimalSeparator = foundations::systemDecimalSeparator();
+    in.lengthUnit = f_.LengthUnit;
     return in;
 }
 
