@@ -31,7 +31,19 @@ QString CannotOpenFileMessage(const QString& FileName) {
 }
 
 QString UserFileReadFailure(const QString& FileName, const platform::FileRead& read) {
-    if (read.status == platform::FileRead::NotRegular || read.reason.isEmpty()) return CannotOpenFileMessage(FileName);
+    if (read.status == platform::FileRead::NotRegular)
+        return CannotOpenFileMessage(FileName) + QLatin1Char('\n') + FileReadReason(FileName, read);
+    if (read.reason.isEmpty()) return CannotOpenFileMessage(FileName);
+    return read.reason;
+}
+
+QString FileReadReason(const QString& FileName, const platform::FileRead& read) {
+    if (read.status == platform::FileRead::NotRegular) {
+        if (QFileInfo(FileName).isDir())
+            return TranslateString(QStringLiteral("stToFolder"), QString::fromUtf8("To jest folder, a nie plik."));
+        return TranslateString(QStringLiteral("stNieZwyklyPlik"),
+                               QString::fromUtf8("To nie jest zwykły plik (potok, urządzenie lub gniazdo), więc program go nie czyta."));
+    }
     return read.reason;
 }
 
@@ -63,7 +75,7 @@ void writeMeasurement(const QString& FileName, const TMeasurementHeader& Header,
 QByteArray readWholeFile(const QString& FileName, qint64 maxBytes = -1) {
     platform::FileRead r = platform::ReadRegularFile(FileName, maxBytes);
     if (r.status == platform::FileRead::TooLarge) throw MeasurementFileTooLarge();
-    if (!r.ok()) throw MeasurementFileError(UserFileReadFailure(FileName, r));
+    if (!r.ok()) throw MeasurementFileUnreadable(FileReadReason(FileName, r));
     return std::move(r.bytes);
 }
 
@@ -219,7 +231,7 @@ void LoadFlatnessFile(TCykl& Lines, const QString& FileName, int32_t& HLines, ui
 void LoadFftFile(const QString& FileName, QByteArray& Samples, TMeasurementHeader& Header) {
     // Only the samples are read, however long the file is.
     platform::FileRead read = platform::ReadRegularFileStart(FileName, TMeasurementHeader::Size + kFftSampleBytes);
-    if (!read.ok()) throw MeasurementFileError(UserFileReadFailure(FileName, read));
+    if (!read.ok()) throw MeasurementFileUnreadable(FileReadReason(FileName, read));
     Reader r(std::move(read.bytes));
     if (r.bytes.size() - TMeasurementHeader::Size < kFftSampleBytes)
         throw foundations::StreamReadError("vibration file too short");
@@ -257,9 +269,17 @@ std::optional<QString> LoadMeasurementFile(MeasurementData& Data, const QString&
     } catch (const MeasurementFileTooLarge& e) {
         LoadFailureReset(Data, Mode);
         return CannotOpenFileMessage(FileName) + QLatin1Char('\n') + e.message();
+    } catch (const MeasurementFileUnreadable& e) {
+        LoadFailureReset(Data, Mode);
+        QString reason = e.message();
+        if (reason.isEmpty()) reason = TranslateString(QStringLiteral("stBladOdczytu"), QString::fromUtf8("Błąd odczytu."));
+        return CannotOpenFileMessage(FileName) + QLatin1Char('\n') + reason;
     } catch (const std::exception&) {
         LoadFailureReset(Data, Mode);
-        return CannotOpenFileMessage(FileName);
+        return CannotOpenFileMessage(FileName) + QLatin1Char('\n') +
+               FillPlaceholder(TranslateString(QStringLiteral("stNiePlikPomiarowy"),
+                                               QString::fromUtf8("Plik jest uszkodzony albo nie jest plikiem pomiarowym %s.")),
+                               MeasurementFileExtension(Mode));
     }
 }
 

@@ -29,9 +29,18 @@ struct FileRead;
 
 // "Nie można otworzyć pliku %s" with the name.
 QString CannotOpenFileMessage(const QString& FileName);
-// What to say of a user's file that could not be read: the system's reason, or the "cannot
-// open" message for a file that is no regular file.
+// What to say of a user's file that could not be read: the system's reason, or for a file that
+// is no regular file the "cannot open" message and why.
 QString UserFileReadFailure(const QString& FileName, const platform::FileRead& read);
+
+// A file that could not be read at all; what() says why (a folder, a fifo or device, the
+// system's reason), without the "cannot open" line.
+struct MeasurementFileUnreadable : MeasurementFileError {
+    explicit MeasurementFileUnreadable(const QString& reason) : MeasurementFileError(reason) {}
+};
+// Why a file could not be read: a folder, a fifo or device (not opened, so nothing waits on
+// it), or the system's reason.
+QString FileReadReason(const QString& FileName, const platform::FileRead& read);
 
 // A file holding more than a run of this program can make: refused before it is read whole,
 // with its own reason shown after the "cannot open" message.
@@ -120,8 +129,9 @@ struct MeasurementData {
 };
 
 // Reads the file of the given type into Data. nullopt on success; otherwise the message to
-// show ("Nie można otworzyć pliku %s", with the limits of a run on a further line for a file
-// too large), after LoadFailureReset has been applied.
+// show: "Nie można otworzyć pliku %s" and, on a further line, why (the file could not be read
+// and for what reason, it holds more than a run, or its contents are no measurement of the
+// type), after LoadFailureReset has been applied.
 std::optional<QString> LoadMeasurementFile(MeasurementData& Data, const QString& FileName,
                                            int Mode);
 // What a failed open leaves: positioning and straightness data are emptied, the flatness lines

@@ -2,6 +2,8 @@
 // answered by the test, the save question, damaged files, recent files, the command line and
 // the target points editor.
 #include <QAction>
+#include <cerrno>
+#include <cstring>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -445,16 +447,42 @@ TEST_F(MainFilesTest, CommandLineRunFillsTheDeviationGridAsTheMenuDoes) {
 
 TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn) {
     startWindow();
-    // A fifo: refused at once as a file that cannot be opened, the window on its page.
+    // A fifo: refused at once as a file that cannot be opened, and why, the window on its page.
     testsupport::FifoFile fifo(path("fifo.dt2"));
     ASSERT_TRUE(fifo.Made());
     f->CommandLineFile = path("fifo.dt2");
     linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_FALSE(fifo.Unblocked()) << "the window waited in the fifo";
-    EXPECT_EQ(messageCount(QString::fromUtf8("Nie można otworzyć pliku ") + path("fifo.dt2")), 1);
+    EXPECT_EQ(messageCount(QString::fromUtf8("Nie można otworzyć pliku ") + path("fifo.dt2") +
+                           QString::fromUtf8("\nTo nie jest zwykły plik (potok, urządzenie lub gniazdo), więc program go nie czyta.")),
+              1);
     EXPECT_EQ(f->MeasurementMode, 0);
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0]);
+
+    // A folder, a file of garbage and one that is not there: each says why on its second line.
+    ASSERT_TRUE(QDir().mkpath(path("folder.dt2")));
+    {
+        QFile garbage(path("garbage.dt3"));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a measurement at all");
+    }
+    const struct {
+        const char* name;
+        QString why;
+    } unreadable[] = {
+        {"folder.dt2", QString::fromUtf8("To jest folder, a nie plik.")},
+        {"garbage.dt3", QString::fromUtf8("Plik jest uszkodzony albo nie jest plikiem pomiarowym .dt3.")},
+        {"missing.dt6", QString::fromLocal8Bit(std::strerror(ENOENT))},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        f->CommandLineFile = path(c.name);
+        linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QString::fromUtf8("Nie można otworzyć pliku ") + path(c.name) + u'\n' + c.why);
+    }
 
     // More points than a run makes: the usual line, then why; the run in the window is emptied.
     const QString limits = QString::fromUtf8("\nPlik zawiera więcej, niż może zmierzyć program: "

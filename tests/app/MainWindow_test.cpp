@@ -464,6 +464,9 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
     reg.writeString(points, "Point number", "2147483647");
     reg.writeString(points, "Point numberPK", "-2147483648");
     reg.writeString(options, "FFTCzas", "-1");
+    // Texts that cannot be read as numbers are said the same way.
+    reg.writeString(points, "Error Window", "nan");
+    reg.writeString(QString(kSettingsKey) + "\\StartPoint", "Start Point", "1e308");
     writeProgramFile("in-the-way", "a file, not a folder");
     const QString impossible = dir.filePath("in-the-way/Pozycjonowanie/");
     reg.writeString(QString(kSettingsKey) + "\\Directory", "Poz Dir", impossible);
@@ -475,6 +478,8 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
     EXPECT_EQ(f->PointNumber, 500);
     EXPECT_EQ(f->PointNumberPK, 2);
     EXPECT_EQ(f->FftSignalIndex, 0);
+    EXPECT_EQ(f->ErrorWindow, 1000);
+    EXPECT_EQ(f->StartPoint, 0.0);
     EXPECT_EQ(f->PositioningDir, f->ProgramDir + "Pozycjonowanie/");
     EXPECT_TRUE(QFileInfo(f->PositioningDir).isDir());
     EXPECT_EQ(f->VelocityDir, dir.filePath("unplugged/Predkosc/"));  // only missing: kept
@@ -482,8 +487,10 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
     const QString said = QString::fromUtf8(
         "Zapisane ustawienia poza zakresem zostały zastąpione:\n"
         "\"Point number\": 2147483647 → 500\n"
+        "\"Error Window\": nan → 1000\n"
         "\"Point numberPK\": -2147483648 → 2\n"
         "\"FFTCzas\": -1 → 0\n"
+        "\"Start Point\": 1e308 → 0\n"
         "\"Poz Dir\": %1 → %2").arg(impossible, f->ProgramDir + "Pozycjonowanie/");
     auto settingsMessages = [&] {
         return std::count_if(messages.begin(), messages.end(),

@@ -63,6 +63,7 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     auto* grid = Control<QTableWidget>(&f, "CyklGrid");
     ASSERT_EQ(grid->rowCount(), 12);
     EXPECT_EQ(grid->item(0, 0)->text(), f.PointColumnCaption);
+    EXPECT_EQ(grid->item(0, 1)->text(), f.DistanceColumnCaption + " [mm]");
     EXPECT_EQ(grid->item(0, 4)->text(), "Da [mm]");
     for (int r = 1; r <= 11; ++r) EXPECT_EQ(grid->item(r, 0)->text(), QString::number(r - 1));
     // 100 mm and 3 µm: 100.003 with the system's separator (Polish here).
@@ -71,6 +72,19 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     EXPECT_EQ(grid->item(11, 4)->text(), "100,003");
     EXPECT_EQ(grid->item(11, 5)->text(), "99,999");  // -1.25 µm, rounded to 3 decimals
     EXPECT_EQ(grid->columnWidth(0), 80);
+
+    // In inch units the positions are in inches, and their headings say so.
+    f.LengthUnit = 1;
+    Control<QPushButton>(&f, "ButtonTabelaBledu1")->click();
+    f.Commands().TabelaPomiarow->trigger();
+    EXPECT_EQ(grid->item(0, 1)->text(), f.DistanceColumnCaption + " [in]");
+    EXPECT_EQ(grid->item(0, 4)->text(), "Da [in]");
+    EXPECT_EQ(grid->item(0, 5)->text(), "Dr [in]");
+    EXPECT_EQ(grid->item(11, 1)->text(), "3,93701");
+    EXPECT_EQ(grid->item(11, 2)->text(), "3,000");  // deviations stay in µm
+    EXPECT_EQ(grid->item(11, 4)->text(), "3,93713");
+    f.LengthUnit = 0;
+    f.Commands().TabelaPomiarow->trigger();
 
     // "&Wykres": back to the chart, the menu's Start as the page's start button is.
     Control<QPushButton>(&f, "ButtonTabelaBledu1")->click();

@@ -219,7 +219,9 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
     }
     setFileDialogHook([&](const FileDialogSettings& s, bool save) -> std::optional<QString> {
         EXPECT_FALSE(save);
-        EXPECT_TRUE(s.Filter.contains(".dta")) << s.Filter.toStdString();
+        // The text files by their own name, not by the name of the ".dt2" measurement files.
+        EXPECT_TRUE(s.Filter.startsWith(QString::fromUtf8("Tekstowe pliki pozycjonowania (*.dta)|*.dta|"))) << s.Filter.toStdString();
+        EXPECT_NE(s.Filter.section(" (", 0, 0), f.ModeFilters[kModePositioning].section(" (", 0, 0));
         return file;
     });
     // Unsaved data: the import asks first; No lets it go on.

@@ -181,7 +181,8 @@ TEST_F(ProstopaTest, DamagedFileOrCancelKeepsWhatIsShown) {
     load(f, f.BWczytaj1, cut);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].type, TMsgDlgType::mtError);
-    EXPECT_EQ(messages[0].text, QString::fromUtf8("Nie można otworzyć pliku ") + cut);
+    EXPECT_EQ(messages[0].text, QString::fromUtf8("Nie można otworzyć pliku ") + cut +
+                                    QString::fromUtf8("\nPlik jest uszkodzony albo nie jest plikiem pomiarowym .dt4."));
     EXPECT_EQ(f.LPlik1->text(), "x.dt4");
     EXPECT_EQ(f.KatNachyl1->text(), "20,63");
     EXPECT_EQ(f.Series1->Count(), 5);

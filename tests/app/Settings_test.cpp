@@ -253,6 +253,14 @@ TEST_F(SettingsTest, NumbersOutsideTheirControlsAreClampedAndListed) {
         {"Options", "TemperaturaOdn", "-3000", "-2722"},
         {"Options", "DefCisn", "0x7fffffff", "10600"},
         {"Options", "DefTempAir", "4001", "4000"},
+        // Texts that are no number take the default (a start point: 0), and are listed too.
+        {"Service Parameter", "Move detect", "nan", "40"},
+        {"Options", "CycleNumber", "abc", "2"},
+        {"Options", "StopAfterCycle", "true", "1"},
+        {"Options", "PozMetode", "", "0"},
+        {"StartPoint", "Start Point", "1e308", "0"},
+        {"StartPoint", "Start PointPK", "nan", "0"},
+        {"StartPoint", "Start PointDisp", "-12,5", nullptr},  // a start point it can hold
     };
     for (const Case& c : cases) put(c.section, c.name, c.stored);
     platform::Registry r(path);
@@ -272,6 +280,9 @@ TEST_F(SettingsTest, NumbersOutsideTheirControlsAreClampedAndListed) {
     EXPECT_DOUBLE_EQ(s.BaseLength, 0.001);
     EXPECT_DOUBLE_EQ(s.ReferenceTemperature, -27.22);
     EXPECT_DOUBLE_EQ(s.DefaultPressure, 1060.0);
+    EXPECT_EQ(s.MoveDetectThreshold, 40);
+    EXPECT_EQ(s.StartPoint, 0.0);
+    EXPECT_DOUBLE_EQ(s.StartPointDisp, -12.5);
 
     // What the dialogs can store reads back without a word.
     TSettings defaults;

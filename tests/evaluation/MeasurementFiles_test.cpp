@@ -273,7 +273,9 @@ TEST_F(MeasurementFilesTest, FailedOpenTakesTheFailurePathOfEachType) {
     for (int mode = 0; mode < 6; ++mode) {
         const auto err = LoadMeasurementFile(d, path("bad"), mode);
         ASSERT_TRUE(err.has_value());
-        EXPECT_EQ(*err, QString::fromUtf8("Nie można otworzyć pliku %1").arg(path("bad")));
+        // The usual line, then why: no measurement of the type.
+        EXPECT_EQ(*err, QString::fromUtf8("Nie można otworzyć pliku %1\nPlik jest uszkodzony albo nie jest plikiem pomiarowym %2.")
+                            .arg(path("bad"), MeasurementFileExtension(mode)));
     }
     EXPECT_EQ(d.PositioningCycles.Count(), 0);
     EXPECT_EQ(d.VelocitySamples.Count(), 1);
@@ -358,7 +360,8 @@ TEST_F(MeasurementFilesTest, MoreCyclesOrPointsThanARunMakesAreRefused) {
 TEST_F(MeasurementFilesTest, AFifoIsRefusedLikeAFileThatCannotBeOpened) {
     testsupport::FifoFile fifo(path("fifo"));
     ASSERT_TRUE(fifo.Made());
-    const QString cannotOpen = QString::fromUtf8("Nie można otworzyć pliku %1").arg(path("fifo"));
+    const QString cannotOpen = QString::fromUtf8("Nie można otworzyć pliku %1\nTo nie jest zwykły plik (potok, urządzenie "
+                                                 "lub gniazdo), więc program go nie czyta.").arg(path("fifo"));
     MeasurementData d;
     for (int mode = 0; mode < 6; ++mode) EXPECT_EQ(LoadMeasurementFile(d, path("fifo"), mode), cannotOpen) << mode;
     TPunkt list;

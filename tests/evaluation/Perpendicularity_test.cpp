@@ -233,7 +233,8 @@ TEST_F(PerpendicularityFiles, DamagedFileKeepsBothAxes) {
         SCOPED_TRACE(bad.toStdString());
         const auto err = e.LoadAxis(0, bad);
         ASSERT_TRUE(err);
-        EXPECT_EQ(*err, QString::fromUtf8("Nie można otworzyć pliku ") + bad);
+        // The usual line, and why on the next.
+        EXPECT_TRUE(err->startsWith(QString::fromUtf8("Nie można otworzyć pliku ") + bad + u'\n')) << err->toStdString();
         EXPECT_EQ(e.axis(0).points.Count(), 5);
         EXPECT_NEAR(e.axis(0).angle, 20.6264799, 1e-6);
         EXPECT_EQ(e.axis(1).points.Count(), 5);

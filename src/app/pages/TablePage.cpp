@@ -78,8 +78,8 @@ QWidget* TablePage::Build() {
     return page;
 }
 
-void TablePage::Fill(const TPunkt& cycle, const QStringList& headings) {
-    const std::vector<MeasurementTableRow> rows = MeasurementTableRows(cycle, foundations::systemDecimalSeparator());
+void TablePage::Fill(const TPunkt& cycle, const QStringList& headings, int32_t lengthUnit) {
+    const std::vector<MeasurementTableRow> rows = MeasurementTableRows(cycle, foundations::systemDecimalSeparator(), lengthUnit);
     CyklGrid->clearContents();
     CyklGrid->setRowCount(int(rows.size()) + 1);
     for (int c = 0; c < 6; ++c) CyklGrid->setItem(0, c, new QTableWidgetItem(headings.value(c)));

@@ -25,7 +25,8 @@ public:
 
     QWidget* Build();
     // Row 0 the headings, row i + 1 point i of the cycle; column widths from the client width.
-    void Fill(const TPunkt& cycle, const QStringList& headings);
+    // The cycle's points with positions in the length unit (0 mm, 1 inch).
+    void Fill(const TPunkt& cycle, const QStringList& headings, int32_t lengthUnit);
 
     // --- handlers ---
     void ButtonTabelaBledu1Click();

@@ -8,14 +8,27 @@
 #include "evaluation/PointLists.h"
 #include "foundations/NumberFormat.h"
 
-std::vector<MeasurementTableRow> MeasurementTableRows(const TPunkt& cycle, QChar separator) {
+namespace {
+
+constexpr double kMmToInch = 0.03937007874015748;
+
+QString unitCaption(int32_t lengthUnit) { return lengthUnit == 1 ? QStringLiteral(" [in]") : QStringLiteral(" [mm]"); }
+
+}  // namespace
+
+std::vector<MeasurementTableRow> MeasurementTableRows(const TPunkt& cycle, QChar separator, int32_t lengthUnit) {
+    const bool inch = lengthUnit == 1;
     auto num = [separator](double v) { return foundations::formatFixed(v, 10, 3, separator); };
+    // A micrometre still shows in inches.
+    auto length = [separator, inch](double mm) {
+        return inch ? foundations::formatFixed(mm * kMmToInch, 10, 5, separator) : foundations::formatFixed(mm, 10, 3, separator);
+    };
     std::vector<MeasurementTableRow> rows;
     rows.reserve(size_t(std::max(0, cycle.Count())));
     for (int i = 0; i < cycle.Count(); ++i) {
         const TPunktItem& p = cycle[i];
-        rows.push_back({QString::number(i), num(p.Dystans), num(p.Xa), num(p.Xr), num(p.Xa * 0.001 + p.Dystans),
-                        num(p.Xr * 0.001 + p.Dystans)});
+        rows.push_back({QString::number(i), length(p.Dystans), num(p.Xa), num(p.Xr), length(p.Xa * 0.001 + p.Dystans),
+                        length(p.Xr * 0.001 + p.Dystans)});
     }
     return rows;
 }
@@ -53,9 +66,10 @@ int MeasurementTableNeededWidth(int headingWidth, int widestValueWidth) {
 
 int MeasurementTableTextX(int left, int right, int textWidth) { return right - textWidth - (right - left) / 3; }
 
-QStringList MeasurementTableHeadings(const QString& pointCaption, const QString& distanceCaption) {
-    return {pointCaption, distanceCaption, QStringLiteral("Xa [µm]"), QStringLiteral("Xr [µm]"),
-            QStringLiteral("Da [mm]"), QStringLiteral("Dr [mm]")};
+QStringList MeasurementTableHeadings(const QString& pointCaption, const QString& distanceCaption, int32_t lengthUnit) {
+    const QString unit = unitCaption(lengthUnit);
+    return {pointCaption, distanceCaption + unit, QStringLiteral("Xa [µm]"), QStringLiteral("Xr [µm]"),
+            QStringLiteral("Da") + unit, QStringLiteral("Dr") + unit};
 }
 
 QString DefaultPositioningListPath(const QString& programDir) {

@@ -11,8 +11,10 @@
 // One data row of the table: number, target, Xa, Xr, measured forward and backward position.
 using MeasurementTableRow = std::array<QString, 6>;
 
-// The data rows of one cycle (row i shows point i), numbers with the given decimal separator.
-std::vector<MeasurementTableRow> MeasurementTableRows(const TPunkt& cycle, QChar separator);
+// The data rows of one cycle (row i shows point i), numbers with the given decimal separator;
+// the target and the measured positions in the length unit (0 mm with 3 decimals, 1 inch with
+// 5), the deviations in µm with 3 decimals.
+std::vector<MeasurementTableRow> MeasurementTableRows(const TPunkt& cycle, QChar separator, int32_t lengthUnit);
 
 // Column 0 is 80 pixels wide; the other five share the rest of the client width equally. A
 // column that needs more than that (`needed`: its heading or its widest value would be cut)
@@ -27,8 +29,9 @@ int MeasurementTableNeededWidth(int headingWidth, int widestValueWidth);
 // Where a data row's text starts: it ends one third of the cell width before the right edge.
 int MeasurementTableTextX(int left, int right, int textWidth);
 
-// The headings: the translated point and distance captions, then the fixed unit columns.
-QStringList MeasurementTableHeadings(const QString& pointCaption, const QString& distanceCaption);
+// The headings: the translated point caption, the distance caption with its unit, then the
+// deviations in µm and the measured positions in the length unit.
+QStringList MeasurementTableHeadings(const QString& pointCaption, const QString& distanceCaption, int32_t lengthUnit);
 
 // The default point lists next to the program: "defp.dtp" (positioning) and "defp.dtk" (angular).
 QString DefaultPositioningListPath(const QString& programDir);

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <QFile>
 
+#include "evaluation/TargetPoints.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/ProgramMessages.h"
 #include "platform/Registry.h"
@@ -19,28 +21,53 @@ namespace {
 
 QString section(const char* name) { return QString(kSettingsKey) + '\\' + QLatin1String(name); }
 
+std::optional<int32_t> settingsInt(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (t.startsWith("0x", Qt::CaseInsensitive)) {
+        const QString digits = t.mid(2);
+        if (digits.isEmpty() || digits.size() > 8) return std::nullopt;
+        const uint v = digits.toUInt(&ok, 16);
+        return ok ? std::optional<int32_t>(static_cast<int32_t>(v)) : std::nullopt;
+    }
+    const int v = t.toInt(&ok, 10);
+    return ok ? std::optional<int32_t>(v) : std::nullopt;
+}
+
+std::optional<double> settingsReal(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(',', '.');
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
 // One open section of the store, with the typed reads and writes of the settings.
 class Section {
 public:
     Section(platform::Registry& r, const char* name, SettingsCorrections* corrections = nullptr)
         : reg_(r), key_(section(name)), corrections_(corrections) {}
 
+    // A stored text that is no integer takes the default, and is listed as a value replaced.
     int32_t readInt(const char* name, int32_t def) const {
         const auto s = reg_.readString(key_, QString::fromUtf8(name));
-        return s ? SettingsTextToInt(*s, def) : def;
+        if (!s) return def;
+        const std::optional<int32_t> v = settingsInt(*s);
+        if (!v) note(name, QString::number(def));
+        return v.value_or(def);
     }
     // Values shown by a control with a fixed range are brought into it.
     int32_t readClamped(const char* name, int32_t def, int32_t lo, int32_t hi) const {
         const int32_t v = readInt(name, def);
         const int32_t taken = std::clamp(v, lo, hi);
-        if (taken != v) note(name, taken);
+        if (taken != v) note(name, QString::number(taken));
         return taken;
     }
     // An index out of its list's range means nothing: the default is taken.
     int32_t readIndex(const char* name, int32_t def, int32_t count) const {
         const int32_t v = readInt(name, def);
         if (v >= 0 && v < count) return v;
-        note(name, def);
+        note(name, QString::number(def));
         return def;
     }
     bool readBool(const char* name, bool def) const { return readInt(name, def ? 1 : 0) != 0; }
@@ -48,7 +75,15 @@ public:
         const auto s = reg_.readString(key_, QString::fromUtf8(name));
         return s ? *s : def;
     }
-    double readReal(const char* name, const QString& def) const { return SettingsTextToReal(readString(name, def)); }
+    // A text that is no finite number, or a value beyond +-limit, gives 0 and is listed.
+    double readReal(const char* name, const QString& def, double limit) const {
+        const auto s = reg_.readString(key_, QString::fromUtf8(name));
+        if (!s) return SettingsTextToReal(def);
+        const std::optional<double> v = settingsReal(*s);
+        if (v && std::abs(*v) <= limit) return *v;
+        note(name, QStringLiteral("0"));
+        return 0.0;
+    }
 
     void writeInt(const char* name, int32_t v) { reg_.writeInteger(key_, QString::fromUtf8(name), v); }
     void writeBool(const char* name, bool v) { writeInt(name, v ? 1 : 0); }
@@ -56,10 +91,10 @@ public:
     void writeReal(const char* name, double v) { writeString(name, SettingsRealToText(v)); }
 
 private:
-    void note(const char* name, int32_t taken) const {
+    void note(const char* name, const QString& taken) const {
         if (!corrections_) return;
         const QString n = QString::fromUtf8(name);
-        corrections_->push_back({n, reg_.readString(key_, n).value_or(QString()).trimmed(), QString::number(taken)});
+        corrections_->push_back({n, reg_.readString(key_, n).value_or(QString()).trimmed(), taken});
     }
     platform::Registry& reg_;
     QString key_;
@@ -102,26 +137,9 @@ const RecentDef kRecent[] = {
 
 }  // namespace
 
-int32_t SettingsTextToInt(const QString& text, int32_t defaultValue) {
-    const QString t = text.trimmed();
-    bool ok = false;
-    if (t.startsWith("0x", Qt::CaseInsensitive)) {
-        const QString digits = t.mid(2);
-        if (digits.isEmpty() || digits.size() > 8) return defaultValue;
-        const uint v = digits.toUInt(&ok, 16);
-        return ok ? static_cast<int32_t>(v) : defaultValue;
-    }
-    const int v = t.toInt(&ok, 10);
-    return ok ? v : defaultValue;
-}
+int32_t SettingsTextToInt(const QString& text, int32_t defaultValue) { return settingsInt(text).value_or(defaultValue); }
 
-double SettingsTextToReal(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(',', '.');
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
+double SettingsTextToReal(const QString& text) { return settingsReal(text).value_or(0.0); }
 
 QString SettingsRealToText(double value) {
     if (!std::isfinite(value)) value = 0.0;
@@ -243,10 +261,13 @@ SettingsCorrections ReadSettings(platform::Registry& reg, TSettings& s) {
         s.CompTableFormat = static_cast<uint8_t>(p.readIndex("CTFormat", 0, 6));
     }
     {
-        Section p(reg, "StartPoint");
-        s.StartPoint = p.readReal("Start Point", "0");
-        s.StartPointPK = p.readReal("Start PointPK", "0");
-        s.StartPointDisp = p.readReal("Start PointDisp", "0");
+        Section p(reg, "StartPoint", &out);
+        // No start point beyond what the start point fields can hold (kept in mm; the fields
+        // show inches in inch units).
+        const double limit = kTargetValueLimit * 25.4;
+        s.StartPoint = p.readReal("Start Point", "0", limit);
+        s.StartPointPK = p.readReal("Start PointPK", "0", limit);
+        s.StartPointDisp = p.readReal("Start PointDisp", "0", limit);
     }
     return out;
 }

@@ -55,11 +55,26 @@ namespace {
 
 void showError(const QString& text) { MessageDlg(text, TMsgDlgType::mtError, mbOK); }
 
-// The open dialog of a text import: the mode's filter with the import's extension, in the data
-// folder of the measurement type.
+// The label of a text import's files, which are not the measurement files of the type: their
+// own name, so the import's filter and the measurement files' differ.
+QString importFilesLabel(int mode) {
+    switch (mode) {
+    case kModeStraightness:
+        return TranslateString(QStringLiteral("stImportProsto"), QString::fromUtf8("Tekstowe pliki prostoliniowości"));
+    case kModeFlatness:
+        return TranslateString(QStringLiteral("stImportMapa"), QString::fromUtf8("Tekstowe pliki mapy płaskości"));
+    default:
+        return TranslateString(QStringLiteral("stImportPoz"), QString::fromUtf8("Tekstowe pliki pozycjonowania"));
+    }
+}
+
+// The open dialog of a text import: the import's files by their own name and extension, in the
+// data folder of the measurement type.
 std::optional<QString> chooseImportFile(TMainForm& f, int mode, const QString& extension, const QString& folder) {
     FileDialogSettings s;
-    s.Filter = FilterWithExtension(f.ModeFilters[size_t(mode)], extension);
+    s.Filter = FilterWithExtension(importFilesLabel(mode) + QStringLiteral(" (*%s)|*%s|") + Msg("stAllFiles") +
+                                       QStringLiteral(" (*.*)|*.*"),
+                                   extension);
     s.FilterIndex = 1;
     s.DefaultExt = extension;
     s.InitialDir = folder;

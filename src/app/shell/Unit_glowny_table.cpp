@@ -19,7 +19,7 @@ void TMainForm::TabelaPomiarowClick() {
     const int cycle = PositioningControl().CurrentCycle();  // 32-bit: every cycle can be listed
     static const TPunkt none;
     const TPunkt& points = cycle >= 1 && cycle <= PositioningCycles->Count() ? (*PositioningCycles)[cycle - 1].Punkt : none;
-    TableView->Fill(points, MeasurementTableHeadings(PointColumnCaption, DistanceColumnCaption));
+    TableView->Fill(points, MeasurementTableHeadings(PointColumnCaption, DistanceColumnCaption, LengthUnit), LengthUnit);
     ShowPage(MainPage::TabelaPomiarow);
 }
 
