@@ -79,7 +79,7 @@ protected:
     // The head's calibration the parsers under test read their detector offsets from.
     TCalibrationData calibration;
     // What the link heard and where the parser stands, as the link's owner would hand it (and
-    // the link installed by a test reads).
+    // the link a test chooses over it reads).
     instrument::HeadLinkState link;
     // The link to the head that the parts under test are handed: none chosen until a test
     // chooses one (over `link`).
