@@ -11,7 +11,7 @@ namespace {
 namespace C = HeadCommand;
 
 void sendAll(ICommandLink& path, std::initializer_list<uint8_t> bytes) {
-    const CommandSequence sequence;
+    const CommandSequence sequence(path);
     for (uint8_t b : bytes) path.SendCommandByte(b);
 }
 
@@ -58,7 +58,7 @@ void ReadoutWollaston(ICommandLink& path) { sendAll(path, {C::Resolution10nm, C:
 void LeaveReadout(ICommandLink& path) { sendAll(path, {C::XyOff, C::ResetFifo}); }
 
 void LeaveMeasurementPage(ICommandLink& path, bool twoAxis) {
-    const CommandSequence sequence;
+    const CommandSequence sequence(path);
     path.SendCommandByte(C::ResetFifo);
     if (twoAxis) path.SendCommandByte(C::XyOff);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The head's command sequences, each named for what it does and built on the HeadCommand
-// bytes. A sequence goes out whole and in order under the link's send lock (CommandSequence),
-// so the reading thread's per-frame bytes cannot land in the middle, through the caller's
-// command path. What the card and the serial link do differently around them is HeadLink's.
+// bytes. A sequence goes out whole and in order through the caller's command path, under the
+// send lock of its link (CommandSequence), so the reading thread's per-frame bytes cannot land in
+// the middle. What the card and the serial link do differently around them is HeadLink's.
 #include <cstdint>
 
 #include "instrument/CommandLink.h"

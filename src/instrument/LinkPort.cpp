@@ -36,12 +36,6 @@ LinkSink::~LinkSink() = default;
 
 namespace {
 
-// The link's send lock (CommandSequence, SendCommandByte).
-std::recursive_mutex& sendLock() {
-    static std::recursive_mutex m;
-    return m;
-}
-
 constexpr uint32_t kGreen = 0x008000;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -79,9 +73,6 @@ bool cardCommandReady(const LinkSetup& link, HeadLink& head) {
 }  // namespace
 
 HeadLink::~HeadLink() = default;
-
-CommandSequence::CommandSequence() : lock_(sendLock()) {}
-CommandSequence::~CommandSequence() = default;
 
 LinkPort::LinkPort(LinkSetup setup) { Configure(std::move(setup)); }
 
@@ -182,7 +173,7 @@ bool LinkPort::ReadDataByte(uint8_t& out) {
 }
 
 void LinkPort::SendCommandByte(uint8_t byte) {
-    const CommandSequence one;
+    const CommandSequence one(*this);
     Head()->SendCommandByte(byte);
 }
 

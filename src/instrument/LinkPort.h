@@ -149,6 +149,8 @@ public:
     // One command byte to the head; at least 10 ms on either link. Waits while another thread
     // holds a CommandSequence.
     void SendCommandByte(uint8_t byte) override;
+    // This link's send lock (a CommandSequence over the link, or over a path that sends to it).
+    std::recursive_mutex& SendLock() override { return sendLock_; }
     // A pause on the link's clock.
     void Sleep(int ms);
     // The serial port's input queue emptied (the output queue kept), when there is a port.
@@ -158,21 +160,7 @@ private:
     mutable std::mutex setupMutex_;
     std::shared_ptr<const LinkSetup> setup_;
     std::shared_ptr<HeadLink> head_;
-};
-
-// Holds the link's send lock while it lives. A command of several bytes goes out whole and in
-// order under it: bytes that another thread sends meanwhile (the reading thread's per-frame
-// bytes) wait until it ends. SendCommandByte takes the same lock, and a thread may nest
-// sequences. Never hold one across a blocking hand-off to another thread.
-class CommandSequence {
-public:
-    CommandSequence();
-    ~CommandSequence();
-    CommandSequence(const CommandSequence&) = delete;
-    CommandSequence& operator=(const CommandSequence&) = delete;
-
-private:
-    std::unique_lock<std::recursive_mutex> lock_;
+    std::recursive_mutex sendLock_;
 };
 
 }  // namespace instrument

@@ -45,7 +45,7 @@ bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink&
                    ReadingSession& session) {
     const MotorDecision d = DecideMotorStep(direction, target, value, session.MotorRunning.load());
     {
-        const instrument::CommandSequence sequence;  // direction and turn-on as one command
+        const instrument::CommandSequence sequence(link);  // direction and turn-on as one command
         for (char b : d.bytes) link.SendCommandByte(static_cast<uint8_t>(b));
     }
     session.MotorRunning = d.running;
@@ -55,14 +55,14 @@ bool MotorToTarget(uint8_t direction, double target, double value, ICommandLink&
 void MotorPowerOn(ICommandLink& link) { link.SendCommandByte(HeadCommand::MotorPowerOn); }
 
 void MotorTurnLeft(ICommandLink& link, ReadingSession& session) {
-    const instrument::CommandSequence sequence;
+    const instrument::CommandSequence sequence(link);
     link.SendCommandByte(HeadCommand::MotorStepLeft);
     link.SendCommandByte(HeadCommand::MotorTurnOn);
     session.MotorRunning = true;
 }
 
 void MotorTurnRight(ICommandLink& link, ReadingSession& session) {
-    const instrument::CommandSequence sequence;
+    const instrument::CommandSequence sequence(link);
     link.SendCommandByte(HeadCommand::MotorStepRight);
     link.SendCommandByte(HeadCommand::MotorTurnOn);
     session.MotorRunning = true;

@@ -119,6 +119,8 @@ class RecordingLink : public ICommandLink {
 public:
     std::string sent;
     void SendCommandByte(uint8_t b) override { sent.push_back(char(b)); }
+    std::recursive_mutex sendLock;  // the recorder's own
+    std::recursive_mutex& SendLock() override { return sendLock; }
 };
 
 TEST(RunCommandRules, ServiceButtonsSendTheirBytes) {

@@ -33,6 +33,8 @@ public:
     bool bigErrorWarning = false, systemXY = false;
 
     void SendCommand(uint8_t) override {}
+    std::recursive_mutex sendLock;  // the recorder's own
+    std::recursive_mutex& SendLock() override { return sendLock; }
     uint8_t ReadPort(uint16_t) override { return 0; }
     bool SerialLink() const override { return false; }
     bool ServicePageShown() const override { return true; }

@@ -25,6 +25,8 @@ namespace {
 struct RecordingHost : instrument::FftAcquisitionHost {
     QStringList log;
     void SendCommandByte(uint8_t b) override { log << QString(QChar(b)); }
+    std::recursive_mutex sendLock;  // the recorder's own
+    std::recursive_mutex& SendLock() override { return sendLock; }
     void Sleep(int ms) override { log << QStringLiteral("sleep %1").arg(ms); }
     void PurgeSerialInput() override { log << "purge"; }
     void SetMainWindowEnabled(bool on) override { log << (on ? "window on" : "window off"); }

@@ -18,6 +18,8 @@ namespace {
 struct RecordingLink : ICommandLink {
     std::string sent;
     void SendCommandByte(uint8_t b) override { sent.push_back(static_cast<char>(b)); }
+    std::recursive_mutex sendLock;  // the recorder's own
+    std::recursive_mutex& SendLock() override { return sendLock; }
 };
 
 struct MotorRow {

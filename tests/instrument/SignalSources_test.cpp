@@ -18,6 +18,8 @@ TEST(SignalSources, SerialStartsTheStreamAndCardHoldsTheSemaphore) {
             std::lock_guard<std::mutex> l(m);
             sent.push_back(static_cast<char>(b));
         }
+        std::recursive_mutex sendLock;  // the recorder's own
+        std::recursive_mutex& SendLock() override { return sendLock; }
     } link;
     bool receiving = false;
     SerialSignalSource serial(link, [] { return 17; }, [] { return true; }, [&] { receiving = true; });

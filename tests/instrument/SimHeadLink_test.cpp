@@ -92,7 +92,7 @@ TEST_F(SimHeadLink, CommandSequencesArriveWholeWhileAnotherThreadSends) {
     const std::string sequence = "F=?1S";
     constexpr int kSequences = 6;
     for (int i = 0; i < kSequences; ++i) {
-        const instrument::CommandSequence whole;
+        const instrument::CommandSequence whole(linkPort);
         for (char c : sequence) linkPort.SendCommandByte(static_cast<uint8_t>(c));
     }
     const int before = singles.load();

@@ -51,6 +51,7 @@ public:
     // The link whose differences the run goes through: none chosen unless a test chooses one.
     instrument::LinkPort headPort;
     instrument::LinkPort& HeadPort() override { return headPort; }
+    std::recursive_mutex& SendLock() override { return headPort.SendLock(); }
     void HideValueLabels() override {}
     void ClearChartBackground() override {}
     int AskSaveChanges() override { return 7; }

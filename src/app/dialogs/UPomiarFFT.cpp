@@ -29,6 +29,7 @@ class HostWithoutWindow final : public instrument::FftAcquisitionHost {
 public:
     explicit HostWithoutWindow(instrument::LinkPort& link) : link_(link) {}
     void SendCommandByte(uint8_t b) override { link_.SendCommandByte(b); }
+    std::recursive_mutex& SendLock() override { return link_.SendLock(); }
     void Sleep(int ms) override { link_.Sleep(ms); }
     void PurgeSerialInput() override { link_.PurgeSerialInput(); }
     void SetMainWindowEnabled(bool) override {}

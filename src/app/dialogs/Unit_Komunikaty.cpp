@@ -21,6 +21,7 @@
 #include <thread>
 
 void IKomunikatySink::SendCommandByte(uint8_t b) { HeadPort().SendCommandByte(b); }
+std::recursive_mutex& IKomunikatySink::SendLock() { return HeadPort().SendLock(); }
 bool IKomunikatySink::MeasureLevelLost() { return HeadPort().MeasureLevelLost(); }
 void IKomunikatySink::SetHeadFlags(uint8_t flags) { LinkState().HeadFlags = flags; }
 uint8_t IKomunikatySink::ReadCardDataPort() { return HeadPort().ReadCardData(); }

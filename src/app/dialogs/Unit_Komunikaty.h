@@ -23,8 +23,9 @@ class IKomunikatySink : public ICommandLink, public instrument::LinkWatchdogSwit
 public:
     // The link to the head, which the calls below go through.
     virtual instrument::LinkPort& HeadPort() const = 0;
-    // The link's SendCommandByte.
+    // The link's SendCommandByte and send lock.
     void SendCommandByte(uint8_t b) override;
+    std::recursive_mutex& SendLock() override;
     virtual uint8_t MeasurementMode() const = 0;
     // The reading's shared state: the stop reason read at the reading's end, cleared on hiding;
     // whether a run is under way; the reading thread's stop.

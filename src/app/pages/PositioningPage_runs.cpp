@@ -150,6 +150,7 @@ public:
     bool SaveMeasurement() override { return calls_.SaveMeasurement(); }
     bool DataErrorActive() override { return calls_.DataErrorActive(); }
     instrument::LinkPort& HeadPort() override { return calls_.HeadPort(); }
+    std::recursive_mutex& SendLock() override { return calls_.HeadPort().SendLock(); }
     void ResetCharts() override {
         calls_.ResetPositioningChart();
         if (p_.WykresOsY) {

@@ -62,6 +62,7 @@ class HostLink final : public ICommandLink {
 public:
     explicit HostLink(ServicePanelHost& host) : host_(host) {}
     void SendCommandByte(uint8_t b) override { host_.SendCommand(b); }
+    std::recursive_mutex& SendLock() override { return host_.SendLock(); }
 
 private:
     ServicePanelHost& host_;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 #include "instrument/HeadLinkState.h"
@@ -42,6 +43,8 @@ class ServicePanelHost {
 public:
     virtual ~ServicePanelHost() = default;
     virtual void SendCommand(uint8_t byte) = 0;
+    // The send lock of the link the commands go to.
+    virtual std::recursive_mutex& SendLock() = 0;
     // The reading's shared state: "Odczyt OFF" sets its stop reason.
     virtual instrument::ReadingSession& Session() = 0;
     // What the link has heard from the head (status and flag bytes) and its parser's state: the

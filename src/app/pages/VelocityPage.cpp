@@ -32,6 +32,7 @@ class PageCommandPath final : public ICommandLink {
 public:
     explicit PageCommandPath(VelocityPageCalls& calls) : calls_(calls) {}
     void SendCommandByte(uint8_t b) override { calls_.SendHeadCommand(b); }
+    std::recursive_mutex& SendLock() override { return calls_.HeadPort().SendLock(); }
 
 private:
     VelocityPageCalls& calls_;

@@ -179,6 +179,8 @@ void VibrationPage::SetMainWindowEnabled(bool on) {
 
 void VibrationPage::SendCommandByte(uint8_t b) { calls_.HeadPort().SendCommandByte(b); }
 
+std::recursive_mutex& VibrationPage::SendLock() { return calls_.HeadPort().SendLock(); }
+
 void VibrationPage::Sleep(int ms) { calls_.HeadPort().Sleep(ms); }
 
 void VibrationPage::PurgeSerialInput() { calls_.HeadPort().PurgeSerialInput(); }

@@ -136,6 +136,7 @@ public:
 
     // The acquisition disables the window's contents, not the acquisition form it parents.
     void SendCommandByte(uint8_t b) override;
+    std::recursive_mutex& SendLock() override;
     void Sleep(int ms) override;
     void PurgeSerialInput() override;
     void SetMainWindowEnabled(bool on) override;

@@ -53,6 +53,7 @@ StartRoutine StartRoutineForPage(int page) {
 }
 
 void IModeHost::SendCommandByte(uint8_t b) { HeadPort().SendCommandByte(b); }
+std::recursive_mutex& IModeHost::SendLock() { return HeadPort().SendLock(); }
 bool IModeHost::HeadReady() { return HeadPort().HeadReady(); }
 void IModeHost::ResetSampleSkip() {
     LinkState().SkipSamples = true;

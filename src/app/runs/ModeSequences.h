@@ -42,8 +42,9 @@ class IModeHost : public ICommandLink, public instrument::CountRestartSide,
 public:
     // The link to the head, which the calls below go through.
     virtual instrument::LinkPort& HeadPort() const = 0;
-    // The link's SendCommandByte.
+    // The link's SendCommandByte and send lock.
     void SendCommandByte(uint8_t b) override;
+    std::recursive_mutex& SendLock() override;
     // The reading's shared state (stop reason, filter's previous value).
     virtual instrument::ReadingSession& Session() = 0;
     // The link threads' events (a stop sets their quit events).

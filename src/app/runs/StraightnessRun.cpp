@@ -68,7 +68,7 @@ void StraightnessRun::StartStraightnessRun() {
         if (answer == 6 && !view_.SaveMeasurement()) return;
     }
     if (view_.DataErrorActive()) {
-        const instrument::CommandSequence sequence;
+        const instrument::CommandSequence sequence(view_);
         view_.HeadPort().Head()->ResetInterfaceFifo(view_);
         view_.SendCommandByte(HeadCommand::ClearDataError);
         session_.SignalMonitorStopped = true;

@@ -37,6 +37,7 @@ public:
     explicit ServicePanelHostAdapter(TMainForm& f) : f_(f) {}
 
     void SendCommand(uint8_t byte) override { f_.Link().SendHeadCommand(byte); }
+    std::recursive_mutex& SendLock() override { return f_.Link().HeadPort().SendLock(); }
     instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
     instrument::LinkEvents& ThreadEvents() override { return f_.Threads().Events(); }
     instrument::HeadLinkState& LinkState() override { return f_.Threads().LinkState(); }
