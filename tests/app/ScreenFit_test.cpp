@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include "MainWindowFixture.h"
+#include "evaluation/MeasurementFiles.h"
 #include "app/pages/AngularPage.h"
 #include "app/runs/PositioningRun.h"
 #include "foundations/widgets/HeadList.h"
@@ -311,6 +312,41 @@ TEST_P(ScreenSizes, TheAngularSetUpPromptStaysOverThePlot) {
         }
     }
     shot(f, "angular_prompt");
+}
+
+// The velocity and angular charts with their legends: the plot keeps most of the chart's width
+// (a legend that would squeeze it goes below it), and every legend entry is drawn whole.
+TEST_P(ScreenSizes, VelocityAndAngularPlotsKeepAUsableWidthBesideTheirLegends) {
+    TMainForm* f = shown();
+    TVelValue velocity;
+    for (int i = 0; i < 200; ++i) velocity.Add().Value = 100.0 + 0.01 * i;
+    SaveVelocityFile(dir.filePath("v.dt3"), TMeasurementHeader{}, velocity);
+    TPunkt angles;
+    for (int i = 0; i < 8; ++i) {
+        TPunktItem& p = angles.Add();
+        p.Dystans = 45.0 * i;
+        p.Xa = 0.5 * i - 1.0;
+        p.Xr = 0.25 * i;
+    }
+    SavePointSeriesFile(dir.filePath("a.dt6"), TMeasurementHeader{}, angles);
+    const struct {
+        int mode;
+        const char* file;
+        const char* chart;
+    } pages[] = {{1, "v.dt3", "WykresPredkosci"}, {4, "a.dt6", "WykresPK"}};
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.chart);
+        f->Files().OpenCommandLineFile(c.mode, dir.filePath(c.file));
+        QCoreApplication::processEvents();
+        auto* chart = Control<platform::TChart>(f, c.chart);
+        ASSERT_TRUE(chart->isVisible());
+        ASSERT_TRUE(chart->Legend().visible);
+        const platform::TChartDrawContext layout = chart->LayoutFor(QRectF(chart->rect()));
+        ASSERT_GT(layout.legendSize.width(), 0);
+        EXPECT_GE(layout.plotRect.width(), 0.7 * chart->width()) << "plot " << layout.plotRect.width() << " of " << chart->width();
+        EXPECT_LE(layout.legendSize.width(), chart->width());
+        shot(f, c.chart);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizes, ::testing::Values(QSize(1024, 768), QSize(1920, 1080)),

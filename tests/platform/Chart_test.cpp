@@ -661,7 +661,7 @@ TEST(Chart, EngineeringChartPicture) {
     EXPECT_TRUE(v.RenderImage(QSize(640, 420)).save(QDir::temp().filePath("vkm30_chart3d_oblique.png")));
 }
 
-// A side legend that would take more than a third of a narrow chart goes below the plot, its
+// A side legend that would take more than a fifth of a narrow chart goes below the plot, its
 // entries wrapped into rows within the chart; a wide chart keeps it at the side.
 TEST(Chart, SideLegendMovesBelowANarrowPlotAndWrapsItsEntries) {
     TChart c;

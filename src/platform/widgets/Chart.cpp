@@ -706,7 +706,9 @@ void TChart::Layout(TChartDrawContext& ctx, const QRectF& rect) const {
     if (legend_.visible) {
         QSizeF ls = LegendSize(ctx, legend_.alignment, area.width());
         const bool side = legend_.alignment == TLegendAlignment::Right || legend_.alignment == TLegendAlignment::Left;
-        if (side && ls.width() > area.width() / 3) {
+        // A side legend that would take more than a fifth of the width goes below the plot: beside
+        // a chart of a small screen it would leave the plot too narrow to read.
+        if (side && ls.width() > area.width() / 5) {
             ctx.legendAlignment = TLegendAlignment::Bottom;
             ls = LegendSize(ctx, ctx.legendAlignment, area.width());
         }
