@@ -98,7 +98,7 @@ private:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(2);
         }
-        f.MeasurementMode = 0;
+        f.Document().MeasurementMode = 0;
         f.ShowPage(MainPage(3));
         QCoreApplication::processEvents();
     }

@@ -68,7 +68,7 @@ protected:
         head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
         head.clearReceived();
         Control<QPushButton>(form(), "BitBtnPodzKatowe")->click();
-        ASSERT_EQ(form()->MeasurementMode, 4);
+        ASSERT_EQ(form()->Document().MeasurementMode, 4);
         ASSERT_EQ(int(form()->ShownPage()), 5);
         ASSERT_TRUE(pumpUntil([&] { return Control<QPushButton>(form(), "BStartPK")->isEnabled(); }));
     }
@@ -92,17 +92,17 @@ TEST_F(AngularEndToEndTest, EnteringThePagePowersTheMotorAndStartsTheAngularRead
     EXPECT_NE(std::search(sent.begin(), sent.end(), measuring.begin(), measuring.end()), sent.end())
         << ::testing::PrintToString(sent);
     TMainForm* f = form();
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[4]);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[4]);
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Start");
     EXPECT_TRUE(f->Commands().UstawSilnik1->isVisible());
     // The status bar names the direction, the last target angle and the acceptance.
-    f->AngularTargetPoints->Clear();
-    for (double a : {0.0, 30.0, 45.5}) f->AngularTargetPoints->Add().Dystans = a;
+    f->Document().AngularTargetPoints.Clear();
+    for (double a : {0.0, 30.0, 45.5}) f->Document().AngularTargetPoints.Add().Dystans = a;
     f->Angular().ShowAngularParameters();
     auto panel = [&](int i) {
         return Control<QStatusBar>(f, "StatusBar2")->findChild<QLabel*>(QStringLiteral("StatusBar2Panel") + QString::number(i))->text();
     };
-    EXPECT_EQ(panel(0), Msg("stKierunekObrotu") + " - " + f->Names.RotationDirectionNames[f->RotationDirection]);
+    EXPECT_EQ(panel(0), Msg("stKierunekObrotu") + " - " + f->Document().Names.RotationDirectionNames[f->RotationDirection]);
     EXPECT_EQ(panel(1), Msg("stKat") + " - 45" + foundations::systemLocale().decimalPoint() + QString::fromUtf8("5 °"));
     EXPECT_EQ(panel(2), Msg("stZalAuto"));
 }
@@ -128,8 +128,8 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     enterPage();
 
     const std::vector<double> targets{0, 90, 180, 270, 360};
-    f->AngularTargetPoints->Clear();
-    for (double a : targets) f->AngularTargetPoints->Add().Dystans = a;
+    f->Document().AngularTargetPoints.Clear();
+    for (double a : targets) f->Document().AngularTargetPoints.Add().Dystans = a;
     f->PointNumberPK = 5;
     f->VibrationPK = 10;
     f->ErrorWindowPK = 1000;
@@ -167,7 +167,7 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
         const size_t runs = countOfByte('w'), stops = countOfByte('x');
         // The counter restarted: the head reads the turn since the last division.
         head.setStreamCount(countOf(step + errors[k]));
-        ASSERT_TRUE(pumpUntil([&] { return f->AngularPoints->Count() == int(k + 1); }));
+        ASSERT_TRUE(pumpUntil([&] { return f->Document().AngularPoints.Count() == int(k + 1); }));
         read.push_back(readSec(step + errors[k]));
         base += read.back();
         if (k + 1 == targets.size()) break;
@@ -185,12 +185,12 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     ASSERT_TRUE(pumpUntil([&] { return !session().MeasurementRunning.load(); }));
 
     // The points: the division's error and the accumulated error against the target.
-    ASSERT_EQ(f->AngularPoints->Count(), int(targets.size()));
+    ASSERT_EQ(f->Document().AngularPoints.Count(), int(targets.size()));
     double sum = 0.0;
     for (size_t k = 0; k < targets.size(); ++k) {
         const double step = k == 0 ? 0.0 : (targets[k] - targets[k - 1]) * 3600;
         sum += read[k];
-        const TPunktItem& p = (*f->AngularPoints)[int(k)];
+        const TPunktItem& p = (f->Document().AngularPoints)[int(k)];
         EXPECT_DOUBLE_EQ(p.Dystans, targets[k]) << k;
         EXPECT_NEAR(p.Xa, read[k] - step, 1e-6) << k;
         EXPECT_NEAR(p.Xr, sum - targets[k] * 3600, 1e-6) << k;
@@ -236,14 +236,14 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(f->Saved().DataSaved);
-    const TPunkt saved = *f->AngularPoints;
-    f->AngularPoints->Clear();
+    const TPunkt saved = f->Document().AngularPoints;
+    f->Document().AngularPoints.Clear();
     openAnswer = file;
     f->Commands().Otworz1->trigger();
-    ASSERT_EQ(f->AngularPoints->Count(), saved.Count());
+    ASSERT_EQ(f->Document().AngularPoints.Count(), saved.Count());
     for (int k = 0; k < saved.Count(); ++k) {
-        EXPECT_NEAR((*f->AngularPoints)[k].Xa, saved[k].Xa, 1e-3) << k;
-        EXPECT_NEAR((*f->AngularPoints)[k].Xr, saved[k].Xr, 1e-3) << k;
+        EXPECT_NEAR((f->Document().AngularPoints)[k].Xa, saved[k].Xa, 1e-3) << k;
+        EXPECT_NEAR((f->Document().AngularPoints)[k].Xr, saved[k].Xr, 1e-3) << k;
     }
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Pomiar");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylkaPK")->rowCount(), saved.Count() + 1);
@@ -251,7 +251,7 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     // "Pomiar" after a saved run: ready, the data cleared.
     Control<QPushButton>(f, "BStartPK")->click();
     EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Start");
-    EXPECT_EQ(f->AngularPoints->Count(), 0);
+    EXPECT_EQ(f->Document().AngularPoints.Count(), 0);
     EXPECT_FALSE(session().MeasurementRunning.load());
 }
 
@@ -259,8 +259,8 @@ TEST_F(AngularEndToEndTest, StopAsksAndNoKeepsTheRunGoing) {
     startWithHead();
     TMainForm* f = form();
     enterPage();
-    f->AngularTargetPoints->Clear();
-    for (double a : {0.0, 15.0, 30.0}) f->AngularTargetPoints->Add().Dystans = a;
+    f->Document().AngularTargetPoints.Clear();
+    for (double a : {0.0, 15.0, 30.0}) f->Document().AngularTargetPoints.Add().Dystans = a;
     Control<QPushButton>(f, "BStartPK")->click();
     ASSERT_TRUE(session().MeasurementRunning.load());
     EXPECT_DOUBLE_EQ(f->Acceptance().state.rotationStartValue, 27000.0);
@@ -290,8 +290,8 @@ TEST_F(AngularEndToEndTest, ManualAcceptanceShowsItsButtonAndIsLockedDuringARun)
     EXPECT_TRUE(accept->isVisibleTo(f));
     EXPECT_EQ(Control<QStatusBar>(f, "StatusBar2")->findChild<QLabel*>("StatusBar2Panel2")->text(), QString::fromUtf8("Ręczne zaliczenie punktu"));
 
-    f->AngularTargetPoints->Clear();
-    for (double a : {0.0, 10.0}) f->AngularTargetPoints->Add().Dystans = a;
+    f->Document().AngularTargetPoints.Clear();
+    for (double a : {0.0, 10.0}) f->Document().AngularTargetPoints.Add().Dystans = a;
     Control<QPushButton>(f, "BStartPK")->click();
     ASSERT_TRUE(session().MeasurementRunning.load());
     EXPECT_TRUE(accept->isEnabled());
@@ -307,16 +307,16 @@ TEST_F(AngularEndToEndTest, ManualAcceptanceShowsItsButtonAndIsLockedDuringARun)
     head.setStreamCount(countOf(5.0));
     ASSERT_TRUE(pumpUntil([&] { return std::abs(f->Acceptance().state.lastValue - readSec(5.0)) < 1e-6; }));
     accept->click();
-    ASSERT_TRUE(pumpUntil([&] { return f->AngularPoints->Count() == 1; }));
-    EXPECT_NEAR((*f->AngularPoints)[0].Xa, readSec(5.0), 1e-6);
+    ASSERT_TRUE(pumpUntil([&] { return f->Document().AngularPoints.Count() == 1; }));
+    EXPECT_NEAR((f->Document().AngularPoints)[0].Xa, readSec(5.0), 1e-6);
 }
 
 TEST_F(AngularEndToEndTest, OneTargetIsNotARun) {
     startWithHead();
     TMainForm* f = form();
     enterPage();
-    f->AngularTargetPoints->Clear();
-    f->AngularTargetPoints->Add().Dystans = 0.0;
+    f->Document().AngularTargetPoints.Clear();
+    f->Document().AngularTargetPoints.Add().Dystans = 0.0;
     Control<QPushButton>(f, "BStartPK")->click();
     EXPECT_FALSE(session().MeasurementRunning.load());
     ASSERT_FALSE(messages.empty());
@@ -338,8 +338,8 @@ TEST_F(AngularEndToEndTest, WayBackIsRefusedDuringARunAndThenLeavesForTheMainMen
     for (const auto& [name, goBack] : ways) {
         SCOPED_TRACE(name);
         enterPage();
-        f->AngularTargetPoints->Clear();
-        for (double a : {0.0, 15.0, 30.0}) f->AngularTargetPoints->Add().Dystans = a;
+        f->Document().AngularTargetPoints.Clear();
+        for (double a : {0.0, 15.0, 30.0}) f->Document().AngularTargetPoints.Add().Dystans = a;
         Control<QPushButton>(f, "BStartPK")->click();
         ASSERT_TRUE(session().MeasurementRunning.load());
 
@@ -357,7 +357,7 @@ TEST_F(AngularEndToEndTest, WayBackIsRefusedDuringARunAndThenLeavesForTheMainMen
         goBack();
         EXPECT_EQ(int(f->ShownPage()), 1);
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Veldrasta - Menu Główne"));
-        EXPECT_EQ(f->MeasurementMode, 10);
+        EXPECT_EQ(f->Document().MeasurementMode, 10);
         const Bytes leave{'t', 'R'};
         EXPECT_TRUE(pumpUntil([&] {
             const Bytes sent = head.receivedCommands();

@@ -43,11 +43,11 @@ TEST_F(ChartCommandsTest, CopyPutsPngAndSvgOnTheClipboardAndKeepsTheScreenColour
     chart.SetColor(face);
     chart.Title().color = face;
     chart.resize(400, 260);
-    for (int i = 0; i < 20; ++i) f.VelocitySamples->Add().Value = i % 5;
+    for (int i = 0; i < 20; ++i) f.Document().VelocitySamples.Add().Value = i % 5;
     f.Points().PlotVelocity();
     QApplication::clipboard()->clear();
 
-    f.MeasurementMode = kModeVelocity;
+    f.Document().MeasurementMode = kModeVelocity;
     f.Commands().Kopiujdoschowka1->trigger();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
@@ -66,7 +66,7 @@ TEST_F(ChartCommandsTest, CopyPutsPngAndSvgOnTheClipboardAndKeepsTheScreenColour
     for (QMenu* m : {f.Commands().PopupMenuWykres, f.Commands().PopupMenuPK, f.Commands().PopupMenuPredkosc})
         EXPECT_TRUE(m->actions().contains(f.Commands().Kopiujdoschowka1));
     QApplication::clipboard()->clear();
-    f.MeasurementMode = kModeFlatness;
+    f.Document().MeasurementMode = kModeFlatness;
     f.Commands().Kopiujdoschowka1->trigger();
     const QMimeData* none = QApplication::clipboard()->mimeData();
     EXPECT_TRUE(!none || !none->hasFormat("image/png"));
@@ -86,7 +86,7 @@ TEST_F(ChartCommandsTest, VelocityMeanFollowsTheDrawingOutsideARun) {
     start();
     TMainForm& f = *form();
     platform::TChart& chart = *f.Velocity().Chart();
-    for (double value : {1.0, 2.0, 3.0, 6.0}) f.VelocitySamples->Add().Value = value;
+    for (double value : {1.0, 2.0, 3.0, 6.0}) f.Document().VelocitySamples.Add().Value = value;
     f.Points().PlotVelocity();
     f.Velocity().ShowMeanVelocity(0.0);
 

@@ -111,12 +111,12 @@ TEST_F(MainWindowTest, ResultsPageOffersTheChoiceWhenAllCharacteristicsAreOff) {
     TMainForm* f = form();
     auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
     ASSERT_NE(chart, nullptr);
-    f->MeasurementMode = 0;
+    f->Document().MeasurementMode = 0;
     f->LengthUnit = 0;
     f->ShowPage(MainPage(3));
-    f->PositioningCycles->Clear();
+    f->Document().PositioningCycles.Clear();
     for (int c = 0; c < 2; ++c) {
-        TPunkt& p = f->PositioningCycles->Add().Punkt;
+        TPunkt& p = f->Document().PositioningCycles.Add().Punkt;
         for (int k = 0; k < 6; ++k) {
             TPunktItem& it = p.Add();
             it.Dystans = 100.0 * k;

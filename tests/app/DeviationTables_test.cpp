@@ -27,8 +27,8 @@ protected:
     // One cycle: 150 mm with -3.14159 µm forward and 2.25 µm backward, then 300 mm.
     void showCycle() {
         TMainForm& f = *form();
-        f.PositioningCycles->Clear();
-        TPunkt& p = f.PositioningCycles->Add().Punkt;
+        f.Document().PositioningCycles.Clear();
+        TPunkt& p = f.Document().PositioningCycles.Add().Punkt;
         for (auto [d, xa, xr] : {std::tuple{150.0, -3.14159, 2.25}, std::tuple{300.0, 1.0, -1.0}}) {
             TPunktItem& it = p.Add();
             it.Dystans = d;
@@ -90,7 +90,7 @@ TEST_F(DeviationTablesTest, TableDrawsItsColoursAndFitsItsColumnsToItsWidth) {
     g.setParent(nullptr);  // on its own, at a size of the test's choosing
     g.resize(306, 160);
     g.show();
-    f.DeviationGridWidth = 0;  // as a page entry leaves it
+    f.Document().DeviationGridWidth = 0;  // as a page entry leaves it
     for (int i = 0; i < 3; ++i) {
         g.viewport()->repaint();
         QCoreApplication::processEvents();
@@ -100,7 +100,7 @@ TEST_F(DeviationTablesTest, TableDrawsItsColoursAndFitsItsColumnsToItsWidth) {
     EXPECT_EQ(g.columnWidth(0), client / 3);
     EXPECT_EQ(g.columnWidth(1), client / 3);
     EXPECT_EQ(g.columnWidth(2), w[2]);
-    EXPECT_EQ(f.DeviationGridWidth, client);
+    EXPECT_EQ(f.Document().DeviationGridWidth, client);
 
     const QImage img = g.viewport()->grab().toImage();
     img.save(QStringLiteral("/tmp/shots/deviation_table.png"));
@@ -135,8 +135,8 @@ TEST_F(DeviationTablesTest, HeadingsStayWhileTheRowsScroll) {
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     f.Commands().MenuItemTabelkaOdchylek->setChecked(true);
     Control<QTableWidget>(&f, "GridOdchylka")->setVisible(true);
-    f.PositioningCycles->Clear();
-    TPunkt& p = f.PositioningCycles->Add().Punkt;
+    f.Document().PositioningCycles.Clear();
+    TPunkt& p = f.Document().PositioningCycles.Add().Punkt;
     for (int k = 0; k < 60; ++k) p.Add().Dystans = 10.0 * k;
     f.Points().ShowPositioningCycle(1);
     QCoreApplication::processEvents();

@@ -83,10 +83,10 @@ public:
     void startVelocityRun() {
         button("ButtonStartV")->click();
         ASSERT_TRUE(session().VelocityRunning.load());
-        ASSERT_TRUE(pumpUntil([&] { return form()->VelocitySamples->Count() >= 3; }));
+        ASSERT_TRUE(pumpUntil([&] { return form()->Document().VelocitySamples.Count() >= 3; }));
     }
     void stopVelocityRun() { button("ButtonStartV")->click(); }
-    int velocitySamples() { return form()->VelocitySamples->Count(); }
+    int velocitySamples() { return form()->Document().VelocitySamples.Count(); }
 
     // --- positioning: one linear cycle over three targets ---
     static double mmPerCount() { return 0.25 * kDefaultLaserWavelength * 1000.0; }
@@ -101,8 +101,8 @@ public:
         f->StartPoint = 0.0;
         f->PointsFromList = true;
         f->Commands().PunktyZListy->setChecked(true);
-        f->TargetPoints->Clear();
-        for (int k = 0; k < 3; ++k) f->TargetPoints->Add().Dystans = 10.0 * k;
+        f->Document().TargetPoints.Clear();
+        for (int k = 0; k < 3; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
         f->CycleCount = 1;
         f->PointNumber = 3;
         f->ErrorWindow = 20;
@@ -127,7 +127,7 @@ public:
             ASSERT_TRUE(pumpUntil([&] { return k > 0 ? st.pointIndex == k - 1 : !session().MeasurementRunning.load(); })) << k;
         }
     }
-    int positioningPoints() { return form()->PositioningCycles->Count() ? (*form()->PositioningCycles)[0].Punkt.Count() : 0; }
+    int positioningPoints() { return form()->Document().PositioningCycles.Count() ? (form()->Document().PositioningCycles)[0].Punkt.Count() : 0; }
 
     // --- straightness, and a flatness line, accepted by hand (deflection method) ---
     void manualStraightness() {
@@ -146,16 +146,16 @@ public:
         ASSERT_TRUE(session().MeasurementRunning.load());
     }
     void endLineRun() {
-        const int before = form()->StraightnessPoints->Count();
+        const int before = form()->Document().StraightnessPoints.Count();
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(standAt(10 * i + 3));
             button("ButtonZaliczeniepunktu")->click();
-            ASSERT_TRUE(pumpUntil([&] { return form()->StraightnessPoints->Count() == before + i + 1; })) << i;
+            ASSERT_TRUE(pumpUntil([&] { return form()->Document().StraightnessPoints.Count() == before + i + 1; })) << i;
         }
         button("ButtonPozStart")->click();  // a line ends without a question
         ASSERT_FALSE(session().MeasurementRunning.load());
     }
-    int straightnessPoints() { return form()->StraightnessPoints->Count(); }
+    int straightnessPoints() { return form()->Document().StraightnessPoints.Count(); }
 
     void enterFlatnessMap() {
         button("BitBtnMapaPlaskosci")->click();
@@ -181,7 +181,7 @@ public:
         button("ButtonPozMainMenu")->click();
         ASSERT_EQ(shown(), 8);
     }
-    int mapPoints() { return form()->FlatnessLines->Count() ? (*form()->FlatnessLines)[0].Punkt.Count() : 0; }
+    int mapPoints() { return form()->Document().FlatnessLines.Count() ? (form()->Document().FlatnessLines)[0].Punkt.Count() : 0; }
 
     // --- angular divisions over 0 and 10 degrees, accepted automatically ---
     static double secPerCount() {
@@ -196,8 +196,8 @@ public:
         head.setStreamCount(0);
         button("BitBtnPodzKatowe")->click();
         TMainForm* f = form();
-        f->AngularTargetPoints->Clear();
-        for (double a : {0.0, 10.0}) f->AngularTargetPoints->Add().Dystans = a;
+        f->Document().AngularTargetPoints.Clear();
+        for (double a : {0.0, 10.0}) f->Document().AngularTargetPoints.Add().Dystans = a;
         f->PointNumberPK = 5;
         f->VibrationPK = 10;
         f->ErrorWindowPK = 1000;
@@ -216,13 +216,13 @@ public:
         head.setStreamCount(countOfSec(st.rotationStartValue));
         ASSERT_TRUE(pumpUntil([&] { return !st.awaitingRotation; }));
         head.setStreamCount(countOfSec(2.0));
-        ASSERT_TRUE(pumpUntil([&] { return form()->AngularPoints->Count() == 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return form()->Document().AngularPoints.Count() == 1; }));
         head.setStreamCount(0);
         ASSERT_TRUE(pumpUntil([&] { return !st.awaitingRotation; }));
         head.setStreamCount(countOfSec(36000.0 + 4.0));
         ASSERT_TRUE(pumpUntil([&] { return !session().MeasurementRunning.load(); }));
     }
-    int angularPoints() { return form()->AngularPoints->Count(); }
+    int angularPoints() { return form()->Document().AngularPoints.Count(); }
 
     // --- live readout and vibration: nothing is recorded on the page itself ---
     void enterLiveReadout() {
@@ -312,7 +312,7 @@ TEST_P(EscapeKeyTest, NeverLeavesARunRecordingNorDropsDataUnasked) {
             }
             // Yes: saved, then left.
             saveAnswer = mrYes;
-            saveFile = dir.filePath(QStringLiteral("zapis") + MeasurementFileExtension(f->MeasurementMode));
+            saveFile = dir.filePath(QStringLiteral("zapis") + MeasurementFileExtension(f->Document().MeasurementMode));
             messages.clear();
             esc();
             ASSERT_FALSE(messages.empty());
@@ -390,7 +390,7 @@ TEST_F(EscClosesTheWindow, OnTheMainMenuAfterTheClosingQuestion) {
     EXPECT_TRUE(f->isVisible());
 
     // A velocity run left unsaved is offered for saving: Cancel keeps the window and the run.
-    f->MeasurementMode = kModeVelocity;
+    f->Document().MeasurementMode = kModeVelocity;
     f->Saved().VelocityDataSaved = false;
     messages.clear();
     esc();

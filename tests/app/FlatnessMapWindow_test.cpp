@@ -57,7 +57,7 @@ protected:
     QString value() const { return f->findChild<QLabel*>("LabElewacja")->text(); }
     // The envelope of the evaluation tests: diagonals with a bump and a dip, edges 200 and 100 cm.
     void fillEnvelope() {
-        TCykl& L = *f->FlatnessLines;
+        TCykl& L = f->Document().FlatnessLines;
         L[0].Punkt = lineOf({{0, 0}, {100, 1}, {200, 0}});
         L[1].Punkt = lineOf({{0, 0}, {112, 3}, {224, 0}});
         L[2].Punkt = lineOf({{0, 0}, {50, 0}, {100, 0}});
@@ -77,7 +77,7 @@ TEST_F(FlatnessMapWindowTest, StoredLineRebuildsTheMap) {
     startOnFlatnessPage();
     EXPECT_EQ(FlatnessSeries(f).size(), 16u);
     EXPECT_EQ(value(), "0,00");
-    *f->StraightnessPoints = lineOf({{0, 0}, {50, 4}, {100, 2}});
+    f->Document().StraightnessPoints = lineOf({{0, 0}, {50, 4}, {100, 2}});
     f->StraightnessControl().FlatnessLine = 1;
     f->Runs().StoreFlatnessLine();
     // Stored as end-point residuals 0, 3, 0: the value is 3 and line 1 is drawn at z = 0.
@@ -154,7 +154,7 @@ TEST_F(FlatnessMapWindowTest, GridLayoutFollowsTheWindowsSettings) {
     f->FlatnessMethod = 1;
     f->FlatnessHLines = 3;
     f->FlatnessVLines = 4;
-    TCykl& L = *f->FlatnessLines;
+    TCykl& L = f->Document().FlatnessLines;
     for (int k = 0; k < 3; ++k) L[k].Punkt = lineOf({{0, 0}, {75, 2.0 * k}, {150, 1}, {225, double(k)}, {300, 0}});
     for (int m = 0; m < 4; ++m) L[3 + m].Punkt = lineOf({{0, 0}, {50, -1.0 * m}, {100, 0}, {150, 0.5}, {200, 0}});
     f->Flatness().BuildFlatnessMap();

@@ -16,7 +16,7 @@ protected:
         platform::appRegistry().writeString(QString(kSettingsKey) + "\\Service Parameter", "BaudRate", "11");
         start();
         ASSERT_TRUE(form()->Link().SerialLinkOpen());
-        form()->Calibration.LaserWavelength = kDefaultLaserWavelength;
+        form()->Document().Calibration.LaserWavelength = kDefaultLaserWavelength;
         form()->Reading().EnvironmentState().AirCorrection = 1.0;
         form()->ExpansionCoefficient = 0.0;
     }

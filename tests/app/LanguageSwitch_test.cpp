@@ -171,7 +171,7 @@ TEST_F(LanguageSwitchTest, OpenPageFollowsAMenuSwitchAtOnce) {
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(int(f->ShownPage()), 3);
     f->Commands().Numerpunktu1->setChecked(false);
-    FillRun(*f->PositioningCycles);
+    FillRun(f->Document().PositioningCycles);
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);  // ISO 230-2
     ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     const QString polishStatus = statusText();
@@ -215,7 +215,7 @@ TEST_F(LanguageSwitchTest, StraightnessChartFollowsTheSwitch) {
     chooseFromMenu("EN1");
     EXPECT_EQ(chartTitle("wykres"), TranslateString("stPomiarProsto", QString()) + " - " + date);
     EXPECT_NE(TranslateString("stPomiarProsto", QString()), BuiltInMessage("stPomiarProsto"));
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[kModeStraightness]);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[kModeStraightness]);
 }
 
 // The target points editor in English names its distance field in English.
@@ -325,14 +325,14 @@ TEST_F(LanguageSwitchTest, F1OpensTheHelpOfThePageShown) {
         {0, kModeNone, "ProgressBar1", "index.html"},
     };
     for (const auto& r : rows) {
-        f->MeasurementMode = uint8_t(r.mode);
+        f->Document().MeasurementMode = uint8_t(r.mode);
         f->ShowPage(MainPage(r.page));
         auto* control = Control<QWidget>(f, r.control);
         ASSERT_NE(control, nullptr);
         QTest::keyClick(control, Qt::Key_F1);
         EXPECT_EQ(TakeHelpPage(), QString::fromLatin1(r.help)) << r.page << " " << r.control;
     }
-    f->MeasurementMode = kModeNone;
+    f->Document().MeasurementMode = kModeNone;
 }
 
 }  // namespace

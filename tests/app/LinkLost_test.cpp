@@ -177,13 +177,13 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     const qint64 backupSize = QFileInfo(backup).size();
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    ASSERT_EQ(f->MeasurementMode, 0);
+    ASSERT_EQ(f->Document().MeasurementMode, 0);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
     f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
-    f->TargetPoints->Clear();
-    for (int k = 0; k < 6; ++k) f->TargetPoints->Add().Dystans = 10.0 * k;
+    f->Document().TargetPoints.Clear();
+    for (int k = 0; k < 6; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
     f->CycleCount = 2;
     f->PointNumber = 3;
     f->ErrorWindow = 20;

@@ -45,7 +45,7 @@ protected:
     void startWithoutAnAnswer() {
         platform::appRegistry().writeString(QString(kSettingsKey) + "\\Service Parameter", "BaudRate", "6");
         start();
-        form()->Calibration.LaserWavelength = kDefaultLaserWavelength;
+        form()->Document().Calibration.LaserWavelength = kDefaultLaserWavelength;
         form()->Reading().EnvironmentState().AirCorrection = 1.0;
         form()->ExpansionCoefficient = 0.0;
         shortenLoader();

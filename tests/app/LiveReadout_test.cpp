@@ -71,7 +71,7 @@ protected:
         messages.clear();  // the creation's own, shown as the start-up ends (no calibration file here)
         ASSERT_EQ(f->Threads().Loader()->Result().outcome, instrument::LoadOutcome::AlreadyRunning);
         ASSERT_FALSE(linkState().InterfaceError.load());
-        f->Calibration.LaserWavelength = kDefaultLaserWavelength;
+        f->Document().Calibration.LaserWavelength = kDefaultLaserWavelength;
         f->Reading().EnvironmentState().AirCorrection = 1.0;
         f->ExpansionCoefficient = 0.0;
         f->StartPointDisp = 0.0;
@@ -122,7 +122,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
                                   0x80, 'S',
                                   ':', '8', '2', 'f', '[', 0x8C, 'W', '5', '2', '8', 'X', 'R', 0x89, 'S'}));
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookWyswietlacz")->currentIndex(), 0);
-    EXPECT_EQ(f->MeasurementMode, 6);
+    EXPECT_EQ(f->Document().MeasurementMode, 6);
     EXPECT_EQ(Control<QLabel>(f, "Label2")->text(), "mm");
     EXPECT_EQ(Control<TDisplay>(f, "DisplayWys")->Precision(), 5);
 
@@ -154,7 +154,7 @@ TEST_F(LiveReadoutTest, EntrySwitchesAndEscSendTheirBytesAndTheDisplayFollows) {
         s.button->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(hex(take(s.bytes.size())), hex(s.bytes));
-        EXPECT_EQ(f->MeasurementMode, s.mode);
+        EXPECT_EQ(f->Document().MeasurementMode, s.mode);
         EXPECT_EQ(Control<QPushButton>(f, "ButtonTypPomiaru")->text(), QString::fromUtf8(s.typeCaption));
         const QLabel* unit = s.velocityLabel ? Control<QLabel>(f, "Label5") : Control<QLabel>(f, "Label2");
         EXPECT_FALSE(unit->isHidden());
@@ -227,10 +227,10 @@ TEST_F(LiveReadoutTest, ShippedSetupPicturesShowWithoutAMessage) {
     for (int t = 0; t < 4; ++t) {
         for (int a = 0; a < 3; ++a) {
             QCoreApplication::processEvents();
-            EXPECT_FALSE(picture->pixmap().isNull()) << f->MeasurementMode << " " << a;
+            EXPECT_FALSE(picture->pixmap().isNull()) << f->Document().MeasurementMode << " " << a;
             EXPECT_TRUE(picture->isVisible());
             EXPECT_EQ(f->size(), QSize(1024, 768));
-            seen << SetupPictureName(f->MeasurementMode, a);
+            seen << SetupPictureName(f->Document().MeasurementMode, a);
             if (!shots.isEmpty()) f->grab().save(QDir(shots).filePath("Readout_" + seen.back() + ".png"));
             axis->click();
         }

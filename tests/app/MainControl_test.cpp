@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, AskSaveChangesAsksThroughTheMessageBox) {
         return int(mrNo);
     });
     messages.clear();
-    f->MeasurementMode = 2;
+    f->Document().MeasurementMode = 2;
     f->Saved().DataSaved = false;
     EXPECT_EQ(f->RunControl().AskSaveChanges(), 7);
     ASSERT_EQ(messages.size(), 1u);
@@ -40,12 +40,12 @@ TEST_F(MainWindowTest, AskSaveChangesAsksThroughTheMessageBox) {
     EXPECT_EQ(messages[0].buttons, unsigned(mbYes | mbNo | mbCancel));
     f->Saved().DataSaved = true;
     EXPECT_EQ(f->RunControl().AskSaveChanges(), 7);
-    f->MeasurementMode = 10;  // live readout: never asks
+    f->Document().MeasurementMode = 10;  // live readout: never asks
     f->Saved().DataSaved = false;
     EXPECT_EQ(f->RunControl().AskSaveChanges(), 7);
     EXPECT_EQ(messages.size(), 1u);
     // The type pages ask through the same question.
-    f->MeasurementMode = 0;
+    f->Document().MeasurementMode = 0;
     EXPECT_EQ(f->TypeCalls().AskSaveChanges(), 7);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, QStringLiteral("Nie zachowane pozycjonowanie\nZachować?"));

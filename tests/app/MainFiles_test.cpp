@@ -95,7 +95,7 @@ protected:
     }
     // The current type of the window, as its page entry would leave it.
     void onType(int mode) {
-        f->MeasurementMode = uint8_t(mode);
+        f->Document().MeasurementMode = uint8_t(mode);
         const int pages[] = {3, 4, 3, 8, 5, 9};
         f->ShowPage(MainPage(pages[mode]));
     }
@@ -125,7 +125,7 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     startWindow();
     onType(0);
     const TCykl run = cycles(2, 6, 10.0);
-    *f->PositioningCycles = run;
+    f->Document().PositioningCycles = run;
     f->Files().MeasurementHeader().MachineType = "VMC 800";
     f->Files().MeasurementHeader().SerialNumber = "12/34";
     f->Files().MeasurementHeader().Axis = "X";
@@ -142,27 +142,27 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     EXPECT_TRUE(dialogs[0].settings.Filter.contains("*.dt2")) << dialogs[0].settings.Filter.toStdString();
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(f->Saved().DataSaved);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - run1.dt2");
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[0] + " - run1.dt2");
     EXPECT_EQ(f->RecentPositioning.Entry(0), file);
     EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());
 
     // Another run in the window, then the saved one opened again.
-    *f->PositioningCycles = cycles(3, 7);
+    f->Document().PositioningCycles = cycles(3, 7);
     f->Files().MeasurementHeader() = TMeasurementHeader{};
     openAnswer = file;
     trigger("Otworz1");
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_FALSE(dialogs[1].save);
     EXPECT_EQ(dialogs[1].settings.InitialDir, f->PositioningDir);
-    EXPECT_TRUE(same(*f->PositioningCycles, run));
+    EXPECT_TRUE(same(f->Document().PositioningCycles, run));
     EXPECT_EQ(f->Files().MeasurementHeader().MachineType, "VMC 800");
     EXPECT_EQ(f->Files().MeasurementHeader().Axis, "X");
-    EXPECT_TRUE(same(*f->TargetPoints, run[1].Punkt));
+    EXPECT_TRUE(same(f->Document().TargetPoints, run[1].Punkt));
     EXPECT_EQ(f->StartPoint, 10.0);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 1);  // the review page
     EXPECT_TRUE(Control<QPushButton>(f, "ButtonPozUsun")->isEnabled());
     EXPECT_TRUE(f->Commands().Zapiszjako1->isEnabled());
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - run1.dt2");
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[0] + " - run1.dt2");
     EXPECT_EQ(messagesOfType(TMsgDlgType::mtError), 0);
 }
 
@@ -176,8 +176,8 @@ TEST_F(MainFilesTest, AnEvaluationAfterTheRunChangedIsThatOfTheChangedRun) {
         TPunkt means, sigmas;
         evaluation::ComputePointMeans(fresh, means);
         evaluation::ComputePointSigmas(fresh, sigmas);
-        EXPECT_TRUE(same(*f->ForwardStats, means));
-        EXPECT_TRUE(same(*f->BackwardStats, sigmas));
+        EXPECT_TRUE(same(f->Document().ForwardStats, means));
+        EXPECT_TRUE(same(f->Document().BackwardStats, sigmas));
     };
     const QString first = path("first.dt2"), second = path("second.dt2");
     SavePositioningFile(first, TMeasurementHeader(), cycles(3, 6));
@@ -186,7 +186,7 @@ TEST_F(MainFilesTest, AnEvaluationAfterTheRunChangedIsThatOfTheChangedRun) {
     trigger("Otworz1");
     expectEvaluationOf(cycles(3, 6));
 
-    (*f->PositioningCycles)[1].Punkt[2].Xa += 4;
+    (f->Document().PositioningCycles)[1].Punkt[2].Xa += 4;
     f->Summary().EvaluatePositioning(true);
     TCykl changed = cycles(3, 6);
     changed[1].Punkt[2].Xa += 4;
@@ -221,20 +221,20 @@ TEST_F(MainFilesTest, EachTypeOpensOnItsPage) {
     };
     const std::vector<Row> rows = {
         {1, "v.dt3", [&] {
-             ASSERT_EQ(f->VelocitySamples->Count(), 3);
-             EXPECT_EQ((*f->VelocitySamples)[2].Value, 12.75);
+             ASSERT_EQ(f->Document().VelocitySamples.Count(), 3);
+             EXPECT_EQ((f->Document().VelocitySamples)[2].Value, 12.75);
          }},
-        {2, "s.dt4", [&] { EXPECT_TRUE(same(*f->StraightnessPoints, line)); }},
+        {2, "s.dt4", [&] { EXPECT_TRUE(same(f->Document().StraightnessPoints, line)); }},
         {3, "m.dt5", [&] {
-             EXPECT_EQ(f->FlatnessLines->Count(), kFlatnessMaxLines);
-             EXPECT_TRUE(same((*f->FlatnessLines)[4].Punkt, lines[4].Punkt));
+             EXPECT_EQ(f->Document().FlatnessLines.Count(), kFlatnessMaxLines);
+             EXPECT_TRUE(same((f->Document().FlatnessLines)[4].Punkt, lines[4].Punkt));
              EXPECT_EQ(f->FlatnessHLines, 4);
              EXPECT_EQ(f->FlatnessVLines, 5);
              EXPECT_EQ(f->FlatnessMethod, 1);
          }},
         {4, "a.dt6", [&] {
-             EXPECT_EQ(f->AngularPoints->Count(), 3);
-             EXPECT_TRUE(same(*f->AngularTargetPoints, *f->AngularPoints));
+             EXPECT_EQ(f->Document().AngularPoints.Count(), 3);
+             EXPECT_TRUE(same(f->Document().AngularTargetPoints, f->Document().AngularPoints));
              EXPECT_EQ(Control<QPushButton>(f, "BStartPK")->text(), "&Pomiar");
          }},
         {5, "f.dt7", [&] { EXPECT_EQ(f->Files().FftSamples(), samples); }},
@@ -247,7 +247,7 @@ TEST_F(MainFilesTest, EachTypeOpensOnItsPage) {
         trigger("Otworz1");
         r.check();
         EXPECT_EQ(f->Files().MeasurementHeader().MachineType, "Tokarka");
-        EXPECT_EQ(f->windowTitle(), f->ModeCaptions[size_t(r.mode)] + " - " + r.file);
+        EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[size_t(r.mode)] + " - " + r.file);
         EXPECT_EQ(f->Files().RecentFiles(r.mode).Entry(0), path(r.file));
         EXPECT_TRUE(dialogs.back().settings.Filter.contains(MeasurementFileExtension(r.mode)));
     }
@@ -260,7 +260,7 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     startWindow();
     onType(0);
     const TCykl run = cycles(2, 6);
-    *f->PositioningCycles = run;
+    f->Document().PositioningCycles = run;
     f->Saved().DataSaved = false;
     const QString title = f->windowTitle();
 
@@ -288,7 +288,7 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_TRUE(dialogs[1].save);
     EXPECT_FALSE(f->Saved().DataSaved);
-    EXPECT_TRUE(same(*f->PositioningCycles, run));
+    EXPECT_TRUE(same(f->Document().PositioningCycles, run));
     EXPECT_EQ(f->windowTitle(), title);
     EXPECT_EQ(f->RecentPositioning.Entry(0), QString());
 
@@ -300,14 +300,14 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     trigger("Otworz1");
     ASSERT_EQ(dialogs.size(), 3u);
     EXPECT_FALSE(dialogs[2].save);
-    EXPECT_TRUE(same(*f->PositioningCycles, cycles(3, 7)));
+    EXPECT_TRUE(same(f->Document().PositioningCycles, cycles(3, 7)));
     EXPECT_TRUE(f->Saved().DataSaved);
 }
 
 TEST_F(MainFilesTest, YesToTheQuestionSavesThenOpens) {
     startWindow();
     onType(2);
-    *f->StraightnessPoints = points({{0, 1, 0}, {5, 2, 0}});
+    f->Document().StraightnessPoints = points({{0, 1, 0}, {5, 2, 0}});
     f->Saved().DataSaved = false;
     SavePointSeriesFile(path("next.dt4"), TMeasurementHeader{}, points({{0, 7, 0}}));
     saveQuestionAnswer = mrYes;
@@ -319,14 +319,14 @@ TEST_F(MainFilesTest, YesToTheQuestionSavesThenOpens) {
     TPunkt saved;
     LoadPointSeriesFile(path("first.dt4"), saved, nullptr);
     EXPECT_TRUE(same(saved, points({{0, 1, 0}, {5, 2, 0}})));
-    EXPECT_TRUE(same(*f->StraightnessPoints, points({{0, 7, 0}})));
+    EXPECT_TRUE(same(f->Document().StraightnessPoints, points({{0, 7, 0}})));
     EXPECT_EQ(f->RecentStraightness.Entries(), (QStringList{path("next.dt4"), path("first.dt4"), "", ""}));
 }
 
 TEST_F(MainFilesTest, DamagedFileTakesTheFailurePath) {
     startWindow();
     onType(0);
-    *f->PositioningCycles = cycles(2, 6);
+    f->Document().PositioningCycles = cycles(2, 6);
     // A header and a stream that says 2 cycles and ends inside the first.
     QByteArray bytes = TMeasurementHeader{}.toBytes();
     bytes.append(QByteArray::fromHex("02000000" "06000000" "0000000000002440"));
@@ -338,8 +338,8 @@ TEST_F(MainFilesTest, DamagedFileTakesTheFailurePath) {
     const QString text = messages.back().text;
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("Nie można otworzyć pliku"))) << text.toStdString();
     EXPECT_TRUE(text.contains("damaged.dt2")) << text.toStdString();
-    EXPECT_EQ(f->PositioningCycles->Count(), 0);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0]);
+    EXPECT_EQ(f->Document().PositioningCycles.Count(), 0);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[0]);
     EXPECT_FALSE(Control<QPushButton>(f, "ButtonPozUsun")->isEnabled());
     for (const char* c : {"Zapiszjako1", "Drukuj1", "Eksport1", "TabelaKompensacji1"})
         EXPECT_FALSE(MenuCommand(*f, c)->isEnabled()) << c;
@@ -347,19 +347,19 @@ TEST_F(MainFilesTest, DamagedFileTakesTheFailurePath) {
 
     // A failed angular file keeps the angular data.
     onType(4);
-    *f->AngularPoints = points({{0, 1, 1}});
+    f->Document().AngularPoints = points({{0, 1, 1}});
     writeProgramFile("damaged.dt6", TMeasurementHeader{}.toBytes().left(100));
     openAnswer = path("damaged.dt6");
     trigger("Otworz1");
     EXPECT_EQ(messagesOfType(TMsgDlgType::mtError), 2);
-    EXPECT_EQ(f->AngularPoints->Count(), 1);
+    EXPECT_EQ(f->Document().AngularPoints.Count(), 1);
 }
 
 TEST_F(MainFilesTest, RecentFilesListTheSavedFileAndOpenIt) {
     startWindow();
     onType(0);
     const TCykl run = cycles(2, 6);
-    *f->PositioningCycles = run;
+    f->Document().PositioningCycles = run;
     f->Saved().DataSaved = false;
     saveAnswer = path("r.dt2");
     trigger("Zapisz1");
@@ -370,18 +370,18 @@ TEST_F(MainFilesTest, RecentFilesListTheSavedFileAndOpenIt) {
     EXPECT_EQ(first->text(), "&1 " + path("r.dt2"));
     EXPECT_FALSE(f->Commands().File11->isVisible());
 
-    f->PositioningCycles->Clear();
+    f->Document().PositioningCycles.Clear();
     first->trigger();
-    EXPECT_TRUE(same(*f->PositioningCycles, run));
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - r.dt2");
+    EXPECT_TRUE(same(f->Document().PositioningCycles, run));
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[0] + " - r.dt2");
 
     // During a run the command only says so.
     session().MeasurementRunning = true;
-    f->PositioningCycles->Clear();
+    f->Document().PositioningCycles.Clear();
     first->trigger();
     session().MeasurementRunning = false;
     EXPECT_EQ(messageCount(QString::fromUtf8("        Trwa Pomiar!!!!   ")), 1);
-    EXPECT_EQ(f->PositioningCycles->Count(), 0);
+    EXPECT_EQ(f->Document().PositioningCycles.Count(), 0);
 
     // The velocity page shows its own (empty) list.
     f->Files().UpdateRecentFilesMenu(1);
@@ -393,18 +393,18 @@ TEST_F(MainFilesTest, CommandLineFileOpensOnItsPage) {
     TVelValue velocity;
     for (double v : {1.0, 2.0}) velocity.Add().Value = v;
     SaveVelocityFile(path("cmd.dt3"), TMeasurementHeader{}, velocity);
-    f->CommandLineFile = path("cmd.dt3");
+    f->Document().CommandLineFile = path("cmd.dt3");
     linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
-    EXPECT_EQ(f->MeasurementMode, 1);
+    EXPECT_EQ(f->Document().MeasurementMode, 1);
     EXPECT_EQ(int(f->ShownPage()), 4);
-    EXPECT_EQ(f->VelocitySamples->Count(), 2);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[1] + " - cmd.dt3");
+    EXPECT_EQ(f->Document().VelocitySamples.Count(), 2);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[1] + " - cmd.dt3");
 
     // Another extension is not a measurement file.
-    f->MeasurementMode = 10;
-    f->CommandLineFile = path("notes.txt");
+    f->Document().MeasurementMode = 10;
+    f->Document().CommandLineFile = path("notes.txt");
     linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
-    EXPECT_EQ(f->MeasurementMode, 10);
+    EXPECT_EQ(f->Document().MeasurementMode, 10);
 }
 
 // A run opened from the command line shows its points in the deviation grid as a run opened from
@@ -428,7 +428,7 @@ TEST_F(MainFilesTest, CommandLineRunFillsTheDeviationGridAsTheMenuDoes) {
         table->setChecked(true);
     };
 
-    f->CommandLineFile = path("run.dt2");
+    f->Document().CommandLineFile = path("run.dt2");
     linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     showTable();
     EXPECT_TRUE(gridShown());
@@ -450,15 +450,15 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
     // A fifo: refused at once as a file that cannot be opened, and why, the window on its page.
     testsupport::FifoFile fifo(path("fifo.dt2"));
     ASSERT_TRUE(fifo.Made());
-    f->CommandLineFile = path("fifo.dt2");
+    f->Document().CommandLineFile = path("fifo.dt2");
     linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_FALSE(fifo.Unblocked()) << "the window waited in the fifo";
     EXPECT_EQ(messageCount(QString::fromUtf8("Nie można otworzyć pliku ") + path("fifo.dt2") +
                            QString::fromUtf8("\nTo nie jest zwykły plik (potok, urządzenie lub gniazdo), więc program go nie czyta.")),
               1);
-    EXPECT_EQ(f->MeasurementMode, 0);
+    EXPECT_EQ(f->Document().MeasurementMode, 0);
     EXPECT_EQ(int(f->ShownPage()), 3);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0]);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[0]);
 
     // A folder, a file of garbage and one that is not there: each says why on its second line.
     ASSERT_TRUE(QDir().mkpath(path("folder.dt2")));
@@ -478,7 +478,7 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
     for (const auto& c : unreadable) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        f->CommandLineFile = path(c.name);
+        f->Document().CommandLineFile = path(c.name);
         linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, QString::fromUtf8("Nie można otworzyć pliku ") + path(c.name) + u'\n' + c.why);
@@ -500,33 +500,33 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
     }
     for (const char* name : {"257.dt2", "huge.dt2"}) {
         SCOPED_TRACE(name);
-        *f->PositioningCycles = cycles(2, 6);
+        f->Document().PositioningCycles = cycles(2, 6);
         messages.clear();
-        f->CommandLineFile = path(name);
+        f->Document().CommandLineFile = path(name);
         linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
         EXPECT_EQ(messageCount(QString::fromUtf8("Nie można otworzyć pliku ") + path(name) + limits), 1);
-        EXPECT_EQ(f->PositioningCycles->Count(), 0);
+        EXPECT_EQ(f->Document().PositioningCycles.Count(), 0);
     }
 
     // The largest run opens whole.
     SavePositioningFile(path("largest.dt2"), TMeasurementHeader{}, cycles(kMaxRunCycles, kMaxRunPoints));
     messages.clear();
-    f->CommandLineFile = path("largest.dt2");
+    f->Document().CommandLineFile = path("largest.dt2");
     linkStatus().KoniecPrzerwaniaLadowanieP(false, {});
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(same(*f->PositioningCycles, cycles(kMaxRunCycles, kMaxRunPoints)));
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[0] + " - largest.dt2");
+    EXPECT_TRUE(same(f->Document().PositioningCycles, cycles(kMaxRunCycles, kMaxRunPoints)));
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[0] + " - largest.dt2");
 }
 
 TEST_F(MainFilesTest, PositioningWithSecondAxisAlsoWritesTheMeanLine) {
     startWindow();
     onType(0);
     f->PosAndStr = true;
-    *f->PositioningCycles = cycles(2, 6);
-    f->CyclesY->Clear();
+    f->Document().PositioningCycles = cycles(2, 6);
+    f->Document().CyclesY.Clear();
     for (const TPunkt& c : {points({{0, 1, 2}, {10, 3, 4}, {20, 5, 6}}),
                             points({{0, 3, 4}, {10, 5, 6}, {20, 7, 8}, {30, 100, 100}})})
-        f->CyclesY->Add().Punkt = c;
+        f->Document().CyclesY.Add().Punkt = c;
     f->Saved().DataSaved = false;
     saveAnswer = path("xy.dt2");
     trigger("Zapisz1");
@@ -544,7 +544,7 @@ TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
     onType(0);
     f->LengthUnit = 1;  // inches on screen, millimetres kept
     f->StartPoint = 25.4;
-    f->TargetPoints->Clear();
+    f->Document().TargetPoints.Clear();
     std::function<void()> drive = [&drive] {
         auto* e = qobject_cast<TFPunktyPoz*>(QApplication::activeModalWidget());
         if (!e) {
@@ -560,9 +560,9 @@ TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
     QTimer::singleShot(0, drive);
     f->TypePages().PunktyZListyClick();
     f->LengthUnit = 0;
-    ASSERT_EQ(f->TargetPoints->Count(), 5);
-    EXPECT_DOUBLE_EQ((*f->TargetPoints)[0].Dystans, 25.4);
-    EXPECT_DOUBLE_EQ((*f->TargetPoints)[4].Dystans, 127.0);
+    ASSERT_EQ(f->Document().TargetPoints.Count(), 5);
+    EXPECT_DOUBLE_EQ((f->Document().TargetPoints)[0].Dystans, 25.4);
+    EXPECT_DOUBLE_EQ((f->Document().TargetPoints)[4].Dystans, 127.0);
     EXPECT_DOUBLE_EQ(f->StartPoint, 50.8);
     EXPECT_TRUE(f->Commands().PunktyZListy->isChecked());
 }

@@ -76,12 +76,12 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_EQ(int(f->ShownPage()), 0);
     EXPECT_EQ(Notebook(f)->widget(0)->objectName(), "Wstep");
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->count(), 5);  // running, review, results, end of run, two-axis review
-    EXPECT_EQ(f->FlatnessLines->Count(), 16);
-    EXPECT_EQ(f->PositioningCycles->Count(), 0);
-    EXPECT_EQ(f->FirstSheetNumber, 1);
-    EXPECT_EQ(f->SheetCount, 0);
-    EXPECT_TRUE(f->ProgramDir.endsWith('/'));
-    EXPECT_EQ((std::array<uint8_t, 10>(f->DisplayPrecision)), (std::array<uint8_t, 10>{6, 3, 5, 2, 7, 4, 5, 4, 0, 2}));
+    EXPECT_EQ(f->Document().FlatnessLines.Count(), 16);
+    EXPECT_EQ(f->Document().PositioningCycles.Count(), 0);
+    EXPECT_EQ(f->Document().FirstSheetNumber, 1);
+    EXPECT_EQ(f->Document().SheetCount, 0);
+    EXPECT_TRUE(f->Document().ProgramDir.endsWith('/'));
+    EXPECT_EQ((std::array<uint8_t, 10>(f->Document().DisplayPrecision)), (std::array<uint8_t, 10>{6, 3, 5, 2, 7, 4, 5, 4, 0, 2}));
 
     // Serial link (the default): all six events exist, none set, and no thread may run.
     const instrument::LinkEvents& ev = f->Threads().Events();
@@ -221,22 +221,22 @@ TEST_F(MainWindowTest, LanguageChangeRebuildsCaptionsAndFilters) {
                      "[MainForm]\nOtworz1.Caption=&Open\nBitBtnKoniec.Caption=&Exit\n");
     start();
     TMainForm* f = form();
-    EXPECT_EQ(f->ModeCaptions[0], "Veldrasta - " + BuiltInMessage("StCapPoz"));
-    EXPECT_EQ(f->ModeFilters[0], "Pliki pozycjonowania (*%s)|*%s|Wszystkie pliki (*.*)|*.*");
+    EXPECT_EQ(f->Document().ModeCaptions[0], "Veldrasta - " + BuiltInMessage("StCapPoz"));
+    EXPECT_EQ(f->Document().ModeFilters[0], "Pliki pozycjonowania (*%s)|*%s|Wszystkie pliki (*.*)|*.*");
     QAction* english = nullptr;
     for (QAction* a : f->Commands().Jezyk1->actions())
         if (a->objectName() == "EN1") english = a;
     ASSERT_NE(english, nullptr);
     english->trigger();
 
-    EXPECT_EQ(f->ModeCaptions[0], "Veldrasta EN - Positioning");
-    EXPECT_EQ(f->ModeFilters[0], "Positioning files (*%s)|*%s|All files (*.*)|*.*");
-    EXPECT_EQ(f->ModeCaptions[1], "Veldrasta EN - " + BuiltInMessage("StCapPred"));
-    EXPECT_EQ(f->Names.StatisticsMethodNames.value(0), "End points");
-    EXPECT_EQ(f->Names.RotationDirectionNames.value(0), "Left");
-    EXPECT_EQ(f->Names.FftOutputNames.value(0), "Amplitude");
+    EXPECT_EQ(f->Document().ModeCaptions[0], "Veldrasta EN - Positioning");
+    EXPECT_EQ(f->Document().ModeFilters[0], "Positioning files (*%s)|*%s|All files (*.*)|*.*");
+    EXPECT_EQ(f->Document().ModeCaptions[1], "Veldrasta EN - " + BuiltInMessage("StCapPred"));
+    EXPECT_EQ(f->Document().Names.StatisticsMethodNames.value(0), "End points");
+    EXPECT_EQ(f->Document().Names.RotationDirectionNames.value(0), "Left");
+    EXPECT_EQ(f->Document().Names.FftOutputNames.value(0), "Amplitude");
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->itemText(3), "Steel");
-    EXPECT_EQ(f->PointColumnCaption, "Point");
+    EXPECT_EQ(f->Document().PointColumnCaption, "Point");
     EXPECT_EQ(Control<QTableWidget>(f, "GridOdchylka")->item(0, 0)->text(), "Point");
     EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), "Resolution 100 nm");
     EXPECT_EQ(ChartTitle(Control<platform::TChart>(f, "WykresPredkosci")), "Velocity chart");
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, MissingCalibrationFileWarnsAndTurnsSensorsOff) {
     }
     EXPECT_EQ(Control<QLabel>(f, "LNazwaLas")->text(), "Belgia");
     EXPECT_EQ(Control<QLabel>(f, "LLambda")->text(), "632,991253");
-    EXPECT_DOUBLE_EQ(f->Calibration.LaserWavelength, 6.329912526e-7);
+    EXPECT_DOUBLE_EQ(f->Document().Calibration.LaserWavelength, 6.329912526e-7);
 }
 
 TEST_F(MainWindowTest, SensorTableAloneGivesLaserDefaultsWithoutMessage) {
@@ -284,17 +284,17 @@ TEST_F(MainWindowTest, SensorTableAloneGivesLaserDefaultsWithoutMessage) {
     start();
     TMainForm* f = form();
     // Values left over from an earlier reading: the file's defaults replace them.
-    f->Calibration.LaserWavelength = 1.0;
-    f->Calibration.LaserName = "old";
-    f->Calibration.OffsetX = 9;
+    f->Document().Calibration.LaserWavelength = 1.0;
+    f->Document().Calibration.LaserName = "old";
+    f->Document().Calibration.OffsetX = 9;
     f->ReadLaserCalibration();
     EXPECT_EQ(messageCount(Msg("stBrakKalibracji")), 0);
-    EXPECT_DOUBLE_EQ(f->Calibration.LaserWavelength, 6.329912526e-7);
-    EXPECT_EQ(f->Calibration.LaserName, "Belgia");
-    EXPECT_EQ(f->Calibration.OffsetX, 0);
-    EXPECT_EQ(f->Calibration.OffsetY, 0);
-    EXPECT_EQ(f->Calibration.CalibrationTable[0][0][0], -300);
-    EXPECT_EQ(f->Calibration.CalibrationTable[5][1][9], 119 * 10 - 300);
+    EXPECT_DOUBLE_EQ(f->Document().Calibration.LaserWavelength, 6.329912526e-7);
+    EXPECT_EQ(f->Document().Calibration.LaserName, "Belgia");
+    EXPECT_EQ(f->Document().Calibration.OffsetX, 0);
+    EXPECT_EQ(f->Document().Calibration.OffsetY, 0);
+    EXPECT_EQ(f->Document().Calibration.CalibrationTable[0][0][0], -300);
+    EXPECT_EQ(f->Document().Calibration.CalibrationTable[5][1][9], 119 * 10 - 300);
     for (QCheckBox* b : {Control<QCheckBox>(f, "CBWilg"), Control<QCheckBox>(f, "CBCis"), Control<QCheckBox>(f, "CBTemp"), Control<QCheckBox>(f, "CBTMat")}) {
         EXPECT_TRUE(b->isChecked());
         EXPECT_TRUE(b->isEnabled());
@@ -480,7 +480,7 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
     EXPECT_EQ(f->FftSignalIndex, 0);
     EXPECT_EQ(f->ErrorWindow, 1000);
     EXPECT_EQ(f->StartPoint, 0.0);
-    EXPECT_EQ(f->PositioningDir, f->ProgramDir + "Pozycjonowanie/");
+    EXPECT_EQ(f->PositioningDir, f->Document().ProgramDir + "Pozycjonowanie/");
     EXPECT_TRUE(QFileInfo(f->PositioningDir).isDir());
     EXPECT_EQ(f->VelocityDir, dir.filePath("unplugged/Predkosc/"));  // only missing: kept
 
@@ -491,7 +491,7 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
         "\"Point numberPK\": -2147483648 → 2\n"
         "\"FFTCzas\": -1 → 0\n"
         "\"Start Point\": 1e308 → 0\n"
-        "\"Poz Dir\": %1 → %2").arg(impossible, f->ProgramDir + "Pozycjonowanie/");
+        "\"Poz Dir\": %1 → %2").arg(impossible, f->Document().ProgramDir + "Pozycjonowanie/");
     auto settingsMessages = [&] {
         return std::count_if(messages.begin(), messages.end(),
                              [](const MessageDlgRequest& m) { return m.text.startsWith("Zapisane ustawienia"); });

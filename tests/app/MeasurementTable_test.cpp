@@ -28,7 +28,7 @@ protected:
     }
     // Cycles of `points` targets each, 10 mm apart, the last target at 100 mm with Xa 3 µm.
     void fillCycles(int cycles, int points) {
-        TCykl& c = *form()->PositioningCycles;
+        TCykl& c = form()->Document().PositioningCycles;
         c.Clear();
         for (int k = 0; k < cycles; ++k) {
             TPunkt& p = c.Add().Punkt;
@@ -62,8 +62,8 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     EXPECT_FALSE(f.Commands().Start1->isEnabled());
     auto* grid = Control<QTableWidget>(&f, "CyklGrid");
     ASSERT_EQ(grid->rowCount(), 12);
-    EXPECT_EQ(grid->item(0, 0)->text(), f.PointColumnCaption);
-    EXPECT_EQ(grid->item(0, 1)->text(), f.DistanceColumnCaption + " [mm]");
+    EXPECT_EQ(grid->item(0, 0)->text(), f.Document().PointColumnCaption);
+    EXPECT_EQ(grid->item(0, 1)->text(), f.Document().DistanceColumnCaption + " [mm]");
     EXPECT_EQ(grid->item(0, 4)->text(), "Da [mm]");
     for (int r = 1; r <= 11; ++r) EXPECT_EQ(grid->item(r, 0)->text(), QString::number(r - 1));
     // 100 mm and 3 µm: 100.003 with the system's separator (Polish here).
@@ -77,7 +77,7 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     f.LengthUnit = 1;
     Control<QPushButton>(&f, "ButtonTabelaBledu1")->click();
     f.Commands().TabelaPomiarow->trigger();
-    EXPECT_EQ(grid->item(0, 1)->text(), f.DistanceColumnCaption + " [in]");
+    EXPECT_EQ(grid->item(0, 1)->text(), f.Document().DistanceColumnCaption + " [in]");
     EXPECT_EQ(grid->item(0, 4)->text(), "Da [in]");
     EXPECT_EQ(grid->item(0, 5)->text(), "Dr [in]");
     EXPECT_EQ(grid->item(11, 1)->text(), "3,93701");
@@ -162,18 +162,18 @@ TEST_F(MeasurementTableTest, ImportOfEachTypeStartsInItsDataFolder) {
             initial = s.InitialDir;
             return path;
         });
-        f.MeasurementMode = c.mode;
+        f.Document().MeasurementMode = c.mode;
         form()->Saved().DataSaved = form()->Saved().FlatnessDataSaved = true;
         f.Commands().ImportDanych->setEnabled(true);
         f.Commands().ImportDanych->trigger();
         EXPECT_EQ(initial, c.folder);
         EXPECT_NE(initial, "c:\\");
     }
-    ASSERT_EQ(f.PositioningCycles->Count(), 2);
-    EXPECT_EQ((*f.PositioningCycles)[1].Punkt[2].Xa, 6.0);
-    ASSERT_EQ(f.StraightnessPoints->Count(), 3);
-    EXPECT_EQ((*f.StraightnessPoints)[2].Xa, 3.0);
-    EXPECT_EQ((*f.FlatnessLines)[7].Punkt[0].Xa, 7.0);
+    ASSERT_EQ(f.Document().PositioningCycles.Count(), 2);
+    EXPECT_EQ((f.Document().PositioningCycles)[1].Punkt[2].Xa, 6.0);
+    ASSERT_EQ(f.Document().StraightnessPoints.Count(), 3);
+    EXPECT_EQ((f.Document().StraightnessPoints)[2].Xa, 3.0);
+    EXPECT_EQ((f.Document().FlatnessLines)[7].Punkt[0].Xa, 7.0);
     EXPECT_FALSE(form()->Saved().FlatnessDataSaved);
     EXPECT_TRUE(f.Commands().TabelaKompensacji1->isEnabled());
 }
@@ -196,7 +196,7 @@ TEST_F(MeasurementTableTest, ImportOverUnsavedDataAsksFirstAndCancelKeepsIt) {
     f.Commands().ImportDanych->setEnabled(true);
     f.Commands().ImportDanych->trigger();
     EXPECT_FALSE(dialogShown);
-    EXPECT_EQ((*f.PositioningCycles)[0].Punkt.Count(), 4);
+    EXPECT_EQ((f.Document().PositioningCycles)[0].Punkt.Count(), 4);
     EXPECT_FALSE(form()->Saved().DataSaved);
     EXPECT_FALSE(messages.empty());
 }
@@ -205,9 +205,9 @@ TEST_F(MeasurementTableTest, DefaultPointListsAreWrittenAtTheEndAndReadAtStart) 
     start();
     {
         TMainForm& f = *form();
-        for (double d : {0.0, 50.0, 125.5}) f.TargetPoints->Add().Dystans = d;
+        for (double d : {0.0, 50.0, 125.5}) f.Document().TargetPoints.Add().Dystans = d;
         f.Commands().PunktyZListy->setChecked(true);  // as the points editor's OK leaves it
-        f.AngularTargetPoints->Add().Dystans = 90.0;
+        f.Document().AngularTargetPoints.Add().Dystans = 90.0;
     }
     app::EndProgram(program);
     EXPECT_TRUE(QFile::exists(DefaultPositioningListPath(dir.path() + '/')));
@@ -216,9 +216,9 @@ TEST_F(MeasurementTableTest, DefaultPointListsAreWrittenAtTheEndAndReadAtStart) 
     start();
     TMainForm& f = *form();
     EXPECT_TRUE(f.Commands().PunktyZListy->isChecked());
-    ASSERT_EQ(f.TargetPoints->Count(), 3);
-    EXPECT_EQ((*f.TargetPoints)[2].Dystans, 125.5);
-    ASSERT_EQ(f.AngularTargetPoints->Count(), 1);
+    ASSERT_EQ(f.Document().TargetPoints.Count(), 3);
+    EXPECT_EQ((f.Document().TargetPoints)[2].Dystans, 125.5);
+    ASSERT_EQ(f.Document().AngularTargetPoints.Count(), 1);
     EXPECT_TRUE(f.Commands().PunktyPozycjonowania1->isEnabled());
 }
 
@@ -238,11 +238,11 @@ TEST_F(MeasurementTableTest, PositioningListFollowsPointsFromList) {
     {
         TMainForm& f = *form();
         EXPECT_FALSE(f.Commands().PunktyZListy->isChecked());
-        EXPECT_EQ(f.TargetPoints->Count(), 0);
-        ASSERT_EQ(f.AngularTargetPoints->Count(), 1);
-        EXPECT_EQ((*f.AngularTargetPoints)[0].Dystans, 45.0);
-        for (double d : {0.0, 10.0, 20.0}) f.TargetPoints->Add().Dystans = d;  // learned by a run
-        f.AngularTargetPoints->Add().Dystans = 90.0;
+        EXPECT_EQ(f.Document().TargetPoints.Count(), 0);
+        ASSERT_EQ(f.Document().AngularTargetPoints.Count(), 1);
+        EXPECT_EQ((f.Document().AngularTargetPoints)[0].Dystans, 45.0);
+        for (double d : {0.0, 10.0, 20.0}) f.Document().TargetPoints.Add().Dystans = d;  // learned by a run
+        f.Document().AngularTargetPoints.Add().Dystans = 90.0;
     }
     app::EndProgram(program);
     TPunkt onDisk;
@@ -254,25 +254,25 @@ TEST_F(MeasurementTableTest, PositioningListFollowsPointsFromList) {
 
     start();
     TMainForm& f = *form();
-    EXPECT_EQ(f.TargetPoints->Count(), 0);
+    EXPECT_EQ(f.Document().TargetPoints.Count(), 0);
     platform::appRegistry().writeString(QString(kSettingsKey) + "\\Options", "PonitsFromList", "1");
     Control<QPushButton>(&f, "Button19")->click();  // "Odczyt Konfiguracji"
     EXPECT_TRUE(f.Commands().PunktyZListy->isChecked());
-    ASSERT_EQ(f.TargetPoints->Count(), 2);
-    EXPECT_EQ((*f.TargetPoints)[1].Dystans, 250.0);
+    ASSERT_EQ(f.Document().TargetPoints.Count(), 2);
+    EXPECT_EQ((f.Document().TargetPoints)[1].Dystans, 250.0);
     EXPECT_TRUE(f.Commands().PunktyPozycjonowania1->isEnabled());
 }
 
 TEST_F(MeasurementTableTest, NoTargetsWriteNoListAndTurnListPointsOff) {
     start();
-    form()->TargetPoints->Clear();
+    form()->Document().TargetPoints.Clear();
     form()->Commands().PunktyZListy->setChecked(true);
     app::EndProgram(program);
     EXPECT_FALSE(QFile::exists(DefaultPositioningListPath(dir.path() + '/')));
     EXPECT_FALSE(QFile::exists(DefaultAngularListPath(dir.path() + '/')));
     start();
     EXPECT_FALSE(form()->Commands().PunktyZListy->isChecked());
-    EXPECT_EQ(form()->TargetPoints->Count(), 0);
+    EXPECT_EQ(form()->Document().TargetPoints.Count(), 0);
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ protected:
     // A positioning run of two cycles over 0, 100 .. 500 mm.
     void fillRun() {
         TMainForm& f = *form();
-        f.PositioningCycles->Clear();
+        f.Document().PositioningCycles.Clear();
         for (int c = 0; c < 2; ++c) {
-            TPunkt& p = f.PositioningCycles->Add().Punkt;
+            TPunkt& p = f.Document().PositioningCycles.Add().Punkt;
             for (int i = 0; i < 6; ++i) {
                 TPunktItem& it = p.Add();
                 it.Dystans = 100.0 * i;
@@ -69,7 +69,7 @@ TEST_F(MenuCommandsTest, EachDialogCommandOpensItsDialog) {
     start();
     TMainForm& f = *form();
     fillRun();
-    f.MeasurementMode = kModePositioning;
+    f.Document().MeasurementMode = kModePositioning;
     const struct {
         QAction* command;
         const char* dialog;
@@ -186,8 +186,8 @@ TEST_F(MenuCommandsTest, ExportAndCompensationTableProposeDifferentNames) {
     start();
     TMainForm& f = *form();
     fillRun();
-    f.MeasurementMode = kModePositioning;
-    f.setWindowTitle(f.ModeCaptions[kModePositioning] + " - FUS25_X.dt2");
+    f.Document().MeasurementMode = kModePositioning;
+    f.setWindowTitle(f.Document().ModeCaptions[kModePositioning] + " - FUS25_X.dt2");
     QStringList proposed;
     setFileDialogHook([&](const FileDialogSettings& s, bool) -> std::optional<QString> {
         proposed << s.FileName;
@@ -210,7 +210,7 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
     start();
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
-    ASSERT_EQ(f.MeasurementMode, kModePositioning);
+    ASSERT_EQ(f.Document().MeasurementMode, kModePositioning);
     const QString file = dir.filePath("run.dta");
     {
         QFile out(file);
@@ -221,7 +221,7 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
         EXPECT_FALSE(save);
         // The text files by their own name, not by the name of the ".dt2" measurement files.
         EXPECT_TRUE(s.Filter.startsWith(QString::fromUtf8("Tekstowe pliki pozycjonowania (*.dta)|*.dta|"))) << s.Filter.toStdString();
-        EXPECT_NE(s.Filter.section(" (", 0, 0), f.ModeFilters[kModePositioning].section(" (", 0, 0));
+        EXPECT_NE(s.Filter.section(" (", 0, 0), f.Document().ModeFilters[kModePositioning].section(" (", 0, 0));
         return file;
     });
     // Unsaved data: the import asks first; No lets it go on.
@@ -234,8 +234,8 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
     f.Commands().ImportDanych->setEnabled(true);
     f.Commands().ImportDanych->trigger();
     EXPECT_EQ(asked, 1);
-    ASSERT_EQ(f.PositioningCycles->Count(), 2);
-    EXPECT_EQ((*f.PositioningCycles)[0].Punkt.Count(), 3);
+    ASSERT_EQ(f.Document().PositioningCycles.Count(), 2);
+    EXPECT_EQ((f.Document().PositioningCycles)[0].Punkt.Count(), 3);
     EXPECT_EQ(f.Files().MeasurementHeader().Axis, "Y");
     EXPECT_TRUE(f.Saved().DataSaved);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);  // the review

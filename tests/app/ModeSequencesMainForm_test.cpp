@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, ModeHostStartsTheVelocityPageWhenTheMonitorSeesTheHead) {
     MainFormModeHost host(*f, calls);
     const std::vector<uint64_t>& threads = calls.threads;
 
-    f->MeasurementMode = 1;
+    f->Document().MeasurementMode = 1;
     f->ShowPage(MainPage(4));
     session().ReadingStopped = true;
     session().WaitingForLaser = true;
@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, LinkStatusWindowOverTheMainWindowReturnsFromTheReadout) {
     MainFormKomunikatySink sink(*f, host, f->AsLinkStatusCalls());
     linkStatus().SetSink(sink);
 
-    f->MeasurementMode = 6;
+    f->Document().MeasurementMode = 6;
     f->ShowPage(MainPage(2));
     session().SignalMonitorStopped = false;  // a monitor is not needed for this stop
     session().StopReason = instrument::kStopStabilisation;
@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, PagesShowWhatTheStartsAndTheReadoutSwitchesPrepare) {
     f->Commands().Start1->setEnabled(false);
     Control<QPushButton>(positioning, "ButtonPozStart")->setEnabled(false);
     Control<TDisplay>(positioning, "DispWarZadana")->SetValue(12.5);
-    f->MeasurementMode = 0;
+    f->Document().MeasurementMode = 0;
     modes::PrepareStartControls(host, modes::StartRoutine::Linear);
     modes::FinishLinearStartControls(host, 0);
     EXPECT_TRUE(shown(positioning, "PanelWarMierzona"));
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, PagesShowWhatTheStartsAndTheReadoutSwitchesPrepare) {
     EXPECT_TRUE(shown(positioning, "ButtonZaliczeniepunktu"));
     EXPECT_EQ(Control<TDisplay>(positioning, "DispWarZadana")->Value(), 0.0);
 
-    f->MeasurementMode = 2;
+    f->Document().MeasurementMode = 2;
     f->Commands().Automatyczny1->setChecked(true);
     Control(positioning, "GaugeProsto")->hide();
     modes::PrepareStartControls(host, modes::StartRoutine::Linear);

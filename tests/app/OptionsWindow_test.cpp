@@ -145,7 +145,7 @@ TEST_F(OptionsWindowTest, BothCommandsOpenOnTheirFirstPage) {
     start();
     TMainForm* f = form();
     QString caption;
-    f->MeasurementMode = kModeFlatness;  // the flatness page is shown
+    f->Document().MeasurementMode = kModeFlatness;  // the flatness page is shown
     configure(false, [&](TFOpcje& d) {
         caption = tab(d);
         d.ButtonAnuluj->click();
@@ -156,7 +156,7 @@ TEST_F(OptionsWindowTest, BothCommandsOpenOnTheirFirstPage) {
         d.ButtonAnuluj->click();
     });
     EXPECT_EQ(caption, "Interfejs");
-    f->MeasurementMode = kModeNone;
+    f->Document().MeasurementMode = kModeNone;
 }
 
 // What the window holds shown in the dialog's units, and stored back in the program's own.
@@ -373,7 +373,7 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
     TMainForm* f = form();
     head.startStreaming(FrameSpec::ready(80000), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
-    ASSERT_EQ(f->MeasurementMode, kModeDistanceReadout);
+    ASSERT_EQ(f->Document().MeasurementMode, kModeDistanceReadout);
     f->StartPoint = 25.4;
     f->StartPointDisp = 50.8;
     configure(false, [&](TFOpcje& d) {
@@ -387,10 +387,10 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
     EXPECT_EQ(Control<QLabel>(f, "Label89")->text(), "[in]");
     EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Bottom),
               Msg("stOdleglosc") + QStringLiteral(" [ in ]"));
-    EXPECT_EQ(f->DisplayLengthUnit, 4);
+    EXPECT_EQ(f->Document().DisplayLengthUnit, 4);
     EXPECT_EQ(Control<QLabel>(f, "Label2")->text(), "in");
     auto* readout = Control<TDisplay>(f, "DisplayWys");
-    EXPECT_EQ(readout->Precision(), f->DisplayPrecision[2]);
+    EXPECT_EQ(readout->Precision(), f->Document().DisplayPrecision[2]);
     // 80000 counts are about 12.66 mm, shown in inches from the start point of 2 in (the sign
     // switch shows "+": the reading's sign turned).
     const double inch = 2.0 - 80000 * 0.25 * kDefaultLaserWavelength * 1000.0 / 25.4;
@@ -414,7 +414,7 @@ TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {
     f->PositioningMethod = 0;
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    ASSERT_EQ(f->MeasurementMode, kModePositioning);
+    ASSERT_EQ(f->Document().MeasurementMode, kModePositioning);
     auto panels = [f] {
         QStringList t;
         for (int i = 0; i < 5; ++i) t << Control<QStatusBar>(f, "StatusBar1")->findChild<QLabel*>("StatusBar1Panel" + QString::number(i))->text();
@@ -431,8 +431,8 @@ TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {
     EXPECT_TRUE(panels().contains(Msg("stPielgrzym"))) << panels().join(" | ").toStdString();
     EXPECT_TRUE(panels().join(' ').contains("4")) << panels().join(" | ").toStdString();
 
-    f->TargetPoints->Clear();
-    for (int k = 0; k < 5; ++k) f->TargetPoints->Add().Dystans = 10.0 * k;
+    f->Document().TargetPoints.Clear();
+    for (int k = 0; k < 5; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     ASSERT_TRUE(pumpUntil([&] { return Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
@@ -450,7 +450,7 @@ TEST_F(OptionsWindowTest, StraightnessMethodTakesEffectOnItsPage) {
     f->StraightnessMethod = 0;
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
-    ASSERT_EQ(f->MeasurementMode, kModeStraightness);
+    ASSERT_EQ(f->Document().MeasurementMode, kModeStraightness);
     configure(false, [&](TFOpcje& d) {
         d.RadioGroupMetoda->SetItemIndex(2);
         d.ButtonOk->click();

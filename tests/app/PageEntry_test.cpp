@@ -128,7 +128,7 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
         ASSERT_NE(start, nullptr);
         c.enter(f);
         EXPECT_EQ(int(f->ShownPage()), c.page);
-        EXPECT_EQ(f->MeasurementMode, c.mode);
+        EXPECT_EQ(f->Document().MeasurementMode, c.mode);
         auto* label = named<QLabel>(c.waitLabel);
         ASSERT_NE(label, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return start->isHidden() && label->text() == Msg("stWygrzewanie"); }))
@@ -169,8 +169,8 @@ TEST_F(PageEntryTest, EnvironmentWordsBecomeLabelsAndTheAirCorrection) {
     // raw / 100 %, pressure raw / 5 hPa.
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
-            f->Calibration.CalibrationTable[c][0][i] = 1000 * i;
-            f->Calibration.CalibrationTable[c][1][i] = c < 4 ? 1000 * i : c == 4 ? 10 * i : 200 * i;
+            f->Document().Calibration.CalibrationTable[c][0][i] = 1000 * i;
+            f->Document().Calibration.CalibrationTable[c][1][i] = c < 4 ? 1000 * i : c == 4 ? 10 * i : 200 * i;
         }
     for (QCheckBox* box : {Control<QCheckBox>(f, "CBTemp"), Control<QCheckBox>(f, "CBTMat"), Control<QCheckBox>(f, "CBWilg"), Control<QCheckBox>(f, "CBCis")}) box->setChecked(true);
     const int32_t count = 50000;
@@ -211,20 +211,20 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running(); }));
     ASSERT_TRUE(Control<QPushButton>(f, "ButtonStartV")->isEnabled());
     pumpFor(120);
-    EXPECT_EQ(f->VelocitySamples->Count(), 0);  // nothing is stored before the start
+    EXPECT_EQ(f->Document().VelocitySamples.Count(), 0);  // nothing is stored before the start
 
     Control<QPushButton>(f, "ButtonStartV")->click();
     ASSERT_TRUE(session().VelocityRunning.load());
-    ASSERT_TRUE(pumpUntil([&] { return f->VelocitySamples->Count() >= 8; }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Document().VelocitySamples.Count() >= 8; }));
     auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "WykresPredkosci"));
     ASSERT_NE(chart, nullptr);
     platform::TChartSeries* series = chart->SeriesByName("Series2");
     ASSERT_NE(series, nullptr);
-    const int n = f->VelocitySamples->Count();
+    const int n = f->Document().VelocitySamples.Count();
     EXPECT_EQ(series->Count(), n);
     EXPECT_EQ(f->Points().VelocitySampleCount, n);
     for (int i = 0; i < n; ++i) {
-        EXPECT_NEAR((*f->VelocitySamples)[i].Value, velocityOf(count), 1e-9);
+        EXPECT_NEAR((f->Document().VelocitySamples)[i].Value, velocityOf(count), 1e-9);
         EXPECT_NEAR(series->XValue(i), i * 0.04, 1e-9);
         EXPECT_NEAR(series->YValue(i), velocityOf(count), 1e-9);
     }
@@ -234,12 +234,12 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     ASSERT_FALSE(session().VelocityRunning.load());
     EXPECT_TRUE(shows(Control<TDisplay>(f, "DispPredkoscSr"), velocityOf(count))) << Control<TDisplay>(f, "DispPredkoscSr")->Value();
     pumpFor(100);
-    EXPECT_EQ(f->VelocitySamples->Count(), n);  // nothing is added after the stop
+    EXPECT_EQ(f->Document().VelocitySamples.Count(), n);  // nothing is added after the stop
     Control<QPushButton>(f, "ButtonStartV")->click();
     ASSERT_TRUE(session().VelocityRunning.load());
-    ASSERT_TRUE(pumpUntil([&] { return f->VelocitySamples->Count() >= 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return f->Document().VelocitySamples.Count() >= 3; }));
     EXPECT_NEAR(series->XValue(0), 0.0, 1e-12);
-    const int second = f->VelocitySamples->Count();
+    const int second = f->Document().VelocitySamples.Count();
 
     FrameSpec bad = FrameSpec::ready(count);
     bad.status &= uint8_t(~testsupport::kStNoDataError);
@@ -248,7 +248,7 @@ TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     EXPECT_FALSE(f->Reading().Thread().Running());
     EXPECT_EQ(linkStatus().Label1->text(), Msg("stWolnaTrans"));
     EXPECT_EQ(linkStatus().Label3->text(), Msg("stPowPomiar"));
-    EXPECT_GE(f->VelocitySamples->Count(), second);  // what was read stays
+    EXPECT_GE(f->Document().VelocitySamples.Count(), second);  // what was read stays
 
     // "&Główne Menu" leaves the page; the run is over.
     linkStatus().Button2->click();

@@ -105,7 +105,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     f->CycleCount = 3;
     f->LengthUnit = 1;
     f->Commands().PunktyZListy->setChecked(true);
-    *f->TargetPoints = targets({0, 250, 500});
+    f->Document().TargetPoints = targets({0, 250, 500});
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_TRUE(Control<QStatusBar>(f, "StatusBar1")->isVisibleTo(Notebook(f)->currentWidget()));
@@ -124,7 +124,7 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(panels(), QStringList({QString::fromUtf8("Metoda uchyleń"), QString::fromUtf8("Odstęp miądzy punktami: 50 mm"),
-                                     QString::fromUtf8("Liczba punktów: 7"), "", f->Names.StatisticsMethodNames[1]}));
+                                     QString::fromUtf8("Liczba punktów: 7"), "", f->Document().Names.StatisticsMethodNames[1]}));
     EXPECT_EQ(Control<QLabel>(f, "LabelJedProsto")->text(), QString::fromUtf8("µm"));
 
     // A flatness line, measured on the same page, with the angular method.
@@ -134,10 +134,10 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     Control<QPushButton>(f, "BitBtnMapaPlaskosci")->click();
     answerAxisChoice(2);
     Control<QPushButton>(f, "ButtonMapaPlaskosciStart")->click();
-    EXPECT_EQ(f->MeasurementMode, 3);
+    EXPECT_EQ(f->Document().MeasurementMode, 3);
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(panels(), QStringList({QString::fromUtf8("Metoda kątowa"), QString::fromUtf8("Długość podstawki: 100 mm"),
-                                     QString::fromUtf8("Liczba punktów: 7"), "", f->Names.StatisticsMethodNames[0]}));
+                                     QString::fromUtf8("Liczba punktów: 7"), "", f->Document().Names.StatisticsMethodNames[0]}));
     EXPECT_EQ(Control<QLabel>(f, "LabelJedProsto")->text(), "sek");
 
     // The velocity page has no summary: its page carries no status bar.
@@ -212,7 +212,7 @@ TEST_F(ParameterSummaryWindow, ChangedOptionsShowAtOnce) {
     const QStringList before = panels();
     auto* angularPanel = Control<QStatusBar>(f, "StatusBar2")->findChild<QLabel*>("StatusBar2Panel2");
     angularPanel->clear();
-    f->MeasurementMode = 4;
+    f->Document().MeasurementMode = 4;
     f->TypeCalls().RefreshParameterSummary();
     EXPECT_FALSE(angularPanel->text().isEmpty());
     EXPECT_EQ(panels(), before);
@@ -307,7 +307,7 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     EXPECT_EQ(run.FlatnessLine, 5);
     EXPECT_EQ(ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " 5");
     EXPECT_EQ(probe->Count(), 0);
-    EXPECT_EQ(f->MeasurementMode, 3);
+    EXPECT_EQ(f->Document().MeasurementMode, 3);
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_FALSE(f->Commands().File01->isVisible());
 
@@ -326,7 +326,7 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
     ASSERT_NE(Control<QPushButton>(f, "NowaMapa"), nullptr);
     EXPECT_FALSE(Control<QPushButton>(f, "NowaMapa")->isEnabled());
     auto fill = [&] {
-        TPunkt& line = (*f->FlatnessLines)[0].Punkt;
+        TPunkt& line = (f->Document().FlatnessLines)[0].Punkt;
         line.Clear();
         for (double d : {0.0, 50.0, 100.0}) {
             auto& p = line.Add();
@@ -345,7 +345,7 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
         messages.clear();
         Control<QPushButton>(f, "NowaMapa")->click();
         EXPECT_EQ(messages.size(), 1u) << a;
-        EXPECT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 3) << a;
+        EXPECT_EQ((f->Document().FlatnessLines)[0].Punkt.Count(), 3) << a;
         EXPECT_EQ(f->StraightnessControl().FlatnessLinesDone, 0x1) << a;
         EXPECT_TRUE(Control<QPushButton>(f, "NowaMapa")->isEnabled()) << a;
         EXPECT_FALSE(f->Saved().FlatnessDataSaved) << a;
@@ -353,8 +353,8 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
     // No: the map is dropped.
     answer = mrNo;
     Control<QPushButton>(f, "NowaMapa")->click();
-    EXPECT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 0);
-    EXPECT_EQ(f->FlatnessLines->Count(), 16);
+    EXPECT_EQ((f->Document().FlatnessLines)[0].Punkt.Count(), 0);
+    EXPECT_EQ(f->Document().FlatnessLines.Count(), 16);
     EXPECT_EQ(f->StraightnessControl().FlatnessLinesDone, 0);
     EXPECT_EQ(FlatnessSeries(f)[0]->Count(), 0);
     EXPECT_TRUE(f->Saved().FlatnessDataSaved);
@@ -368,7 +368,7 @@ TEST_F(ParameterSummaryWindow, NewMapAsksToSaveAndClearsTheMap) {
     messages.clear();
     Control<QPushButton>(f, "NowaMapa")->click();
     EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 0);
+    EXPECT_EQ((f->Document().FlatnessLines)[0].Punkt.Count(), 0);
     EXPECT_FALSE(Control<QPushButton>(f, "NowaMapa")->isEnabled());
 }
 
@@ -458,11 +458,11 @@ TEST_F(ParameterSummaryWindow, PerpendicularityOpensItsFormOnTheStraightnessFold
 TEST_F(ParameterSummaryWindow, PositioningPageShowsItsSummary) {
     startWindow();
     f->Commands().PunktyZListy->setChecked(true);
-    *f->TargetPoints = targets({0, 100, 200, 300, 400, 500});
+    f->Document().TargetPoints = targets({0, 100, 200, 300, 400, 500});
     f->CycleCount = 3;
     f->UniDirectional = false;
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    TCykl& cycles = *f->PositioningCycles;
+    TCykl& cycles = f->Document().PositioningCycles;
     for (int c = 0; c < 2; ++c) {
         TPunkt& p = cycles.Add().Punkt;
         int k = 0;

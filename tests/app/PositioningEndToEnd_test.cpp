@@ -84,14 +84,14 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     // the signal monitor once the head's status has been seen).
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    ASSERT_EQ(f->MeasurementMode, 0);
+    ASSERT_EQ(f->Document().MeasurementMode, 0);
     ASSERT_EQ(int(f->ShownPage()), 3);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
     f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
-    f->TargetPoints->Clear();
-    for (int k = 0; k < kTargets; ++k) f->TargetPoints->Add().Dystans = target(k);
+    f->Document().TargetPoints.Clear();
+    for (int k = 0; k < kTargets; ++k) f->Document().TargetPoints.Add().Dystans = target(k);
     f->CycleCount = kCycles;
     f->PointNumber = 3;
     f->ErrorWindow = 20;
@@ -161,7 +161,7 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
             it.Xr = readDeviation(target(k), backwardError(c, k));
         }
     }
-    const TCykl& run = *f->PositioningCycles;
+    const TCykl& run = f->Document().PositioningCycles;
     ASSERT_EQ(run.Count(), kCycles);
     for (int c = 0; c < kCycles; ++c) {
         ASSERT_EQ(run[c].Punkt.Count(), kTargets);
@@ -280,11 +280,11 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     f->Commands().Zapisz1->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(f->Saved().DataSaved);
-    f->PositioningCycles->Clear();
+    f->Document().PositioningCycles.Clear();
     Control<THeaderListbox>(f, "ListboxWyniki")->ClearItems();
     openAnswer = file;
     f->Commands().Otworz1->trigger();
-    ASSERT_EQ(f->PositioningCycles->Count(), kCycles);
+    ASSERT_EQ(f->Document().PositioningCycles.Count(), kCycles);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 1);  // the review page
     Control<QPushButton>(f, "ButtonPozRaport")->click();
     ASSERT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 2);

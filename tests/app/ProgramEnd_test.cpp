@@ -23,7 +23,7 @@ protected:
         startWithHead();
         head.startStreaming(FrameSpec::ready(1000), std::chrono::milliseconds(10));
         Control<QPushButton>(form(), "BitBtnpozycjonowanie")->click();
-        ASSERT_EQ(form()->MeasurementMode, 0);
+        ASSERT_EQ(form()->Document().MeasurementMode, 0);
         ASSERT_TRUE(pumpUntil([&] { return form()->Reading().Thread().Running() && session().RawCount == 1000; }));
     }
     // The head's bytes from `from` on, once the reset has come (or the wait ran out).

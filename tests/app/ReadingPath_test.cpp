@@ -49,7 +49,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     f->StartPointDisp = 10.0;
     head.startStreaming(FrameSpec::ready(4000));
     modes::StartDisplayReading(f->ModeHost());
-    ASSERT_EQ(f->MeasurementMode, 6);
+    ASSERT_EQ(f->Document().MeasurementMode, 6);
     ASSERT_TRUE(f->Reading().Thread().Running());
 
     ASSERT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DisplayWys"), 10.0 - mmOf(4000)); })) << Control<TDisplay>(f, "DisplayWys")->Value();
@@ -93,7 +93,7 @@ TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
 TEST_F(ReadingPathTest, PositioningWithoutRunShowsPositionAndKeepsReading) {
     startWithHead();
     TMainForm* f = form();
-    f->MeasurementMode = 0;
+    f->Document().MeasurementMode = 0;
     f->StartPoint = 0.0;
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
     head.startStreaming(FrameSpec::ready(-2000));
@@ -154,15 +154,15 @@ TEST_F(ReadingPathTest, LinearRunOfTwoCyclesAcceptsEveryTarget) {
     const QString data = dir.filePath("poz");
     ASSERT_TRUE(QDir().mkpath(data));
     f->PositioningDir = data;
-    f->MeasurementMode = 0;
+    f->Document().MeasurementMode = 0;
     f->PositioningMethod = 0;
     f->ShowPage(MainPage(3));
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
     f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
-    f->TargetPoints->Clear();
-    for (double t : {0.0, 10.0, 20.0}) f->TargetPoints->Add().Dystans = t;
+    f->Document().TargetPoints.Clear();
+    for (double t : {0.0, 10.0, 20.0}) f->Document().TargetPoints.Add().Dystans = t;
     f->CycleCount = 2;
     f->PointNumber = 3;
     f->ErrorWindow = 5;

@@ -204,7 +204,7 @@ TEST_F(RecordingTest, AllSamplesFromTheHeadAreSavedAndTheErrorRowComesWhenTheHea
     saveTo(file);
     w.BZapis->click();  // stops the recording first
     EXPECT_FALSE(session().RecordingOn.load());
-    const int samples = f.VelocitySamples->Count();
+    const int samples = f.Document().VelocitySamples.Count();
     EXPECT_GE(samples, 10);
     EXPECT_EQ(samples, session().RecordingTicks.load());
     EXPECT_EQ(linesOf(file).size(), samples);
@@ -243,7 +243,7 @@ TEST_F(RecordingTest, NothingIsLostWithoutAQuestion) {
     EXPECT_EQ(w.ListaPomiarow->Count(), 0);
 
     // "Start" of all samples over unsaved velocity samples asks; No keeps them.
-    for (int i = 0; i < 5; ++i) f.VelocitySamples->Add().Value = i;
+    for (int i = 0; i < 5; ++i) f.Document().VelocitySamples.Add().Value = i;
     form()->Saved().VelocityDataSaved = false;
     w.CBWszystkie->click();
     messages.clear();
@@ -251,11 +251,11 @@ TEST_F(RecordingTest, NothingIsLostWithoutAQuestion) {
     w.BStart->click();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(session().RecordingOn.load());
-    EXPECT_EQ(f.VelocitySamples->Count(), 5);
+    EXPECT_EQ(f.Document().VelocitySamples.Count(), 5);
     answerBoxes(mrYes);
     w.BStart->click();
     EXPECT_TRUE(session().RecordingOn.load());
-    EXPECT_EQ(f.VelocitySamples->Count(), 0);
+    EXPECT_EQ(f.Document().VelocitySamples.Count(), 0);
     w.BStop->click();
 
     // Yes to the closing question with a cancelled save keeps the window and the rows unsaved.

@@ -47,9 +47,9 @@ protected:
         ASSERT_NE(chart, nullptr);
         f->Commands().Numerpunktu1->setChecked(false);
         f->LengthUnit = 0;
-        f->MeasurementMode = 0;
+        f->Document().MeasurementMode = 0;
         f->ShowPage(MainPage(3));
-        FillKnownRun(*f->PositioningCycles);
+        FillKnownRun(f->Document().PositioningCycles);
     }
     QStringList rows() const { return Control<THeaderListbox>(f, "ListboxWyniki")->Items(); }
     bool active(const char* series) const { return chart->SeriesByName(series)->Active(); }
@@ -197,7 +197,7 @@ TEST_F(ResultsTest, MachineLimitsMarkValuesOverThem) {
 // A one-way run: only the forward rows and lines, and the legend names no backward line.
 TEST_F(ResultsTest, UnidirectionalRunShowsForwardFiguresOnly) {
     for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < 6; ++k) (*f->PositioningCycles)[c].Punkt[k].Xr = 0.0;
+        for (int k = 0; k < 6; ++k) (f->Document().PositioningCycles)[c].Punkt[k].Xr = 0.0;
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);
     ASSERT_TRUE(f->TypePages().ShowPositioningResults());
     EXPECT_EQ(rows(), (QStringList{"Dokładność:", QString::fromUtf8("w przód * -- * 13,5 µm"), "", "Powtarzalność:",

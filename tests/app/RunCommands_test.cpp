@@ -151,7 +151,7 @@ TEST_F(RunCommandsWindow, TimersAreMadeOffAndTheAcceptWaitAcceptsAfterItsTime) {
 
     // An automatic straightness line: the start runs the wait, its ticks count down to the
     // acceptance.
-    f.MeasurementMode = 2;
+    f.Document().MeasurementMode = 2;
     f.ShowPage(MainPage(3));
     ASSERT_TRUE(f.Commands().Automatyczny1->isChecked());
     Control<QScrollBar>(&f, "ScrollBar16")->setValue(10);
@@ -216,7 +216,7 @@ TEST_F(RunCommandsWindow, ManualAcceptSwitchIsRefusedWhileRunning) {
     manual->trigger();
     EXPECT_FALSE(manual->isChecked()) << "the check stays";
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 1);
-    f.MeasurementMode = 0;
+    f.Document().MeasurementMode = 0;
     f.RunControl().PunktyPozycjonowania1Click();  // target points are not edited during a run either
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 2);
     session().MeasurementRunning = false;
@@ -252,15 +252,15 @@ TEST_F(RunCommandsWindow, FlatnessLineStartTakesTheChosenLine) {
         return -1;
     });
     f.ShowPage(MainPage(8));
-    f.MeasurementMode = 3;
+    f.Document().MeasurementMode = 3;
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(int(f.ShownPage()), 8) << "a cancelled choice changes nothing";
-    EXPECT_EQ(f.MeasurementMode, 3);
+    EXPECT_EQ(f.Document().MeasurementMode, 3);
 
     SetFlatnessLineChoice(f, [](int) { return 5; });
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 5);
-    EXPECT_EQ(f.MeasurementMode, 3);
+    EXPECT_EQ(f.Document().MeasurementMode, 3);
     EXPECT_EQ(int(f.ShownPage()), 3);
     EXPECT_TRUE(ChartTitle(Control<platform::TChart>(&f, "wykres")).endsWith(QStringLiteral(" V2")));
     EXPECT_EQ(ChartTitle(Control<platform::TChart>(&f, "wykres")), Msg("stMapaOs") + " V2");
@@ -365,7 +365,7 @@ TEST_F(RunCommandsWindow, StraightnessPageEntryByMethod) {
     for (const Case& c : cases) {
         f.StraightnessMethod = c.method;
         Control<QPushButton>(&f, "BitBtnProstolinowosc")->click();
-        EXPECT_EQ(f.MeasurementMode, 2);
+        EXPECT_EQ(f.Document().MeasurementMode, 2);
         EXPECT_EQ(Control<QLabel>(&f, "LabelJedProsto")->text(), QString::fromUtf8(c.unit));
         EXPECT_EQ(Control<platform::TChart>(&f, "WykresOsY")->isHidden(), !c.secondChart) << int(c.method);
         EXPECT_TRUE(ChartTitle(Control<platform::TChart>(&f, "wykres")).startsWith(c.title)) << int(c.method);
@@ -393,7 +393,7 @@ TEST_F(RunCommandsWindow, ChartXAxisChoiceRetitlesAndRedraws) {
     Control<QStackedWidget>(&f, "NotebookButton")->setCurrentIndex(2);
     f.Commands().Dystans1->trigger();
     EXPECT_EQ(evaluations, 0);
-    f.PositioningCycles->Add();
+    f.Document().PositioningCycles.Add();
     f.Commands().Dystans1->trigger();
     EXPECT_EQ(evaluations, 1);
     f.Commands().Numerpunktu1->trigger();
@@ -429,7 +429,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     ASSERT_EQ(int(f.ShownPage()), 8);
     SetFlatnessLineChoice(f, [](int) { return 2; });
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
-    ASSERT_EQ(f.MeasurementMode, 3);
+    ASSERT_EQ(f.Document().MeasurementMode, 3);
     Control<QPushButton>(&f, "ButtonPozStart")->setEnabled(true);  // no head: the page cannot start its reading
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     ASSERT_TRUE(session().MeasurementRunning);
@@ -443,7 +443,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     EXPECT_FALSE(session().MeasurementRunning);
     EXPECT_EQ(f.StraightnessControl().FlatnessLinesDone, 0x2);
-    EXPECT_GT((*f.FlatnessLines)[1].Punkt.Count(), 0);
+    EXPECT_GT((f.Document().FlatnessLines)[1].Punkt.Count(), 0);
     EXPECT_FALSE(f.Saved().FlatnessDataSaved);
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("KopiaZapasowa.dt5")));
 

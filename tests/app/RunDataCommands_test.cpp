@@ -75,14 +75,14 @@ protected:
         const double ready = fromList ? -5.0 : 0.0;
         head.startStreaming(frameAt(ready, 1), std::chrono::milliseconds(10));
         Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-        ASSERT_EQ(f->MeasurementMode, 0);
+        ASSERT_EQ(f->Document().MeasurementMode, 0);
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
         f->StartPoint = 0.0;
         f->PointsFromList = fromList;
         f->Commands().PunktyZListy->setChecked(fromList);
-        f->TargetPoints->Clear();
+        f->Document().TargetPoints.Clear();
         if (fromList)
-            for (double t : {0.0, 10.0, 20.0}) f->TargetPoints->Add().Dystans = t;
+            for (double t : {0.0, 10.0, 20.0}) f->Document().TargetPoints.Add().Dystans = t;
         f->CycleCount = cycles;
         // The cycle ends when the axis is back at the start, not after its last point.
         f->Commands().StopPoKazdymCyklu1->setChecked(false);
@@ -131,13 +131,13 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
     int asked = 0;
     for (const MessageDlgRequest& r : messages) asked += r.text.startsWith(Msg("stZachPoz"));
     EXPECT_EQ(asked, 2);
-    ASSERT_EQ(f->PositioningCycles->Count(), 1);
-    EXPECT_EQ((*f->PositioningCycles)[0].Punkt.Count(), 2);
+    ASSERT_EQ(f->Document().PositioningCycles.Count(), 1);
+    EXPECT_EQ((f->Document().PositioningCycles)[0].Punkt.Count(), 2);
 
     // The review shows them.
     Control<QPushButton>(f, "ZakonczeniePozPrzegladaj")->click();
     EXPECT_EQ(pages->currentIndex(), 1);
-    ASSERT_EQ(f->PositioningCycles->Count(), 1);
+    ASSERT_EQ(f->Document().PositioningCycles.Count(), 1);
     EXPECT_EQ(seriesCount(Control<platform::TChart>(f, "wykres"), "DoPrzodu"), 2);
     shot(f, "stopped-run-review");
 
@@ -161,19 +161,19 @@ TEST_F(RunDataTest, PointsOfAStoppedRunAreOfferedForSavingBeforeTheyGo) {
 TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
     enterPositioning(false, 1, true);
     TMainForm* f = form();
-    ASSERT_EQ(f->CyclesY->Count(), 1);
+    ASSERT_EQ(f->Document().CyclesY.Count(), 1);
 
-    ASSERT_TRUE(restUntil(0.0, 1, [&] { return f->TargetPoints->Count() == 1; }));
-    ASSERT_TRUE(restUntil(10.0, 3, [&] { return f->TargetPoints->Count() == 2; }));
-    ASSERT_TRUE(restUntil(20.0, 5, [&] { return f->TargetPoints->Count() == 3; }));
-    ASSERT_TRUE(restUntil(25.0, 50, [&] { return f->TargetPoints->Count() == 4; }));  // the overshoot
+    ASSERT_TRUE(restUntil(0.0, 1, [&] { return f->Document().TargetPoints.Count() == 1; }));
+    ASSERT_TRUE(restUntil(10.0, 3, [&] { return f->Document().TargetPoints.Count() == 2; }));
+    ASSERT_TRUE(restUntil(20.0, 5, [&] { return f->Document().TargetPoints.Count() == 3; }));
+    ASSERT_TRUE(restUntil(25.0, 50, [&] { return f->Document().TargetPoints.Count() == 4; }));  // the overshoot
     ASSERT_TRUE(restUntil(20.0, 5, [&] { return !state().forwardPass; }));  // turns back
     ASSERT_TRUE(restUntil(10.0, 3, [&] { return state().pointIndex == 0; }));
     QLabel* prompt = Control<QLabel>(f, "Label124");
     EXPECT_TRUE(prompt->isHidden());
     ASSERT_TRUE(restUntil(0.0, 1, [&] { return state().passFinished; }))
         << state().pointIndex << " " << state().forwardPass << " " << state().lastAcceptedValue << " "
-        << (*f->PositioningCycles)[0].Punkt.Count() << " " << f->TargetPoints->Count() << " " << session().MeasurementRunning.load();
+        << (f->Document().PositioningCycles)[0].Punkt.Count() << " " << f->Document().TargetPoints.Count() << " " << session().MeasurementRunning.load();
     EXPECT_FALSE(prompt->isHidden());
     EXPECT_EQ(prompt->text(), ReturnToStartPrompt(0.0, 0));
     EXPECT_TRUE(prompt->text().contains(QStringLiteral("(0,000 mm)"))) << prompt->text().toStdString();
@@ -183,12 +183,12 @@ TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
     head.stopStreaming();
     EXPECT_TRUE(prompt->isHidden());
 
-    ASSERT_EQ(f->PositioningCycles->Count(), 1);
-    ASSERT_EQ((*f->PositioningCycles)[0].Punkt.Count(), 3);
-    ASSERT_EQ((*f->CyclesY)[0].Punkt.Count(), 3);
+    ASSERT_EQ(f->Document().PositioningCycles.Count(), 1);
+    ASSERT_EQ((f->Document().PositioningCycles)[0].Punkt.Count(), 3);
+    ASSERT_EQ((f->Document().CyclesY)[0].Punkt.Count(), 3);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ((*f->CyclesY)[0].Punkt[k].Dystans, 10.0 * k);
-        EXPECT_NEAR((*f->CyclesY)[0].Punkt[k].Xa, 1.0 + 2 * k, 1e-9) << k;
+        EXPECT_EQ((f->Document().CyclesY)[0].Punkt[k].Dystans, 10.0 * k);
+        EXPECT_NEAR((f->Document().CyclesY)[0].Punkt[k].Xa, 1.0 + 2 * k, 1e-9) << k;
     }
 
     // The review: positions in mm, no spike in the mean, its straightness figure from 1, 3, 5.
@@ -196,8 +196,8 @@ TEST_F(RunDataTest, TwoAxisCyclesKeepThePointsOfThePositioningCycle) {
     auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
     EXPECT_EQ(chart->BottomAxis().Title(), Msg("stOdleglosc") + QStringLiteral(" [ mm ]"));
     Control<QPushButton>(f, "bRaoprtXY")->click();
-    ASSERT_EQ(f->StraightnessPoints->Count(), 3);
-    EXPECT_NEAR((*f->StraightnessPoints)[2].Xa, 5.0, 1e-9);
+    ASSERT_EQ(f->Document().StraightnessPoints.Count(), 3);
+    EXPECT_NEAR((f->Document().StraightnessPoints)[2].Xa, 5.0, 1e-9);
     QLabel* vertical = Control<QLabel>(f, "LabBladProsY");
     EXPECT_FALSE(vertical->isHidden());
     shot(f, "two-axis-mean");
@@ -265,18 +265,18 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        f->MeasurementMode = c.mode;
+        f->Document().MeasurementMode = c.mode;
         // Data of every kind that an import could replace.
-        f->PositioningCycles->Clear();
+        f->Document().PositioningCycles.Clear();
         for (int cycle = 0; cycle < 2; ++cycle) {
-            TPunkt& pts = f->PositioningCycles->Add().Punkt;
+            TPunkt& pts = f->Document().PositioningCycles.Add().Punkt;
             for (int k = 0; k < 6; ++k) pts.Add().Dystans = 10.0 * k;
         }
         f->Points().ShowPositioningCycle(1);
-        f->StraightnessPoints->Clear();
-        f->StraightnessPoints->Add().Xa = 7.0;
-        (*f->FlatnessLines)[0].Punkt.Clear();
-        (*f->FlatnessLines)[0].Punkt.Add().Xa = 9.0;
+        f->Document().StraightnessPoints.Clear();
+        f->Document().StraightnessPoints.Add().Xa = 7.0;
+        (f->Document().FlatnessLines)[0].Punkt.Clear();
+        (f->Document().FlatnessLines)[0].Punkt.Add().Xa = 9.0;
         f->Files().MeasurementHeader().MachineType = QStringLiteral("Tokarka");
         f->setWindowTitle(QStringLiteral("before"));
         f->Saved().DataSaved = f->Saved().FlatnessDataSaved = true;
@@ -286,13 +286,13 @@ TEST_F(EmptyPageAndImportTest, AFailedImportChangesNothing) {
         writeFile(path, c.text);
         import(path);
         EXPECT_EQ(messageCount(TextImportFormatMessage()), 1);
-        EXPECT_EQ(f->PositioningCycles->Count(), 2);
-        EXPECT_EQ((*f->PositioningCycles)[0].Punkt.Count(), 6);
+        EXPECT_EQ(f->Document().PositioningCycles.Count(), 2);
+        EXPECT_EQ((f->Document().PositioningCycles)[0].Punkt.Count(), 6);
         EXPECT_EQ(seriesCount(Control<platform::TChart>(f, "wykres"), "DoPrzodu"), shown);
-        ASSERT_EQ(f->StraightnessPoints->Count(), 1);
-        EXPECT_EQ((*f->StraightnessPoints)[0].Xa, 7.0);
-        ASSERT_EQ((*f->FlatnessLines)[0].Punkt.Count(), 1);
-        EXPECT_EQ((*f->FlatnessLines)[0].Punkt[0].Xa, 9.0);
+        ASSERT_EQ(f->Document().StraightnessPoints.Count(), 1);
+        EXPECT_EQ((f->Document().StraightnessPoints)[0].Xa, 7.0);
+        ASSERT_EQ((f->Document().FlatnessLines)[0].Punkt.Count(), 1);
+        EXPECT_EQ((f->Document().FlatnessLines)[0].Punkt[0].Xa, 9.0);
         EXPECT_EQ(f->Files().MeasurementHeader().MachineType, QStringLiteral("Tokarka"));
         EXPECT_EQ(f->windowTitle(), QStringLiteral("before"));
         EXPECT_TRUE(f->Saved().FlatnessDataSaved);
@@ -326,8 +326,8 @@ TEST_F(EmptyPageAndImportTest, AnImportAfterAnOpenedFileIsTitledByItselfAndSaved
     const QString text = dir.filePath("run.dta");
     writeFile(text, "Tokarka\r\nseria 7\r\nY\r\n12\r\n20.36 19.94\r\n/1.5 -1.5\r\n/2 -2\r\n$3 -3\r\n/4 -4\r\n/5 -5\r\n#6 -6\r\n");
     import(text);
-    ASSERT_EQ(f->PositioningCycles->Count(), 2);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[kModePositioning] + QStringLiteral(" Tokarka seria 7"));
+    ASSERT_EQ(f->Document().PositioningCycles.Count(), 2);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[kModePositioning] + QStringLiteral(" Tokarka seria 7"));
     shot(f, "after-import");
 
     std::vector<FileDialogSettings> asked;
@@ -347,5 +347,5 @@ TEST_F(EmptyPageAndImportTest, AnImportAfterAnOpenedFileIsTitledByItselfAndSaved
     for (const FileDialogSettings& s : asked) EXPECT_NE(QFileInfo(s.FileName).fileName(), QStringLiteral("earlier.dt2"));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), earlierBytes);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[kModePositioning] + QStringLiteral(" Tokarka seria 7"));
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[kModePositioning] + QStringLiteral(" Tokarka seria 7"));
 }

@@ -28,7 +28,7 @@ protected:
     // The points of the current cycle, as the point store would have stored them.
     void fillCycle(int n) {
         TMainForm& f = *form();
-        TPunkt& p = (*f.PositioningCycles)[f.Acceptance().state.currentCycle - 1].Punkt;
+        TPunkt& p = (f.Document().PositioningCycles)[f.Acceptance().state.currentCycle - 1].Punkt;
         for (int i = 0; i < n; ++i) {
             auto& it = p.Add();
             it.Dystans = 100.0 * i;
@@ -44,14 +44,14 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     const QString data = dir.filePath("poz");
     ASSERT_TRUE(QDir().mkpath(data));
     f.PositioningDir = data;
-    f.MeasurementMode = 0;
+    f.Document().MeasurementMode = 0;
     f.PositioningMethod = 0;
     f.ShowPage(MainPage(3));
 
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     EXPECT_TRUE(session().MeasurementRunning);
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Stop"));
-    ASSERT_EQ(f.PositioningCycles->Count(), 1);
+    ASSERT_EQ(f.Document().PositioningCycles.Count(), 1);
 
     // The first pass ends: backup written, end page with Next.
     fillCycle(3);
@@ -67,7 +67,7 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     // Next cycle, stopped inside it: the stop is confirmed, Next goes off.
     Control<QPushButton>(&f, "ZakonczeniePozNastepny")->click();
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 0);
-    EXPECT_EQ(f.PositioningCycles->Count(), 2);
+    EXPECT_EQ(f.Document().PositioningCycles.Count(), 2);
     fillCycle(1);
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     EXPECT_FALSE(session().MeasurementRunning);
@@ -77,12 +77,12 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     // Review drops the unfinished cycle, once.
     Control<QPushButton>(&f, "ZakonczeniePozPrzegladaj")->click();
     Control<QPushButton>(&f, "ZakonczeniePozPrzegladaj")->click();
-    EXPECT_EQ(f.PositioningCycles->Count(), 1);
+    EXPECT_EQ(f.Document().PositioningCycles.Count(), 1);
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);
 
     // Deleting the last cycle disables the delete button.
     Control<QPushButton>(&f, "ButtonPozUsun")->click();
-    EXPECT_EQ(f.PositioningCycles->Count(), 0);
+    EXPECT_EQ(f.Document().PositioningCycles.Count(), 0);
     EXPECT_FALSE(Control<QPushButton>(&f, "ButtonPozUsun")->isEnabled());
 
     // "Pomiar" prepares a new run; the back button leaves the mode.
@@ -90,20 +90,20 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 0);
     EXPECT_EQ(Control<QPushButton>(&f, "ButtonPozStart")->text(), QStringLiteral("&Start"));
     Control<QPushButton>(&f, "ButtonPozMainMenu")->click();
-    EXPECT_EQ(f.MeasurementMode, 10);
+    EXPECT_EQ(f.Document().MeasurementMode, 10);
     EXPECT_EQ(int(f.ShownPage()), 1);
 }
 
 TEST_F(RunPagesTest, LeavingDuringARunIsRefused) {
     start();
     TMainForm& f = *form();
-    f.MeasurementMode = 2;
+    f.Document().MeasurementMode = 2;
     f.ShowPage(MainPage(3));
     Control<QPushButton>(&f, "ButtonPozStart")->click();
     ASSERT_TRUE(session().MeasurementRunning);
     messages.clear();
     Control<QPushButton>(&f, "ButtonPozMainMenu")->click();
-    EXPECT_EQ(f.MeasurementMode, 2);
+    EXPECT_EQ(f.Document().MeasurementMode, 2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, Msg("stZakoncz"));
     Control<QPushButton>(&f, "ButtonPozStart")->click();  // a straightness run ends without a question

@@ -141,9 +141,9 @@ protected:
 // whole in its column.
 TEST_P(ScreenSizes, EveryColumnOfTheResultsListShowsWhole) {
     TMainForm* f = shown();
-    f->MeasurementMode = 0;
+    f->Document().MeasurementMode = 0;
     f->ShowPage(MainPage(3));
-    FillRun(*f->PositioningCycles);
+    FillRun(f->Document().PositioningCycles);
     auto* list = Control<THeaderListbox>(f, "ListboxWyniki");
     for (int standard = 0; standard < 6; ++standard) {
         SCOPED_TRACE(standard);
@@ -257,8 +257,8 @@ TEST_F(ScreenFitTest, EveryControlOfTheServicePanelShowsWithoutScrollingAt1024By
 TEST_P(ScreenSizes, TheMeasurementTableShowsEveryHeadingAndValueWhole) {
     TMainForm* f = shown();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    FillRun(*f->PositioningCycles);
-    (*f->PositioningCycles)[0].Punkt[10].Dystans = 12345.678;  // a long run's widest value
+    FillRun(f->Document().PositioningCycles);
+    (f->Document().PositioningCycles)[0].Punkt[10].Dystans = 12345.678;  // a long run's widest value
     f->PositioningControl().CurrentCycle() = 1;
     f->Commands().TabelaPomiarow->setEnabled(true);
     f->Commands().TabelaPomiarow->trigger();

@@ -432,7 +432,7 @@ TEST_F(ServicePanelWindow, ZeemanTestPutsTheCountsInTheServiceList) {
     EXPECT_TRUE(pumpUntil([&] { return Control<QListWidget>(f, "PSListBox1")->count() == 1; }));
     EXPECT_EQ(Control<QListWidget>(f, "PSListBox1")->item(0)->text(), "-1234");
     EXPECT_TRUE(pumpUntil([&] { return Control<TDisplay>(f, "DispPowY")->Value() == 8; }));
-    EXPECT_EQ(Control<TDisplay>(f, "DispX")->Value(), 10 - f->Calibration.OffsetX);
+    EXPECT_EQ(Control<TDisplay>(f, "DispX")->Value(), 10 - f->Document().Calibration.OffsetX);
     EXPECT_EQ(Control<TDisplay>(f, "DispDeltaY")->Value(), 40);
     head.clearReceived();
     MenuCommand(*f, "ZeemanTestOFF")->trigger();
@@ -501,8 +501,8 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowOnThePanel) {
     // A straight calibration: ten raw units to one unit of each channel.
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
-            f->Calibration.CalibrationTable[c][0][i] = 100 * i;
-            f->Calibration.CalibrationTable[c][1][i] = 10 * i;
+            f->Document().Calibration.CalibrationTable[c][0][i] = 100 * i;
+            f->Document().Calibration.CalibrationTable[c][1][i] = 10 * i;
         }
     f->Threads().Events().MeteoStopped = true;
     buttonOf("PSButton38")->click();
@@ -536,8 +536,8 @@ TEST_F(ServicePanelWindow, SerialEnvironmentBlocksShowAsSoonAsThePanelOpens) {
     session().SignalMonitorStopped = false;
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 7; ++i) {
-            f->Calibration.CalibrationTable[c][0][i] = 100 * i;
-            f->Calibration.CalibrationTable[c][1][i] = 10 * i;
+            f->Document().Calibration.CalibrationTable[c][0][i] = 100 * i;
+            f->Document().Calibration.CalibrationTable[c][1][i] = 10 * i;
         }
     f->Threads().Events().MeteoStopped = true;
     ASSERT_FALSE(f->Reading().MeteoRunning());
@@ -585,8 +585,8 @@ TEST_F(ServicePanelWindow, CalibrationFormTakesTheLiveDetectorPosition) {
     TMainForm* f = form();
     session().ReadingStopped = false;
     session().SignalMonitorStopped = false;
-    f->Calibration.OffsetX = 5;
-    f->Calibration.OffsetY = -5;
+    f->Document().Calibration.OffsetX = 5;
+    f->Document().Calibration.OffsetY = -5;
     double shownX = 0, shownY = 0;
     testsupport::whenModalShown<QFileDialog>([&](QFileDialog& d) {
         d.reject();

@@ -206,7 +206,7 @@ TEST_F(SettingsRoundTripTest, EveryValueSurvivesAnEndAndAStart) {
     EXPECT_FALSE(c.StopPoKazdymCyklu1->isChecked());
     EXPECT_TRUE(c.KorekcjaWartosciZadanej->isChecked());
     EXPECT_TRUE(c.PunktyZListy->isChecked());
-    EXPECT_EQ(f.TargetPoints->Count(), 3);
+    EXPECT_EQ(f.Document().TargetPoints.Count(), 3);
     EXPECT_TRUE(f.UniDirectional);
     EXPECT_EQ(f.CycleCount, 5);
     EXPECT_EQ(f.PositioningMethod, 2);
@@ -259,7 +259,7 @@ TEST_F(SettingsRoundTripTest, EveryValueSurvivesAnEndAndAStart) {
 
     // The compensation table's dialog opens on the stored choices.
     for (int k = 0; k < 2; ++k) {
-        TPunkt& p = f.PositioningCycles->Add().Punkt;
+        TPunkt& p = f.Document().PositioningCycles.Add().Punkt;
         for (int i = 0; i < 4; ++i) p.Add().Dystans = 100.0 * i;
     }
     int format = -1, system = -1, axis = -1, basePoint = -1;

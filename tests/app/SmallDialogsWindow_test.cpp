@@ -17,7 +17,7 @@ TEST_F(MainWindowTest, SaveQuestionIsAskedOnTheInformationForm) {
     start();
     TMainForm* f = form();
     setMessageDlgHook({});
-    f->MeasurementMode = 4;
+    f->Document().MeasurementMode = 4;
     f->Saved().DataSaved = false;
     for (auto [button, result] : {std::pair{"BitBtn1", 6}, std::pair{"BitBtn2", 7}, std::pair{"BitBtn3", 2}}) {
         whenModalShown<TInfoForm>([button](TInfoForm& d) {
@@ -33,9 +33,9 @@ TEST_F(MainWindowTest, SaveQuestionIsAskedOnTheInformationForm) {
 TEST_F(MainWindowTest, InsertOnTheReviewPageAsksForItsSource) {
     start();
     TMainForm* f = form();
-    f->MeasurementMode = 0;
-    f->PositioningCycles->Clear();
-    f->PositioningCycles->Add().Punkt.Add().Dystans = 0.0;
+    f->Document().MeasurementMode = 0;
+    f->Document().PositioningCycles.Clear();
+    f->Document().PositioningCycles.Add().Punkt.Add().Dystans = 0.0;
     bool asked = false;
     whenModalShown<TZrWsDlg>([&](TZrWsDlg& d) {
         asked = true;
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, InsertOnTheReviewPageAsksForItsSource) {
     });
     f->PositioningControl().ButtonPozWstawClick();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(f->PositioningCycles->Count(), 1);
+    EXPECT_EQ(f->Document().PositioningCycles.Count(), 1);
 }
 
 TEST_F(MainWindowTest, RunWithALargeJumpEndsWithTheWarning) {

@@ -71,10 +71,10 @@ TEST_F(DamageTest, DamagedSettingsAndPointListsAreSaidOnceAndKept) {
     EXPECT_EQ(messagesStartingWith(DamagedPointListMessage(dtp, QString()).left(20)), 1);  // the angular one only
     EXPECT_EQ(readAll(settingsFile() + ".damaged"), garbage);
     EXPECT_EQ(readAll(dtk + ".damaged"), cutShort);
-    EXPECT_EQ(form()->AngularTargetPoints->Count(), 0);
+    EXPECT_EQ(form()->Document().AngularTargetPoints.Count(), 0);
 
     // The next list and settings are written in their place; the copies stay.
-    form()->AngularTargetPoints->Add().Dystans = 10.0;
+    form()->Document().AngularTargetPoints.Add().Dystans = 10.0;
     app::EndProgram(program);
     TPunkt written;
     LoadPointList(written, dtk);

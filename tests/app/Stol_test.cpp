@@ -368,7 +368,7 @@ TEST_F(WyborOsiWindow, FlatnessLineStartAsksOnTheForm) {
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(f.StraightnessControl().FlatnessLine, 6);
-    EXPECT_EQ(f.MeasurementMode, 3);
+    EXPECT_EQ(f.Document().MeasurementMode, 3);
     EXPECT_EQ(int(f.ShownPage()), 3);
 
     // Cancelled: the line stays and no page changes.

@@ -62,9 +62,9 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
     f->ShowPage(MainPage(1));
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
-    EXPECT_EQ(f->MeasurementMode, 2);
+    EXPECT_EQ(f->Document().MeasurementMode, 2);
     EXPECT_EQ(int(f->ShownPage()), 3);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[2]);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[2]);
     EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Left), Msg("stBladProsto") + " [ µm ]");
     EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Bottom), Msg("stOdleglosc") + " [ cm ]");
     EXPECT_TRUE(ChartTitle(Control<platform::TChart>(f, "wykres")).startsWith(Msg("stPomiarProsto") + " - "));
@@ -87,7 +87,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     conv.mode = 2;
     conv.straightnessMethod = 1;
     auto microns = [&](int32_t count) {
-        conv.wavelength = f->Calibration.LaserWavelength;
+        conv.wavelength = f->Document().Calibration.LaserWavelength;
         conv.airCorrection = f->Reading().EnvironmentState().AirCorrection;
         conv.materialTemperature = f->Reading().EnvironmentState().MaterialTemperature;
         conv.referenceTemperature = f->ReferenceTemperature;
@@ -104,13 +104,13 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
         e.Dystans = 10.0 * i;
         e.Xa = microns(counts[i]);
         Control<QPushButton>(f, "ButtonZaliczeniepunktu")->click();
-        ASSERT_TRUE(pumpUntil([&] { return f->StraightnessPoints->Count() == i + 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return f->Document().StraightnessPoints.Count() == i + 1; }));
         EXPECT_EQ(Control<QLabel>(f, "Label124")->text(), FillPlaceholder(Msg("stPunktZaliczony"), i + 1));
     }
-    ASSERT_EQ(f->StraightnessPoints->Count(), 5);
+    ASSERT_EQ(f->Document().StraightnessPoints.Count(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR((*f->StraightnessPoints)[i].Dystans, expected[i].Dystans, 1e-12);
-        EXPECT_NEAR((*f->StraightnessPoints)[i].Xa, expected[i].Xa, 1e-9);
+        EXPECT_NEAR((f->Document().StraightnessPoints)[i].Dystans, expected[i].Dystans, 1e-12);
+        EXPECT_NEAR((f->Document().StraightnessPoints)[i].Xa, expected[i].Xa, 1e-9);
     }
 
     // Stop: the line is fitted and its straightness shown.
@@ -121,7 +121,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     EXPECT_FALSE(Control<QTimer>(f, "TimerProstoliniowosc1")->isActive());
     EXPECT_FALSE(f->Saved().DataSaved);
     const evaluation::StraightnessPlot plot =
-        evaluation::PlotStraightness(*f->StraightnessPoints, {}, foundations::systemDecimalSeparator());
+        evaluation::PlotStraightness(f->Document().StraightnessPoints, {}, foundations::systemDecimalSeparator());
     EXPECT_FALSE(Control<QLabel>(f, "LabelLuzZwrotny")->isHidden());
     EXPECT_EQ(Control<QLabel>(f, "LabelLuzZwrotny")->text(), plot.horizontalCaption);
     auto* chart = static_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
@@ -158,9 +158,9 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     ASSERT_EQ(::LoadMeasurementFile(back, file, 2), std::nullopt);
     ASSERT_EQ(back.StraightnessPoints.Count(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(back.StraightnessPoints[i].Dystans, (*f->StraightnessPoints)[i].Dystans);
-        EXPECT_EQ(back.StraightnessPoints[i].Xa, (*f->StraightnessPoints)[i].Xa);
-        EXPECT_EQ(back.StraightnessPoints[i].Xr, (*f->StraightnessPoints)[i].Xr);
+        EXPECT_EQ(back.StraightnessPoints[i].Dystans, (f->Document().StraightnessPoints)[i].Dystans);
+        EXPECT_EQ(back.StraightnessPoints[i].Xa, (f->Document().StraightnessPoints)[i].Xa);
+        EXPECT_EQ(back.StraightnessPoints[i].Xr, (f->Document().StraightnessPoints)[i].Xr);
     }
     // The run's start wrote the environment into the header.
     EXPECT_EQ(back.Header.Date, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).left(17));

@@ -19,12 +19,12 @@ protected:
     // cycle c has Xa {1, 2, 6}[c] + j and Xr -{1, 2, 6}[c].
     void fillRun() {
         TMainForm& f = *form();
-        f.PositioningCycles->Clear();
-        f.CyclesY->Clear();
+        f.Document().PositioningCycles.Clear();
+        f.Document().CyclesY.Clear();
         const double xa[3] = {1, 2, 6};
         for (int c = 0; c < 3; ++c) {
-            TPunkt& p = f.PositioningCycles->Add().Punkt;
-            TPunkt& y = f.CyclesY->Add().Punkt;
+            TPunkt& p = f.Document().PositioningCycles.Add().Punkt;
+            TPunkt& y = f.Document().CyclesY.Add().Punkt;
             for (int j = 0; j < 3; ++j) {
                 TPunktItem& it = p.Add();
                 it.Dystans = 10.0 * j;
@@ -78,11 +78,11 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
     // The mean of 1, 2 and 6 is 3; the distances are cycle 1's.
     Control<QPushButton>(&f, "bRaoprtXY")->click();
     EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), QString::fromUtf8("Średnia"));
-    ASSERT_EQ(f.StraightnessPoints->Count(), 3);
-    EXPECT_DOUBLE_EQ((*f.StraightnessPoints)[0].Xa, 3.0);
-    EXPECT_DOUBLE_EQ((*f.StraightnessPoints)[2].Xa, 5.0);
-    EXPECT_DOUBLE_EQ((*f.StraightnessPoints)[1].Xr, -3.0);
-    EXPECT_DOUBLE_EQ((*f.StraightnessPoints)[2].Dystans, 2.0);
+    ASSERT_EQ(f.Document().StraightnessPoints.Count(), 3);
+    EXPECT_DOUBLE_EQ((f.Document().StraightnessPoints)[0].Xa, 3.0);
+    EXPECT_DOUBLE_EQ((f.Document().StraightnessPoints)[2].Xa, 5.0);
+    EXPECT_DOUBLE_EQ((f.Document().StraightnessPoints)[1].Xr, -3.0);
+    EXPECT_DOUBLE_EQ((f.Document().StraightnessPoints)[2].Dystans, 2.0);
 
     // Back to positioning with the point numbers on the axis, whatever the unit.
     f.LengthUnit = 1;
@@ -107,7 +107,7 @@ TEST_F(TwoAxisReviewTest, WithoutSecondAxisCyclesTheButtonsSayWhatIsMissing) {
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
     fillRun();
-    f.CyclesY->Clear();
+    f.Document().CyclesY.Clear();
     messages.clear();
     Control<QPushButton>(&f, "BPomiaryXY")->click();
     Control<QPushButton>(&f, "BProst2")->click();

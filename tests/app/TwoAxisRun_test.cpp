@@ -46,13 +46,13 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
     f->LengthUnit = 0;
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
-    ASSERT_EQ(f->MeasurementMode, 0);
+    ASSERT_EQ(f->Document().MeasurementMode, 0);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
     f->StartPoint = 0.0;
     f->PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
-    f->TargetPoints->Clear();
-    for (int k = 0; k < kTargets; ++k) f->TargetPoints->Add().Dystans = 10.0 * k;
+    f->Document().TargetPoints.Clear();
+    for (int k = 0; k < kTargets; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
     f->CycleCount = kCycles;
     f->PointNumber = 3;
     f->ErrorWindow = 20;
@@ -91,12 +91,12 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
         }
     }
     // The detector's readings of every forward point, cycle by cycle.
-    ASSERT_EQ(f->CyclesY->Count(), kCycles);
+    ASSERT_EQ(f->Document().CyclesY.Count(), kCycles);
     for (int c = 0; c < kCycles; ++c) {
-        ASSERT_EQ((*f->CyclesY)[c].Punkt.Count(), kTargets) << c;
+        ASSERT_EQ((f->Document().CyclesY)[c].Punkt.Count(), kTargets) << c;
         for (int k = 0; k < kTargets; ++k) {
-            EXPECT_NEAR((*f->CyclesY)[c].Punkt[k].Xa, (1 + c) + 2.0 * k, 1e-9) << c << ' ' << k;
-            EXPECT_NEAR((*f->CyclesY)[c].Punkt[k].Xr, -(1.0 + c), 1e-9) << c << ' ' << k;
+            EXPECT_NEAR((f->Document().CyclesY)[c].Punkt[k].Xa, (1 + c) + 2.0 * k, 1e-9) << c << ' ' << k;
+            EXPECT_NEAR((f->Document().CyclesY)[c].Punkt[k].Xr, -(1.0 + c), 1e-9) << c << ' ' << k;
         }
     }
 
@@ -109,9 +109,9 @@ TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
     EXPECT_EQ(Control<QLabel>(f, "lOpisXY")->text(), "Cykl 2");
     Control<QPushButton>(f, "bRaoprtXY")->click();
     EXPECT_EQ(Control<QLabel>(f, "lOpisXY")->text(), QString::fromUtf8("Średnia"));
-    ASSERT_EQ(f->StraightnessPoints->Count(), kTargets);
-    EXPECT_NEAR((*f->StraightnessPoints)[2].Xa, 5.5, 1e-9);  // (5 + 6) / 2
-    EXPECT_NEAR((*f->StraightnessPoints)[0].Xr, -1.5, 1e-9);
+    ASSERT_EQ(f->Document().StraightnessPoints.Count(), kTargets);
+    EXPECT_NEAR((f->Document().StraightnessPoints)[2].Xa, 5.5, 1e-9);  // (5 + 6) / 2
+    EXPECT_NEAR((f->Document().StraightnessPoints)[0].Xr, -1.5, 1e-9);
     head.stopStreaming();
 }
 

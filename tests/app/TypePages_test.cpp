@@ -59,7 +59,7 @@ protected:
         stand->startSignalMonitor = [this] { calls.push_back("StartSignalMonitor"); };
         stand->restartMeteoReading = [this] { calls.push_back("RestartMeteoReading"); };
         stand->openMeasurement = [this](int mode) {
-            calls.push_back("Open" + std::to_string(mode) + " mode " + std::to_string(f->MeasurementMode));
+            calls.push_back("Open" + std::to_string(mode) + " mode " + std::to_string(f->Document().MeasurementMode));
             return true;
         };
         stand->saveMeasurement = [this](int mode) {
@@ -95,37 +95,37 @@ TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     startWindow();
     f->LengthUnit = 1;
     f->Commands().Numerpunktu1->setChecked(false);
-    f->PositioningCycles->Add();
+    f->Document().PositioningCycles.Add();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(3, int(f->ShownPage()));
-    EXPECT_EQ(0, f->MeasurementMode);
-    EXPECT_EQ(4, f->DisplayLengthUnit);
-    EXPECT_EQ(0, f->PositioningCycles->Count());
+    EXPECT_EQ(0, f->Document().MeasurementMode);
+    EXPECT_EQ(4, f->Document().DisplayLengthUnit);
+    EXPECT_EQ(0, f->Document().PositioningCycles.Count());
     expectTags(f, {9, 10, 11, 15, 17, 18, 19, 20, 23, 26, 27, 28, 29, 30, 31, 43}, true, "positioning");
     expectTags(f, {13, 21, 37, 38, 39, 40, 41, 44}, false, "positioning");
     EXPECT_EQ(Msg("stWykresPoz") + " - " + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
               ChartTitle(Control<platform::TChart>(f, "wykres")));
     EXPECT_EQ(QStringLiteral("Błąd [ µm ]"), ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Left));
     EXPECT_EQ(QStringLiteral("Odległość [ in ]"), ChartAxisTitle(Control<platform::TChart>(f, "wykres"), ChartAxis::Bottom));
-    EXPECT_EQ(f->ModeCaptions[0], f->windowTitle());
+    EXPECT_EQ(f->Document().ModeCaptions[0], f->windowTitle());
     EXPECT_EQ((std::vector<std::string>{"StartLinearReading", "RestartMeteoReading"}), calls);
 
     calls.clear();
     headReady = false;
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
     EXPECT_EQ(4, int(f->ShownPage()));
-    EXPECT_EQ(1, f->MeasurementMode);
+    EXPECT_EQ(1, f->Document().MeasurementMode);
     expectTags(f, {11, 15, 23, 26}, true, "velocity");
     expectTags(f, {6, 9, 10, 13, 17, 18, 19, 20, 21, 27, 28, 37, 38, 41, 43, 44}, false, "velocity");
     EXPECT_TRUE(Control<QPushButton>(f, "ButtonStartV")->isVisibleTo(Notebook(f)->currentWidget()));
     EXPECT_FALSE(Control<QPushButton>(f, "ButtonStartV")->isEnabled());  // head not ready: waits for the signal monitor
     EXPECT_EQ((std::vector<std::string>{"StartSignalMonitor", "RestartMeteoReading"}), calls);
-    EXPECT_EQ(f->ModeCaptions[1], f->windowTitle());
+    EXPECT_EQ(f->Document().ModeCaptions[1], f->windowTitle());
 
     calls.clear();
     Control<QPushButton>(f, "BitBtnMapaPlaskosci")->click();
     EXPECT_EQ(8, int(f->ShownPage()));
-    EXPECT_EQ(3, f->MeasurementMode);
+    EXPECT_EQ(3, f->Document().MeasurementMode);
     expectTags(f, {13, 15, 23, 26}, true, "flatness");
     expectTags(f, {9, 10, 27, 28, 37, 38, 41, 44}, false, "flatness");
     EXPECT_EQ(Msg("stMapaPlaskosci"), Control<QPushButton>(f, "ButtonPozMainMenu")->text());
@@ -171,7 +171,7 @@ TEST_F(TypePagesTest, OpenAndSaveRefusedWhileRunning) {
         {3, 8, false, false, {"Open3 mode 3"}, {"Save3"}, false},
     };
     for (const auto& c : cases) {
-        f->MeasurementMode = uint8_t(c.mode);
+        f->Document().MeasurementMode = uint8_t(c.mode);
         f->ShowPage(MainPage(c.page));
         session().MeasurementRunning = c.measuring;
         session().VelocityRunning = c.velocity;
@@ -179,7 +179,7 @@ TEST_F(TypePagesTest, OpenAndSaveRefusedWhileRunning) {
         messages.clear();
         f->TypePages().Otworz1Click();
         EXPECT_EQ(c.open, calls) << c.mode << " page " << c.page;
-        EXPECT_EQ(c.mode, f->MeasurementMode);
+        EXPECT_EQ(c.mode, f->Document().MeasurementMode);
         calls.clear();
         f->Commands().Zapiszjako1->trigger();
         EXPECT_EQ(c.save, calls) << c.mode << " page " << c.page;
@@ -193,12 +193,12 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     headReady = true;
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
     Control<QPushButton>(f, "ButtonStartV")->setEnabled(true);
-    f->VelocitySamples->Add().Value = 99;
+    f->Document().VelocitySamples.Add().Value = 99;
     f->Points().VelocitySampleCount = 7;
     Control<QPushButton>(f, "ButtonStartV")->click();
     EXPECT_TRUE(session().VelocityRunning);
     EXPECT_EQ(0, f->Points().VelocitySampleCount);
-    EXPECT_EQ(0, f->VelocitySamples->Count());
+    EXPECT_EQ(0, f->Document().VelocitySamples.Count());
     EXPECT_EQ(QStringLiteral("&Stop"), Control<QPushButton>(f, "ButtonStartV")->text());
     EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());
     EXPECT_TRUE(f->Commands().Stop1->isEnabled());
@@ -216,7 +216,7 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     EXPECT_FALSE(f->Saved().VelocityDataSaved);
     EXPECT_EQ(QStringLiteral("&Start"), Control<QPushButton>(f, "ButtonStartV")->text());
     EXPECT_TRUE(f->Commands().Zapisz1->isEnabled());
-    EXPECT_EQ(3, f->VelocitySamples->Count());
+    EXPECT_EQ(3, f->Document().VelocitySamples.Count());
     EXPECT_DOUBLE_EQ(20.0, Control<TDisplay>(f, "DispPredkoscSr")->Value());
 
     // Back: Cancel stays, Yes with a cancelled save stays, Yes with a save leaves, No leaves.
@@ -240,10 +240,10 @@ TEST_F(TypePagesTest, VelocityStartStopStopCommandAndBackButton) {
     // targets), the run's end elsewhere.
     calls.clear();
     messages.clear();
-    f->MeasurementMode = 4;
+    f->Document().MeasurementMode = 4;
     f->TypePages().Stop1Click();
     EXPECT_EQ(std::vector<QString>{TooFewAngularTargetsText()}, messageTexts());
-    f->MeasurementMode = 2;
+    f->Document().MeasurementMode = 2;
     f->TypePages().Stop1Click();
     EXPECT_EQ((std::vector<std::string>{"EndMeasurementRun"}), calls);
 }
@@ -260,7 +260,7 @@ TEST_F(TypePagesTest, ResultsGate) {
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     messages.clear();  // the entry's own notice: this folder has no background picture
     // Cycles of unequal length: the refusal names the cycles that differ from the first.
-    f->PositioningCycles->Assign(cyclesOf({7, 7, 6, 8}));
+    f->Document().PositioningCycles.Assign(cyclesOf({7, 7, 6, 8}));
     Control<QPushButton>(f, "ButtonPozRaport")->click();
     EXPECT_EQ(std::vector<QString>{Msg("stZaMaloCykli") + "\n" + Msg("stRoznePunkty") + "\n" + Msg("stLiczbaPunktow") +
                                    QString::fromUtf8(" \u2013 Cykl 1: 7, Cykl 3: 6, Cykl 4: 8")},
@@ -269,12 +269,12 @@ TEST_F(TypePagesTest, ResultsGate) {
     // Too few cycles or points: the message alone.
     for (const std::vector<int>& counts : {std::vector<int>{6}, std::vector<int>{5, 5}}) {
         messages.clear();
-        f->PositioningCycles->Assign(cyclesOf(counts));
+        f->Document().PositioningCycles.Assign(cyclesOf(counts));
         Control<QPushButton>(f, "ButtonPozRaport")->click();
         EXPECT_EQ(std::vector<QString>{Msg("stZaMaloCykli")}, messageTexts());
     }
     EXPECT_FALSE(evaluated);
-    f->PositioningCycles->Assign(cyclesOf({6, 6}));
+    f->Document().PositioningCycles.Assign(cyclesOf({6, 6}));
     Control<QPushButton>(f, "ButtonPozRaport")->click();
     EXPECT_TRUE(evaluated);
     EXPECT_EQ(2, Control<QStackedWidget>(f, "NotebookButton")->currentIndex());
@@ -317,7 +317,7 @@ TEST_F(TypePagesTest, SetupPictureFromBundleOrOneWarning) {
     for (const auto& [mode, axis, name] : names) EXPECT_EQ(name, SetupPictureName(mode, axis));
 
     startWindow();
-    f->MeasurementMode = 8;
+    f->Document().MeasurementMode = 8;
     const QString bundle = dir.filePath("foto.rcc");
     EXPECT_FALSE(f->TypePages().ShowSetupPicture());
     EXPECT_EQ(std::vector<QString>{Msg("stBrakFoto")}, messageTexts());
@@ -342,10 +342,10 @@ TEST_F(TypePagesTest, SetupPictureFromBundleOrOneWarning) {
 TEST_F(TypePagesTest, TheBuildPutsEveryPictureBesideTheProgram) {
     const QString built = QCoreApplication::applicationDirPath() + "/";
     startWindow();
-    f->ProgramDir = built;
+    f->Document().ProgramDir = built;
     for (int mode : {6, 7, 8, 9})
         for (int axis : {0, 1, 2}) {
-            f->MeasurementMode = uint8_t(mode);
+            f->Document().MeasurementMode = uint8_t(mode);
             f->ModeHost().MeasuredAxisField() = uint8_t(axis);
             EXPECT_TRUE(f->TypePages().ShowSetupPicture()) << SetupPictureName(mode, axis).toStdString();
             const QPixmap shown = Control<QLabel>(f, "FotoPomiaru")->pixmap();
@@ -443,10 +443,10 @@ TEST_F(TypePagesTest, GridCellsFollowTheirPointsByIndex) {
     f->TypeCalls().ShowPositioningPanels();
     f->Commands().Numerpunktu1->setChecked(false);
     f->LengthUnit = 0;
-    f->PositioningCycles->Assign(cyclesOf({2, 2}));
-    (*f->PositioningCycles)[1].Punkt[1].Xa = -3.14159;
-    (*f->PositioningCycles)[1].Punkt[1].Xr = 2.0;
-    (*f->PositioningCycles)[0].Punkt[0].Xr = 1.0;  // the run has a backward pass
+    f->Document().PositioningCycles.Assign(cyclesOf({2, 2}));
+    (f->Document().PositioningCycles)[1].Punkt[1].Xa = -3.14159;
+    (f->Document().PositioningCycles)[1].Punkt[1].Xr = 2.0;
+    (f->Document().PositioningCycles)[0].Punkt[0].Xr = 1.0;  // the run has a backward pass
     f->Points().ShowPositioningCycle(2);
     QTableWidget* g = Control<QTableWidget>(f, "GridOdchylka");
     ASSERT_EQ(3, g->rowCount());
@@ -456,8 +456,8 @@ TEST_F(TypePagesTest, GridCellsFollowTheirPointsByIndex) {
     EXPECT_EQ((evaluation::GridCellRef{1, 1}), *GridCellPoint(g->item(2, 2)));
 
     // The point goes away: the cell keeps only indexes, and shows nothing for a missing point.
-    (*f->PositioningCycles)[1].Punkt.Delete(1);
-    f->PointStoreParts->grid->RefreshTexts();
+    (f->Document().PositioningCycles)[1].Punkt.Delete(1);
+    f->PointStoreParts().grid->RefreshTexts();
     EXPECT_EQ(QString(), g->item(2, 1)->text());
 }
 
@@ -479,7 +479,7 @@ TEST_F(TypePagesTest, PagesWithPlottedDataRender) {
             it.Xr = it.Xa - 2.5 + 0.2 * c;
         }
     }
-    f->PositioningCycles->Assign(run);
+    f->Document().PositioningCycles.Assign(run);
     f->Points().ShowPositioningCycle(2);
     auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
     ASSERT_NE(nullptr, chart);

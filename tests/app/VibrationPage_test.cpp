@@ -156,15 +156,15 @@ TEST_F(VibrationPageTest, ExportWritesWhatTheWriterWrites) {
         it.Dystans = d;
         it.Xa = d / 7.0;
     }
-    *f->PositioningCycles = cycles;
-    *f->StraightnessPoints = line;
+    f->Document().PositioningCycles = cycles;
+    f->Document().StraightnessPoints = line;
     ExportPositioningText(cycles, path("direct0.txt"));
     ExportStraightnessText(line, path("direct2.txt"));
 
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
-        f->MeasurementMode = uint8_t(mode);
-        f->setWindowTitle(f->ModeCaptions[size_t(mode)] + " - run.dt" + QString::number(mode + 2));
+        f->Document().MeasurementMode = uint8_t(mode);
+        f->setWindowTitle(f->Document().ModeCaptions[size_t(mode)] + " - run.dt" + QString::number(mode + 2));
         saveAnswer = path(QStringLiteral("export%1.txt").arg(mode));
         exportByMenu();
         const FileDialogSettings& s = dialogs.back();
@@ -182,8 +182,8 @@ TEST_F(VibrationPageTest, ExportWritesWhatTheWriterWrites) {
 
 TEST_F(VibrationPageTest, CancelledOrUnwritableExportWritesNothing) {
     startWindow();
-    f->MeasurementMode = 0;
-    f->PositioningCycles->Add().Punkt.Add().Dystans = 1.0;
+    f->Document().MeasurementMode = 0;
+    f->Document().PositioningCycles.Add().Punkt.Add().Dystans = 1.0;
     saveAnswer.reset();
     exportByMenu();
     ASSERT_EQ(dialogs.size(), 1u);
@@ -201,9 +201,9 @@ TEST_F(VibrationPageTest, CancelledOrUnwritableExportWritesNothing) {
 TEST_F(VibrationPageTest, EntryShowsThePageAndItsCommands) {
     startWindow();
     Control<QPushButton>(f, "BitBtnFFT")->click();
-    EXPECT_EQ(f->MeasurementMode, 5);
+    EXPECT_EQ(f->Document().MeasurementMode, 5);
     EXPECT_EQ(int(f->ShownPage()), 9);
-    EXPECT_EQ(f->windowTitle(), f->ModeCaptions[5]);
+    EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[5]);
     for (const char* shown : {"Plik1", "Edycja1", "Pomoc1"}) EXPECT_TRUE(MenuCommand(*f, shown)->isVisible()) << shown;
     for (const char* hidden : {"ImportDanych", "TabelaPomiarow", "Dlugoscpodstawki", "MenuItemWidok",
                                "TabelaKompensacji1", "ReczneZaliczeniePunktuPK"})

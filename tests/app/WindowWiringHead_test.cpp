@@ -72,7 +72,7 @@ TEST_F(WindowWiringHeadTest, MaterialChoiceSetsTheExpansionOfTheReadout) {
 TEST_F(WindowWiringHeadTest, ResolutionButtonSwitchesHeadAndReadout) {
     startReadout(4000);
     TMainForm* f = form();
-    ASSERT_EQ(f->MeasurementMode, 6);
+    ASSERT_EQ(f->Document().MeasurementMode, 6);
     struct Step {
         bool tenNm;
         const char* caption;
@@ -89,10 +89,10 @@ TEST_F(WindowWiringHeadTest, ResolutionButtonSwitchesHeadAndReadout) {
         SCOPED_TRACE(s.caption);
         head.clearReceived();
         Control<QPushButton>(f, "BRozdziel")->click();
-        EXPECT_EQ(f->Resolution10, s.tenNm);
+        EXPECT_EQ(f->Document().Resolution10, s.tenNm);
         EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), QString::fromUtf8(s.caption));
         EXPECT_EQ(Control<TDisplay>(f, "DisplayWys")->Precision(), s.mmDecimals);
-        EXPECT_EQ(f->FilterThreshold, s.threshold);
+        EXPECT_EQ(f->Document().FilterThreshold, s.threshold);
         // The resolution byte, then the count starts again ('S').
         auto byteThenRestart = [&] {
             const testsupport::Bytes sent = head.receivedCommands();
@@ -109,13 +109,13 @@ TEST_F(WindowWiringHeadTest, ReadingTheSettingsAgainGoesBackTo100nm) {
     startWithHead();
     TMainForm* f = form();
     Control<QPushButton>(f, "BRozdziel")->click();
-    ASSERT_TRUE(f->Resolution10);
-    ASSERT_EQ(f->FilterThreshold, 128);
+    ASSERT_TRUE(f->Document().Resolution10);
+    ASSERT_EQ(f->Document().FilterThreshold, 128);
     head.clearReceived();
     Control<QPushButton>(f, "Button19")->click();
-    EXPECT_FALSE(f->Resolution10);
+    EXPECT_FALSE(f->Document().Resolution10);
     EXPECT_EQ(Control<QPushButton>(f, "BRozdziel")->text(), QString::fromUtf8("Rozdzielczość 100 nm"));
-    EXPECT_EQ(f->FilterThreshold, 8);
+    EXPECT_EQ(f->Document().FilterThreshold, 8);
     EXPECT_TRUE(pumpUntil([&] {
         const testsupport::Bytes sent = head.receivedCommands();
         return std::find(sent.begin(), sent.end(), uint8_t('f')) != sent.end();

@@ -37,7 +37,7 @@ protected:
     void startLinearRun(bool fromList) {
         TMainForm& f = *form();
         f.PositioningDir = dir.path();
-        f.MeasurementMode = 0;
+        f.Document().MeasurementMode = 0;
         f.PositioningMethod = 0;
         f.ShowPage(MainPage(3));
         f.PointsFromList = fromList;
@@ -63,17 +63,17 @@ TEST_F(WindowWiringTest, TeachingCycleTurnBackDropsThePointPastTheTurn) {
     startLinearRun(false);
     const instrument::AcceptanceState& st = f.Acceptance().state;
     for (double mm : {0.0, 50.0, 101.0, 110.0}) standAt(mm);
-    ASSERT_EQ(f.TargetPoints->Count(), 4);
+    ASSERT_EQ(f.Document().TargetPoints.Count(), 4);
     ASSERT_TRUE(st.forwardPass);
     standAt(100.8);  // back below the last point: the turn
     EXPECT_FALSE(st.forwardPass);
     EXPECT_EQ(st.pointIndex, 1);
 
-    const TPunkt& cycle = (*f.PositioningCycles)[0].Punkt;
+    const TPunkt& cycle = (f.Document().PositioningCycles)[0].Punkt;
     std::vector<double> taught;
     for (int i = 0; i < cycle.Count(); ++i) taught.push_back(cycle[i].Dystans);
     EXPECT_EQ(taught, (std::vector<double>{0.0, 50.0, 101.0}));
-    EXPECT_EQ(f.TargetPoints->Count(), 3);
+    EXPECT_EQ(f.Document().TargetPoints.Count(), 3);
     EXPECT_NEAR(cycle[2].Xr, -200.0, 1e-6);  // the turn's reading is point 2's way back
     EXPECT_EQ(Control<QTableWidget>(&f, "GridOdchylka")->rowCount(), 4);
 }
@@ -81,8 +81,8 @@ TEST_F(WindowWiringTest, TeachingCycleTurnBackDropsThePointPastTheTurn) {
 TEST_F(WindowWiringTest, TargetDisplayAndSignButtonFollowTheRun) {
     start();
     TMainForm& f = *form();
-    f.TargetPoints->Clear();
-    for (double mm : {0.0, 50.0, 100.0}) f.TargetPoints->Add().Dystans = mm;
+    f.Document().TargetPoints.Clear();
+    for (double mm : {0.0, 50.0, 100.0}) f.Document().TargetPoints.Add().Dystans = mm;
     Control<QToolButton>(&f, "SpeedButtonZnak")->setText("+");
     startLinearRun(true);
     standAt(0.0);
@@ -102,7 +102,7 @@ TEST_F(WindowWiringTest, TargetDisplayAndSignButtonFollowTheRun) {
 
 // A run on the page of `mode` stopped by a beam interruption, as the link status window sees it.
 void stopRunByBeam(TMainForm& f, uint8_t mode) {
-    f.MeasurementMode = mode;
+    f.Document().MeasurementMode = mode;
     f.ShowPage(MainPage(mode == kModeAngular ? 7 : 3));
     f.Threads().Session().MeasurementRunning = true;
     f.Threads().Session().SignalMonitorStopped = false;
@@ -122,7 +122,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMainMenuLeavesEveryRunPage) {
         linkStatus().Button2Click();
         EXPECT_FALSE(linkStatus().isVisible());
         EXPECT_EQ(int(f.ShownPage()), 1);
-        EXPECT_EQ(f.MeasurementMode, kModeNone);
+        EXPECT_EQ(f.Document().MeasurementMode, kModeNone);
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(WindowWiringTest, ClosingWithUnsavedDataAsksToSave) {
     start();
     TMainForm& f = *form();
     f.PositioningDir = dir.path();
-    f.MeasurementMode = kModePositioning;
+    f.Document().MeasurementMode = kModePositioning;
     struct Case {
         const char* what;
         int answer;
@@ -181,8 +181,8 @@ TEST_F(WindowWiringTest, ClosingWithUnsavedDataAsksToSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.PositioningCycles->Clear();
-        TPunkt& p = f.PositioningCycles->Add().Punkt;
+        f.Document().PositioningCycles.Clear();
+        TPunkt& p = f.Document().PositioningCycles.Add().Punkt;
         for (int i = 0; i < 6; ++i) p.Add().Dystans = 10.0 * i;
         form()->Saved().DataSaved = false;
         int asked = 0;
@@ -197,7 +197,7 @@ TEST_F(WindowWiringTest, ClosingWithUnsavedDataAsksToSave) {
         });
         EXPECT_EQ(f.close(), c.closes);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(f.PositioningCycles->Count(), 1) << "closing keeps the data until the window goes";
+        EXPECT_EQ(f.Document().PositioningCycles.Count(), 1) << "closing keeps the data until the window goes";
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("run.dt2")));
     setFileDialogHook({});
@@ -209,7 +209,7 @@ TEST_F(WindowWiringTest, ViewMenuShowsAndHidesThePositioningPanels) {
     start();
     TMainForm& f = *form();
     Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
-    ASSERT_EQ(f.MeasurementMode, kModePositioning);
+    ASSERT_EQ(f.Document().MeasurementMode, kModePositioning);
     QAction* target = f.Commands().MenuItemWartosczadana;
     QAction* table = f.Commands().MenuItemTabelkaOdchylek;
     ASSERT_TRUE(target->isChecked() && table->isChecked());

@@ -58,7 +58,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     f->Files().MeasurementHeader().Axis = QStringLiteral("Y");
 
     // A two-plane straightness run: the vertical plane on choice 1, with its caption.
-    f->MeasurementMode = 2;
+    f->Document().MeasurementMode = 2;
     f->StraightnessMethod = 2;
     Control<QLabel>(f, "LabBladProsY")->setText(QStringLiteral("Błąd w pionie"));
     QString item;
@@ -76,7 +76,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     EXPECT_EQ(f->StraightnessMethod, 2);
 
     // The flatness map on its page, no title.
-    f->MeasurementMode = 3;
+    f->Document().MeasurementMode = 3;
     f->ShowPage(MainPage(8));
     f->Commands().Podgladwydruku1->trigger();
     m = previewed();
@@ -85,7 +85,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     EXPECT_EQ(chartSeries(*m), Control<platform::TChart>(f, "WykresPlaskosci")->SeriesCount());
 
     // The vibration run: the spectrum on choice 1.
-    f->MeasurementMode = 5;
+    f->Document().MeasurementMode = 5;
     answerChoice(1, true, &item);
     f->Commands().Podgladwydruku1->trigger();
     m = previewed();
@@ -95,11 +95,11 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     EXPECT_EQ(messageCount(Msg("stBrakInfo")), 0);  // the preview never asks about the machine
 
     // The table of measured cycles on page 7 of a positioning run.
-    f->MeasurementMode = 0;
+    f->Document().MeasurementMode = 0;
     f->ShowPage(MainPage(7));
-    f->PositioningCycles->Clear();
+    f->Document().PositioningCycles.Clear();
     for (int c = 0; c < 2; ++c) {
-        TCyklItem& cycle = f->PositioningCycles->Add();
+        TCyklItem& cycle = f->Document().PositioningCycles.Add();
         for (int k = 0; k < 3; ++k) cycle.Punkt.Add().Dystans = 10.0 * k;
     }
     f->Commands().Podgladwydruku1->trigger();
@@ -114,7 +114,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
 TEST_F(PrintCommandsTest, PrintAsksForTheMachineAndACancelledSetUpPrintsNothing) {
     start();
     TMainForm* f = form();
-    f->MeasurementMode = 4;
+    f->Document().MeasurementMode = 4;
     f->Files().MeasurementHeader().MachineType.clear();
     bool setupShown = false;
     testsupport::whenModalShown<QPrintDialog>([&](QPrintDialog& d) {

@@ -38,16 +38,16 @@ instrument::LinkEvents& MainFormModeHost::ThreadEvents() { return f_.Threads().E
 instrument::HeadLinkState& MainFormModeHost::LinkState() { return f_.Threads().LinkState(); }
 instrument::LinkPort& MainFormModeHost::HeadPort() const { return f_.Link().HeadPort(); }
 const SettingValues& MainFormModeHost::Values() { return f_; }
-uint8_t& MainFormModeHost::MeasurementModeField() { return f_.MeasurementMode; }
-modes::PrecisionTable& MainFormModeHost::DisplayPrecisionField() { return f_.DisplayPrecision; }
-uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.DisplayLengthUnit; }
-uint8_t& MainFormModeHost::DisplayVelocityUnitField() { return f_.DisplayVelocityUnit; }
+uint8_t& MainFormModeHost::MeasurementModeField() { return f_.Document().MeasurementMode; }
+modes::PrecisionTable& MainFormModeHost::DisplayPrecisionField() { return f_.Document().DisplayPrecision; }
+uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.Document().DisplayLengthUnit; }
+uint8_t& MainFormModeHost::DisplayVelocityUnitField() { return f_.Document().DisplayVelocityUnit; }
 
 bool MainFormModeHost::ResolutionButtonVisible() const {
     return f_.PositioningRequests().ResolutionSwitchShown();
 }
 
-bool MainFormModeHost::Resolution10() const { return f_.Resolution10; }
+bool MainFormModeHost::Resolution10() const { return f_.Document().Resolution10; }
 int MainFormModeHost::StraightnessMethod() const { return f_.StraightnessMethod; }
 int MainFormModeHost::MainPage() const { return int(f_.ShownPage()); }
 void MainFormModeHost::ShowMainPage(int page) { f_.ShowPage(::MainPage(page)); }
@@ -155,7 +155,7 @@ void velocityRunOff(TMainForm& f) {
 MainFormKomunikatySink::MainFormKomunikatySink(TMainForm& form, MainFormModeHost& host, LinkStatusCalls& calls)
     : f_(form), host_(host), calls_(calls) {}
 
-uint8_t MainFormKomunikatySink::MeasurementMode() const { return f_.MeasurementMode; }
+uint8_t MainFormKomunikatySink::MeasurementMode() const { return f_.Document().MeasurementMode; }
 instrument::ReadingSession& MainFormKomunikatySink::Session() { return f_.Threads().Session(); }
 instrument::HeadLinkState& MainFormKomunikatySink::LinkState() { return f_.Threads().LinkState(); }
 instrument::LinkPort& MainFormKomunikatySink::HeadPort() const { return f_.Link().HeadPort(); }

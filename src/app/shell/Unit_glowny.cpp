@@ -136,25 +136,22 @@ TKomunikaty& TMainForm::LinkStatus() { return *parts_->linkStatus; }
 
 TMachineTable& TMainForm::MachineTable() { return *parts_->dataModule.TableMachines; }
 
-QString TMainForm::CalibrationFilePath() const { return ProgramDir + QString::fromLatin1(kCalibrationFileName); }
+QString TMainForm::CalibrationFilePath() const { return Document().ProgramDir + QString::fromLatin1(kCalibrationFileName); }
 
 void TMainForm::FormCreate() {
-    FirstSheetNumber = 1;
-    SheetCount = 0;
+    Document().FirstSheetNumber = 1;
+    Document().SheetCount = 0;
     BuildLanguageMenu(commands_.Jezyk1);
 
     Link().CreateObjects();
-    PositioningCycles = std::make_unique<TCykl>();
-    TargetPoints = std::make_unique<TPunkt>();
-    AngularTargetPoints = std::make_unique<TPunkt>();
-    StraightnessPoints = std::make_unique<TPunkt>();
-    CyclesY = std::make_unique<TCykl>();
-    ForwardStats = std::make_unique<TPunkt>();
-    BackwardStats = std::make_unique<TPunkt>();
-    FlatnessLines = std::make_unique<TCykl>();
-    for (int i = 0; i < kFlatnessLineSlots; ++i) FlatnessLines->Add();
-    AngularPoints = std::make_unique<TPunkt>();
-    VelocitySamples = std::make_unique<TVelValue>();
+    // Every collection starts empty; the flatness map has its line slots from the start.
+    Measurement& m = Document();
+    for (TCykl* c : {&m.PositioningCycles, &m.CyclesY, &m.FlatnessLines}) c->Clear();
+    for (TPunkt* p : {&m.TargetPoints, &m.AngularTargetPoints, &m.StraightnessPoints, &m.ForwardStats,
+                      &m.BackwardStats, &m.AngularPoints})
+        p->Clear();
+    m.VelocitySamples.Clear();
+    for (int i = 0; i < kFlatnessLineSlots; ++i) m.FlatnessLines.Add();
     // The point store's series join the page charts now, over these collections: the stored
     // settings say which of them show.
     Points();
@@ -162,26 +159,26 @@ void TMainForm::FormCreate() {
     TranslateCaptions();
     AdjustToScreen();
 
-    ProgramDir = platform::programDirectory();
-    if (!ProgramDir.endsWith(u'/')) ProgramDir += u'/';
+    Document().ProgramDir = platform::programDirectory();
+    if (!Document().ProgramDir.endsWith(u'/')) Document().ProgramDir += u'/';
 
-    Service().ShowWavelength(fixedText(Calibration.LaserWavelength * 1e9, 9, 6));
+    Service().ShowWavelength(fixedText(Document().Calibration.LaserWavelength * 1e9, 9, 6));
     Service().ShowWollaston(fixedText(41.42, 5, 2));
-    DisplayPrecision = kDisplayPrecision10nm;
-    DisplayLengthUnit = 0;
+    Document().DisplayPrecision = kDisplayPrecision10nm;
+    Document().DisplayLengthUnit = 0;
 
     SettingsCorrections corrections = StoredSettings().LoadStoredSettings();
-    for (SettingsCorrection& c : SetDefaultDirectories(*this, ProgramDir)) corrections.push_back(std::move(c));
+    for (SettingsCorrection& c : SetDefaultDirectories(*this, Document().ProgramDir)) corrections.push_back(std::move(c));
     // The angular list returns at every start; with the targets from the list the settings have
     // read both lists already.
     if (!PointsFromList) StoredSettings().LoadDefaultPointLists(StoredSettingsParts::DefaultLists::Angular);
     LoadRecentFiles(platform::appRegistry(), *this);
     StoredSettings().ShowStartupDamage();
-    Service().ShowProgramFolder(ProgramDir);
+    Service().ShowProgramFolder(Document().ProgramDir);
 
     ShowPage(MainPage::Wstep);
     Threads().Session().TextLineMode = false;
-    SkipSamples = 0;
+    Document().SkipSamples = 0;
 
     // The link's threads, their events and the link state were made with the link (the window's
     // LinkParts); the frame parser (Link().CreateObjects()) sets SampleEvent and MeteoDataEvent
@@ -228,8 +225,8 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::SetGridHeadings() {
-    PositioningView->ShowGridHeadings(PointColumnCaption);
-    AngularView->ShowDeviationHeadings(PointColumnCaption);
+    PositioningView->ShowGridHeadings(Document().PointColumnCaption);
+    AngularView->ShowDeviationHeadings(Document().PointColumnCaption);
 }
 
 void TMainForm::FormDestroy() {
@@ -248,16 +245,6 @@ void TMainForm::FormDestroy() {
     EndHeadLink();
 
     Link().FreeObjects();
-    PositioningCycles.reset();
-    TargetPoints.reset();
-    AngularTargetPoints.reset();
-    StraightnessPoints.reset();
-    CyclesY.reset();
-    ForwardStats.reset();
-    BackwardStats.reset();
-    FlatnessLines.reset();
-    AngularPoints.reset();
-    VelocitySamples.reset();
 
     // The link reads the link state that the threads' owner holds: it lets go of it first.
     Link().Release();
@@ -279,21 +266,21 @@ void TMainForm::TranslateCaptions() {
     static const char* const filterKeys[6] = {"stPlikiPoz", "stPlikiPred", "stPlikiProsto",
                                                "stPlikiMapa", "stPlikiPodzKat", "stPlikiFFT"};
     for (int i = 0; i < 6; ++i) {
-        ModeCaptions[i] = cap + QStringLiteral(" - ") + Msg(captionKeys[i]);
-        ModeFilters[i] = Msg(filterKeys[i]) + QStringLiteral(" (*%s)|*%s|") + Msg("stAllFiles") +
+        Document().ModeCaptions[i] = cap + QStringLiteral(" - ") + Msg(captionKeys[i]);
+        Document().ModeFilters[i] = Msg(filterKeys[i]) + QStringLiteral(" (*%s)|*%s|") + Msg("stAllFiles") +
                          QStringLiteral(" (*.*)|*.*");
     }
-    Names.StatisticsMethodNames = {Msg("stMPK"), Msg("stMNK"), Msg("stBrak")};
-    Names.RotationDirectionNames = {Msg("stLewo"), Msg("stPrawo")};
-    Names.FftSignalNames = {Msg("stDystans"), Msg("stPredkosc"), Msg("stPrzyspieszenie")};
-    Names.FftOutputNames = {Msg("stAmplituda"), Msg("stFaza"), Msg("stCzescRze"), Msg("stCzescUro")};
+    Document().Names.StatisticsMethodNames = {Msg("stMPK"), Msg("stMNK"), Msg("stBrak")};
+    Document().Names.RotationDirectionNames = {Msg("stLewo"), Msg("stPrawo")};
+    Document().Names.FftSignalNames = {Msg("stDystans"), Msg("stPredkosc"), Msg("stPrzyspieszenie")};
+    Document().Names.FftOutputNames = {Msg("stAmplituda"), Msg("stFaza"), Msg("stCzescRze"), Msg("stCzescUro")};
 
     EnvironmentView->TranslateCaptions();
     VelocityView->TranslateCaptions();
     FlatnessView->TranslateCaptions();
-    PositioningView->TranslateCaptions(Resolution10);
-    PointColumnCaption = Msg("stPunkt");
-    DistanceColumnCaption = Msg("stDystans");
+    PositioningView->TranslateCaptions(Document().Resolution10);
+    Document().PointColumnCaption = Msg("stPunkt");
+    Document().DistanceColumnCaption = Msg("stDystans");
     if (PositioningView->GridHeadingsShown()) SetGridHeadings();  // after creation: follow the language
 }
 
@@ -309,32 +296,32 @@ void TMainForm::LanguageChanged(LanguageChange change) {
 }
 
 int TMainForm::CurrentHelpContext() const {
-    return PageHelpContext(ShownPage(), MeasurementMode);
+    return PageHelpContext(ShownPage(), Document().MeasurementMode);
 }
 
 void TMainForm::FollowLanguageOnPages(const MessageTexts& before, const QString& title) {
     setWindowTitle(RetranslateWindowTitle(title, before, shownMessages_));
     RetranslateRunTimeTexts(this, before, shownMessages_);
     // Figures the window wrote once, with the new language's separator.
-    Service().ShowWavelength(fixedText(Calibration.LaserWavelength * 1e9, 15, 6));
+    Service().ShowWavelength(fixedText(Document().Calibration.LaserWavelength * 1e9, 15, 6));
     Service().ShowWollaston(fixedText(41.42, 5, 2));
     // What the open page builds from its state is built again: the summary, the results.
     const MainPage page = ShownPage();
     if (page == MainPage::Pozycjonowanie || page == MainPage::PodzialyKatowe) {
         Summary().RefreshParameterSummary();
-        if (MeasurementMode == kModePositioning) Summary().FillPositioningResults();
+        if (Document().MeasurementMode == kModePositioning) Summary().FillPositioningResults();
     }
 }
 
 void TMainForm::ReadLaserCalibration() {
-    const bool loaded = ::ReadLaserCalibration(ProgramDir, Calibration);
+    const bool loaded = ::ReadLaserCalibration(Document().ProgramDir, Document().Calibration);
     if (!loaded) {
         startupMessages_.Show(CalibrationMissingMessage(), TMsgDlgType::mtError, kHelpCalibration);
         // Without calibration the sensors cannot be read: the values entered by hand are used.
         Environment().SensorsOffForCalibration();
     }
-    Service().ShowLaserName(Calibration.LaserName);
-    Service().ShowWavelength(fixedText(Calibration.LaserWavelength * 1e9, 15, 6));
+    Service().ShowLaserName(Document().Calibration.LaserName);
+    Service().ShowWavelength(fixedText(Document().Calibration.LaserWavelength * 1e9, 15, 6));
 }
 
 void TMainForm::FillMachineCombo() {
@@ -407,7 +394,7 @@ void TMainForm::showEvent(QShowEvent* e) {
 
 void TMainForm::OpenMachineTable() {
     TMachineTable& t = MachineTable();
-    t.SetDatabaseName(ProgramDir);
+    t.SetDatabaseName(Document().ProgramDir);
     // Without the table the program goes on; only the machine limits are missing.
     if (!t.Open()) MessageDlg(MachineTableErrorMessage(t.LastError()), TMsgDlgType::mtError, mbOK);
 }
@@ -438,7 +425,7 @@ bool TMainForm::FormCloseQuery() {
         return false;
     }
     // A cancelled or failed save keeps the window, and the data, as Cancel does.
-    if (!RunControl().SaveOrDiscardChanges(MeasurementMode)) return false;
+    if (!RunControl().SaveOrDiscardChanges(Document().MeasurementMode)) return false;
     modes::StopReading(ModeHost());
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window as a shell: its life cycle, menus, notebook, the collections and settings the
-// measurements share, the link and the threads' owner, and the wiring of its parts. Its methods
+// The main window as a shell: its life cycle, menus, notebook, the measurement document and the
+// settings, the link and the threads' owner, and the wiring of its parts. Its methods
 // and parts are spread over the shell's files by area; shell/README.md lists them.
 #include <QMainWindow>
 #include <QString>
@@ -12,6 +12,7 @@
 #include "app/dialogs/HelpWindow.h"
 #include "app/rules/ChoiceNames.h"
 #include "app/rules/MainMenuCommands.h"
+#include "app/rules/Measurement.h"
 #include "app/rules/LinkState.h"
 #include "app/shell/LinkThreads.h"
 #include "app/shell/StartupMessages.h"
@@ -94,38 +95,10 @@ public:
     const MainMenuCommands& Commands() const { return commands_; }
     static int TagOf(const QAction* action);
 
-    // --- owned objects ---
-    std::unique_ptr<TCykl> PositioningCycles;
-    std::unique_ptr<TPunkt> TargetPoints;
-    std::unique_ptr<TPunkt> AngularTargetPoints;
-    std::unique_ptr<TPunkt> StraightnessPoints;
-    std::unique_ptr<TCykl> CyclesY;
-    std::unique_ptr<TPunkt> ForwardStats;
-    std::unique_ptr<TPunkt> BackwardStats;
-    std::unique_ptr<TCykl> FlatnessLines;
-    std::unique_ptr<TPunkt> AngularPoints;
-    std::unique_ptr<TVelValue> VelocitySamples;
-    // The head's calibration (sensor table, wavelength and name of the laser, the two-axis
-    // detector's offsets and scale): read at start, edited by the calibration form, read by the
-    // link's parser, the sample conversion and the point store.
-    TCalibrationData Calibration;
-    // The names of the choices in the language in use, filled again at each language change.
-    ChoiceNames Names;
+    // --- the measurement: every type's data, the calibration and the values that go with them ---
+    Measurement& Document() { return document_; }
+    const Measurement& Document() const { return document_; }
 
-    // --- fields ---
-    QString ProgramDir;  // program folder, with "/" at the end
-    std::array<QString, 6> ModeCaptions;
-    std::array<QString, 6> ModeFilters;  // each still holds two "%s" for the extension
-    std::array<uint8_t, 10> DisplayPrecision{};
-    QString PointColumnCaption, DistanceColumnCaption;
-    int32_t FirstSheetNumber = 1;
-    int32_t SheetCount = 0;
-    uint8_t DisplayLengthUnit = 0;
-    uint8_t DisplayVelocityUnit = 0;
-    uint8_t MeasurementMode = kModeNone;
-    int32_t SkipSamples = 0;
-    bool Resolution10 = false;
-    int32_t FilterThreshold = 8;  // raw counts of the reading's filter (128 at 10 nm)
     // Where the calibration file is looked for (ProgramDir + "Kalibracja.dat").
     QString CalibrationFilePath() const;
 
@@ -192,13 +165,13 @@ public:
     TypePageCalls& AsTypePageCalls();
     // Tests stand in for the calls; null gives the window's own back.
     void SetTypeCalls(TypePageCalls* calls) { typeCallsStandIn_ = calls; }
-    int32_t DeviationGridWidth = 0;
     // The type pages' commands, entries and pictures (Unit_glowny_types.h).
     class TypePageParts;
     TypePageParts& TypePages();
     // The point store over this window's charts and deviation grids (made on first use).
     evaluation::PointStore& Points();
-    std::shared_ptr<PointStoreBinding> PointStoreParts;
+    // The point store with the page charts and grids it is bound to (made with Points()).
+    PointStoreBinding& PointStoreParts() { return *pointStoreParts_; }
 
     // --- positioning, straightness and flatness runs (Unit_glowny_runs.h) ---
     // The acceptance engine, the run controls and their views, made on first use.
@@ -268,8 +241,6 @@ public:
     struct SavedData& Saved();
     // The page of the type after a load: the loaded data shown, or the failure's resets.
     void ShowLoadedMeasurement(int mode, bool ok);
-    // The first command-line argument: a measurement file to open when the interface is ready.
-    QString CommandLineFile;
     // The target points editor on TargetPoints with the start point; true on OK.
     bool EditPositioningTargetPoints();
     // StraightnessPoints := the mean of the second-axis cycles (CyclesY); nothing while empty.
@@ -286,6 +257,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The measurement; declared first, so the parts that hold its collections go before it.
+    Measurement document_;
+    std::shared_ptr<PointStoreBinding> pointStoreParts_;
+
     // Unit_glowny_summary.cpp: "Wszyskie cykle", the perpendicularity command and the angular
     // and live readout start points.
     void ConnectParameterSummary();

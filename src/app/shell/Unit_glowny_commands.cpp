@@ -124,11 +124,11 @@ void TMainForm::Parts::MenuCommandParts::Connect() {
     // straightness shares keeps them hidden; the page's entry shows them by the ticks).
     if (QAction* a = f_.Commands().MenuItemWartosczadana)
         QObject::connect(a, &QAction::toggled, &f_, [this](bool on) {
-            if (f_.MeasurementMode == kModePositioning) f_.PositioningView->ShowTargetPanel(on);
+            if (f_.Document().MeasurementMode == kModePositioning) f_.PositioningView->ShowTargetPanel(on);
         });
     if (QAction* a = f_.Commands().MenuItemTabelkaOdchylek)
         QObject::connect(a, &QAction::toggled, &f_, [this](bool on) {
-            if (f_.MeasurementMode == kModePositioning) f_.PositioningView->ShowDeviationGrid(on);
+            if (f_.Document().MeasurementMode == kModePositioning) f_.PositioningView->ShowDeviationGrid(on);
         });
 
     // Commands of the file and edit menus without a Tag: always offered where their menu is.
@@ -144,8 +144,8 @@ void TMainForm::Parts::MenuCommandParts::Connect() {
         edit->insertAction(f_.Commands().TabelaPomiarow, f_.commands_.Dopuszczalnebdy1);
     }
     // The deviation tables draw their own cells.
-    f_.PositioningView->InstallGridDrawing(f_.DeviationGridWidth, f_.Service().GridFontSource());
-    InstallDeviationGridDrawing(f_.Angular().DeviationGrid(), f_.DeviationGridWidth, f_.Service().GridFontSource());
+    f_.PositioningView->InstallGridDrawing(f_.Document().DeviationGridWidth, f_.Service().GridFontSource());
+    InstallDeviationGridDrawing(f_.Angular().DeviationGrid(), f_.Document().DeviationGridWidth, f_.Service().GridFontSource());
     // The choice of plotted characteristics, from the chart's pop-up and the results page.
     f_.commands_.Parametry1 = new QAction(QStringLiteral("Kreślone parametry"), &f_);
     f_.commands_.Parametry1->setObjectName(QStringLiteral("Parametry1"));
@@ -199,23 +199,23 @@ void TMainForm::Parts::MenuCommandParts::Connect() {
 }
 
 void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
-    if (f_.PositioningCycles->Count() == 0 || (*f_.PositioningCycles)[0].Punkt.Count() == 0) return;
+    if (f_.Document().PositioningCycles.Count() == 0 || (f_.Document().PositioningCycles)[0].Punkt.Count() == 0) return;
     // The choices are the settings' ("CTFormat", "CTSys", "CTAxis", "BasePoint"): the dialog
     // opens on the last ones, and a cancelled dialog is remembered as format 5 with the rest kept.
     evaluation::CompTableChoice choice{f_.CompTableFormat, f_.CompTableSystem, f_.CompTableAxis, f_.CompTableBasePoint};
-    f_.CompTableFormat = ChooseCompensationFormat(choice, (*f_.PositioningCycles)[0].Punkt, f_.LengthUnit, &f_);
+    f_.CompTableFormat = ChooseCompensationFormat(choice, (f_.Document().PositioningCycles)[0].Punkt, f_.LengthUnit, &f_);
     if (f_.CompTableFormat == evaluation::ctfNone) return;
     f_.CompTableSystem = choice.System;
     f_.CompTableAxis = choice.Axis;
     f_.CompTableBasePoint = choice.BasePoint;
     const FileDialogSettings dialog = evaluation::CompTableSaveDialog(
-        f_.windowTitle(), f_.ModeCaptions[kModePositioning], f_.PositioningDir, f_.CompTableFormat);
+        f_.windowTitle(), f_.Document().ModeCaptions[kModePositioning], f_.PositioningDir, f_.CompTableFormat);
     const std::optional<QString> chosen = RunFileDialog(&f_, dialog, true);
     if (!chosen) return;
     QString name = *chosen;
     if (QFileInfo(name).suffix().isEmpty()) name += dialog.DefaultExt;
     const evaluation::CompTableResult r = evaluation::WriteCompTable(
-        name, evaluation::CompTableRunFrom(*f_.PositioningCycles, f_.Files().MeasurementHeader()), choice);
+        name, evaluation::CompTableRunFrom(f_.Document().PositioningCycles, f_.Files().MeasurementHeader()), choice);
     if (!r.ok() && !r.Message.isEmpty()) showError(r.Message);
 }
 
@@ -227,17 +227,17 @@ void TMainForm::Parts::MenuCommandParts::Generujtras1Click() {
 void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
     // An import replaces the mode's data: never during a run, and unsaved data is offered for
     // saving first, as opening a file does.
-    const bool imports = f_.MeasurementMode == kModePositioning || f_.MeasurementMode == kModeStraightness ||
-                         f_.MeasurementMode == kModeFlatness;
+    const bool imports = f_.Document().MeasurementMode == kModePositioning || f_.Document().MeasurementMode == kModeStraightness ||
+                         f_.Document().MeasurementMode == kModeFlatness;
     if (imports && f_.Threads().Session().MeasurementRunning) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    if (imports && !f_.RunControl().SaveOrDiscardChanges(f_.MeasurementMode)) return;
+    if (imports && !f_.RunControl().SaveOrDiscardChanges(f_.Document().MeasurementMode)) return;
     // Each file is read into copies; only a whole import replaces the data, the header and what
     // the page shows, so a failed one leaves everything as it was.
     TMeasurementHeader header = f_.Files().MeasurementHeader();
-    switch (f_.MeasurementMode) {
+    switch (f_.Document().MeasurementMode) {
     case kModePositioning: {
         if (f_.PositioningView->ShowsResults()) f_.PositioningControl().ButtonRaportPoprzednieClick();
         const auto file = chooseImportFile(f_, 0, QStringLiteral(".dta"), f_.PositioningDir);
@@ -248,15 +248,15 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
             showError(*failure);
             return;
         }
-        *f_.PositioningCycles = cycles;
+        f_.Document().PositioningCycles = cycles;
         // The imported run has no second axis: one of an earlier run would not belong to it.
-        f_.CyclesY->Clear();
+        f_.Document().CyclesY.Clear();
         f_.Files().MeasurementHeader() = header;
         // The title names what is shown now, not a file opened before.
-        f_.setWindowTitle(f_.ModeCaptions[kModePositioning] + addition);
+        f_.setWindowTitle(f_.Document().ModeCaptions[kModePositioning] + addition);
         f_.PositioningControl().CurrentCycle() = 1;
         f_.Points().ShowPositioningCycle(1);
-        f_.PositioningView->ShowImportedRun(evaluation::BacklashCaption(*f_.PositioningCycles, 1));
+        f_.PositioningView->ShowImportedRun(evaluation::BacklashCaption(f_.Document().PositioningCycles, 1));
         modes::HidePositioningPanels(f_.ModeHost());
         f_.Saved().DataSaved = true;
         if (QAction* a = f_.Commands().TabelaPomiarow) a->setEnabled(true);
@@ -275,23 +275,23 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
             showError(e.message());
             return;
         }
-        *f_.StraightnessPoints = points;
+        f_.Document().StraightnessPoints = points;
         f_.Files().MeasurementHeader() = header;
-        f_.setWindowTitle(f_.ModeCaptions[kModeStraightness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
+        f_.setWindowTitle(f_.Document().ModeCaptions[kModeStraightness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
         f_.PlotStraightnessPoints();
         break;
     }
     case kModeFlatness: {
         const auto file = chooseImportFile(f_, 3, QStringLiteral(".fda"), f_.FlatnessDir);
         if (!file) return;
-        TCykl lines = *f_.FlatnessLines;
+        TCykl lines = f_.Document().FlatnessLines;
         if (const auto failure = LoadFlatnessText(*file, lines, header)) {
             showError(*failure);
             return;
         }
-        *f_.FlatnessLines = lines;
+        f_.Document().FlatnessLines = lines;
         f_.Files().MeasurementHeader() = header;
-        f_.setWindowTitle(f_.ModeCaptions[kModeFlatness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
+        f_.setWindowTitle(f_.Document().ModeCaptions[kModeFlatness] + QStringLiteral(" - ") + QFileInfo(*file).fileName());
         f_.Saved().FlatnessDataSaved = false;
         f_.Flatness().UpdateLineMask();
         f_.Flatness().BuildFlatnessMap();
@@ -302,7 +302,7 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
     f_.EnableMenuItemsByTag(TagSet({MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1}), true);
 }
 
-void TMainForm::Parts::MenuCommandParts::Widok3D1Click() { ShowStraightness3D(*f_.StraightnessPoints, f_.StatisticsMethod, &f_); }
+void TMainForm::Parts::MenuCommandParts::Widok3D1Click() { ShowStraightness3D(f_.Document().StraightnessPoints, f_.StatisticsMethod, &f_); }
 
 void TMainForm::Parts::MenuCommandParts::Dopuszczalnebdy1Click() {
     {
@@ -326,7 +326,7 @@ void TMainForm::Parts::MenuCommandParts::Parametry1Click() { f_.PositioningView-
 
 void TMainForm::Parts::MenuCommandParts::Kopiujdoschowka1Click() {
     platform::TChart* chart = nullptr;
-    switch (f_.MeasurementMode) {
+    switch (f_.Document().MeasurementMode) {
     case kModePositioning: f_.PositioningView->CopyChart(); break;
     case kModeVelocity: chart = f_.Velocity().Chart(); break;
     case kModeAngular: chart = f_.Angular().Chart(); break;
@@ -336,7 +336,7 @@ void TMainForm::Parts::MenuCommandParts::Kopiujdoschowka1Click() {
 }
 
 void TMainForm::Parts::MenuCommandParts::OY1Click() {
-    if (f_.MeasurementMode == kModePositioning)
+    if (f_.Document().MeasurementMode == kModePositioning)
         f_.PositioningView->EditValueAxisScale();
     else if (platform::TChart* chart = f_.Angular().Chart())
         EditAxisScale(chart->LeftAxis(), QStringLiteral("y"), &f_);

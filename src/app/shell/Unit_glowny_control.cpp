@@ -56,7 +56,7 @@
 
 
 int TMainForm::RunControlParts::AskSaveChanges() {
-    return AskSaveChangesRule(f_.MeasurementMode, SavedFlags{f_.Saved().DataSaved, f_.Saved().VelocityDataSaved, f_.Saved().FlatnessDataSaved},
+    return AskSaveChangesRule(f_.Document().MeasurementMode, SavedFlags{f_.Saved().DataSaved, f_.Saved().VelocityDataSaved, f_.Saved().FlatnessDataSaved},
                               [this](const QString& caption, const QString& line1, const QString& line2) {
                                   return ShowInfoForm(line1, line2, caption, &f_);
                               });
@@ -104,12 +104,12 @@ void TMainForm::RunControlParts::PunktyPozycjonowania1Click() {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    if (f_.MeasurementMode == kModePositioning) {
+    if (f_.Document().MeasurementMode == kModePositioning) {
         f_.EditPositioningTargetPoints();
-    } else if (f_.MeasurementMode == kModeAngular) {
+    } else if (f_.Document().MeasurementMode == kModeAngular) {
         // The angular start point is kept like the others and shown in the display unit.
         double start = f_.LengthUnit == 1 ? f_.StartPointPK * 0.03937007874015748 : f_.StartPointPK;
-        if (!EditTargetPoints(*f_.AngularTargetPoints, start, 0, f_.LengthUnit, f_.PositioningMethod, f_.PointListDir, &f_))
+        if (!EditTargetPoints(f_.Document().AngularTargetPoints, start, 0, f_.LengthUnit, f_.PositioningMethod, f_.PointListDir, &f_))
             return;
         f_.StartPointPK = f_.LengthUnit == 1 ? start * 25.4 : start;
         f_.Angular().EnterStartPoint(start);
@@ -154,7 +154,7 @@ void TMainForm::RunControlParts::Automatyczny1Click() {
 // --- the straightness page and the flatness lines ---
 
 void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
-    f_.MeasurementMode = kModeStraightness;
+    f_.Document().MeasurementMode = kModeStraightness;
     f_.TypeCalls().HidePositioningPanels();
     f_.TypeCalls().RefreshParameterSummary();
     // Emptied first: emptying takes the titles too.
@@ -162,7 +162,7 @@ void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
     f_.PositioningView->ShowStraightnessEntry(f_.StraightnessMethod);
     if (QAction* a = f_.Commands().TabelaPomiarow) a->setEnabled(false);
 
-    f_.setWindowTitle(f_.ModeCaptions[kModeStraightness]);
+    f_.setWindowTitle(f_.Document().ModeCaptions[kModeStraightness]);
     // Import and the positioning point source are named here too, so that the menu does not
     // depend on the page visited before.
     f_.ShowMenuItemsByTag(TagSet({MenuTag::ImportDanych, MenuTag::Dlugoscpodstawki, MenuTag::Edycja1, MenuTag::PomiarProstoliniowosc, MenuTag::Pomoc1, MenuTag::Plik1, MenuTag::Prostopadlosc, MenuTag::Widok3D1}), true);

@@ -44,26 +44,26 @@ void TMainForm::ConnectExport() {
 
 void TMainForm::Eksport1Click() {
     int choice = -1;
-    if (MeasurementMode == kModeVibration) {
+    if (Document().MeasurementMode == kModeVibration) {
         choice = ChoosePrintChart(true, false, this);
         if (choice == -1) return;
     }
-    const vibrationrules::ExportWriter writer = vibrationrules::ExportWriterFor(MeasurementMode, choice);
+    const vibrationrules::ExportWriter writer = vibrationrules::ExportWriterFor(Document().MeasurementMode, choice);
     if (writer == vibrationrules::ExportWriter::None) return;
 
-    const bool typed = MeasurementMode < ModeCaptions.size();
+    const bool typed = Document().MeasurementMode < Document().ModeCaptions.size();
     const std::array<QString, 6> dirs{PositioningDir, VelocityDir, StraightnessDir, FlatnessDir, AngularDir, FftDir};
     const QString name =
-        vibrationrules::ExportFileName(windowTitle(), typed ? ModeCaptions[MeasurementMode] : QString());
-    const auto file = RunFileDialog(this, vibrationrules::ExportDialogSettings(name, typed ? dirs[MeasurementMode] : QString()), true);
+        vibrationrules::ExportFileName(windowTitle(), typed ? Document().ModeCaptions[Document().MeasurementMode] : QString());
+    const auto file = RunFileDialog(this, vibrationrules::ExportDialogSettings(name, typed ? dirs[Document().MeasurementMode] : QString()), true);
     if (!file) return;
 
     vibrationrules::ExportSources s;
-    s.positioning = PositioningCycles.get();
-    s.velocity = VelocitySamples.get();
-    s.straightness = StraightnessPoints.get();
-    s.flatness = FlatnessLines.get();
-    s.angular = AngularPoints.get();
+    s.positioning = &Document().PositioningCycles;
+    s.velocity = &Document().VelocitySamples;
+    s.straightness = &Document().StraightnessPoints;
+    s.flatness = &Document().FlatnessLines;
+    s.angular = &Document().AngularPoints;
     if (writer == vibrationrules::ExportWriter::FftTime) s.fftTime = vibrationrules::ChartValues(*VibrationView->TimeChart());
     if (writer == vibrationrules::ExportWriter::FftSpectrum) s.fftSpectrum = vibrationrules::ChartValues(*VibrationView->SpectrumChart());
     try {

@@ -79,7 +79,7 @@ MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
     cb.ShowError = [](const QString& m) { MessageDlg(m, TMsgDlgType::mtError, mbOK); };
     cb.AverageXYCycles = [&f] {
         f.AverageXYCycles();
-        f.Files().data.StraightnessPoints = *f.StraightnessPoints;
+        f.Files().data.StraightnessPoints = f.Document().StraightnessPoints;
     };
     cb.AddRecentFile = [&f](int mode, const QString& name) { f.Files().AddRecentFile(mode, name); };
     cb.FileLoaded = [&f](const QString&, bool ok) { f.Files().loaded(ok); };
@@ -89,18 +89,18 @@ MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
 void TMainForm::FileParts::prepare(int mode, bool loadOnly) {
     // A positioning file read with nothing saved first replaces the run or empties it: the
     // window's run need not be copied for it.
-    if (!(loadOnly && mode == mfPositioning)) data.PositioningCycles = *f.PositioningCycles;
-    data.VelocitySamples = *f.VelocitySamples;
-    data.StraightnessPoints = *f.StraightnessPoints;
-    data.FlatnessLines = *f.FlatnessLines;
+    if (!(loadOnly && mode == mfPositioning)) data.PositioningCycles = f.Document().PositioningCycles;
+    data.VelocitySamples = f.Document().VelocitySamples;
+    data.StraightnessPoints = f.Document().StraightnessPoints;
+    data.FlatnessLines = f.Document().FlatnessLines;
     data.FlatnessMethod = f.FlatnessMethod;
     data.FlatnessHLines = f.FlatnessHLines;
     data.FlatnessVLines = f.FlatnessVLines;
-    data.AngularPoints = *f.AngularPoints;
+    data.AngularPoints = f.Document().AngularPoints;
     doc.Mode = mode;
     doc.Dirs = {f.PositioningDir, f.VelocityDir, f.StraightnessDir, f.FlatnessDir, f.AngularDir, f.FftDir};
-    doc.ModeFilters = f.ModeFilters;
-    doc.ModeCaptions = f.ModeCaptions;
+    doc.ModeFilters = f.Document().ModeFilters;
+    doc.ModeCaptions = f.Document().ModeCaptions;
     doc.PosAndStr = f.PosAndStr;
 }
 
@@ -108,16 +108,16 @@ void TMainForm::FileParts::takeLoaded(int mode) {
     switch (mode) {
     // The run read (or emptied) is handed over, not copied: the next command copies the
     // window's run afresh.
-    case mfPositioning: *f.PositioningCycles = std::move(data.PositioningCycles); break;
-    case mfVelocity: *f.VelocitySamples = data.VelocitySamples; break;
-    case mfStraightness: *f.StraightnessPoints = data.StraightnessPoints; break;
+    case mfPositioning: f.Document().PositioningCycles = std::move(data.PositioningCycles); break;
+    case mfVelocity: f.Document().VelocitySamples = data.VelocitySamples; break;
+    case mfStraightness: f.Document().StraightnessPoints = data.StraightnessPoints; break;
     case mfFlatness:
-        *f.FlatnessLines = data.FlatnessLines;
+        f.Document().FlatnessLines = data.FlatnessLines;
         f.FlatnessMethod = data.FlatnessMethod;
         f.FlatnessHLines = data.FlatnessHLines;
         f.FlatnessVLines = data.FlatnessVLines;
         break;
-    case mfAngular: *f.AngularPoints = data.AngularPoints; break;
+    case mfAngular: f.Document().AngularPoints = data.AngularPoints; break;
     default: break;
     }
 }
@@ -131,7 +131,7 @@ SavedData& TMainForm::Saved() { return Files().doc.Saved; }
 
 void TMainForm::ConnectMeasurementFiles() {
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1) CommandLineFile = args[1];
+    if (args.size() > 1) Document().CommandLineFile = args[1];
 
 }
 
@@ -189,13 +189,13 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
     case mfPositioning: {
         // The statistics first (only a run that can be evaluated has them): the review shows
         // the first cycle over them.
-        if (PositioningRunUsable(*PositioningCycles)) TypeCalls().EvaluatePositioningRun();
+        if (PositioningRunUsable(Document().PositioningCycles)) TypeCalls().EvaluatePositioningRun();
         PositioningControl().CurrentCycle() = 1;
         store.ShowPositioningCycle(1);
-        PositioningView->ShowCycleBacklash(evaluation::BacklashCaption(*PositioningCycles, 1));
-        if (PositioningCycles->Count() > 0) {
-            *TargetPoints = (*PositioningCycles)[PositioningCycles->Count() - 1].Punkt;
-            if (TargetPoints->Count() > 0) StartPoint = (*TargetPoints)[0].Dystans;
+        PositioningView->ShowCycleBacklash(evaluation::BacklashCaption(Document().PositioningCycles, 1));
+        if (Document().PositioningCycles.Count() > 0) {
+            Document().TargetPoints = (Document().PositioningCycles)[Document().PositioningCycles.Count() - 1].Punkt;
+            if (Document().TargetPoints.Count() > 0) StartPoint = (Document().TargetPoints)[0].Dystans;
         }
         PositioningView->EnterStartPoint(LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint);
         if (QAction* a = Commands().Parametry1) a->setEnabled(false);
@@ -219,7 +219,7 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         Flatness().EnableNewMap(true);
         break;
     case mfAngular:
-        *AngularTargetPoints = *AngularPoints;
+        Document().AngularTargetPoints = Document().AngularPoints;
         Angular().EnterStartPoint(StartPointPK);  // an angle: degrees whatever the length unit
         Angular().ShowLoadedRun();
         store.PlotPositionPK();
@@ -260,7 +260,7 @@ void TMainForm::FileParts::File01Click(const QString& fileName) {
         ShowMessage(Msg("stTrwaPomiar"));
         return;
     }
-    const int mode = f.MeasurementMode;
+    const int mode = f.Document().MeasurementMode;
     if (!HasMeasurementFile(mode) || fileName.isEmpty()) return;
     FileParts& fp = *this;
     fp.prepare(mode);
@@ -271,13 +271,13 @@ void TMainForm::FileParts::OpenCommandLineFile(int mode, const QString& path) {
     if (!HasMeasurementFile(mode)) return;
     f.MainMenu().EnterType(mode);
     // The file is of this type whatever the page entry did.
-    f.MeasurementMode = uint8_t(mode);
+    f.Document().MeasurementMode = uint8_t(mode);
     LoadMeasurementFile(path, mode);
 }
 
 bool TMainForm::EditPositioningTargetPoints() {
     double start = LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint;
-    if (!EditTargetPoints(*TargetPoints, start, 1, LengthUnit, PositioningMethod, PointListDir, this))
+    if (!EditTargetPoints(Document().TargetPoints, start, 1, LengthUnit, PositioningMethod, PointListDir, this))
         return false;
     StartPoint = LengthUnit == 1 ? start * 25.4 : start;
     PositioningView->EnterStartPoint(start);
@@ -285,9 +285,9 @@ bool TMainForm::EditPositioningTargetPoints() {
 }
 
 void TMainForm::AverageXYCycles() {
-    if (CyclesY->Count() > 0) *StraightnessPoints = MeanOfCycles(*CyclesY);
+    if (Document().CyclesY.Count() > 0) Document().StraightnessPoints = MeanOfCycles(Document().CyclesY);
 }
 
 void TMainForm::PlotStraightnessPoints() {
-    PositioningView->PlotStraightnessOf(*StraightnessPoints, StraightnessMethod == 2);
+    PositioningView->PlotStraightnessOf(Document().StraightnessPoints, StraightnessMethod == 2);
 }

@@ -107,7 +107,7 @@ TCommPortDriver* TMainForm::LinkParts::UsePort(TCommPortDriver* port) { return s
 void TMainForm::LinkParts::CreateObjects() {
     fifo_ = std::make_unique<TMemoryFifo>();
     frameParser_ = std::make_unique<instrument::SerialFrameParser>(fifo_.get(), frameSink_.get(), f_.Threads().Session(),
-                                                                   f_.Calibration, f_.Threads().Events(), f_.Threads().LinkState());
+                                                                   f_.Document().Calibration, f_.Threads().Events(), f_.Threads().LinkState());
 }
 
 void TMainForm::LinkParts::FreeObjects() {

@@ -44,7 +44,7 @@ class TMainForm::Parts::OptionsDialogHostAdapter final : public OptionsDialogHos
 public:
     explicit OptionsDialogHostAdapter(TMainForm& f) : f_(f) {}
     TSettings& OptionsSettings() override { return f_; }
-    int OptionsMeasurementMode() const override { return f_.MeasurementMode; }
+    int OptionsMeasurementMode() const override { return f_.Document().MeasurementMode; }
     // After the dialog's OK: the port choice and sensor ticks shown.
     void ShowStoredChoices() override;
     void ApplyEnvironmentEntryUnits() override { f_.Environment().ShowEnvironmentEntries(); }
@@ -120,10 +120,10 @@ void TMainForm::Parts::OptionsDialogHostAdapter::ShowStoredChoices() {
 }
 
 void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
-    switch (f_.MeasurementMode) {
+    switch (f_.Document().MeasurementMode) {
     case kModePositioning:
         f_.Summary().ShowMeasurementParameters();
-        if (f_.PositioningCycles->Count() == 0)
+        if (f_.Document().PositioningCycles.Count() == 0)
             f_.TypePages().ShowPositioningBackground();
         else if (f_.PositioningView->ShowsResults())
             f_.Summary().EvaluatePositioning(true);
@@ -137,10 +137,10 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
     case kModeStraightness: {
         // "3 D": the second chart takes half of the panel (the two share its layout equally).
         f_.PositioningView->ShowSecondAxisChart(f_.StraightnessMethod == 2);
-        const bool tenNm = f_.StraightnessMethod == 1 || (f_.PositioningView->ResolutionSwitchShown() && f_.Resolution10);
+        const bool tenNm = f_.StraightnessMethod == 1 || (f_.PositioningView->ResolutionSwitchShown() && f_.Document().Resolution10);
         f_.Link().SendHeadCommand(tenNm ? modes::kResolution10nm : modes::kResolution100nm);
         f_.Summary().ShowMeasurementParameters();
-        if (f_.StraightnessPoints->Count() > 0) f_.PlotStraightnessPoints();
+        if (f_.Document().StraightnessPoints.Count() > 0) f_.PlotStraightnessPoints();
         break;
     }
     case kModeAngular: f_.Angular().ShowAngularParameters(); break;
@@ -149,21 +149,21 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
 }
 
 void TMainForm::OptionsParts::ApplyLengthUnit() {
-    const auto v = LengthUnitRules(f_.LengthUnit, f_.MeasurementMode, {f_.StartPoint, f_.StartPointPK, f_.StartPointDisp},
-                                   f_.DisplayLengthUnit, f_.DisplayVelocityUnit);
+    const auto v = LengthUnitRules(f_.LengthUnit, f_.Document().MeasurementMode, {f_.StartPoint, f_.StartPointPK, f_.StartPointDisp},
+                                   f_.Document().DisplayLengthUnit, f_.Document().DisplayVelocityUnit);
     if (!v) return;
     f_.PositioningView->ShowStartPoint();
     f_.Angular().ShowStartPoint();
     f_.Readout().ShowStartPoint();
-    f_.DisplayLengthUnit = v->displayLengthUnit;
-    f_.DisplayVelocityUnit = v->displayVelocityUnit;
+    f_.Document().DisplayLengthUnit = v->displayLengthUnit;
+    f_.Document().DisplayVelocityUnit = v->displayVelocityUnit;
     f_.PositioningView->ShowXAxisTitle(v->axisTitle);
     ApplyDisplayUnit();
 }
 
 void TMainForm::OptionsParts::ApplyDisplayUnit() {
     const DisplayUnitView v =
-        DisplayUnitRules(f_.MeasurementMode, f_.DisplayLengthUnit, f_.DisplayVelocityUnit, f_.DisplayPrecision);
+        DisplayUnitRules(f_.Document().MeasurementMode, f_.Document().DisplayLengthUnit, f_.Document().DisplayVelocityUnit, f_.Document().DisplayPrecision);
     if (v.lengthLabel) f_.Readout().SetLengthUnitLabel(*v.lengthLabel);
     if (v.velocityLabel) f_.Readout().SetVelocityUnitLabel(*v.velocityLabel);
     if (v.decimals) f_.Readout().SetReadoutDecimals(*v.decimals);
@@ -172,18 +172,18 @@ void TMainForm::OptionsParts::ApplyDisplayUnit() {
 // 10 nm <-> 100 nm: the head's resolution byte, the readout decimals of every unit and the
 // filter's threshold follow; the count starts again at the new resolution.
 void TMainForm::OptionsParts::BRozdzielClick() {
-    f_.Resolution10 = !f_.Resolution10;
-    f_.PositioningView->ShowResolution(f_.Resolution10);
-    const uint8_t byte = f_.Resolution10 ? modes::kResolution10nm : modes::kResolution100nm;
+    f_.Document().Resolution10 = !f_.Document().Resolution10;
+    f_.PositioningView->ShowResolution(f_.Document().Resolution10);
+    const uint8_t byte = f_.Document().Resolution10 ? modes::kResolution10nm : modes::kResolution100nm;
     f_.Link().SendHeadCommand(byte);
-    f_.DisplayPrecision = modes::PrecisionTableFor(byte);
-    f_.FilterThreshold = f_.Resolution10 ? 128 : 8;
-    const uint8_t mode = f_.MeasurementMode;
+    f_.Document().DisplayPrecision = modes::PrecisionTableFor(byte);
+    f_.Document().FilterThreshold = f_.Document().Resolution10 ? 128 : 8;
+    const uint8_t mode = f_.Document().MeasurementMode;
     if (mode == kModeDistanceReadout || mode == kModeVelocityReadout) {
         f_.ReadoutPage->ModeView().ShowReadoutView(
-            modes::DisplayUnitView(mode, f_.DisplayLengthUnit, f_.DisplayVelocityUnit, f_.DisplayPrecision));
+            modes::DisplayUnitView(mode, f_.Document().DisplayLengthUnit, f_.Document().DisplayVelocityUnit, f_.Document().DisplayPrecision));
     } else if (mode == kModeAngleReadout || mode == kModeWollastonReadout) {
-        f_.ReadoutPage->SetReadoutDecimals(f_.DisplayPrecision[9]);
+        f_.ReadoutPage->SetReadoutDecimals(f_.Document().DisplayPrecision[9]);
     }
     modes::RestartCounting(f_.ModeHost());
 }

@@ -39,7 +39,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     protected:
         // The window's caption of its current measurement mode.
         void ShowCaptionOfMode() {
-            if (w_.MeasurementMode < w_.ModeCaptions.size()) w_.setWindowTitle(w_.ModeCaptions[w_.MeasurementMode]);
+            if (w_.Document().MeasurementMode < w_.Document().ModeCaptions.size()) w_.setWindowTitle(w_.Document().ModeCaptions[w_.Document().MeasurementMode]);
         }
         TMainForm& w_;
     };
@@ -66,17 +66,17 @@ struct TMainForm::Parts::PageCallsAdapters {
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         instrument::HeadLinkState& LinkState() override { return w_.Threads().LinkState(); }
         SavedData& Saved() override { return w_.Saved(); }
-        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void SetMeasurementMode(uint8_t mode) override { w_.Document().MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
-        void SetDisplayVelocityUnit(uint8_t unit) override { w_.DisplayVelocityUnit = unit; }
+        void SetDisplayVelocityUnit(uint8_t unit) override { w_.Document().DisplayVelocityUnit = unit; }
         uint8_t VelocityChartUnit() override { return w_.VelocityChartUnit; }
         void ResetPositioningButtons() override { w_.PositioningRequests().ShowRunningButtons(); }
         void ClearVelocityRun() override {
-            w_.VelocitySamples->Clear();
+            w_.Document().VelocitySamples.Clear();
             w_.Points().ClearVelocitySeries();
             w_.Points().VelocitySampleCount = 0;
         }
-        int VelocitySampleCount() override { return w_.VelocitySamples ? w_.VelocitySamples->Count() : 0; }
+        int VelocitySampleCount() override { return w_.Document().VelocitySamples.Count(); }
         void ShowMeanVelocity() override { w_.Points().ShowMeanVelocity(); }
         void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeVelocity); }
         void StartVelocityReading() override { w_.TypePages().StartPageReading(true); }
@@ -97,9 +97,9 @@ struct TMainForm::Parts::PageCallsAdapters {
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         instrument::HeadLinkState& LinkState() override { return w_.Threads().LinkState(); }
         SettingValues& Values() override { return w_; }
-        const ChoiceNames& Names() override { return w_.Names; }
+        const ChoiceNames& Names() override { return w_.Document().Names; }
         SavedData& Saved() override { return w_.Saved(); }
-        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void SetMeasurementMode(uint8_t mode) override { w_.Document().MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void ShowAngularPanels() override { modes::ShowAngularPanels(w_.ModeHost()); }
         void HideAngularPanels() override { modes::HideAngularPanels(w_.ModeHost()); }
@@ -113,17 +113,17 @@ struct TMainForm::Parts::PageCallsAdapters {
         instrument::LinkPort& HeadPort() override { return w_.Link().HeadPort(); }
         void ResetAngularChart() override { w_.Points().ResetChartAndGrid(w_.Points().Plots().WykresPK); }
         void PlotAngularPoints() override { w_.Points().PlotPositionPK(); }
-        void ResetDeviationGridWidth() override { w_.DeviationGridWidth = 0; }
+        void ResetDeviationGridWidth() override { w_.Document().DeviationGridWidth = 0; }
         void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeAngular); }
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
         instrument::AcceptanceState& AcceptanceState() override { return w_.Acceptance().state; }
         void SetManualAcceptance(bool on) override { w_.Acceptance().settings.manualAcceptPK = on; }
         void ApplyAcceptanceSettings() override { w_.Runs().ApplyAcceptanceSettings(); }
-        void ClearAngularPoints() override { w_.AngularPoints->Clear(); }
-        const TPunkt& AngularTargets() override { return *w_.AngularTargetPoints; }
+        void ClearAngularPoints() override { w_.Document().AngularPoints.Clear(); }
+        const TPunkt& AngularTargets() override { return w_.Document().AngularTargetPoints; }
         uint8_t RotationDirection() override { return w_.RotationDirection; }
         void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
-        bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(w_.MeasurementMode); }
+        bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(w_.Document().MeasurementMode); }
         void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
     };
 
@@ -131,14 +131,14 @@ struct TMainForm::Parts::PageCallsAdapters {
     public:
         using WithMenu::WithMenu;
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
-        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void SetMeasurementMode(uint8_t mode) override { w_.Document().MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
         void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeFlatness); }
         uint8_t FlatnessMethod() override { return w_.FlatnessMethod; }
         int32_t FlatnessHLines() override { return w_.FlatnessHLines; }
         int32_t FlatnessVLines() override { return w_.FlatnessVLines; }
-        TCykl& FlatnessLines() override { return *w_.FlatnessLines; }
+        TCykl& FlatnessLines() override { return w_.Document().FlatnessLines; }
         uint8_t FlatnessLine() override { return w_.StraightnessControl().FlatnessLine; }
         void SetFlatnessLine(uint8_t line) override { w_.StraightnessControl().FlatnessLine = line; }
         void SetFlatnessLinesDone(uint16_t mask) override { w_.StraightnessControl().FlatnessLinesDone = mask; }
@@ -158,7 +158,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         instrument::HeadLinkState& LinkState() override { return w_.Threads().LinkState(); }
         SavedData& Saved() override { return w_.Saved(); }
-        void SetMeasurementMode(uint8_t mode) override { w_.MeasurementMode = mode; }
+        void SetMeasurementMode(uint8_t mode) override { w_.Document().MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
         void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeVibration); }
@@ -169,9 +169,9 @@ struct TMainForm::Parts::PageCallsAdapters {
         void KeepOutputChoice(int32_t index) override { w_.FftOutputIndex = index; }
         void KeepDcComponent(bool on) override { w_.FftDcComponent = on; }
         void KeepLogScale(bool on) override { w_.FftLogScale = on; }
-        bool Resolution10Chosen() override { return w_.ModeHost().ResolutionButtonVisible() && w_.Resolution10; }
-        double LaserWavelength() override { return w_.Calibration.LaserWavelength; }
-        const ChoiceNames& Names() override { return w_.Names; }
+        bool Resolution10Chosen() override { return w_.ModeHost().ResolutionButtonVisible() && w_.Document().Resolution10; }
+        double LaserWavelength() override { return w_.Document().Calibration.LaserWavelength; }
+        const ChoiceNames& Names() override { return w_.Document().Names; }
         void SetWindowEnabled(bool on) override {
             if (w_.centralWidget()) w_.centralWidget()->setEnabled(on);
             if (w_.menuBar()) w_.menuBar()->setEnabled(on);

@@ -114,7 +114,7 @@ public:
     explicit PositioningPageCallsAdapter(TMainForm& w) : w_(w) {}
     void ChartMenuRequested(const QPoint& globalPos) override {
         // Its commands switch the positioning x axis: a straightness line does not offer them.
-        if (w_.MeasurementMode == kModeStraightness || w_.MeasurementMode == kModeFlatness) return;
+        if (w_.Document().MeasurementMode == kModeStraightness || w_.Document().MeasurementMode == kModeFlatness) return;
         w_.Commands().PopupMenuWykres->popup(globalPos);
     }
     PositioningRun& Run() override { return w_.PositioningControl(); }
@@ -131,7 +131,7 @@ public:
     }
     void RedrawResults() override { w_.TypeCalls().RedrawPositioningResults(); }
     void RedrawCurrentCycle() override { w_.Points().ShowPositioningCycle(w_.Acceptance().state.currentCycle); }
-    int CycleCount() override { return w_.PositioningCycles->Count(); }
+    int CycleCount() override { return w_.Document().PositioningCycles.Count(); }
     bool AutomaticAccept() override {
         const QAction* a = w_.Commands().Automatyczny1;
         return a && a->isChecked();
@@ -148,7 +148,7 @@ public:
     void PlotStraightness() override { w_.PlotStraightnessPoints(); }
     void ShowPositioningBackground() override { w_.TypePages().ShowPositioningBackground(); }
     std::optional<QString> BacklashCaption() override {
-        return evaluation::BacklashCaption(*w_.PositioningCycles, w_.Acceptance().state.currentCycle);
+        return evaluation::BacklashCaption(w_.Document().PositioningCycles, w_.Acceptance().state.currentCycle);
     }
     void RestartCounting() override {
         modes::RestartCounting(w_.ModeHost());
@@ -161,10 +161,10 @@ public:
     void HidePositioningPanels() override { w_.TypeCalls().HidePositioningPanels(); }
     void ShowPositioningOnEnd() override { w_.TypePages().ShowPositioningOnEnd(); }
     void ShowModeCaption() override {
-        if (w_.MeasurementMode < w_.ModeCaptions.size()) w_.setWindowTitle(w_.ModeCaptions[w_.MeasurementMode]);
+        if (w_.Document().MeasurementMode < w_.Document().ModeCaptions.size()) w_.setWindowTitle(w_.Document().ModeCaptions[w_.Document().MeasurementMode]);
     }
     int AskSaveChanges() override { return w_.TypeCalls().AskSaveChanges(); }
-    bool SaveMeasurement() override { return w_.TypeCalls().SaveMeasurement(w_.MeasurementMode); }
+    bool SaveMeasurement() override { return w_.TypeCalls().SaveMeasurement(w_.Document().MeasurementMode); }
     TMeasurementHeader MeasurementHeader() override { return w_.Files().MeasurementHeader(); }
     void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
     QString ChooseInsertFile() override { return w_.ChooseInsertFile(); }
@@ -180,19 +180,19 @@ public:
     }
 
     // The results', the summary's and the start point's calls.
-    const TCykl& Cycles() override { return *w_.PositioningCycles; }
-    const TPunkt& ForwardStats() override { return *w_.ForwardStats; }
-    const TPunkt& BackwardStats() override { return *w_.BackwardStats; }
+    const TCykl& Cycles() override { return w_.Document().PositioningCycles; }
+    const TPunkt& ForwardStats() override { return w_.Document().ForwardStats; }
+    const TPunkt& BackwardStats() override { return w_.Document().BackwardStats; }
     const TMachineTable& MachineTable() override { return w_.MachineTable(); }
     summary::SummaryInput ParameterSummaryInput() override { return w_.Summary().ParameterSummaryInput(); }
     // The two-axis review's calls.
-    const TCykl& SecondAxisCycles() override { return *w_.CyclesY; }
-    TPunkt& StraightnessPoints() override { return *w_.StraightnessPoints; }
+    const TCykl& SecondAxisCycles() override { return w_.Document().CyclesY; }
+    TPunkt& StraightnessPoints() override { return w_.Document().StraightnessPoints; }
     evaluation::StraightnessPlotOptions StraightnessPlotSettings() override {
         evaluation::StraightnessPlotOptions o;
         o.statisticsMethod = w_.StatisticsMethod;
         o.straightnessMethod = w_.StraightnessMethod;
-        o.flatnessMode = w_.MeasurementMode == kModeFlatness;
+        o.flatnessMode = w_.Document().MeasurementMode == kModeFlatness;
         o.flatnessLine = w_.StraightnessControl().FlatnessLine;
         o.lengthUnit = w_.LengthUnit;
         return o;
@@ -209,7 +209,7 @@ public:
     }
     void FitXYCycleLine() override { w_.Points().FitXYCycleLine(); }
     std::optional<QString> CycleBacklashCaption(int cycle) override {
-        return evaluation::BacklashCaption(*w_.PositioningCycles, cycle);
+        return evaluation::BacklashCaption(w_.Document().PositioningCycles, cycle);
     }
 
 private:

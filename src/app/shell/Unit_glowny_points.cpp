@@ -24,7 +24,7 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
 
     TMainForm* form = &f;
     PointStorePlotMaker make(*b, p, [form](const GridCellRef& r, int col) {
-        const TCykl& cycles = *form->PositioningCycles;
+        const TCykl& cycles = form->Document().PositioningCycles;
         const TPunktItem* pt = nullptr;
         if (r.cycle >= 0 && r.cycle < cycles.Count() && r.point >= 0 && r.point < cycles[r.cycle].Punkt.Count())
             pt = &cycles[r.cycle].Punkt[r.point];
@@ -49,20 +49,20 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
                                        TranslateString(QStringLiteral("stBladSumaryczny"), QStringLiteral("Błąd sumaryczny")));
 
     b->gridPK = std::make_unique<TableDeviationGrid>(f.Angular().DeviationGrid(), [form](const GridCellRef& r, int col) {
-        const TPunkt& pts = *form->AngularPoints;
+        const TPunkt& pts = form->Document().AngularPoints;
         const TPunktItem* pt = r.point >= 0 && r.point < pts.Count() ? &pts[r.point] : nullptr;
         return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked(), false,
                                  form->LengthUnit);
     });
     p.GridOdchylkaPK = b->gridPK.get();
 
-    evaluation::PointStoreData d{f.StraightnessPoints.get(), f.PositioningCycles.get(), f.CyclesY.get(),
-                                 f.TargetPoints.get(),      f.VelocitySamples.get(),   f.AngularPoints.get()};
+    evaluation::PointStoreData d{&f.Document().StraightnessPoints, &f.Document().PositioningCycles, &f.Document().CyclesY,
+                                 &f.Document().TargetPoints,      &f.Document().VelocitySamples,   &f.Document().AngularPoints};
     b->store = std::make_unique<evaluation::PointStore>(d, p);
     b->store->readOptions = [form] {
         evaluation::PointStoreOptions o;
         o.lengthUnit = form->LengthUnit;
-        o.calibrationXY = form->Calibration.CalibrationXY;
+        o.calibrationXY = form->Document().Calibration.CalibrationXY;
         o.velocityRunning = form->Threads().Session().VelocityRunning.load();
         o.straightnessMethod = form->StraightnessMethod;
         o.statisticsMethod = form->StatisticsMethod;
@@ -88,6 +88,6 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
 }  // namespace
 
 evaluation::PointStore& TMainForm::Points() {
-    if (!PointStoreParts) PointStoreParts = MakePointStoreBinding(*this);
-    return *PointStoreParts->store;
+    if (!pointStoreParts_) pointStoreParts_ = MakePointStoreBinding(*this);
+    return *pointStoreParts_->store;
 }

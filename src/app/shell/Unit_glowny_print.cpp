@@ -94,13 +94,13 @@ public:
         }
         if (!c) return nullptr;
         auto r = std::make_unique<reports::TRaportDrukowanieWykresow>(
-            f.MeasurementMode, reportText("CustomerName"), reportText("CustomerTown"), printDate());
+            f.Document().MeasurementMode, reportText("CustomerName"), reportText("CustomerTown"), printDate());
         r->PrepareChartReport(*c, title, f.Files().MeasurementHeader());
         return r;
     }
 
     std::unique_ptr<reports::Report> MakeResultsTable() override {
-        return std::make_unique<reports::TRTabela1Form>(*f.PositioningCycles, f.Files().MeasurementHeader(), MeasurementName(),
+        return std::make_unique<reports::TRTabela1Form>(f.Document().PositioningCycles, f.Files().MeasurementHeader(), MeasurementName(),
                                                         printDate(), foundations::systemDecimalSeparator());
     }
 
@@ -127,7 +127,7 @@ public:
         sheet.laboratoryAddress = reportText("LaboratoryAddress");
         sheet.lengthUnit = f.LengthUnit;
         sheet.separator = foundations::systemDecimalSeparator();
-        const reports::PositioningRunData run{f.PositioningCycles.get(), f.ForwardStats.get(), f.BackwardStats.get()};
+        const reports::PositioningRunData run{&f.Document().PositioningCycles, &f.Document().ForwardStats, &f.Document().BackwardStats};
         all->parts.push_back(std::make_unique<reports::TqrLista>(sheet, run));
         switch (standard) {
         case 0:
@@ -154,7 +154,7 @@ public:
 
     reports::PrintState State() const {
         reports::PrintState s;
-        s.measurementMode = f.MeasurementMode;
+        s.measurementMode = f.Document().MeasurementMode;
         switch (f.ShownPage()) {
         case MainPage::TabelaPomiarow: s.shownPage = reports::PrintedPage::CyclesTable; break;
         case MainPage::Predkosc: s.shownPage = reports::PrintedPage::Velocity; break;
@@ -175,7 +175,7 @@ public:
     }
 
     // The file name: the caption less the positioning mode caption and " - ".
-    QString MeasurementName() const { return reports::MeasurementNameFromCaption(f.windowTitle(), f.ModeCaptions[kModePositioning]); }
+    QString MeasurementName() const { return reports::MeasurementNameFromCaption(f.windowTitle(), f.Document().ModeCaptions[kModePositioning]); }
 
     TMainForm& f;
     std::unique_ptr<QPrinter> printer;  // kept between set-up and printing of one command

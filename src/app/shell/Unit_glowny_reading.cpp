@@ -66,7 +66,7 @@ public:
             f_.ServicePanel().ShowCalibrationCounts(values);
             return;
         }
-        last_ = instrument::ComputeMeteoReadout(values, f_.Calibration.CalibrationTable, f_.TemperatureUnit, f_.PressureUnit);
+        last_ = instrument::ComputeMeteoReadout(values, f_.Document().Calibration.CalibrationTable, f_.TemperatureUnit, f_.PressureUnit);
         f_.Environment().ShowStationReadings(last_);
         if (f_.ServicePageShown()) f_.Service().ShowMeteoValues(last_.serviceTexts);
         instrument::StoreMeteoReadout(last_, readings);
@@ -137,15 +137,15 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     // --- the window's settings for one sample ---
     instrument::ConversionSettings Conversion() {
         instrument::ConversionSettings c;
-        c.mode = f.MeasurementMode;
-        c.wavelength = f.Calibration.LaserWavelength;
+        c.mode = f.Document().MeasurementMode;
+        c.wavelength = f.Document().Calibration.LaserWavelength;
         c.airCorrection = meteoSink.readings.AirCorrection;
         c.materialTemperature = meteoSink.readings.MaterialTemperature;
         c.referenceTemperature = f.ReferenceTemperature;
         c.expansionCoefficient = f.ExpansionCoefficient;
         c.filterOn = f.Environment().FilterOn();
-        c.filterThreshold = f.FilterThreshold;
-        c.resolution10 = f.ModeHost().ResolutionButtonVisible() && f.Resolution10;
+        c.filterThreshold = f.Document().FilterThreshold;
+        c.resolution10 = f.ModeHost().ResolutionButtonVisible() && f.Document().Resolution10;
         c.straightnessMethod = f.StraightnessMethod;
         c.signPlus = f.Readout().SignPlus();
         return c;
@@ -157,19 +157,19 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
         in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
         in.positioningMethod = f.PositioningMethod;
         in.lengthUnit = f.LengthUnit;
-        in.displayLengthUnit = f.DisplayLengthUnit;
-        in.displayVelocityUnit = f.DisplayVelocityUnit;
+        in.displayLengthUnit = f.Document().DisplayLengthUnit;
+        in.displayVelocityUnit = f.Document().DisplayVelocityUnit;
         in.velocityChartUnit = f.VelocityChartUnit;
         in.startPoint = f.StartPoint;
         in.startPointDisp = f.StartPointDisp;
         in.detectorX = f.Threads().Session().DetectorX.load();
         in.detectorY = f.Threads().Session().DetectorY.load();
-        in.calibrationXY = f.Calibration.CalibrationXY;
+        in.calibrationXY = f.Document().Calibration.CalibrationXY;
         in.recordingOn = f.Threads().Session().RecordingOn.load();
         return in;
     }
     void Sample(int32_t raw) {
-        mode = f.MeasurementMode;
+        mode = f.Document().MeasurementMode;
         instrument::ReadingSession& s = f.Threads().Session();
         instrument::ProcessSample(raw, Inputs(), Conversion(), s.FilterPrevious, s.CurrentValue, f.Acceptance(), *this,
                                   s.HeadAcceptRequest);
@@ -196,7 +196,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
         }
     }
     void ShowStatus(uint8_t level) override {
-        instrument::ShowStatus(level, f.MeasurementMode, f.ServicePageShown(),
+        instrument::ShowStatus(level, f.Document().MeasurementMode, f.ServicePageShown(),
                                f.Threads().LinkState().StatusByteEnabled.load(), smoothedLevel, *this);
     }
     void ReadingEnded(uint64_t generation) override {
@@ -249,8 +249,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
     }
     void FftSample() override { f.FftAnalysis().FftSampleStored(); }
     void RecordValue(double v) override {
-        if (!f.VelocitySamples) return;
-        f.VelocitySamples->Add().Value = v;
+        f.Document().VelocitySamples.Add().Value = v;
         ++f.Threads().Session().RecordingTicks;
     }
     void SendValueToExcel() override {
@@ -322,7 +321,7 @@ TMainForm::ReadingParts::~ReadingParts() = default;
 instrument::EnvironmentReadings& TMainForm::ReadingParts::EnvironmentState() { return outputs_->meteoSink.readings; }
 
 void TMainForm::ReadingParts::StartThread(uint64_t generation) {
-    outputs_->mode = f_.MeasurementMode;
+    outputs_->mode = f_.Document().MeasurementMode;
     f_.Threads().StartReading(generation);
 }
 

@@ -17,7 +17,7 @@ public:
     RecordingEnvironment EnvironmentTexts() const override {
         return f_.Environment().ShownReadings();
     }
-    TVelValue& Samples() override { return *f_.VelocitySamples; }
+    TVelValue& Samples() override { return f_.Document().VelocitySamples; }
     SavedData& Saved() override { return f_.Saved(); }
     instrument::ReadingSession& Session() override { return f_.Threads().Session(); }
     void RecordingWindowOpened(TFRejestracja& window) override { f_.parts_->FRejestracja = &window; }

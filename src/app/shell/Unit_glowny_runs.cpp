@@ -74,7 +74,7 @@ public:
         store_.TurnBack(cyclePointIndex, f_.Acceptance().state.currentCycle, gridRows);
         f_.PositioningView->DropZeroLineEnd();
     }
-    int PositioningCycleCount() override { return f_.PositioningCycles->Count(); }
+    int PositioningCycleCount() override { return f_.Document().PositioningCycles.Count(); }
     void SaveBackupCopy() override { f_.Runs().SaveBackupCopy(); }
     void ShowReturnToStart(double startMm) override {
         f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, f_.LengthUnit));
@@ -102,10 +102,10 @@ TMainForm::RunParts::RunParts(TMainForm& f)
     : f_(f),
       host(f, f.AsModeHostCalls()),
       sink(std::make_unique<Sink>(f, f.Points())),
-      engine(*sink, *f.TargetPoints, *f.AngularTargetPoints, *f.AngularPoints, f.Threads().Session().HeadAcceptRequest),
-      positioning(*f.PositioningCycles, *f.CyclesY, *f.TargetPoints, engine, f, f.Saved(),
+      engine(*sink, f.Document().TargetPoints, f.Document().AngularTargetPoints, f.Document().AngularPoints, f.Threads().Session().HeadAcceptRequest),
+      positioning(f.Document().PositioningCycles, f.Document().CyclesY, f.Document().TargetPoints, engine, f, f.Saved(),
                   f.Points().DeviationJumpSeen, f.Threads().Session(), f.PositioningView->RunView()),
-      straightness(positioning, *f.StraightnessPoints, *f.FlatnessLines, engine, f, f.MeasurementMode,
+      straightness(positioning, f.Document().StraightnessPoints, f.Document().FlatnessLines, engine, f, f.Document().MeasurementMode,
                    f.Points().StraightnessSampleCount, f.Saved(), f.Threads().Session(),
                    f.PositioningView->StraightnessView()) {}
 
@@ -157,11 +157,11 @@ void TMainForm::ConnectRunPages() {
 
 void TMainForm::RunParts::Start1Click() {
     modes::ResetHeadFlags(f_.Runs().host);
-    if (f_.MeasurementMode == kModeVelocity) {
+    if (f_.Document().MeasurementMode == kModeVelocity) {
         f_.Velocity().ButtonStartVClick();
         return;
     }
-    if (f_.MeasurementMode == kModeAngular) {
+    if (f_.Document().MeasurementMode == kModeAngular) {
         f_.Angular().BStartPKClick();
         return;
     }
@@ -208,5 +208,5 @@ void TMainForm::SetChartAxesAutomatic() { PositioningView->SetChartAxesAutomatic
 
 QString TMainForm::ChooseInsertFile() {
     return QFileDialog::getOpenFileName(this, QString(), PositioningDir,
-                                        DialogFilter(ModeFilters[kModePositioning], MeasurementFileExtension(kModePositioning)));
+                                        DialogFilter(Document().ModeFilters[kModePositioning], MeasurementFileExtension(kModePositioning)));
 }

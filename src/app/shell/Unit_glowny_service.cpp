@@ -165,7 +165,7 @@ bool TMainForm::ServicePanelParts::CalibrationFormReading() const {
 
 void TMainForm::ServicePanelParts::kalibracja1Click() {
     if (CalibrationForm) return;  // one form; it is modal
-    TKalibracja form(f_.Calibration, f_.Threads().Events(), &f_);
+    TKalibracja form(f_.Document().Calibration, f_.Threads().Events(), &f_);
     CalibrationForm = &form;
     // "&Start" on the form: the environment thread shows its raw values there.
     QObject::connect(&form, &TKalibracja::meteoReadingRequested, &f_, [this] {

@@ -38,10 +38,10 @@ SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
     SettingsToControls();
     if (f_.PointsFromList) LoadDefaultPointLists(DefaultLists::Both);
     // The interferometer always starts at 100 nm resolution, and the reading's filter with it.
-    f_.Resolution10 = false;
+    f_.Document().Resolution10 = false;
     f_.PositioningView->ShowResolution(false);
     f_.Link().SendHeadCommand(HeadCommand::Resolution100nm);
-    f_.FilterThreshold = 8;
+    f_.Document().FilterThreshold = 8;
     f_.SetGaugeLimits();
     f_.Service().ShowThresholdHints();
     f_.Options().ApplyLengthUnit();
@@ -120,8 +120,8 @@ void TMainForm::StoredSettingsParts::ControlsToSettings() {
 }
 
 void TMainForm::StoredSettingsParts::LoadDefaultPointLists(DefaultLists which) {
-    TPunkt* positioning = which == DefaultLists::Both ? f_.TargetPoints.get() : nullptr;
-    const DefaultListsLoaded r = ::LoadDefaultPointLists(positioning, *f_.AngularTargetPoints, f_.ProgramDir);
+    TPunkt* positioning = which == DefaultLists::Both ? &f_.Document().TargetPoints : nullptr;
+    const DefaultListsLoaded r = ::LoadDefaultPointLists(positioning, f_.Document().AngularTargetPoints, f_.Document().ProgramDir);
     if (r.positioning)
         if (QAction* a = f_.Commands().PunktyPozycjonowania1) a->setEnabled(true);
     // A damaged list is copied aside before anything writes the name again; one that cannot be
@@ -133,17 +133,17 @@ void TMainForm::StoredSettingsParts::LoadDefaultPointLists(DefaultLists which) {
         keep = copy.isEmpty();
         f_.startupMessages_.Show(DamagedPointListMessage(path, copy), TMsgDlgType::mtWarning);
     };
-    damaged(r.positioningDamaged, DefaultPositioningListPath(f_.ProgramDir), keepDamagedPositioningList_);
-    damaged(r.angularDamaged, DefaultAngularListPath(f_.ProgramDir), keepDamagedAngularList_);
+    damaged(r.positioningDamaged, DefaultPositioningListPath(f_.Document().ProgramDir), keepDamagedPositioningList_);
+    damaged(r.angularDamaged, DefaultAngularListPath(f_.Document().ProgramDir), keepDamagedAngularList_);
 }
 
 void TMainForm::StoredSettingsParts::SaveDefaultPointLists(DefaultLists which) {
     static const TPunkt none;  // a list that is not to be written
     const bool positioning = which == DefaultLists::Both;
     const DefaultListsSaved r =
-        ::SaveDefaultPointLists(positioning && !keepDamagedPositioningList_ ? f_.TargetPoints.get() : nullptr,
-                                keepDamagedAngularList_ ? none : *f_.AngularTargetPoints, f_.ProgramDir);
-    if (positioning && f_.TargetPoints->Count() == 0)
+        ::SaveDefaultPointLists(positioning && !keepDamagedPositioningList_ ? &f_.Document().TargetPoints : nullptr,
+                                keepDamagedAngularList_ ? none : f_.Document().AngularTargetPoints, f_.Document().ProgramDir);
+    if (positioning && f_.Document().TargetPoints.Count() == 0)
         if (QAction* a = f_.Commands().PunktyZListy) a->setChecked(false);
     // The program is closing: a list that could not be written is said once, not lost silently.
     if (!r.errors.isEmpty()) MessageDlg(r.errors.join(u'\n'), TMsgDlgType::mtError, mbOK);

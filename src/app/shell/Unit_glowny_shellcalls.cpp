@@ -74,11 +74,11 @@ public:
     void SetLinkWatchdogEnabled(bool on) override { f_.Link().SetWatchdogEnabled(on); }
     bool ReopenFailedLink() override { return f_.Link().ReopenFailedLink(); }
     void ShowTypeGaugeLevel(int level) override {
-        const QString name = instrument::SignalGaugeForMode(f_.MeasurementMode);
+        const QString name = instrument::SignalGaugeForMode(f_.Document().MeasurementMode);
         for (QProgressBar* g : f_.SignalGauges())
             if (g && !name.isEmpty() && g->objectName() == name) f_.ModeHost().ShowSignalLevel(g, level);
     }
-    QString CommandLineParameter() const override { return f_.CommandLineFile; }
+    QString CommandLineParameter() const override { return f_.Document().CommandLineFile; }
     void OpenCommandLineFile(int mode, const QString& path) override { f_.Files().OpenCommandLineFile(mode, path); }
 
 private:

@@ -30,13 +30,13 @@ void showEarlierCycles(TMainForm& f, bool on) {
 
 void TMainForm::SummaryParts::RefreshParameterSummary() {
     // The angular page has its own summary, on StatusBar2.
-    if (f_.MeasurementMode == kModeAngular) {
+    if (f_.Document().MeasurementMode == kModeAngular) {
         f_.Angular().ShowAngularParameters();
         return;
     }
     ShowMeasurementParameters();
     // The earlier cycles follow "Wszyskie cykle" from the page's first drawing on.
-    if (f_.MeasurementMode == kModePositioning) {
+    if (f_.Document().MeasurementMode == kModePositioning) {
         showEarlierCycles(f_, f_.commands_.WszyskieCykle1->isChecked());
     }
 }
@@ -62,7 +62,7 @@ void TMainForm::ConnectParameterSummary() {
 
 summary::SummaryInput TMainForm::SummaryParts::ParameterSummaryInput() const {
     summary::SummaryInput in;
-    in.measurementMode = f_.MeasurementMode;
+    in.measurementMode = f_.Document().MeasurementMode;
     auto command = [this](QAction* MainMenuCommands::*command, bool& checked, QString& caption) {
         const QAction* a = f_.commands_.*command;
         checked = a->isChecked();
@@ -71,7 +71,7 @@ summary::SummaryInput TMainForm::SummaryParts::ParameterSummaryInput() const {
     command(&MainMenuCommands::ReczneZaliczeniePunktu, in.handAccept, in.handAcceptCaption);
     command(&MainMenuCommands::PunktyZListy, in.pointsFromList, in.pointsFromListCaption);
     command(&MainMenuCommands::StopPoKazdymCyklu1, in.stopAfterCycle, in.stopAfterCycleCaption);
-    if (f_.TargetPoints && f_.TargetPoints->Count() > 0) in.lastTarget = (*f_.TargetPoints)[f_.TargetPoints->Count() - 1].Dystans;
+    if (f_.Document().TargetPoints.Count() > 0) in.lastTarget = (f_.Document().TargetPoints)[f_.Document().TargetPoints.Count() - 1].Dystans;
     in.positioningMethod = f_.PositioningMethod;
     in.cycleCount = f_.CycleCount;
     in.uniDirectional = f_.UniDirectional;
@@ -79,7 +79,7 @@ summary::SummaryInput TMainForm::SummaryParts::ParameterSummaryInput() const {
     in.baseLength = f_.BaseLength;
     in.straightnessPointCount = f_.StraightnessPointCount;
     in.statisticsMethod = f_.StatisticsMethod;
-    in.statisticsMethodNames = f_.Names.StatisticsMethodNames;
+    in.statisticsMethodNames = f_.Document().Names.StatisticsMethodNames;
     in.decimalSeparator = foundations::systemDecimalSeparator();
     in.lengthUnit = f_.LengthUnit;
     return in;
@@ -95,15 +95,15 @@ void TMainForm::SummaryParts::WszyskieCykle1Click() {
     showEarlierCycles(f_, f_.AllCycles);
 }
 
-void TMainForm::SummaryParts::ProstopadloscClick() { ShowPerpendicularityForm(f_.StraightnessDir, f_.ModeFilters[kModeStraightness], &f_); }
+void TMainForm::SummaryParts::ProstopadloscClick() { ShowPerpendicularityForm(f_.StraightnessDir, f_.Document().ModeFilters[kModeStraightness], &f_); }
 
 void TMainForm::SummaryParts::FillPositioningResults() { f_.PositioningView->FillResults(); }
 
 void TMainForm::SummaryParts::EvaluatePositioning(bool recompute) {
     if (recompute) {
-        readings_.Read(*f_.PositioningCycles);
-        evaluation::ComputePointMeans(readings_, *f_.ForwardStats);
-        evaluation::ComputePointSigmas(readings_, *f_.BackwardStats);
+        readings_.Read(f_.Document().PositioningCycles);
+        evaluation::ComputePointMeans(readings_, f_.Document().ForwardStats);
+        evaluation::ComputePointSigmas(readings_, f_.Document().BackwardStats);
     }
     f_.PositioningView->ShowEvaluatedRun(recompute);
 }

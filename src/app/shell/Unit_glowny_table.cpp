@@ -18,8 +18,8 @@ void TMainForm::TabelaPomiarowClick() {
     if (QAction* a = Commands().Start1) a->setEnabled(false);
     const int cycle = PositioningControl().CurrentCycle();  // 32-bit: every cycle can be listed
     static const TPunkt none;
-    const TPunkt& points = cycle >= 1 && cycle <= PositioningCycles->Count() ? (*PositioningCycles)[cycle - 1].Punkt : none;
-    TableView->Fill(points, MeasurementTableHeadings(PointColumnCaption, DistanceColumnCaption, LengthUnit), LengthUnit);
+    const TPunkt& points = cycle >= 1 && cycle <= Document().PositioningCycles.Count() ? (Document().PositioningCycles)[cycle - 1].Punkt : none;
+    TableView->Fill(points, MeasurementTableHeadings(Document().PointColumnCaption, Document().DistanceColumnCaption, LengthUnit), LengthUnit);
     ShowPage(MainPage::TabelaPomiarow);
 }
 

@@ -198,7 +198,7 @@ void TMainForm::TypePageParts::ConnectTypePages() {
 }
 
 void TMainForm::TypePageParts::DisableLinearStart() {
-    f_.PositioningView->DisableStart(f_.MeasurementMode == kModeStraightness || f_.MeasurementMode == kModeFlatness);
+    f_.PositioningView->DisableStart(f_.Document().MeasurementMode == kModeStraightness || f_.Document().MeasurementMode == kModeFlatness);
     enableIf(f_.Commands().Start1, false);
 }
 
@@ -208,8 +208,8 @@ void TMainForm::TypePageParts::ShowPositioningOnEnd() {
 }
 
 void TMainForm::TypePageParts::BitBtnpozycjonowanieClick() {
-    f_.DisplayLengthUnit = f_.LengthUnit == 1 ? 4 : 0;
-    f_.MeasurementMode = kModePositioning;
+    f_.Document().DisplayLengthUnit = f_.LengthUnit == 1 ? 4 : 0;
+    f_.Document().MeasurementMode = kModePositioning;
     f_.TypeCalls().HidePositioningPanels();
     // Emptied first: the reset clears the title too.
     f_.Points().ResetChartAndGrid(f_.Points().Plots().wykres);
@@ -218,15 +218,15 @@ void TMainForm::TypePageParts::BitBtnpozycjonowanieClick() {
 
     ShowPositioningBackground();
 
-    f_.setWindowTitle(f_.ModeCaptions[kModePositioning]);
+    f_.setWindowTitle(f_.Document().ModeCaptions[kModePositioning]);
     f_.ShowMenuItemsByTag(PositioningShown(), true);
     f_.ShowMenuItemsByTag(PositioningHidden(), false);
     QAction* fromList = f_.Commands().PunktyZListy;
     enableIf(f_.Commands().PunktyPozycjonowania1, fromList && fromList->isChecked());
     f_.TypeCalls().ShowRecentFiles(kModePositioning);
     f_.TypeCalls().RefreshParameterSummary();
-    f_.PositioningCycles->Clear();
-    f_.DeviationGridWidth = 0;
+    f_.Document().PositioningCycles.Clear();
+    f_.Document().DeviationGridWidth = 0;
     // Nothing measured or loaded yet: nothing to save, print or export, no run to stop.
     f_.EnableMenuItemsByTag(TagSet({MenuTag::Zapisz1, MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1, MenuTag::Eksport1}), false);
     enableIf(f_.Commands().Stop1, false);
@@ -258,51 +258,51 @@ void TMainForm::TypePageParts::StartPageReading(bool velocity) {
 
 void TMainForm::TypePageParts::Otworz1Click() {
     auto open = [this](int mode) { return f_.TypeCalls().OpenMeasurement(mode); };
-    if (f_.MeasurementMode == kModeVelocity) {
+    if (f_.Document().MeasurementMode == kModeVelocity) {
         if (f_.Threads().Session().VelocityRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             open(1);
         return;
     }
-    if (f_.MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
+    if (f_.Document().MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
         // A flatness line is measured on the straightness page: the file is a straightness line.
-        f_.MeasurementMode = kModeStraightness;
+        f_.Document().MeasurementMode = kModeStraightness;
         if (f_.Threads().Session().MeasurementRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else if (open(2))
             f_.TypeCalls().StoreFlatnessLine();
-        f_.MeasurementMode = kModeFlatness;
+        f_.Document().MeasurementMode = kModeFlatness;
         return;
     }
     if (f_.Threads().Session().MeasurementRunning)
         ShowMessage(Msg("stTrwaPomiar"));
     else
-        open(f_.MeasurementMode);
+        open(f_.Document().MeasurementMode);
 }
 
 void TMainForm::TypePageParts::Zapisz1Click() {
     auto save = [this](int mode) { return f_.TypeCalls().SaveMeasurement(mode); };
-    if (f_.MeasurementMode == kModeVelocity) {
+    if (f_.Document().MeasurementMode == kModeVelocity) {
         if (f_.Threads().Session().VelocityRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             save(1);
         return;
     }
-    if (f_.MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
-        f_.MeasurementMode = kModeStraightness;
+    if (f_.Document().MeasurementMode == kModeFlatness && f_.ShownPage() == MainPage::Pozycjonowanie) {
+        f_.Document().MeasurementMode = kModeStraightness;
         if (f_.Threads().Session().MeasurementRunning)
             ShowMessage(Msg("stTrwaPomiar"));
         else
             save(2);
-        f_.MeasurementMode = kModeFlatness;
+        f_.Document().MeasurementMode = kModeFlatness;
         return;
     }
     if (f_.Threads().Session().MeasurementRunning)
         ShowMessage(Msg("stTrwaPomiar"));
     else
-        save(f_.MeasurementMode);
+        save(f_.Document().MeasurementMode);
 }
 
 void TMainForm::TypePageParts::PunktyZListyClick() {
@@ -326,8 +326,8 @@ void TMainForm::TypePageParts::StopPoKazdymCyklu1Click() {
 
 bool TMainForm::TypePageParts::ShowPositioningResults() {
     f_.PositioningView->HideBacklashLine();
-    if (!PositioningRunUsable(*f_.PositioningCycles)) {
-        ShowMessage(PositioningRunRefusal(*f_.PositioningCycles));
+    if (!PositioningRunUsable(f_.Document().PositioningCycles)) {
+        ShowMessage(PositioningRunRefusal(f_.Document().PositioningCycles));
         return false;
     }
     f_.TypeCalls().HidePositioningPanels();
@@ -342,17 +342,17 @@ bool TMainForm::TypePageParts::ShowPositioningResults() {
 }
 
 void TMainForm::TypePageParts::Stop1Click() {
-    if (f_.MeasurementMode == kModeVelocity)
+    if (f_.Document().MeasurementMode == kModeVelocity)
         f_.VelocityView->ButtonStartVClick();
-    else if (f_.MeasurementMode == kModeAngular)
+    else if (f_.Document().MeasurementMode == kModeAngular)
         f_.AngularView->BStartPKClick();
     else
         f_.TypeCalls().EndMeasurementRun();
 }
 
 bool TMainForm::TypePageParts::ShowSetupPicture() {
-    const QString bundle = f_.ProgramDir + QLatin1String(kSetupPictureBundle);
-    const QString name = SetupPictureName(f_.MeasurementMode, f_.TypeCalls().MeasuredAxis());
+    const QString bundle = f_.Document().ProgramDir + QLatin1String(kSetupPictureBundle);
+    const QString name = SetupPictureName(f_.Document().MeasurementMode, f_.TypeCalls().MeasuredAxis());
     QPixmap picture;
     const bool found = QFileInfo(bundle).isFile();
     if (found && QResource::registerResource(bundle)) {
@@ -376,11 +376,11 @@ bool TMainForm::TypePageParts::ShowSetupPicture() {
 }
 
 void TMainForm::TypePageParts::ShowPositioningBackground() {
-    const QString path = PositioningBackgroundFile(f_.ProgramDir, f_.PositioningMethod);
+    const QString path = PositioningBackgroundFile(f_.Document().ProgramDir, f_.PositioningMethod);
     f_.PositioningView->ShowChartBackground(path);
     if (path.isEmpty())
         SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(f_.PositioningMethod),
-                          MissingBackgroundPlaceText(f_.ProgramDir, f_.PositioningMethod), MainPage::Pozycjonowanie);
+                          MissingBackgroundPlaceText(f_.Document().ProgramDir, f_.PositioningMethod), MainPage::Pozycjonowanie);
     else
         ClearPictureStatus();
 }
