@@ -1,8 +1,8 @@
 // Measurement files of the main window: the open and save commands over the measurement
 // document, the window caption, the recent-file commands and opening from the command line.
-// The document works on a copy of the window's collections; after a load the copy of the
-// type's collections comes back into the window, so a failed load changes only what its type
-// is meant to lose.
+// The file commands read into and write from the window's measurement itself, with no copy of
+// any type's collections: a load replaces only its own type's data, and a failed one empties
+// only what its type is meant to lose.
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ const TTagSet& FileFailedTags() {
 
 }  // namespace
 
-TMainForm::FileParts::FileParts(TMainForm& form) : f(form), doc(data, callbacks(form)) {
+TMainForm::FileParts::FileParts(TMainForm& form) : f(form), data(form.Document()), doc(data, callbacks(form)) {
     // The header's operator, company and feed are remembered between runs.
     data.Header.Operator = CutShortString(form.HeaderOperator, TMeasurementHeader::OperatorCap);
     data.Header.Company = CutShortString(form.HeaderCompany, TMeasurementHeader::CompanyCap);
@@ -77,26 +77,16 @@ MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
     cb.OpenDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, false); };
     cb.SaveDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, true); };
     cb.ShowError = [](const QString& m) { MessageDlg(m, TMsgDlgType::mtError, mbOK); };
-    cb.AverageXYCycles = [&f] {
-        f.AverageXYCycles();
-        f.Files().data.StraightnessPoints = f.Document().StraightnessPoints;
-    };
+    cb.AverageXYCycles = [&f] { f.AverageXYCycles(); };
     cb.AddRecentFile = [&f](int mode, const QString& name) { f.Files().AddRecentFile(mode, name); };
     cb.FileLoaded = [&f](const QString&, bool ok) { f.Files().loaded(ok); };
     return cb;
 }
 
-void TMainForm::FileParts::prepare(int mode, bool loadOnly) {
-    // A positioning file read with nothing saved first replaces the run or empties it: the
-    // window's run need not be copied for it.
-    if (!(loadOnly && mode == mfPositioning)) data.PositioningCycles = f.Document().PositioningCycles;
-    data.VelocitySamples = f.Document().VelocitySamples;
-    data.StraightnessPoints = f.Document().StraightnessPoints;
-    data.FlatnessLines = f.Document().FlatnessLines;
+void TMainForm::FileParts::prepare(int mode) {
     data.FlatnessMethod = f.FlatnessMethod;
     data.FlatnessHLines = f.FlatnessHLines;
     data.FlatnessVLines = f.FlatnessVLines;
-    data.AngularPoints = f.Document().AngularPoints;
     doc.Mode = mode;
     doc.Dirs = {f.PositioningDir, f.VelocityDir, f.StraightnessDir, f.FlatnessDir, f.AngularDir, f.FftDir};
     doc.ModeFilters = f.Document().ModeFilters;
@@ -105,21 +95,10 @@ void TMainForm::FileParts::prepare(int mode, bool loadOnly) {
 }
 
 void TMainForm::FileParts::takeLoaded(int mode) {
-    switch (mode) {
-    // The run read (or emptied) is handed over, not copied: the next command copies the
-    // window's run afresh.
-    case mfPositioning: f.Document().PositioningCycles = std::move(data.PositioningCycles); break;
-    case mfVelocity: f.Document().VelocitySamples = data.VelocitySamples; break;
-    case mfStraightness: f.Document().StraightnessPoints = data.StraightnessPoints; break;
-    case mfFlatness:
-        f.Document().FlatnessLines = data.FlatnessLines;
-        f.FlatnessMethod = data.FlatnessMethod;
-        f.FlatnessHLines = data.FlatnessHLines;
-        f.FlatnessVLines = data.FlatnessVLines;
-        break;
-    case mfAngular: f.Document().AngularPoints = data.AngularPoints; break;
-    default: break;
-    }
+    if (mode != mfFlatness) return;
+    f.FlatnessMethod = data.FlatnessMethod;
+    f.FlatnessHLines = data.FlatnessHLines;
+    f.FlatnessVLines = data.FlatnessVLines;
 }
 
 TMainForm::FileParts& TMainForm::Files() {
@@ -155,7 +134,7 @@ bool TMainForm::FileParts::SaveMeasurement(int mode, bool askHeader) {
 bool TMainForm::FileParts::LoadMeasurementFile(const QString& fileName, int mode) {
     if (!HasMeasurementFile(mode)) return false;
     FileParts& fp = *this;
-    fp.prepare(mode, true);
+    fp.prepare(mode);
     return fp.doc.LoadFile(fileName);
 }
 

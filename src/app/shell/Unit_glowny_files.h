@@ -1,9 +1,9 @@
 #pragma once
 // The main window's measurement files: the open and save commands over the measurement
 // document, the recent-file commands and opening from the command line (Unit_glowny_files.cpp).
-// The document works on a copy of the window's collections; after a load the copy of the type's
-// collections comes back into the window, so a failed load changes only what its type is meant
-// to lose.
+// The file commands read into and write from the window's measurement itself (its
+// `MeasurementData` part), with no copy of any type's collections: a load replaces only its own
+// type's data, and a failed one empties only what its type is meant to lose.
 #include <QByteArray>
 #include <QString>
 
@@ -36,15 +36,15 @@ struct TMainForm::FileParts {
     void OpenCommandLineFile(int mode, const QString& path);
 
     TMainForm& f;
-    MeasurementData data;
+    MeasurementData& data;  // the window's measurement
     MeasurementDocument doc;
 
 private:
     static MeasurementDocument::Callbacks callbacks(TMainForm& f);
-    // The document's copy of the window before a command; `loadOnly`: a command that reads a
-    // file with no question that could save first.
-    void prepare(int mode, bool loadOnly = false);
+    // The command's type, folders, captions and the flatness settings a flatness file holds.
+    void prepare(int mode);
     void loaded(bool ok);
-    // The type's collections back into the window after a load (read, or reset by a failure).
+    // A flatness file's method and line counts into the settings after a load (read, or
+    // bounded by a failure).
     void takeLoaded(int mode);
 };
