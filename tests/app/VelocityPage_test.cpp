@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 
 #include "app/pages/VelocityPage.h"
+#include "foundations/widgets/Display.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/LinkPort.h"
@@ -115,4 +118,27 @@ TEST_F(VelocityPageTest, RunToggleStartsAndStopsARun) {
     EXPECT_FALSE(stop.isEnabled());
     EXPECT_TRUE(configuration.isEnabled());
     EXPECT_TRUE(page.Chart()->AllowZoom());
+}
+
+// The mean readout shows the whole number with the unit's decimals, and the page, laid out at
+// the smallest screen the program supports, leaves the readout room for all of it.
+TEST_F(VelocityPageTest, MeanReadoutShowsTheWholeNumber) {
+    auto* mean = built->findChild<TDisplay*>("DispPredkoscSr");
+    ASSERT_NE(mean, nullptr);
+    mean->SetDecSep(u',');
+    built->resize(1024, 700);
+    built->show();
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.5, "0,500"}, Case{99.999, "99,999"}, Case{100.995, "100,995"},
+                          Case{12345.6, "12345,600"}, Case{-250.25, "-250,250"}}) {
+        SCOPED_TRACE(c.text);
+        page.ShowMeanVelocity(c.value);
+        EXPECT_EQ(mean->DisplayText(), QString::fromLatin1(c.text));
+        QCoreApplication::processEvents();
+        EXPECT_GE(mean->width(), QFontMetrics(mean->font()).horizontalAdvance(mean->DisplayText()))
+            << "the readout is narrower than its text, so the leading digits are cut off";
+    }
 }

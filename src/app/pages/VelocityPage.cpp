@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "app/dialogs/SkalowanieOsi.h"
@@ -96,8 +97,9 @@ QWidget* VelocityPage::Build() {
     side->addWidget(backButton(page, Button2, "Button2"));
     auto* sideBox = new QWidget(page);
     sideBox->setLayout(side);
-    // The chart takes the room a small screen leaves; the readouts need no more than 300 px.
-    sideBox->setMinimumWidth(230);
+    // The chart takes the room a small screen leaves; the side is at least 230 px wide, wider
+    // when a readout's text needs it, and the readouts need no more than 300 px.
+    side->addSpacerItem(new QSpacerItem(230, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     sideBox->setMaximumWidth(300);
     lay->addWidget(sideBox, 1);
     return page;

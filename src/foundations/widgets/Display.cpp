@@ -1,5 +1,6 @@
 #include "foundations/widgets/Display.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -79,9 +80,28 @@ QString TDisplay::DisplayText() const {
     return angle_ ? AngleText(value_, precision_, DecSep()) : DecimalText(value_, precision_, DecSep());
 }
 
+QSize TDisplay::minimumSizeHint() const {
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(DisplayText()), fm.height()};
+}
+
+QSize TDisplay::sizeHint() const { return minimumSizeHint().expandedTo(QSize(60, 12)); }
+
 void TDisplay::redraw() {
     ++redraws_;
+    // A text of another width asks the layout for room again (only then, so that a value
+    // shown many times a second does not lay out its window each time).
+    const int w = QFontMetrics(font()).horizontalAdvance(DisplayText());
+    if (w != textWidth_) {
+        textWidth_ = w;
+        updateGeometry();
+    }
     update();
+}
+
+void TDisplay::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) redraw();
+    QWidget::changeEvent(e);
 }
 
 void TDisplay::paintEvent(QPaintEvent*) {

@@ -34,10 +34,14 @@ public:
     static QString DecimalText(double value, int precision, QChar sep);
     static QString AngleText(double value, int precision, QChar sep);
 
-    QSize sizeHint() const override { return {60, 12}; }
+    // 60 x 12 by default, and never narrower than the text shown in the control's font: a
+    // layout that squeezed the readout would cut off its leading digits.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void redraw();
@@ -48,4 +52,5 @@ private:
     bool angle_ = false;
     QColor color_;
     int redraws_ = 0;
+    int textWidth_ = 0;  // the width the layout was last told the text needs
 };
