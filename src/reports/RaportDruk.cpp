@@ -86,14 +86,16 @@ TRaportDrukowanieWykresow::TRaportDrukowanieWykresow(int measurementMode, const 
     printed.kind = ItemKind::SysData;
     printed.sysData = SysDataKind::Date;
 
+    // The header's labels are named so that the language file's section of the report
+    // translates them.
     Band& b2 = AddBand(BandKind::Title, QStringLiteral("QRBand2"), 96);
-    b2.Label(QString(), QStringLiteral("Data pomiaru:"), 0, 8, 110, 20, Qt::AlignLeft, kText);
+    b2.Label(QStringLiteral("QRLabelDataPom"), QStringLiteral("Data pomiaru:"), 0, 8, 110, 20, Qt::AlignLeft, kText);
     b2.Label(QStringLiteral("QRDataPom"), QString(), 115, 8, 240, 20, Qt::AlignLeft, kText);
-    b2.Label(QString(), QStringLiteral("Maszyna:"), 0, 30, 110, 20, Qt::AlignLeft, kText);
+    b2.Label(QStringLiteral("QRLabelMaszyna"), QStringLiteral("Maszyna:"), 0, 30, 110, 20, Qt::AlignLeft, kText);
     b2.Label(QStringLiteral("QRMaszyna"), QString(), 115, 30, 240, 20, Qt::AlignLeft, kBold);
-    b2.Label(QString(), QStringLiteral("Oś:"), 0, 52, 110, 20, Qt::AlignLeft, kText);
+    b2.Label(QStringLiteral("QRLabelOs"), QStringLiteral("Oś:"), 0, 52, 110, 20, Qt::AlignLeft, kText);
     b2.Label(QStringLiteral("QROs"), QString(), 115, 52, 240, 20, Qt::AlignLeft, kBold);
-    b2.Label(QString(), QStringLiteral("Nr seryjny:"), 0, 74, 110, 20, Qt::AlignLeft, kText);
+    b2.Label(QStringLiteral("QRLabelNrSer"), QStringLiteral("Nr seryjny:"), 0, 74, 110, 20, Qt::AlignLeft, kText);
     b2.Label(QStringLiteral("QRNrSer"), QString(), 115, 74, 240, 20, Qt::AlignLeft, kText);
     b2.Label(QStringLiteral("QRLabelKlient1"), customerName, 380, 8, 338, 20, Qt::AlignRight, {11, true});
     b2.Label(QStringLiteral("QRLabelKlient2"), customerTown, 380, 30, 338, 20, Qt::AlignRight, {11, true});
@@ -106,9 +108,9 @@ TRaportDrukowanieWykresow::TRaportDrukowanieWykresow(int measurementMode, const 
     chartItem.rect = QRectF(0, 34, kBandWidth, 700);
     chartItem.chart = QRChart1;
     d.Add(chartItem);
-    d.Label(QString(), QStringLiteral("Pomiar wykonał:"), 0, 750, 120, 20, Qt::AlignLeft, kText);
+    d.Label(QStringLiteral("QRLabelOperator"), QStringLiteral("Pomiar wykonał:"), 0, 750, 120, 20, Qt::AlignLeft, kText);
     d.Label(QStringLiteral("QROperator"), QString(), 125, 750, 300, 20, Qt::AlignLeft, kBold);
-    d.Label(QString(), QStringLiteral("Firma:"), 0, 774, 120, 20, Qt::AlignLeft, kText);
+    d.Label(QStringLiteral("QRLabelFirma"), QStringLiteral("Firma:"), 0, 774, 120, 20, Qt::AlignLeft, kText);
     d.Label(QStringLiteral("QRFirma"), QString(), 125, 774, 300, 20, Qt::AlignLeft, kBold);
 
     QRChart1->onPrint = [this](ReportChart& c, const QRectF& r) { QRWykresPrint(c, r); };

@@ -1,7 +1,10 @@
 // The protocol, the table of measured cycles and the chart printout on their page models.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPainter>
+
+#include "platform/Registry.h"
 
 #include "platform/widgets/Chart.h"
 #include "reports/Protokol.h"
@@ -266,6 +269,25 @@ TEST_F(ReportTranslation, TextsFromTheSectionOfTheReport) {
     TCykl none;
     TRTabela1Form table(none, TMeasurementHeader{}, QString(), QString());
     EXPECT_EQ(table.Layout().pages[0].First("QRLabel1")->text, "Table of measurements");
+}
+
+// In English the printout's header and footer labels come from the program's English file.
+TEST_F(ReportTranslation, ChartPrintoutLabelsInEnglish) {
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Vkm30.EN", dir.filePath("Vkm30.EN")));
+    platform::appRegistry().writeString(kLanguageChoiceKey, kLanguageChoiceValue, QStringLiteral("EN"));
+    TRaportDrukowanieWykresow r(0, QString(), QString(), QStringLiteral("2026-12-10"));
+    const PageModel m = r.Layout();
+    const Page& p = m.pages[0];
+    EXPECT_EQ(p.First("QRSysData1")->text, "Printed: 2026-12-10");
+    for (auto [n, t] : {std::pair{"QRLabelDataPom", "Measurement date:"}, {"QRLabelMaszyna", "Machine:"},
+                        {"QRLabelOs", "Axis:"}, {"QRLabelNrSer", "Serial no.:"},
+                        {"QRLabelOperator", "Measured by:"}, {"QRLabelFirma", "Company:"}}) {
+        ASSERT_NE(p.First(n), nullptr) << n;
+        EXPECT_EQ(p.First(n)->text, t) << n;
+    }
+    // No Polish label is left on the page.
+    for (const char* polish : {"Wydrukowano", "Data pomiaru", "Maszyna", "Oś", "Nr seryjny", "Pomiar wykonał", "Firma"})
+        for (const PlacedItem& it : p.items) EXPECT_FALSE(it.text.startsWith(QString::fromUtf8(polish))) << polish;
 }
 
 TEST(ProtocolReport, ChartScaledToThePrintedWidthAndByTwoThirdsOnce) {
