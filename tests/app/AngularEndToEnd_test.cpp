@@ -102,7 +102,7 @@ TEST_F(AngularEndToEndTest, EnteringThePagePowersTheMotorAndStartsTheAngularRead
     auto panel = [&](int i) {
         return Control<QStatusBar>(f, "StatusBar2")->findChild<QLabel*>(QStringLiteral("StatusBar2Panel") + QString::number(i))->text();
     };
-    EXPECT_EQ(panel(0), Msg("stKierunekObrotu") + " - " + f->Document().Names.RotationDirectionNames[f->RotationDirection]);
+    EXPECT_EQ(panel(0), Msg("stKierunekObrotu") + " - " + f->Document().Names.RotationDirectionNames[f->Settings().RotationDirection]);
     EXPECT_EQ(panel(1), Msg("stKat") + " - 45" + foundations::systemLocale().decimalPoint() + QString::fromUtf8("5 °"));
     EXPECT_EQ(panel(2), Msg("stZalAuto"));
 }
@@ -124,16 +124,16 @@ TEST_F(AngularEndToEndTest, RunOverFullTurnAcceptsEachDivisionDrivesTheMotorAndE
     TMainForm* f = form();
     const QString data = dir.filePath("kat");
     ASSERT_TRUE(QDir().mkpath(data));
-    f->AngularDir = data;
+    f->Settings().AngularDir = data;
     enterPage();
 
     const std::vector<double> targets{0, 90, 180, 270, 360};
     f->Document().AngularTargetPoints.Clear();
     for (double a : targets) f->Document().AngularTargetPoints.Add().Dystans = a;
-    f->PointNumberPK = 5;
-    f->VibrationPK = 10;
-    f->ErrorWindowPK = 1000;
-    f->RotationDirection = 0;
+    f->Settings().PointNumberPK = 5;
+    f->Settings().VibrationPK = 10;
+    f->Settings().ErrorWindowPK = 1000;
+    f->Settings().RotationDirection = 0;
     // The table's errors at each division, arc seconds.
     const std::vector<double> errors{0.0, 12.0, -7.5, 20.0, 3.0};
 

@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, ResultsPageOffersTheChoiceWhenAllCharacteristicsAreOff) {
     auto* chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
     ASSERT_NE(chart, nullptr);
     f->Document().MeasurementMode = 0;
-    f->LengthUnit = 0;
+    f->Settings().LengthUnit = 0;
     f->ShowPage(MainPage(3));
     f->Document().PositioningCycles.Clear();
     for (int c = 0; c < 2; ++c) {

@@ -63,10 +63,10 @@ TEST_F(DeviationTablesTest, CellsShowTheDeviationsAndTheTargetOrNumber) {
     EXPECT_EQ(g.item(1, 1)->text(), "-3,1");
     EXPECT_EQ(g.item(1, 2)->text(), "2,3");  // 2.25: half away from zero
     EXPECT_EQ(g.item(1, 0)->text(), "150,0");
-    f.LengthUnit = 1;
+    f.Settings().LengthUnit = 1;
     showCycle();
     EXPECT_EQ(g.item(1, 0)->text(), "5,9");
-    f.LengthUnit = 0;
+    f.Settings().LengthUnit = 0;
     f.Commands().Numerpunktu1->trigger();
     showCycle();
     EXPECT_EQ(g.item(1, 0)->text(), "0");

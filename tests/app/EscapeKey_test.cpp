@@ -93,21 +93,21 @@ public:
     static int32_t countOfMm(double mm) { return int32_t(std::lround(mm / mmPerCount())); }
     void enterPositioning() {
         TMainForm* f = form();
-        f->PositioningMethod = 0;
-        f->LengthUnit = 0;
+        f->Settings().PositioningMethod = 0;
+        f->Settings().LengthUnit = 0;
         head.setStreamCount(countOfMm(-5.0));
         button("BitBtnpozycjonowanie")->click();
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-        f->StartPoint = 0.0;
-        f->PointsFromList = true;
+        f->Settings().StartPoint = 0.0;
+        f->Settings().PointsFromList = true;
         f->Commands().PunktyZListy->setChecked(true);
         f->Document().TargetPoints.Clear();
         for (int k = 0; k < 3; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
-        f->CycleCount = 1;
-        f->PointNumber = 3;
-        f->ErrorWindow = 20;
-        f->Vibration = 2;
-        f->PointDistance = 1000;
+        f->Settings().CycleCount = 1;
+        f->Settings().PointNumber = 3;
+        f->Settings().ErrorWindow = 20;
+        f->Settings().Vibration = 2;
+        f->Settings().PointDistance = 1000;
         ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running() && button("ButtonPozStart")->isEnabled(); }));
     }
     void startPositioningRun() {
@@ -132,8 +132,8 @@ public:
     // --- straightness, and a flatness line, accepted by hand (deflection method) ---
     void manualStraightness() {
         TMainForm* f = form();
-        f->StraightnessMethod = 1;
-        f->BaseLength = 100.0;
+        f->Settings().StraightnessMethod = 1;
+        f->Settings().BaseLength = 100.0;
         if (f->Commands().Automatyczny1->isChecked()) f->RunControl().Automatyczny1Click();
     }
     void enterStraightness() {
@@ -198,10 +198,10 @@ public:
         TMainForm* f = form();
         f->Document().AngularTargetPoints.Clear();
         for (double a : {0.0, 10.0}) f->Document().AngularTargetPoints.Add().Dystans = a;
-        f->PointNumberPK = 5;
-        f->VibrationPK = 10;
-        f->ErrorWindowPK = 1000;
-        f->RotationDirection = 0;
+        f->Settings().PointNumberPK = 5;
+        f->Settings().VibrationPK = 10;
+        f->Settings().ErrorWindowPK = 1000;
+        f->Settings().RotationDirection = 0;
         if (f->Commands().ReczneZaliczeniePunktuPK->isChecked()) f->Commands().ReczneZaliczeniePunktuPK->trigger();
         ASSERT_TRUE(pumpUntil([&] { return f->Reading().Thread().Running() && button("BStartPK")->isEnabled(); }));
     }
@@ -264,7 +264,7 @@ TEST_P(EscapeKeyTest, NeverLeavesARunRecordingNorDropsDataUnasked) {
     const EscPage& p = GetParam();
     startWithHead();
     TMainForm* f = form();
-    for (QString* folder : {&f->PositioningDir, &f->VelocityDir, &f->StraightnessDir, &f->FlatnessDir, &f->AngularDir})
+    for (QString* folder : {&f->Settings().PositioningDir, &f->Settings().VelocityDir, &f->Settings().StraightnessDir, &f->Settings().FlatnessDir, &f->Settings().AngularDir})
         *folder = dir.path();
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
     f->ShowPage(MainPage::MenuGlowne);

@@ -66,7 +66,7 @@ protected:
         L[5].Punkt = lineOf({{0, 0}, {50, 0}, {100, 0}});
         L[6].Punkt = lineOf({{0, 0}, {100, -2}, {200, 0}});
         L[7].Punkt = lineOf({{0, 0}, {25, 1}, {50, 1}, {75, 1}, {100, 0}});
-        f->FlatnessMethod = 0;
+        f->Settings().FlatnessMethod = 0;
     }
 
     TMainForm* f = nullptr;
@@ -151,9 +151,9 @@ TEST(FlatnessMapLayoutTest, LinesLieWhereTheTablePictureShowsThem) {
 
 TEST_F(FlatnessMapWindowTest, GridLayoutFollowsTheWindowsSettings) {
     startOnFlatnessPage();
-    f->FlatnessMethod = 1;
-    f->FlatnessHLines = 3;
-    f->FlatnessVLines = 4;
+    f->Settings().FlatnessMethod = 1;
+    f->Settings().FlatnessHLines = 3;
+    f->Settings().FlatnessVLines = 4;
     TCykl& L = f->Document().FlatnessLines;
     for (int k = 0; k < 3; ++k) L[k].Punkt = lineOf({{0, 0}, {75, 2.0 * k}, {150, 1}, {225, double(k)}, {300, 0}});
     for (int m = 0; m < 4; ++m) L[3 + m].Punkt = lineOf({{0, 0}, {50, -1.0 * m}, {100, 0}, {150, 0.5}, {200, 0}});

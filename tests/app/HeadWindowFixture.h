@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(form()->Link().SerialLinkOpen());
         form()->Document().Calibration.LaserWavelength = kDefaultLaserWavelength;
         form()->Reading().EnvironmentState().AirCorrection = 1.0;
-        form()->ExpansionCoefficient = 0.0;
+        form()->Settings().ExpansionCoefficient = 0.0;
     }
     void TearDown() override {
         head.stopStreaming();

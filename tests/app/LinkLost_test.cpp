@@ -164,9 +164,9 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     TMainForm* f = form();
     const QString data = dir.filePath("poz");
     ASSERT_TRUE(QDir().mkpath(data));
-    f->PositioningDir = data;
-    f->PositioningMethod = 0;
-    f->LengthUnit = 0;
+    f->Settings().PositioningDir = data;
+    f->Settings().PositioningMethod = 0;
+    f->Settings().LengthUnit = 0;
     // The backup of the cycles accepted so far (written at each cycle's end).
     const QString backup = BackupFileName(data, 0);
     {
@@ -179,16 +179,16 @@ TEST_F(LinkLostTest, VanishedHeadEndsThePositioningRunAndKeepsItsBackup) {
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f->Document().MeasurementMode, 0);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    f->StartPoint = 0.0;
-    f->PointsFromList = true;
+    f->Settings().StartPoint = 0.0;
+    f->Settings().PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->Document().TargetPoints.Clear();
     for (int k = 0; k < 6; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
-    f->CycleCount = 2;
-    f->PointNumber = 3;
-    f->ErrorWindow = 20;
-    f->Vibration = 2;
-    f->PointDistance = 1000;
+    f->Settings().CycleCount = 2;
+    f->Settings().PointNumber = 3;
+    f->Settings().ErrorWindow = 20;
+    f->Settings().Vibration = 2;
+    f->Settings().PointDistance = 1000;
     ASSERT_TRUE(pumpUntil([&] {
         return Control<QPushButton>(f, "ButtonPozStart")->isEnabled() && std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() + 5.0) < 1e-3;
     }));

@@ -47,7 +47,7 @@ protected:
         start();
         form()->Document().Calibration.LaserWavelength = kDefaultLaserWavelength;
         form()->Reading().EnvironmentState().AirCorrection = 1.0;
-        form()->ExpansionCoefficient = 0.0;
+        form()->Settings().ExpansionCoefficient = 0.0;
         shortenLoader();
         form()->show();
         ASSERT_TRUE(loaderEnded());
@@ -182,7 +182,7 @@ TEST_F(LinkStartTest, PortMissingAtTheStart) {
     ASSERT_TRUE(head.waitForCommands(12));
     const Bytes got = head.receivedCommands();
     EXPECT_EQ(std::string(got.begin(), got.end()), "L:00000001FF");
-    EXPECT_EQ(form()->BaudRateIndex, 11);
+    EXPECT_EQ(form()->Settings().BaudRateIndex, 11);
     expectLiveReading(head, 4000);
 }
 

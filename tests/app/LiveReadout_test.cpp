@@ -73,8 +73,8 @@ protected:
         ASSERT_FALSE(linkState().InterfaceError.load());
         f->Document().Calibration.LaserWavelength = kDefaultLaserWavelength;
         f->Reading().EnvironmentState().AirCorrection = 1.0;
-        f->ExpansionCoefficient = 0.0;
-        f->StartPointDisp = 0.0;
+        f->Settings().ExpansionCoefficient = 0.0;
+        f->Settings().StartPointDisp = 0.0;
     }
     void TearDown() override {
         head.stopStreaming();

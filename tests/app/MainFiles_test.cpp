@@ -138,12 +138,12 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     EXPECT_TRUE(dialogs[0].save);
     EXPECT_EQ(dialogs[0].settings.FileName, "VMC_80012_34X");
     EXPECT_EQ(dialogs[0].settings.DefaultExt, ".dt2");
-    EXPECT_EQ(dialogs[0].settings.InitialDir, f->PositioningDir);
+    EXPECT_EQ(dialogs[0].settings.InitialDir, f->Settings().PositioningDir);
     EXPECT_TRUE(dialogs[0].settings.Filter.contains("*.dt2")) << dialogs[0].settings.Filter.toStdString();
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(f->Saved().DataSaved);
     EXPECT_EQ(f->windowTitle(), f->Document().ModeCaptions[0] + " - run1.dt2");
-    EXPECT_EQ(f->RecentPositioning.Entry(0), file);
+    EXPECT_EQ(f->Settings().RecentPositioning.Entry(0), file);
     EXPECT_FALSE(f->Commands().Zapisz1->isEnabled());
 
     // Another run in the window, then the saved one opened again.
@@ -153,12 +153,12 @@ TEST_F(MainFilesTest, PositioningRunSavedThroughTheMenuOpensWithTheSameData) {
     trigger("Otworz1");
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_FALSE(dialogs[1].save);
-    EXPECT_EQ(dialogs[1].settings.InitialDir, f->PositioningDir);
+    EXPECT_EQ(dialogs[1].settings.InitialDir, f->Settings().PositioningDir);
     EXPECT_TRUE(same(f->Document().PositioningCycles, run));
     EXPECT_EQ(f->Files().MeasurementHeader().MachineType, "VMC 800");
     EXPECT_EQ(f->Files().MeasurementHeader().Axis, "X");
     EXPECT_TRUE(same(f->Document().TargetPoints, run[1].Punkt));
-    EXPECT_EQ(f->StartPoint, 10.0);
+    EXPECT_EQ(f->Settings().StartPoint, 10.0);
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookButton")->currentIndex(), 1);  // the review page
     EXPECT_TRUE(Control<QPushButton>(f, "ButtonPozUsun")->isEnabled());
     EXPECT_TRUE(f->Commands().Zapiszjako1->isEnabled());
@@ -228,9 +228,9 @@ TEST_F(MainFilesTest, EachTypeOpensOnItsPage) {
         {3, "m.dt5", [&] {
              EXPECT_EQ(f->Document().FlatnessLines.Count(), kFlatnessMaxLines);
              EXPECT_TRUE(same((f->Document().FlatnessLines)[4].Punkt, lines[4].Punkt));
-             EXPECT_EQ(f->FlatnessHLines, 4);
-             EXPECT_EQ(f->FlatnessVLines, 5);
-             EXPECT_EQ(f->FlatnessMethod, 1);
+             EXPECT_EQ(f->Settings().FlatnessHLines, 4);
+             EXPECT_EQ(f->Settings().FlatnessVLines, 5);
+             EXPECT_EQ(f->Settings().FlatnessMethod, 1);
          }},
         {4, "a.dt6", [&] {
              EXPECT_EQ(f->Document().AngularPoints.Count(), 3);
@@ -251,8 +251,8 @@ TEST_F(MainFilesTest, EachTypeOpensOnItsPage) {
         EXPECT_EQ(f->Files().RecentFiles(r.mode).Entry(0), path(r.file));
         EXPECT_TRUE(dialogs.back().settings.Filter.contains(MeasurementFileExtension(r.mode)));
     }
-    EXPECT_EQ(dialogs[1].settings.InitialDir, f->StraightnessDir);
-    EXPECT_EQ(dialogs[3].settings.InitialDir, f->AngularDir);
+    EXPECT_EQ(dialogs[1].settings.InitialDir, f->Settings().StraightnessDir);
+    EXPECT_EQ(dialogs[3].settings.InitialDir, f->Settings().AngularDir);
     EXPECT_EQ(messagesOfType(TMsgDlgType::mtError), 0);
 }
 
@@ -290,7 +290,7 @@ TEST_F(MainFilesTest, CancelledSaveDialogLeavesTheDataUnsavedAndThePendingOpenUn
     EXPECT_FALSE(f->Saved().DataSaved);
     EXPECT_TRUE(same(f->Document().PositioningCycles, run));
     EXPECT_EQ(f->windowTitle(), title);
-    EXPECT_EQ(f->RecentPositioning.Entry(0), QString());
+    EXPECT_EQ(f->Settings().RecentPositioning.Entry(0), QString());
 
     // Cancel to the question: no dialog at all. No: opened without saving.
     saveQuestionAnswer = mrCancel;
@@ -320,7 +320,7 @@ TEST_F(MainFilesTest, YesToTheQuestionSavesThenOpens) {
     LoadPointSeriesFile(path("first.dt4"), saved, nullptr);
     EXPECT_TRUE(same(saved, points({{0, 1, 0}, {5, 2, 0}})));
     EXPECT_TRUE(same(f->Document().StraightnessPoints, points({{0, 7, 0}})));
-    EXPECT_EQ(f->RecentStraightness.Entries(), (QStringList{path("next.dt4"), path("first.dt4"), "", ""}));
+    EXPECT_EQ(f->Settings().RecentStraightness.Entries(), (QStringList{path("next.dt4"), path("first.dt4"), "", ""}));
 }
 
 TEST_F(MainFilesTest, DamagedFileTakesTheFailurePath) {
@@ -343,7 +343,7 @@ TEST_F(MainFilesTest, DamagedFileTakesTheFailurePath) {
     EXPECT_FALSE(Control<QPushButton>(f, "ButtonPozUsun")->isEnabled());
     for (const char* c : {"Zapiszjako1", "Drukuj1", "Eksport1", "TabelaKompensacji1"})
         EXPECT_FALSE(MenuCommand(*f, c)->isEnabled()) << c;
-    EXPECT_EQ(f->RecentPositioning.Entry(0), QString());
+    EXPECT_EQ(f->Settings().RecentPositioning.Entry(0), QString());
 
     // A failed angular file keeps the angular data.
     onType(4);
@@ -521,7 +521,7 @@ TEST_F(MainFilesTest, CommandLineFifoOrOversizedFileIsRefusedAndTheWindowGoesOn)
 TEST_F(MainFilesTest, PositioningWithSecondAxisAlsoWritesTheMeanLine) {
     startWindow();
     onType(0);
-    f->PosAndStr = true;
+    f->Settings().PosAndStr = true;
     f->Document().PositioningCycles = cycles(2, 6);
     f->Document().CyclesY.Clear();
     for (const TPunkt& c : {points({{0, 1, 2}, {10, 3, 4}, {20, 5, 6}}),
@@ -530,20 +530,20 @@ TEST_F(MainFilesTest, PositioningWithSecondAxisAlsoWritesTheMeanLine) {
     f->Saved().DataSaved = false;
     saveAnswer = path("xy.dt2");
     trigger("Zapisz1");
-    const QString line = QDir(f->StraightnessDir).filePath("xy.dt4");
+    const QString line = QDir(f->Settings().StraightnessDir).filePath("xy.dt4");
     TPunkt mean;
     LoadPointSeriesFile(line, mean, nullptr);
     EXPECT_TRUE(same(mean, points({{0, 2, 3}, {10, 4, 5}, {20, 6, 7}})));
-    EXPECT_EQ(f->RecentStraightness.Entry(0), line);
-    EXPECT_EQ(f->RecentPositioning.Entry(0), path("xy.dt2"));
+    EXPECT_EQ(f->Settings().RecentStraightness.Entry(0), line);
+    EXPECT_EQ(f->Settings().RecentPositioning.Entry(0), path("xy.dt2"));
     EXPECT_EQ(f->Commands().File01->text(), "&1 " + path("xy.dt2"));  // the menu keeps the run's list
 }
 
 TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
     startWindow();
     onType(0);
-    f->LengthUnit = 1;  // inches on screen, millimetres kept
-    f->StartPoint = 25.4;
+    f->Settings().LengthUnit = 1;  // inches on screen, millimetres kept
+    f->Settings().StartPoint = 25.4;
     f->Document().TargetPoints.Clear();
     std::function<void()> drive = [&drive] {
         auto* e = qobject_cast<TFPunktyPoz*>(QApplication::activeModalWidget());
@@ -559,10 +559,10 @@ TEST_F(MainFilesTest, TargetPointsEditedThroughTheWindowsCommand) {
     };
     QTimer::singleShot(0, drive);
     f->TypePages().PunktyZListyClick();
-    f->LengthUnit = 0;
+    f->Settings().LengthUnit = 0;
     ASSERT_EQ(f->Document().TargetPoints.Count(), 5);
     EXPECT_DOUBLE_EQ((f->Document().TargetPoints)[0].Dystans, 25.4);
     EXPECT_DOUBLE_EQ((f->Document().TargetPoints)[4].Dystans, 127.0);
-    EXPECT_DOUBLE_EQ(f->StartPoint, 50.8);
+    EXPECT_DOUBLE_EQ(f->Settings().StartPoint, 50.8);
     EXPECT_TRUE(f->Commands().PunktyZListy->isChecked());
 }

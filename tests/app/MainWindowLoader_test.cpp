@@ -181,8 +181,8 @@ TEST_F(InterfaceStartup, SerialLoadFindsTheHeadAtTheAlternativeSpeedAndKeepsIt) 
     // The link test at 9600 never reached the head.
     const Bytes got = head.receivedCommands();
     EXPECT_EQ(std::string(got.begin(), got.end()), "L:10000000:0C:00000001FF");
-    EXPECT_EQ(f->BaudRateIndex, 11);
-    EXPECT_EQ(f->AltBaudRateIndex, 6);
+    EXPECT_EQ(f->Settings().BaudRateIndex, 11);
+    EXPECT_EQ(f->Settings().AltBaudRateIndex, 6);
     EXPECT_EQ(head.lineSpeed(), 57600);
     EXPECT_FALSE(linkState().InterfaceError.load());
     EXPECT_TRUE(messages.empty());
@@ -231,7 +231,7 @@ TEST_F(InterfaceStartup, SilentHeadEndsWithTheLostConnectionMessage) {
     EXPECT_EQ(messageCount(Msg("stPolWyl")), 1);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(items(Control<QListWidget>(form(), "PSListBox2")).contains(u("Program załadowany")));
-    EXPECT_EQ(form()->BaudRateIndex, 6);
+    EXPECT_EQ(form()->Settings().BaudRateIndex, 6);
     EXPECT_EQ(Control<QLabel>(form(), "LabStanLacza")->text(), u("Brak głowicy na porcie COM1 (9600 b/s)"));
 }
 
@@ -294,8 +294,8 @@ TEST_F(MainWindowLoader, SerialLoadWithoutAnOpenPortIsAnInterfaceError) {
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(linkState().InterfaceError.load());
-    EXPECT_EQ(f->BaudRateIndex, 6);
-    EXPECT_EQ(f->AltBaudRateIndex, 11);
+    EXPECT_EQ(f->Settings().BaudRateIndex, 6);
+    EXPECT_EQ(f->Settings().AltBaudRateIndex, 11);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, StartUpBuildsObjectsInOrderAndShowsStartPage) {
     EXPECT_TRUE(session().ReadingStopped && f->Threads().Events().MeteoStopped && session().SignalMonitorStopped);
     EXPECT_TRUE(f->Saved().DataSaved && f->Saved().VelocityDataSaved && f->Saved().FlatnessDataSaved && f->Saved().ExtraDataSaved && session().WaitingForLaser);
     EXPECT_DOUBLE_EQ(f->Reading().EnvironmentState().AirCorrection, 1.0);
-    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 1.17e-5);
+    EXPECT_DOUBLE_EQ(f->Settings().ExpansionCoefficient, 1.17e-5);
     EXPECT_EQ(Control<QComboBox>(f, "ComboBox1")->currentIndex(), 3);
     EXPECT_EQ(Control<QLabel>(f, "Label32")->text(), Msg("stBrakInterfejs"));
     EXPECT_EQ(Control<QStackedWidget>(f, "NotebookFlagi")->currentIndex(), 1);
@@ -336,7 +336,7 @@ TEST_F(MainWindowTest, VelocityUnitCaptionsAndDecimals) {
         int decimals;
     } cases[] = {{0, "mm/s", 3}, {1, "m/s", 6}, {2, "m/min", 4}, {3, "mm/min", 1}, {4, "in/s", 4}, {5, "in/min", 2}};
     for (const auto& c : cases) {
-        f->VelocityChartUnit = c.unit;
+        f->Settings().VelocityChartUnit = c.unit;
         f->Velocity().UpdateVelocityUnitCaptions();
         EXPECT_EQ(Control<QLabel>(f, "LabVelUnit1")->text(), QString(" ") + c.name);
         EXPECT_EQ(Control<QLabel>(f, "LabVelUnit2")->text(), QString("  ") + c.name);
@@ -475,14 +475,14 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
     start();
     TMainForm* f = form();
     ASSERT_TRUE(finishStartup());
-    EXPECT_EQ(f->PointNumber, 500);
-    EXPECT_EQ(f->PointNumberPK, 2);
-    EXPECT_EQ(f->FftSignalIndex, 0);
-    EXPECT_EQ(f->ErrorWindow, 1000);
-    EXPECT_EQ(f->StartPoint, 0.0);
-    EXPECT_EQ(f->PositioningDir, f->Document().ProgramDir + "Pozycjonowanie/");
-    EXPECT_TRUE(QFileInfo(f->PositioningDir).isDir());
-    EXPECT_EQ(f->VelocityDir, dir.filePath("unplugged/Predkosc/"));  // only missing: kept
+    EXPECT_EQ(f->Settings().PointNumber, 500);
+    EXPECT_EQ(f->Settings().PointNumberPK, 2);
+    EXPECT_EQ(f->Settings().FftSignalIndex, 0);
+    EXPECT_EQ(f->Settings().ErrorWindow, 1000);
+    EXPECT_EQ(f->Settings().StartPoint, 0.0);
+    EXPECT_EQ(f->Settings().PositioningDir, f->Document().ProgramDir + "Pozycjonowanie/");
+    EXPECT_TRUE(QFileInfo(f->Settings().PositioningDir).isDir());
+    EXPECT_EQ(f->Settings().VelocityDir, dir.filePath("unplugged/Predkosc/"));  // only missing: kept
 
     const QString said = QString::fromUtf8(
         "Zapisane ustawienia poza zakresem zostały zastąpione:\n"
@@ -504,7 +504,7 @@ TEST_F(MainWindowTest, StoredSettingsOutOfRangeAreBroughtIntoRangeAndNamedOnceAt
     // Reading the settings again from the service panel corrects without a word.
     reg.writeString(points, "Point number", "0");
     Control<QPushButton>(f, "Button19")->click();
-    EXPECT_EQ(f->PointNumber, 2);
+    EXPECT_EQ(f->Settings().PointNumber, 2);
     EXPECT_EQ(settingsMessages(), 1);
 
     // What is kept at the end is in range.
@@ -575,7 +575,7 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
 
     // The environment thread reads the averaging choice and the change threshold.
     averaging->button(1)->click();
-    EXPECT_EQ(f->MeteoAveragingIndex, 1);
+    EXPECT_EQ(f->Settings().MeteoAveragingIndex, 1);
     EXPECT_FALSE(f->Reading().MeteoChoices().averagingOn.load());
     averaging->button(0)->click();
     EXPECT_TRUE(f->Reading().MeteoChoices().averagingOn.load());
@@ -596,11 +596,11 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
         return offered;
     };
     EXPECT_FALSE(offeredTogether());
-    EXPECT_FALSE(f->PosAndStr);
+    EXPECT_FALSE(f->Settings().PosAndStr);
     systemXY->click();
-    EXPECT_TRUE(f->SystemXY);
+    EXPECT_TRUE(f->Settings().SystemXY);
     EXPECT_TRUE(offeredTogether());
-    EXPECT_TRUE(f->PosAndStr);
+    EXPECT_TRUE(f->Settings().PosAndStr);
     bigError->click();
 
     auto& reg = platform::appRegistry();
@@ -617,7 +617,7 @@ TEST_F(MainWindowTest, ServicePanelSettingControlsActAndSurviveARestart) {
     EXPECT_FALSE(f->Reading().MeteoChoices().averagingOn.load());
     EXPECT_TRUE(Control<QCheckBox>(f, "CheckBox4")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(f, "cbSystemXY")->isChecked());
-    EXPECT_TRUE(f->PosAndStr);
+    EXPECT_TRUE(f->Settings().PosAndStr);
     // Ignoring the velocity warning is not stored: a new run warns again.
     EXPECT_FALSE(Control<QCheckBox>(f, "CheckBoxIgnorujZaDuzaPredkosc")->isChecked());
     linkState().HeadFlags = 0x01;

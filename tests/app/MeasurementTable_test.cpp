@@ -74,7 +74,7 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     EXPECT_EQ(grid->columnWidth(0), 80);
 
     // In inch units the positions are in inches, and their headings say so.
-    f.LengthUnit = 1;
+    f.Settings().LengthUnit = 1;
     Control<QPushButton>(&f, "ButtonTabelaBledu1")->click();
     f.Commands().TabelaPomiarow->trigger();
     EXPECT_EQ(grid->item(0, 1)->text(), f.Document().DistanceColumnCaption + " [in]");
@@ -83,7 +83,7 @@ TEST_F(MeasurementTableTest, TableShowsTheCurrentCycleAndGoesBackToTheChart) {
     EXPECT_EQ(grid->item(11, 1)->text(), "3,93701");
     EXPECT_EQ(grid->item(11, 2)->text(), "3,000");  // deviations stay in µm
     EXPECT_EQ(grid->item(11, 4)->text(), "3,93713");
-    f.LengthUnit = 0;
+    f.Settings().LengthUnit = 0;
     f.Commands().TabelaPomiarow->trigger();
 
     // "&Wykres": back to the chart, the menu's Start as the page's start button is.
@@ -145,13 +145,13 @@ TEST_F(MeasurementTableTest, ImportOfEachTypeStartsInItsDataFolder) {
         QByteArray text;
         QString folder;
     } cases[] = {
-        {kModePositioning, "run.dta", "Tokarka\r\ns\r\nY\r\n12\r\n20.36 19.94\r\n/1.5 -1.5\r\n/2 -2\r\n$3 -3\r\n/4 -4\r\n/5 -5\r\n#6 -6\r\n", f.PositioningDir},
-        {kModeStraightness, "line.lda", "Frezarka\r\nx\r\nZ\r\n50\r\n/1.5\r\n/-2\r\n#3\r\n", f.StraightnessDir},
+        {kModePositioning, "run.dta", "Tokarka\r\ns\r\nY\r\n12\r\n20.36 19.94\r\n/1.5 -1.5\r\n/2 -2\r\n$3 -3\r\n/4 -4\r\n/5 -5\r\n#6 -6\r\n", f.Settings().PositioningDir},
+        {kModeStraightness, "line.lda", "Frezarka\r\nx\r\nZ\r\n50\r\n/1.5\r\n/-2\r\n#3\r\n", f.Settings().StraightnessDir},
         {kModeFlatness, "plate.fda", [] {
              QByteArray t = "Plyta\r\nabc\r\n25\r\n";
              for (int l = 0; l < 8; ++l) t += "/" + QByteArray::number(l) + "\r\n/1\r\n#2\r\n";
              return t;
-         }(), f.FlatnessDir},
+         }(), f.Settings().FlatnessDir},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -126,7 +126,7 @@ TEST_F(MenuCommandsTest, CompensationTableIsWrittenInTheChosenFormat) {
     });
     command->trigger();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(f.CompTableFormat, 3);
+    EXPECT_EQ(f.Settings().CompTableFormat, 3);
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
@@ -246,15 +246,15 @@ TEST_F(MenuCommandsTest, ImportReadsAPositioningTextFileIntoTheReview) {
 TEST_F(MenuCommandsTest, BaseLengthCommandStoresTheAnswer) {
     start();
     TMainForm& f = *form();
-    f.LengthUnit = 0;
-    f.BaseLength = 100.0;
+    f.Settings().LengthUnit = 0;
+    f.Settings().BaseLength = 100.0;
     whenModalShown<TFPodstawka>([](TFPodstawka& d) {
         d.SpinEdit1->SetValue(150.0);
         d.BitBtn1Click();
     });
     f.Commands().Dlugoscpodstawki->setEnabled(true);
     f.Commands().Dlugoscpodstawki->trigger();
-    EXPECT_DOUBLE_EQ(f.BaseLength, 150.0);
+    EXPECT_DOUBLE_EQ(f.Settings().BaseLength, 150.0);
 }
 
 }  // namespace

@@ -163,12 +163,12 @@ TEST_F(OptionsWindowTest, BothCommandsOpenOnTheirFirstPage) {
 TEST_F(OptionsWindowTest, ValuesShownInTheDialogsUnitsAndStoredInTheProgramsOwn) {
     start();
     TMainForm* f = form();
-    f->PointNumber = 25;
-    f->TemperatureUnit = 1;  // °F
-    f->ReferenceTemperature = 20.0;
-    f->SystemXY = false;
-    f->PosAndStr = true;
-    f->DefaultAirTemperature = 20.0;
+    f->Settings().PointNumber = 25;
+    f->Settings().TemperatureUnit = 1;  // °F
+    f->Settings().ReferenceTemperature = 20.0;
+    f->Settings().SystemXY = false;
+    f->Settings().PosAndStr = true;
+    f->Settings().DefaultAirTemperature = 20.0;
     QString pointTime, reference;
     bool simultaneousOffered = true;
     configure(false, [&](TFOpcje& d) {
@@ -182,22 +182,22 @@ TEST_F(OptionsWindowTest, ValuesShownInTheDialogsUnitsAndStoredInTheProgramsOwn)
     EXPECT_EQ(pointTime, "1,000");
     EXPECT_EQ(reference, "68,0");
     EXPECT_FALSE(simultaneousOffered);
-    EXPECT_EQ(f->PointNumber, 25);
-    EXPECT_DOUBLE_EQ(f->ReferenceTemperature, 10.0);
-    EXPECT_FALSE(f->PosAndStr);  // without the two-axis system
+    EXPECT_EQ(f->Settings().PointNumber, 25);
+    EXPECT_DOUBLE_EQ(f->Settings().ReferenceTemperature, 10.0);
+    EXPECT_FALSE(f->Settings().PosAndStr);  // without the two-axis system
     // The hand entries follow the unit: 20 °C shows as 68 °F, typing 50 °F stores 10 °C.
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "SETempPow")->Value(), 68.0);
     Control<TRealSpinEdit>(f, "SETempPow")->setText("50");
-    EXPECT_DOUBLE_EQ(f->DefaultAirTemperature, 10.0);
+    EXPECT_DOUBLE_EQ(f->Settings().DefaultAirTemperature, 10.0);
     // Pressure in inHg: 29.92 typed is kept as about 1013.2 hPa.
     configure(false, [&](TFOpcje& d) {
         d.rgPresUnit->SetItemIndex(2);
         d.ButtonOk->click();
     });
-    EXPECT_EQ(f->PressureUnit, 2);
+    EXPECT_EQ(f->Settings().PressureUnit, 2);
     Control<TRealSpinEdit>(f, "seCisnienie")->setText("29,92");
-    EXPECT_NEAR(f->DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
-    EXPECT_NEAR(f->DefaultPressure, 1013.2, 0.05);
+    EXPECT_NEAR(f->Settings().DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
+    EXPECT_NEAR(f->Settings().DefaultPressure, 1013.2, 0.05);
 }
 
 // Every number field of the options dialog and of the positioning page (with its environment
@@ -261,9 +261,9 @@ TEST_F(OptionsWindowTest, NumberFieldsShowWhatTheProgramUses) {
         reference = d.RSETRef->text();
         d.ButtonOk->click();
     });
-    EXPECT_EQ(f->PointNumber, SamplesFromSeconds(*foundations::parseUserReal(pointTime)));
-    EXPECT_EQ(f->PointNumberPK, SamplesFromSeconds(*foundations::parseUserReal(pointTimePK)));
-    EXPECT_DOUBLE_EQ(f->ReferenceTemperature, *foundations::parseUserReal(reference));
+    EXPECT_EQ(f->Settings().PointNumber, SamplesFromSeconds(*foundations::parseUserReal(pointTime)));
+    EXPECT_EQ(f->Settings().PointNumberPK, SamplesFromSeconds(*foundations::parseUserReal(pointTimePK)));
+    EXPECT_DOUBLE_EQ(f->Settings().ReferenceTemperature, *foundations::parseUserReal(reference));
 
     // The positioning page, its readouts up, with its environment panel, the hand entries shown
     // and the user's own material chosen, so that every field takes typing.
@@ -272,13 +272,13 @@ TEST_F(OptionsWindowTest, NumberFieldsShowWhatTheProgramUses) {
     for (const char* station : {"CBTemp", "CBTMat", "CBWilg", "CBCis"}) Control<QCheckBox>(f, station)->setChecked(false);
     Control<QComboBox>(f, "ComboBox1")->setCurrentIndex(4);
     const Field fields[] = {
-        {"PunktStartowy", [f] { return f->StartPoint; }},
+        {"PunktStartowy", [f] { return f->Settings().StartPoint; }},
         {"UpDown1", {}},
-        {"SETempPow", [f] { return f->DefaultAirTemperature; }},
-        {"SETempMat", [f] { return f->DefaultMaterialTemperature; }},
-        {"seCisnienie", [f] { return f->DefaultPressure; }},
+        {"SETempPow", [f] { return f->Settings().DefaultAirTemperature; }},
+        {"SETempMat", [f] { return f->Settings().DefaultMaterialTemperature; }},
+        {"seCisnienie", [f] { return f->Settings().DefaultPressure; }},
         {"SEWilgotnosc", {}},
-        {"RSEWspRoz", [f] { return f->ExpansionCoefficient; }, 1e-6},
+        {"RSEWspRoz", [f] { return f->Settings().ExpansionCoefficient; }, 1e-6},
     };
     for (const Field& field : fields) tryAll(f, field);
 }
@@ -288,7 +288,7 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
     start();
     TMainForm* f = form();
     Control<TRadioGroup>(f, "ComPortUstawienia")->SetItemIndex(1);
-    f->CycleCount = 3;
+    f->Settings().CycleCount = 3;
     const int connectedPort = int(f->Link().Port().ComPort());
     bool portEnabled = false;
     configure(true, [&](TFOpcje& d) {
@@ -304,8 +304,8 @@ TEST_F(OptionsWindowTest, CancelAfterPortDetectionChangesNothing) {
     EXPECT_EQ(messageCount(QString::fromUtf8("Nie wykryto Vkm30\n\rSprawdź poprawność połączeń")), 1);
     EXPECT_EQ(Control<TRadioGroup>(f, "ComPortUstawienia")->ItemIndex(), 1);
     EXPECT_EQ(int(f->Link().Port().ComPort()), connectedPort);
-    EXPECT_EQ(f->CycleCount, 3);
-    EXPECT_EQ(f->LengthUnit, 0);
+    EXPECT_EQ(f->Settings().CycleCount, 3);
+    EXPECT_EQ(f->Settings().LengthUnit, 0);
     EXPECT_EQ(Control<QPushButton>(f, "BitBtnKoniec")->text(), "&Koniec");
 }
 
@@ -365,7 +365,7 @@ TEST_F(OptionsWindowTest, SensorsStayOffWithoutCalibration) {
     });
     EXPECT_TRUE(offered);
     EXPECT_FALSE(Control<QCheckBox>(f, "CBTemp")->isChecked());
-    EXPECT_TRUE(f->AirTempFromSensor);
+    EXPECT_TRUE(f->Settings().AirTempFromSensor);
 }
 
 TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
@@ -374,13 +374,13 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
     head.startStreaming(FrameSpec::ready(80000), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnWyswietlacz")->click();
     ASSERT_EQ(f->Document().MeasurementMode, kModeDistanceReadout);
-    f->StartPoint = 25.4;
-    f->StartPointDisp = 50.8;
+    f->Settings().StartPoint = 25.4;
+    f->Settings().StartPointDisp = 50.8;
     configure(false, [&](TFOpcje& d) {
         d.rgUnit->SetItemIndex(1);
         d.ButtonOk->click();
     });
-    EXPECT_EQ(f->LengthUnit, 1);
+    EXPECT_EQ(f->Settings().LengthUnit, 1);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowy")->Value(), 1.0);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "PunktStartowyWysw")->Value(), 2.0);
     EXPECT_EQ(Control<QLabel>(f, "Label68")->text(), "[in]");
@@ -410,8 +410,8 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
 TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {
     startWithHead();
     TMainForm* f = form();
-    f->CycleCount = 2;
-    f->PositioningMethod = 0;
+    f->Settings().CycleCount = 2;
+    f->Settings().PositioningMethod = 0;
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f->Document().MeasurementMode, kModePositioning);
@@ -426,14 +426,14 @@ TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {
         d.SBPielgrzym->click();
         d.ButtonOk->click();
     });
-    EXPECT_EQ(f->CycleCount, 4);
-    EXPECT_EQ(f->PositioningMethod, 1);
+    EXPECT_EQ(f->Settings().CycleCount, 4);
+    EXPECT_EQ(f->Settings().PositioningMethod, 1);
     EXPECT_TRUE(panels().contains(Msg("stPielgrzym"))) << panels().join(" | ").toStdString();
     EXPECT_TRUE(panels().join(' ').contains("4")) << panels().join(" | ").toStdString();
 
     f->Document().TargetPoints.Clear();
     for (int k = 0; k < 5; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
-    f->PointsFromList = true;
+    f->Settings().PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     ASSERT_TRUE(pumpUntil([&] { return Control<QPushButton>(f, "ButtonPozStart")->isEnabled(); }));
     Control<QPushButton>(f, "ButtonPozStart")->click();
@@ -447,7 +447,7 @@ TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {
 TEST_F(OptionsWindowTest, StraightnessMethodTakesEffectOnItsPage) {
     startWithHead();
     TMainForm* f = form();
-    f->StraightnessMethod = 0;
+    f->Settings().StraightnessMethod = 0;
     head.startStreaming(FrameSpec::ready(0), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
     ASSERT_EQ(f->Document().MeasurementMode, kModeStraightness);
@@ -489,7 +489,7 @@ TEST_F(OptionsWindowTest, AlignmentViewFollowsTheTwoAxisDetector) {
     ASSERT_TRUE(pumpUntil([&] { return box->isEnabled(); }));
     // The head's XY blocks tick the two-axis system on the service panel.
     EXPECT_TRUE(pumpUntil([&] { return Control<QCheckBox>(f, "cbSystemXY")->isChecked(); }));
-    EXPECT_TRUE(f->SystemXY);
+    EXPECT_TRUE(f->Settings().SystemXY);
     auto* view = Control<platform::TChart>(f, "chJustowanie");
     auto* photo = Control<QLabel>(f, "FotoPomiaru");
     EXPECT_FALSE(view->isVisibleTo(f));

@@ -48,7 +48,7 @@ protected:
     void startWithHead() {
         HeadWindowTest::startWithHead();
         f = form();
-        f->StartPoint = 0.0;
+        f->Settings().StartPoint = 0.0;
         linkState().HeadStatus = 0;  // nothing heard from the head yet
         linkState().HeadFlags = 0;
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
@@ -97,7 +97,7 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
         // The deflection method of straightness asks for 'e' after the reading's start.
         {"straightness",
          [](TMainForm* w) {
-             w->StraightnessMethod = 1;
+             w->Settings().StraightnessMethod = 1;
              Control<QPushButton>(w, "BitBtnProstolinowosc")->click();
          },
          3, 2, "Label26", "ButtonPozStart", deflection, "Disp2oswar", 30000,
@@ -109,14 +109,14 @@ TEST_F(PageEntryTest, PagesWaitForTheWarmingHeadThenReadItsCounts) {
              Control<QPushButton>(w, "BitBtnMapaPlaskosci")->click();
              EXPECT_EQ(int(w->ShownPage()), 8);
              EXPECT_FALSE(OdczytSygPomiarowego::Running());  // the map page itself reads nothing
-             w->StraightnessMethod = 2;
+             w->Settings().StraightnessMethod = 2;
              SetFlatnessLineChoice(*w, [](int) { return 1; });
              Control<QPushButton>(w, "ButtonMapaPlaskosciStart")->click();
          },
          3, 3, "Label26", "ButtonPozStart", straightness3d, "Disp2oswar", 30000, mmOf(30000)},
     };
     startWithHead();
-    f->VelocityChartUnit = 0;
+    f->Settings().VelocityChartUnit = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The head was switched off and on again: its last status is gone, and while neither a
@@ -204,7 +204,7 @@ TEST_F(PageEntryTest, EnvironmentWordsBecomeLabelsAndTheAirCorrection) {
 // and the link status window says why.
 TEST_F(PageEntryTest, VelocityRunStoresSamplesAndADataErrorIsReported) {
     startWithHead();
-    f->VelocityChartUnit = 0;
+    f->Settings().VelocityChartUnit = 0;
     const int32_t count = 400000;
     head.startStreaming(FrameSpec::ready(count));
     Control<QPushButton>(f, "BitBtnpredkosc")->click();
@@ -278,21 +278,21 @@ TEST_F(MainWindowTest, PointListTickAndSettingAreOne) {
     ASSERT_NE(fromList, nullptr);
     ASSERT_NE(automatic, nullptr);
     fromList->setChecked(true);
-    EXPECT_TRUE(w->PointsFromList);
+    EXPECT_TRUE(w->Settings().PointsFromList);
     EXPECT_FALSE(automatic->isChecked());
 
     // Refused while a run lasts: nothing changes.
     session().MeasurementRunning = true;
     automatic->trigger();
     EXPECT_TRUE(fromList->isChecked());
-    EXPECT_TRUE(w->PointsFromList);
+    EXPECT_TRUE(w->Settings().PointsFromList);
     EXPECT_EQ(messageCount(Msg("stTrwaPomiar")), 1);
 
     session().MeasurementRunning = false;
     automatic->trigger();
     EXPECT_FALSE(fromList->isChecked());
     EXPECT_TRUE(automatic->isChecked());
-    EXPECT_FALSE(w->PointsFromList);
+    EXPECT_FALSE(w->Settings().PointsFromList);
     EXPECT_FALSE(w->Commands().PunktyPozycjonowania1->isEnabled());
     automatic->trigger();  // already chosen: stays chosen
     EXPECT_TRUE(automatic->isChecked());

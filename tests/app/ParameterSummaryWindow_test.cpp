@@ -100,10 +100,10 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     startWindow();
     // Positioning: points from a list ending at 500 mm, linear one-direction runs; in inch units
     // the distance is shown in inches.
-    f->PositioningMethod = 0;
-    f->UniDirectional = true;
-    f->CycleCount = 3;
-    f->LengthUnit = 1;
+    f->Settings().PositioningMethod = 0;
+    f->Settings().UniDirectional = true;
+    f->Settings().CycleCount = 3;
+    f->Settings().LengthUnit = 1;
     f->Commands().PunktyZListy->setChecked(true);
     f->Document().TargetPoints = targets({0, 250, 500});
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
@@ -111,16 +111,16 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     EXPECT_TRUE(Control<QStatusBar>(f, "StatusBar1")->isVisibleTo(Notebook(f)->currentWidget()));
     EXPECT_EQ(panels(), QStringList({"Zaliczanie automatyczne", "Punkty z listy, Dystans: 19,685 in",
                                      "Liczba cykli w serii: 3", "Liniowe-Jednokierunkowy", QString::fromUtf8("Stop po każdym cyklu")}));
-    f->LengthUnit = 0;
+    f->Settings().LengthUnit = 0;
     Control<QPushButton>(f, "ButtonPozMainMenu")->click();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(panels()[1], "Punkty z listy, Dystans: 500,0 mm");
 
     // Straightness with the deflection method.
-    f->StraightnessMethod = 1;
-    f->BaseLength = 50;
-    f->StraightnessPointCount = 7;
-    f->StatisticsMethod = 1;
+    f->Settings().StraightnessMethod = 1;
+    f->Settings().BaseLength = 50;
+    f->Settings().StraightnessPointCount = 7;
+    f->Settings().StatisticsMethod = 1;
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
     EXPECT_EQ(int(f->ShownPage()), 3);
     EXPECT_EQ(panels(), QStringList({QString::fromUtf8("Metoda uchyleń"), QString::fromUtf8("Odstęp miądzy punktami: 50 mm"),
@@ -128,9 +128,9 @@ TEST_F(ParameterSummaryWindow, EnteringAPageShowsTheParametersOfItsNextRun) {
     EXPECT_EQ(Control<QLabel>(f, "LabelJedProsto")->text(), QString::fromUtf8("µm"));
 
     // A flatness line, measured on the same page, with the angular method.
-    f->StraightnessMethod = 0;
-    f->BaseLength = 100;
-    f->StatisticsMethod = 0;
+    f->Settings().StraightnessMethod = 0;
+    f->Settings().BaseLength = 100;
+    f->Settings().StatisticsMethod = 0;
     Control<QPushButton>(f, "BitBtnMapaPlaskosci")->click();
     answerAxisChoice(2);
     Control<QPushButton>(f, "ButtonMapaPlaskosciStart")->click();
@@ -153,10 +153,10 @@ TEST_F(ParameterSummaryWindow, StraightnessBoxAndSummaryInEnglishAndInches) {
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Vkm30.EN", dir.filePath("Vkm30.EN")));
     platform::appRegistry().writeString(kLanguageChoiceKey, kLanguageChoiceValue, "EN");
     startWindow();
-    f->LengthUnit = 1;
-    f->BaseLength = 100;
-    f->StraightnessPointCount = 5;
-    f->StatisticsMethod = 0;
+    f->Settings().LengthUnit = 1;
+    f->Settings().BaseLength = 100;
+    f->Settings().StraightnessPointCount = 5;
+    f->Settings().StatisticsMethod = 0;
     const struct {
         uint8_t method;
         const char* unit;       // LabelJedProsto, the unit of the angle or the deflection
@@ -169,7 +169,7 @@ TEST_F(ParameterSummaryWindow, StraightnessBoxAndSummaryInEnglishAndInches) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.method));
-        f->StraightnessMethod = c.method;
+        f->Settings().StraightnessMethod = c.method;
         Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
         ASSERT_EQ(int(f->ShownPage()), 3);
         const QWidget* box = Control(f, "Panel2OsWar");
@@ -183,8 +183,8 @@ TEST_F(ParameterSummaryWindow, StraightnessBoxAndSummaryInEnglishAndInches) {
         Control<QPushButton>(f, "ButtonPozMainMenu")->click();
     }
     // Millimetres: the base length in whole millimetres.
-    f->LengthUnit = 0;
-    f->StraightnessMethod = 0;
+    f->Settings().LengthUnit = 0;
+    f->Settings().StraightnessMethod = 0;
     Control<QPushButton>(f, "BitBtnProstolinowosc")->click();
     EXPECT_EQ(panels()[1], "Base length: 100 mm");
     EXPECT_EQ(Control<QLabel>(f, "Label38")->text(), "mm");
@@ -192,8 +192,8 @@ TEST_F(ParameterSummaryWindow, StraightnessBoxAndSummaryInEnglishAndInches) {
 
 TEST_F(ParameterSummaryWindow, ChangedOptionsShowAtOnce) {
     startWindow();
-    f->PositioningMethod = 1;
-    f->CycleCount = 4;
+    f->Settings().PositioningMethod = 1;
+    f->Settings().CycleCount = 4;
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(panels()[2], QString::fromUtf8("Liczba pomiarów punktu: 4"));
     EXPECT_EQ(panels()[3], "Pielgrzym");
@@ -262,19 +262,19 @@ TEST_F(ParameterSummaryWindow, AllCyclesShowsTheEarlierCyclesExactlyWhileChecked
     EXPECT_TRUE(forward->Active() && backward->Active());
     trigger("WszyskieCykle1");
     EXPECT_FALSE(f->Commands().WszyskieCykle1->isChecked());
-    EXPECT_FALSE(f->AllCycles);
+    EXPECT_FALSE(f->Settings().AllCycles);
     EXPECT_FALSE(forward->Active() || backward->Active());
     // Entering the page again keeps the choice.
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_FALSE(forward->Active() || backward->Active());
     trigger("WszyskieCykle1");
-    EXPECT_TRUE(f->AllCycles);
+    EXPECT_TRUE(f->Settings().AllCycles);
     EXPECT_TRUE(forward->Active() && backward->Active());
 }
 
 TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurrentOne) {
     startWindow();
-    f->FlatnessMethod = 0;
+    f->Settings().FlatnessMethod = 0;
     Control<QPushButton>(f, "BitBtnMapaPlaskosci")->click();
     answerAxisChoice(2);
     Control<QPushButton>(f, "ButtonMapaPlaskosciStart")->click();
@@ -312,9 +312,9 @@ TEST_F(ParameterSummaryWindow, NextAxisTakesTheChosenLineAndCancelKeepsTheCurren
     EXPECT_FALSE(f->Commands().File01->isVisible());
 
     // The grid layout names its lines H and V.
-    f->FlatnessMethod = 1;
-    f->FlatnessHLines = 3;
-    f->FlatnessVLines = 4;
+    f->Settings().FlatnessMethod = 1;
+    f->Settings().FlatnessHLines = 3;
+    f->Settings().FlatnessVLines = 4;
     answerAxisChoice(5);
     trigger("NastepnaOs1");
     EXPECT_EQ(ChartTitle(Control<platform::TChart>(f, "wykres")), Msg("stMapaOs") + " V2");
@@ -382,19 +382,19 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         std::function<void()> show;  // the edit shows the stored value
     };
     const std::vector<Edit> edits = {
-        {Control<TRealSpinEdit>(f, "PunktStartowy"), &f->StartPoint, Control<QLabel>(f, "Label68"), 3,
+        {Control<TRealSpinEdit>(f, "PunktStartowy"), &f->Settings().StartPoint, Control<QLabel>(f, "Label68"), 3,
          [this] { f->PositioningRequests().ShowStartPoint(); }},
-        {Control<TRealSpinEdit>(f, "PunktStartowyWysw"), &f->StartPointDisp, Control<QLabel>(f, "Label89"), 2,
+        {Control<TRealSpinEdit>(f, "PunktStartowyWysw"), &f->Settings().StartPointDisp, Control<QLabel>(f, "Label89"), 2,
          [this] { f->Readout().ShowStartPoint(); }}};
     // The angular start point is an angle: degrees as typed and shown, in either length unit.
     TRealSpinEdit* angular = Control<TRealSpinEdit>(f, "PunktStartowyPK");
     ASSERT_NE(angular, nullptr);
     ASSERT_TRUE(Notebook(f)->widget(5)->isAncestorOf(angular));
     for (int unit : {0, 1}) {
-        f->LengthUnit = unit;
+        f->Settings().LengthUnit = unit;
         angular->setText("12,5");
-        EXPECT_DOUBLE_EQ(f->StartPointPK, 12.5) << unit;
-        f->StartPointPK = 30.0;
+        EXPECT_DOUBLE_EQ(f->Settings().StartPointPK, 12.5) << unit;
+        f->Settings().StartPointPK = 30.0;
         f->Angular().ShowStartPoint();
         EXPECT_EQ(angular->text(), "30,000") << unit;
         EXPECT_EQ(Control<QLabel>(f, "Label88")->text(), "[deg]") << unit;
@@ -405,11 +405,11 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         EXPECT_EQ(f->findChild<TRealSpinEdit*>(e.edit->objectName()), e.edit);
         EXPECT_TRUE(Notebook(f)->widget(e.page)->isAncestorOf(e.edit));
         // Millimetres as typed.
-        f->LengthUnit = 0;
+        f->Settings().LengthUnit = 0;
         e.edit->setText("12,5");
         EXPECT_DOUBLE_EQ(*e.stored, 12.5);
         // Inches: 1 in is stored as 25.4 mm; the page shows the stored value in inches.
-        f->LengthUnit = 1;
+        f->Settings().LengthUnit = 1;
         e.edit->setText("1");
         EXPECT_DOUBLE_EQ(*e.stored, 25.4);
         *e.stored = 50.8;
@@ -434,7 +434,7 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
         QCoreApplication::sendEvent(e.edit, &in);
         QCoreApplication::processEvents();
         EXPECT_EQ(e.edit->selectedText(), e.edit->text());
-        f->LengthUnit = 0;
+        f->Settings().LengthUnit = 0;
         e.show();
         EXPECT_EQ(e.edit->text(), "50,800");
         EXPECT_EQ(e.unit->text(), "[mm]");
@@ -443,7 +443,7 @@ TEST_F(ParameterSummaryWindow, StartPointEditsStoreMillimetres) {
 
 TEST_F(ParameterSummaryWindow, PerpendicularityOpensItsFormOnTheStraightnessFolder) {
     startWindow();
-    f->StraightnessDir = dir.filePath("prosto");
+    f->Settings().StraightnessDir = dir.filePath("prosto");
     QString seen;
     testsupport::whenModalShown<TFProstopa>([&](TFProstopa& p) {
         seen = p.StraightnessDir;
@@ -459,8 +459,8 @@ TEST_F(ParameterSummaryWindow, PositioningPageShowsItsSummary) {
     startWindow();
     f->Commands().PunktyZListy->setChecked(true);
     f->Document().TargetPoints = targets({0, 100, 200, 300, 400, 500});
-    f->CycleCount = 3;
-    f->UniDirectional = false;
+    f->Settings().CycleCount = 3;
+    f->Settings().UniDirectional = false;
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     TCykl& cycles = f->Document().PositioningCycles;
     for (int c = 0; c < 2; ++c) {

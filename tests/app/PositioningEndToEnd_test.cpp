@@ -76,10 +76,10 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
 
     const QString data = dir.filePath("poz");
     ASSERT_TRUE(QDir().mkpath(data));
-    f->PositioningDir = data;
-    f->PositioningMethod = 0;
+    f->Settings().PositioningDir = data;
+    f->Settings().PositioningMethod = 0;
     f->Commands().Numerpunktu1->setChecked(false);
-    f->LengthUnit = 0;
+    f->Settings().LengthUnit = 0;
     // The head stands ready at -5 mm; entering the page starts its reading (at once, or through
     // the signal monitor once the head's status has been seen).
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
@@ -87,16 +87,16 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
     ASSERT_EQ(f->Document().MeasurementMode, 0);
     ASSERT_EQ(int(f->ShownPage()), 3);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
-    f->StartPoint = 0.0;
-    f->PointsFromList = true;
+    f->Settings().StartPoint = 0.0;
+    f->Settings().PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->Document().TargetPoints.Clear();
     for (int k = 0; k < kTargets; ++k) f->Document().TargetPoints.Add().Dystans = target(k);
-    f->CycleCount = kCycles;
-    f->PointNumber = 3;
-    f->ErrorWindow = 20;
-    f->Vibration = 2;
-    f->PointDistance = 1000;
+    f->Settings().CycleCount = kCycles;
+    f->Settings().PointNumber = 3;
+    f->Settings().ErrorWindow = 20;
+    f->Settings().Vibration = 2;
+    f->Settings().PointDistance = 1000;
     Control<QComboBox>(f, "ComboBoxNorma")->setCurrentIndex(1);  // ISO 230-2
 
     // The head is ready: the page's reading starts (as the signal monitor starts it).
@@ -242,8 +242,8 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         // In inches and °F: every temperature of the conditions in °F with the system's
         // separator, the positions in inches, and the sheets counted through the printout.
         const QChar sep = foundations::systemDecimalSeparator();
-        f->TemperatureUnit = 1;
-        f->LengthUnit = 1;
+        f->Settings().TemperatureUnit = 1;
+        f->Settings().LengthUnit = 1;
         f->Commands().Podgladwydruku1->trigger();
         preview = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -253,8 +253,8 @@ TEST_F(PositioningEndToEndTest, LinearRunResultsSavedAndOpenedAgain) {
         preview->Printer().setOutputFileName(pdfF);
         preview->findChild<QToolButton*>("Print")->click();
         preview->close();
-        f->TemperatureUnit = 0;
-        f->LengthUnit = 0;
+        f->Settings().TemperatureUnit = 0;
+        f->Settings().LengthUnit = 0;
         QProcess textF;
         textF.start(pdftotext, {"-layout", pdfF, "-"});
         ASSERT_TRUE(textF.waitForFinished(30000));

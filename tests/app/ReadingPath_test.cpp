@@ -46,7 +46,7 @@ class ReadingPathTest : public HeadWindowTest {};
 TEST_F(ReadingPathTest, ReadoutShowsCountsAndHeadStopsEndTheReading) {
     startWithHead();
     TMainForm* f = form();
-    f->StartPointDisp = 10.0;
+    f->Settings().StartPointDisp = 10.0;
     head.startStreaming(FrameSpec::ready(4000));
     modes::StartDisplayReading(f->ModeHost());
     ASSERT_EQ(f->Document().MeasurementMode, 6);
@@ -94,7 +94,7 @@ TEST_F(ReadingPathTest, PositioningWithoutRunShowsPositionAndKeepsReading) {
     startWithHead();
     TMainForm* f = form();
     f->Document().MeasurementMode = 0;
-    f->StartPoint = 0.0;
+    f->Settings().StartPoint = 0.0;
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");  // readings keep their sign
     head.startStreaming(FrameSpec::ready(-2000));
     modes::StartLinearReading(f->ModeHost());
@@ -153,21 +153,21 @@ TEST_F(ReadingPathTest, LinearRunOfTwoCyclesAcceptsEveryTarget) {
     TMainForm* f = form();
     const QString data = dir.filePath("poz");
     ASSERT_TRUE(QDir().mkpath(data));
-    f->PositioningDir = data;
+    f->Settings().PositioningDir = data;
     f->Document().MeasurementMode = 0;
-    f->PositioningMethod = 0;
+    f->Settings().PositioningMethod = 0;
     f->ShowPage(MainPage(3));
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    f->StartPoint = 0.0;
-    f->PointsFromList = true;
+    f->Settings().StartPoint = 0.0;
+    f->Settings().PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->Document().TargetPoints.Clear();
     for (double t : {0.0, 10.0, 20.0}) f->Document().TargetPoints.Add().Dystans = t;
-    f->CycleCount = 2;
-    f->PointNumber = 3;
-    f->ErrorWindow = 5;
-    f->Vibration = 2;
-    f->PointDistance = 1000;
+    f->Settings().CycleCount = 2;
+    f->Settings().PointNumber = 3;
+    f->Settings().ErrorWindow = 5;
+    f->Settings().Vibration = 2;
+    f->Settings().PointDistance = 1000;
 
     const double mmPerCount = mmOf(1);
     auto countOf = [&](double mm) { return int32_t(std::lround(mm / mmPerCount)); };

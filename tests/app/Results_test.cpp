@@ -46,7 +46,7 @@ protected:
         chart = qobject_cast<platform::TChart*>(Control<platform::TChart>(f, "wykres"));
         ASSERT_NE(chart, nullptr);
         f->Commands().Numerpunktu1->setChecked(false);
-        f->LengthUnit = 0;
+        f->Settings().LengthUnit = 0;
         f->Document().MeasurementMode = 0;
         f->ShowPage(MainPage(3));
         FillKnownRun(f->Document().PositioningCycles);

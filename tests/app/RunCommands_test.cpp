@@ -243,9 +243,9 @@ TEST_F(RunCommandsWindow, ManualAcceptSwitchIsRefusedWhileRunning) {
 TEST_F(RunCommandsWindow, FlatnessLineStartTakesTheChosenLine) {
     start();
     TMainForm& f = *form();
-    f.FlatnessMethod = 1;
-    f.FlatnessHLines = 3;
-    f.FlatnessVLines = 3;
+    f.Settings().FlatnessMethod = 1;
+    f.Settings().FlatnessHLines = 3;
+    f.Settings().FlatnessVLines = 3;
     int askedWith = 0;
     SetFlatnessLineChoice(f, [&](int current) {
         askedWith = current;
@@ -269,7 +269,7 @@ TEST_F(RunCommandsWindow, FlatnessLineStartTakesTheChosenLine) {
 
     // A choice of the first line not yet measured.
     SetFlatnessLineChoice(f, [&f](int current) {
-        return DefaultFlatnessLine(f.FlatnessMethod, f.FlatnessHLines, f.FlatnessVLines,
+        return DefaultFlatnessLine(f.Settings().FlatnessMethod, f.Settings().FlatnessHLines, f.Settings().FlatnessVLines,
                                    f.StraightnessControl().FlatnessLinesDone, current);
     });
     f.StraightnessControl().FlatnessLinesDone = 0x3;
@@ -315,11 +315,11 @@ TEST_F(RunCommandsWindow, ServiceSwitchesAndScrollBars) {
     start();
     TMainForm& f = *form();
     Control<QScrollBar>(&f, "ScrollBar10")->setValue(200);
-    EXPECT_EQ(f.SignalGaugeMax, 200);
+    EXPECT_EQ(f.Settings().SignalGaugeMax, 200);
     EXPECT_EQ(Control<QLabel>(&f, "Label131")->text(), "200");
     EXPECT_EQ(Control<QProgressBar>(&f, "GaugeProsto")->maximum(), 200);
     Control<QScrollBar>(&f, "ScrollBar11")->setValue(90);
-    EXPECT_EQ(f.SignalGaugeMin, 90);
+    EXPECT_EQ(f.Settings().SignalGaugeMin, 90);
     EXPECT_EQ(Control<QLabel>(&f, "Label132")->text(), "90");
     Control<QScrollBar>(&f, "ScrollBar12")->setValue(7);
     EXPECT_EQ(Control<QLabel>(&f, "Label133")->text(), QStringLiteral("Uśrednianie jeśli skoki < 7"));
@@ -363,7 +363,7 @@ TEST_F(RunCommandsWindow, StraightnessPageEntryByMethod) {
         {2, "µm", true, Msg("stPomiarProsto") + " - " + Msg("stOsPozioma") + " <-->"},
     };
     for (const Case& c : cases) {
-        f.StraightnessMethod = c.method;
+        f.Settings().StraightnessMethod = c.method;
         Control<QPushButton>(&f, "BitBtnProstolinowosc")->click();
         EXPECT_EQ(f.Document().MeasurementMode, 2);
         EXPECT_EQ(Control<QLabel>(&f, "LabelJedProsto")->text(), QString::fromUtf8(c.unit));
@@ -422,8 +422,8 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     });
     start();
     TMainForm& f = *form();
-    f.FlatnessDir = dir.path();
-    f.FlatnessMethod = 0;
+    f.Settings().FlatnessDir = dir.path();
+    f.Settings().FlatnessMethod = 0;
     if (f.Commands().Automatyczny1->isChecked()) f.RunControl().Automatyczny1Click();
     Control<QPushButton>(&f, "BitBtnMapaPlaskosci")->click();
     ASSERT_EQ(int(f.ShownPage()), 8);
@@ -453,7 +453,7 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
     EXPECT_EQ(messages.size(), asked) << "leaving a line's page never asks";
 
     SetFlatnessLineChoice(f, [&f](int current) {
-        return DefaultFlatnessLine(f.FlatnessMethod, f.FlatnessHLines, f.FlatnessVLines,
+        return DefaultFlatnessLine(f.Settings().FlatnessMethod, f.Settings().FlatnessHLines, f.Settings().FlatnessVLines,
                                    f.StraightnessControl().FlatnessLinesDone, current);
     });
     Control<QPushButton>(&f, "ButtonMapaPlaskosciStart")->click();
@@ -473,18 +473,18 @@ TEST_F(RunCommandsWindow, FlatnessLineFromStartToTheMap) {
 TEST_F(RunCommandsWindow, HandEnteredEnvironmentValues) {
     start();
     TMainForm& f = *form();
-    EXPECT_DOUBLE_EQ(f.DefaultPressure, 1013.0) << "showing the value does not change it";
+    EXPECT_DOUBLE_EQ(f.Settings().DefaultPressure, 1013.0) << "showing the value does not change it";
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "seCisnienie")->Value(), 1013.0);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "SETempPow")->Value(), 20.0);
-    f.TemperatureUnit = 1;
-    f.PressureUnit = 2;
+    f.Settings().TemperatureUnit = 1;
+    f.Settings().PressureUnit = 2;
     f.StoredSettings().SettingsToControls();
-    EXPECT_DOUBLE_EQ(f.DefaultAirTemperature, 20.0);
+    EXPECT_DOUBLE_EQ(f.Settings().DefaultAirTemperature, 20.0);
     EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(&f, "SETempPow")->Value(), 68.0);
     Control<TRealSpinEdit>(&f, "SETempPow")->SetValue(77.0);
-    EXPECT_DOUBLE_EQ(f.DefaultAirTemperature, 25.0);
+    EXPECT_DOUBLE_EQ(f.Settings().DefaultAirTemperature, 25.0);
     Control<TRealSpinEdit>(&f, "seCisnienie")->SetValue(29.92);
-    EXPECT_NEAR(f.DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
+    EXPECT_NEAR(f.Settings().DefaultPressure, 29.92 * 1.33322 * 25.4, 1e-9);
 
     // The header takes the hand entries where the station is off, the readings elsewhere.
     Control<QCheckBox>(&f, "CBTemp")->setChecked(false);

@@ -69,27 +69,27 @@ protected:
         startWithHead();
         TMainForm* f = form();
         f->resize(1024, 768);
-        f->PositioningMethod = 0;
-        f->PosAndStr = posAndStr;
-        f->LengthUnit = 0;
+        f->Settings().PositioningMethod = 0;
+        f->Settings().PosAndStr = posAndStr;
+        f->Settings().LengthUnit = 0;
         const double ready = fromList ? -5.0 : 0.0;
         head.startStreaming(frameAt(ready, 1), std::chrono::milliseconds(10));
         Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
         ASSERT_EQ(f->Document().MeasurementMode, 0);
         Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-        f->StartPoint = 0.0;
-        f->PointsFromList = fromList;
+        f->Settings().StartPoint = 0.0;
+        f->Settings().PointsFromList = fromList;
         f->Commands().PunktyZListy->setChecked(fromList);
         f->Document().TargetPoints.Clear();
         if (fromList)
             for (double t : {0.0, 10.0, 20.0}) f->Document().TargetPoints.Add().Dystans = t;
-        f->CycleCount = cycles;
+        f->Settings().CycleCount = cycles;
         // The cycle ends when the axis is back at the start, not after its last point.
         f->Commands().StopPoKazdymCyklu1->setChecked(false);
-        f->PointNumber = 3;
-        f->ErrorWindow = 20;
-        f->Vibration = 2;
-        f->PointDistance = 1000;
+        f->Settings().PointNumber = 3;
+        f->Settings().ErrorWindow = 20;
+        f->Settings().Vibration = 2;
+        f->Settings().PointDistance = 1000;
         ASSERT_TRUE(pumpUntil([&] {
             return Control<QPushButton>(f, "ButtonPozStart")->isEnabled() &&
                    std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() - ready) < 1e-3;

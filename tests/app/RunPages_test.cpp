@@ -43,9 +43,9 @@ TEST_F(RunPagesTest, LinearRunThroughTheEndAndReviewPages) {
     TMainForm& f = *form();
     const QString data = dir.filePath("poz");
     ASSERT_TRUE(QDir().mkpath(data));
-    f.PositioningDir = data;
+    f.Settings().PositioningDir = data;
     f.Document().MeasurementMode = 0;
-    f.PositioningMethod = 0;
+    f.Settings().PositioningMethod = 0;
     f.ShowPage(MainPage(3));
 
     Control<QPushButton>(&f, "ButtonPozStart")->click();

@@ -185,8 +185,8 @@ TEST_F(SettingsRoundTripTest, EveryValueSurvivesAnEndAndAStart) {
     const MainMenuCommands& c = f.Commands();
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar4")->value(), 30);
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar5")->value(), 77);
-    EXPECT_EQ(f.PointDistance, 17);
-    EXPECT_EQ(f.PointNumberPK, 50);
+    EXPECT_EQ(f.Settings().PointDistance, 17);
+    EXPECT_EQ(f.Settings().PointNumberPK, 50);
     EXPECT_EQ(Control<TRadioGroup>(&f, "PSTransmisja2")->ItemIndex(), 0);
     EXPECT_EQ(Control<TRadioGroup>(&f, "ComPortUstawienia")->ItemIndex(), 9);
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar10")->value(), 200);
@@ -196,8 +196,8 @@ TEST_F(SettingsRoundTripTest, EveryValueSurvivesAnEndAndAStart) {
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar12")->value(), 33);
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar13")->value(), 77);
     EXPECT_TRUE(Control<QCheckBox>(&f, "cbSystemXY")->isChecked());
-    EXPECT_EQ(f.BaudRateIndex, 11);
-    EXPECT_EQ(f.FftDir, dir.path() + "/data/fft/");
+    EXPECT_EQ(f.Settings().BaudRateIndex, 11);
+    EXPECT_EQ(f.Settings().FftDir, dir.path() + "/data/fft/");
 
     EXPECT_FALSE(c.Automatyczny1->isChecked());
     EXPECT_EQ(Control<QScrollBar>(&f, "ScrollBar16")->value(), 90);
@@ -207,10 +207,10 @@ TEST_F(SettingsRoundTripTest, EveryValueSurvivesAnEndAndAStart) {
     EXPECT_TRUE(c.KorekcjaWartosciZadanej->isChecked());
     EXPECT_TRUE(c.PunktyZListy->isChecked());
     EXPECT_EQ(f.Document().TargetPoints.Count(), 3);
-    EXPECT_TRUE(f.UniDirectional);
-    EXPECT_EQ(f.CycleCount, 5);
-    EXPECT_EQ(f.PositioningMethod, 2);
-    EXPECT_DOUBLE_EQ(f.BaseLength, 250.0);
+    EXPECT_TRUE(f.Settings().UniDirectional);
+    EXPECT_EQ(f.Settings().CycleCount, 5);
+    EXPECT_EQ(f.Settings().PositioningMethod, 2);
+    EXPECT_DOUBLE_EQ(f.Settings().BaseLength, 250.0);
 
     const auto* chart = Control<platform::TChart>(&f, "wykres");
     for (const char* series : {"SredniaWPrzod", "SredniaWTyl", "SredniaDwukier", "SredniaPp3Sigma", "SredniaPm3Sigma",
@@ -227,35 +227,35 @@ TEST_F(SettingsRoundTripTest, EveryValueSurvivesAnEndAndAStart) {
     EXPECT_EQ(Control<QComboBox>(&f, "ComboBoxNorma")->currentIndex(), 3);
     EXPECT_EQ(Control<QComboBox>(&f, "CBMaszyna")->currentText(), QString::fromUtf8("Frezarka ŻÓŁW"));
 
-    EXPECT_EQ(f.StraightnessMethod, 2);
-    EXPECT_EQ(f.StatisticsMethod, 1);
-    EXPECT_EQ(f.StraightnessPointCount, 7);
-    EXPECT_EQ(f.FlatnessMethod, 1);
-    EXPECT_EQ(f.FlatnessHLines, 5);
-    EXPECT_EQ(f.FlatnessVLines, 6);
-    EXPECT_EQ(f.RotationDirection, 1);
-    EXPECT_EQ(f.VelocityChartUnit, 3);
-    EXPECT_TRUE(f.PosAndStr);
-    EXPECT_EQ(f.FftSignalIndex, 2);
-    EXPECT_EQ(f.FftOutputIndex, 3);
-    EXPECT_TRUE(f.FftLogScale);
-    EXPECT_TRUE(f.FftDcComponent);
+    EXPECT_EQ(f.Settings().StraightnessMethod, 2);
+    EXPECT_EQ(f.Settings().StatisticsMethod, 1);
+    EXPECT_EQ(f.Settings().StraightnessPointCount, 7);
+    EXPECT_EQ(f.Settings().FlatnessMethod, 1);
+    EXPECT_EQ(f.Settings().FlatnessHLines, 5);
+    EXPECT_EQ(f.Settings().FlatnessVLines, 6);
+    EXPECT_EQ(f.Settings().RotationDirection, 1);
+    EXPECT_EQ(f.Settings().VelocityChartUnit, 3);
+    EXPECT_TRUE(f.Settings().PosAndStr);
+    EXPECT_EQ(f.Settings().FftSignalIndex, 2);
+    EXPECT_EQ(f.Settings().FftOutputIndex, 3);
+    EXPECT_TRUE(f.Settings().FftLogScale);
+    EXPECT_TRUE(f.Settings().FftDcComponent);
 
     for (const char* box : {"CBWilg", "CBCis", "CBTemp", "CBTMat"}) EXPECT_FALSE(Control<QCheckBox>(&f, box)->isChecked()) << box;
     EXPECT_EQ(Control<QSpinBox>(&f, "SEWilgotnosc")->value(), 65);
-    EXPECT_DOUBLE_EQ(f.ReferenceTemperature, 21.5);
-    EXPECT_DOUBLE_EQ(f.DefaultPressure, 998.7);
-    EXPECT_DOUBLE_EQ(f.DefaultAirTemperature, 22.25);
-    EXPECT_DOUBLE_EQ(f.DefaultMaterialTemperature, 19.75);
-    EXPECT_EQ(f.TemperatureUnit, 1);
-    EXPECT_EQ(f.PressureUnit, 2);
-    EXPECT_EQ(f.LengthUnit, 1);
-    EXPECT_EQ(f.HeaderOperator, "Jan Kowalski");
-    EXPECT_EQ(f.ReportNumber, "17/2026");
-    EXPECT_DOUBLE_EQ(f.StartPoint, 12.5);
-    EXPECT_DOUBLE_EQ(f.StartPointPK, 1.25);
-    EXPECT_DOUBLE_EQ(f.StartPointDisp, -3.5);
-    EXPECT_EQ(f.RecentFft.Entry(3), dir.path() + "/data/FileFFT_3.dat");
+    EXPECT_DOUBLE_EQ(f.Settings().ReferenceTemperature, 21.5);
+    EXPECT_DOUBLE_EQ(f.Settings().DefaultPressure, 998.7);
+    EXPECT_DOUBLE_EQ(f.Settings().DefaultAirTemperature, 22.25);
+    EXPECT_DOUBLE_EQ(f.Settings().DefaultMaterialTemperature, 19.75);
+    EXPECT_EQ(f.Settings().TemperatureUnit, 1);
+    EXPECT_EQ(f.Settings().PressureUnit, 2);
+    EXPECT_EQ(f.Settings().LengthUnit, 1);
+    EXPECT_EQ(f.Settings().HeaderOperator, "Jan Kowalski");
+    EXPECT_EQ(f.Settings().ReportNumber, "17/2026");
+    EXPECT_DOUBLE_EQ(f.Settings().StartPoint, 12.5);
+    EXPECT_DOUBLE_EQ(f.Settings().StartPointPK, 1.25);
+    EXPECT_DOUBLE_EQ(f.Settings().StartPointDisp, -3.5);
+    EXPECT_EQ(f.Settings().RecentFft.Entry(3), dir.path() + "/data/FileFFT_3.dat");
 
     // The compensation table's dialog opens on the stored choices.
     for (int k = 0; k < 2; ++k) {

@@ -120,7 +120,7 @@ TEST_F(DamageTest, FoldersThatCannotBeWrittenAreSaid) {
     ASSERT_EQ(messagesStartingWith(UnwritableFoldersMessage({"x"}).left(20)), 1);
     for (const MessageDlgRequest& m : messages)
         if (m.text.startsWith(UnwritableFoldersMessage({"x"}).left(20)))
-            EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(form()->PositioningDir))) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(form()->Settings().PositioningDir))) << m.text.toStdString();
     app::EndProgram(program);  // while the folders are still read-only
 }
 

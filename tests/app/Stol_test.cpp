@@ -351,9 +351,9 @@ class WyborOsiWindow : public MainWindowTest {};
 TEST_F(WyborOsiWindow, FlatnessLineStartAsksOnTheForm) {
     start();
     TMainForm& f = *form();
-    f.FlatnessMethod = 1;
-    f.FlatnessHLines = 3;
-    f.FlatnessVLines = 4;
+    f.Settings().FlatnessMethod = 1;
+    f.Settings().FlatnessHLines = 3;
+    f.Settings().FlatnessVLines = 4;
     f.StraightnessControl().FlatnessLinesDone = 0x0009;
     f.StraightnessControl().FlatnessLine = 4;
     int shown = 0;

@@ -51,10 +51,10 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     TMainForm* f = form();
     const QString data = dir.filePath("prost");
     ASSERT_TRUE(QDir().mkpath(data));
-    f->StraightnessDir = data;
-    f->StraightnessMethod = 1;  // deflection: each reading is the deviation in µm
-    f->StatisticsMethod = 0;
-    f->BaseLength = 100.0;      // points 10 cm apart
+    f->Settings().StraightnessDir = data;
+    f->Settings().StraightnessMethod = 1;  // deflection: each reading is the deviation in µm
+    f->Settings().StatisticsMethod = 0;
+    f->Settings().BaseLength = 100.0;      // points 10 cm apart
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
     if (f->Commands().Automatyczny1->isChecked()) f->RunControl().Automatyczny1Click();
     ASSERT_FALSE(f->Commands().Automatyczny1->isChecked());
@@ -90,8 +90,8 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
         conv.wavelength = f->Document().Calibration.LaserWavelength;
         conv.airCorrection = f->Reading().EnvironmentState().AirCorrection;
         conv.materialTemperature = f->Reading().EnvironmentState().MaterialTemperature;
-        conv.referenceTemperature = f->ReferenceTemperature;
-        conv.expansionCoefficient = f->ExpansionCoefficient;
+        conv.referenceTemperature = f->Settings().ReferenceTemperature;
+        conv.expansionCoefficient = f->Settings().ExpansionCoefficient;
         double filter = 0.0;
         return *instrument::ConvertRawCount(count, conv, filter);
     };
@@ -164,7 +164,7 @@ TEST_F(StraightnessEndToEnd, FivePointsAcceptedByHandAreFittedSavedAndReadBack) 
     }
     // The run's start wrote the environment into the header.
     EXPECT_EQ(back.Header.Date, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).left(17));
-    EXPECT_EQ(back.Header.ReferenceTemperature, foundations::formatFixed(f->ReferenceTemperature, 15, 1).left(4));
+    EXPECT_EQ(back.Header.ReferenceTemperature, foundations::formatFixed(f->Settings().ReferenceTemperature, 15, 1).left(4));
     EXPECT_EQ(back.Header, f->Files().MeasurementHeader());
 }
 

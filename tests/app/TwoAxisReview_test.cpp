@@ -85,13 +85,13 @@ TEST_F(TwoAxisReviewTest, CycleButtonsMeanAndWayBack) {
     EXPECT_DOUBLE_EQ((f.Document().StraightnessPoints)[2].Dystans, 2.0);
 
     // Back to positioning with the point numbers on the axis, whatever the unit.
-    f.LengthUnit = 1;
+    f.Settings().LengthUnit = 1;
     f.Commands().Numerpunktu1->setChecked(true);
     Control<QPushButton>(&f, "BPowrotDoPoz")->click();
     EXPECT_TRUE(Control<platform::TChart>(&f, "WykresOsY")->isHidden());
     EXPECT_EQ(ChartAxisTitle(Control<platform::TChart>(&f, "wykres"), ChartAxis::Bottom), "Numer punktu");
     EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 1);
-    f.LengthUnit = 0;
+    f.Settings().LengthUnit = 0;
 
     // The positioning review's first and last cycle.
     Control<QToolButton>(&f, "sbLastCycle")->click();

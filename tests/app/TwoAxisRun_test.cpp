@@ -41,23 +41,23 @@ protected:
 TEST_F(TwoAxisRunTest, RunWithTheDetectorIsReviewedCycleByCycleAndAsTheMean) {
     startWithHead();
     TMainForm* f = form();
-    f->PosAndStr = true;
-    f->PositioningMethod = 0;
-    f->LengthUnit = 0;
+    f->Settings().PosAndStr = true;
+    f->Settings().PositioningMethod = 0;
+    f->Settings().LengthUnit = 0;
     head.startStreaming(FrameSpec::ready(countOf(-5.0)), std::chrono::milliseconds(10));
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     ASSERT_EQ(f->Document().MeasurementMode, 0);
     Control<QToolButton>(f, "SpeedButtonZnak")->setText("-");
-    f->StartPoint = 0.0;
-    f->PointsFromList = true;
+    f->Settings().StartPoint = 0.0;
+    f->Settings().PointsFromList = true;
     f->Commands().PunktyZListy->setChecked(true);
     f->Document().TargetPoints.Clear();
     for (int k = 0; k < kTargets; ++k) f->Document().TargetPoints.Add().Dystans = 10.0 * k;
-    f->CycleCount = kCycles;
-    f->PointNumber = 3;
-    f->ErrorWindow = 20;
-    f->Vibration = 2;
-    f->PointDistance = 1000;
+    f->Settings().CycleCount = kCycles;
+    f->Settings().PointNumber = 3;
+    f->Settings().ErrorWindow = 20;
+    f->Settings().Vibration = 2;
+    f->Settings().PointDistance = 1000;
     ASSERT_TRUE(pumpUntil([&] {
         return Control<QPushButton>(f, "ButtonPozStart")->isEnabled() && std::abs(Control<TDisplay>(f, "DispWarMierzona")->Value() + 5.0) < 1e-3;
     }));

@@ -93,7 +93,7 @@ protected:
 
 TEST_F(TypePagesTest, EntriesShowTheirPageTagsAndTitles) {
     startWindow();
-    f->LengthUnit = 1;
+    f->Settings().LengthUnit = 1;
     f->Commands().Numerpunktu1->setChecked(false);
     f->Document().PositioningCycles.Add();
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
@@ -368,7 +368,7 @@ TEST_F(TypePagesTest, MissingPositioningBackgroundSaidOnceThenInTheStatusBar) {
     EXPECT_EQ(MissingBackgroundText(2), QString::fromUtf8("Brak obrazu tła wykresu: pilgrim2 (plik .png lub .svg "
                                                           "w folderze programu)"));
     startWindow();
-    f->PositioningMethod = 0;
+    f->Settings().PositioningMethod = 0;
     const QString where = QString::fromUtf8("Brak obrazu tła wykresu liniowe.png ani .svg w folderze ") + dir.path() + "/";
     EXPECT_EQ(MissingBackgroundPlaceText(dir.path() + "/", 0), where);
     auto* chart = Control<platform::TChart>(f, "wykres");
@@ -389,7 +389,7 @@ TEST_F(TypePagesTest, MissingPositioningBackgroundSaidOnceThenInTheStatusBar) {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(dir.filePath("pilgrim.png")));
-    f->PositioningMethod = 1;
+    f->Settings().PositioningMethod = 1;
     f->TypePages().ShowPositioningBackground();
     EXPECT_FALSE(chart->BackImage().isNull());
     EXPECT_EQ(messages.size(), 1u);
@@ -400,7 +400,7 @@ TEST_F(TypePagesTest, MissingPositioningBackgroundSaidOnceThenInTheStatusBar) {
 // line away, and a message shown meanwhile by another part of the window is left alone.
 TEST_F(TypePagesTest, MissingPictureLineGoesWhenThePageIsLeft) {
     startWindow();
-    f->PositioningMethod = 2;
+    f->Settings().PositioningMethod = 2;
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     EXPECT_EQ(f->statusBar()->currentMessage(), MissingBackgroundPlaceText(dir.path() + "/", 2));
     f->ShowPage(MainPage::TabelaPomiarow);
@@ -422,7 +422,7 @@ TEST_F(TypePagesTest, ShippedBackgroundsShowWithoutAMessage) {
     messages.clear();  // the start-up's own (no head here)
     auto* chart = Control<platform::TChart>(f, "wykres");
     for (int method : {0, 1, 2}) {
-        f->PositioningMethod = method;
+        f->Settings().PositioningMethod = method;
         Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
         EXPECT_FALSE(chart->BackImage().isNull()) << method;
         EXPECT_TRUE(f->statusBar()->currentMessage().isEmpty()) << f->statusBar()->currentMessage().toStdString();
@@ -442,7 +442,7 @@ TEST_F(TypePagesTest, GridCellsFollowTheirPointsByIndex) {
     f->Commands().MenuItemTabelkaOdchylek->setChecked(true);
     f->TypeCalls().ShowPositioningPanels();
     f->Commands().Numerpunktu1->setChecked(false);
-    f->LengthUnit = 0;
+    f->Settings().LengthUnit = 0;
     f->Document().PositioningCycles.Assign(cyclesOf({2, 2}));
     (f->Document().PositioningCycles)[1].Punkt[1].Xa = -3.14159;
     (f->Document().PositioningCycles)[1].Punkt[1].Xr = 2.0;
@@ -466,7 +466,7 @@ TEST_F(TypePagesTest, PagesWithPlottedDataRender) {
     startWindow();
     f->resize(1280, 800);
     f->show();
-    f->LengthUnit = 0;
+    f->Settings().LengthUnit = 0;
     f->Commands().Numerpunktu1->setChecked(false);
     Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
     TCykl run;

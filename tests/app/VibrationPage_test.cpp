@@ -172,7 +172,7 @@ TEST_F(VibrationPageTest, ExportWritesWhatTheWriterWrites) {
         EXPECT_EQ(s.DefaultExt, ".txt");
         EXPECT_EQ(s.FilterIndex, 1);
         EXPECT_EQ(s.Filter, "Dokumenty tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*");
-        EXPECT_EQ(s.InitialDir, mode == 0 ? f->PositioningDir : f->StraightnessDir);
+        EXPECT_EQ(s.InitialDir, mode == 0 ? f->Settings().PositioningDir : f->Settings().StraightnessDir);
         const QByteArray written = readAll(*saveAnswer);
         EXPECT_FALSE(written.isEmpty());
         EXPECT_EQ(written, readAll(path(QStringLiteral("direct%1.txt").arg(mode))));
@@ -475,9 +475,9 @@ TEST_F(VibrationPageTest, ProgramEndWithTheAcquisitionOpenEndsItOnTheHead) {
 TEST_F(VibrationPageTest, ExpansionCoefficientFollowsItsEdit) {
     startWindow();
     Control<TRealSpinEdit>(f, "RSEWspRoz")->setText("8,5");
-    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 8.5e-6);
+    EXPECT_DOUBLE_EQ(f->Settings().ExpansionCoefficient, 8.5e-6);
     Control<TRealSpinEdit>(f, "RSEWspRoz")->SetValue(23.0);
-    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 23.0e-6);
+    EXPECT_DOUBLE_EQ(f->Settings().ExpansionCoefficient, 23.0e-6);
 }
 
 TEST_F(VibrationPageTest, DigitSwitchSetsBothPositioningReadouts) {

@@ -25,7 +25,7 @@ protected:
     // The distance readout over a head standing at `count`, readings with their own sign.
     void startReadout(int32_t count) {
         startWithHead();
-        form()->StartPointDisp = 0.0;
+        form()->Settings().StartPointDisp = 0.0;
         Control<QToolButton>(form(), "SpeedButtonZnak")->setText("-");
         head.startStreaming(FrameSpec::ready(count));
         modes::StartDisplayReading(form()->ModeHost());
@@ -39,7 +39,7 @@ TEST_F(WindowWiringHeadTest, MaterialChoiceSetsTheExpansionOfTheReadout) {
     startReadout(count);
     TMainForm* f = form();
     f->Reading().EnvironmentState().MaterialTemperature = 25.0;
-    f->ReferenceTemperature = 20.0;
+    f->Settings().ReferenceTemperature = 20.0;
     struct Case {
         int item;
         double coefficient;
@@ -48,7 +48,7 @@ TEST_F(WindowWiringHeadTest, MaterialChoiceSetsTheExpansionOfTheReadout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         Control<QComboBox>(f, "ComboBox1")->setCurrentIndex(c.item);
-        EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, c.coefficient);
+        EXPECT_DOUBLE_EQ(f->Settings().ExpansionCoefficient, c.coefficient);
         EXPECT_DOUBLE_EQ(Control<TRealSpinEdit>(f, "RSEWspRoz")->Value(), c.field);
         EXPECT_FALSE(Control<TRealSpinEdit>(f, "RSEWspRoz")->isEnabled());
         const double expected = mmOf(count) / (1.0 + 5.0 * c.coefficient);
@@ -60,9 +60,9 @@ TEST_F(WindowWiringHeadTest, MaterialChoiceSetsTheExpansionOfTheReadout) {
     // The user's own value: the field opens with the last material's value, typing takes over.
     Control<QComboBox>(f, "ComboBox1")->setCurrentIndex(4);
     EXPECT_TRUE(Control<TRealSpinEdit>(f, "RSEWspRoz")->isEnabled());
-    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 1.17e-5);
+    EXPECT_DOUBLE_EQ(f->Settings().ExpansionCoefficient, 1.17e-5);
     Control<TRealSpinEdit>(f, "RSEWspRoz")->SetValue(12.0);
-    EXPECT_DOUBLE_EQ(f->ExpansionCoefficient, 1.2e-5);
+    EXPECT_DOUBLE_EQ(f->Settings().ExpansionCoefficient, 1.2e-5);
     EXPECT_TRUE(pumpUntil([&] { return shows(Control<TDisplay>(f, "DisplayWys"), mmOf(count) / (1.0 + 5.0 * 1.2e-5)); }))
         << Control<TDisplay>(f, "DisplayWys")->Value();
 }
@@ -129,7 +129,7 @@ TEST_F(WindowWiringHeadTest, FilterSwitchAndWavelengthDisplay) {
     startReadout(4000);
     TMainForm* f = form();
     f->Reading().EnvironmentState().MaterialTemperature = 25.0;
-    f->ReferenceTemperature = 20.0;
+    f->Settings().ReferenceTemperature = 20.0;
     Control<QComboBox>(f, "ComboBox1")->setCurrentIndex(0);  // aluminium
     ASSERT_NE(Control<TDisplay>(f, "DispLambda"), nullptr);
     const double nm = kDefaultLaserWavelength * 1e9 / (1.0 + 5.0 * 2.45e-5);

@@ -36,18 +36,18 @@ protected:
     // A linear positioning run started on its page, accepting after three steady readings.
     void startLinearRun(bool fromList) {
         TMainForm& f = *form();
-        f.PositioningDir = dir.path();
+        f.Settings().PositioningDir = dir.path();
         f.Document().MeasurementMode = 0;
-        f.PositioningMethod = 0;
+        f.Settings().PositioningMethod = 0;
         f.ShowPage(MainPage(3));
-        f.PointsFromList = fromList;
+        f.Settings().PointsFromList = fromList;
         f.Commands().PunktyZListy->setChecked(fromList);
-        f.PointNumber = 3;
-        f.ErrorWindow = 20;
-        f.Vibration = 2;
-        f.PointDistance = 1000;
-        f.StartPoint = 0.0;
-        f.LengthUnit = 0;
+        f.Settings().PointNumber = 3;
+        f.Settings().ErrorWindow = 20;
+        f.Settings().Vibration = 2;
+        f.Settings().PointDistance = 1000;
+        f.Settings().StartPoint = 0.0;
+        f.Settings().LengthUnit = 0;
         Control<QPushButton>(&f, "ButtonPozStart")->click();
         ASSERT_TRUE(session().MeasurementRunning.load());
     }
@@ -90,10 +90,10 @@ TEST_F(WindowWiringTest, TargetDisplayAndSignButtonFollowTheRun) {
     f.Acceptance().AcceptLinear(20.0);  // moving on: the next target is shown
     EXPECT_DOUBLE_EQ(Control<TDisplay>(&f, "DispWarZadana")->Value(), 50.0);
 
-    f.LengthUnit = 1;
+    f.Settings().LengthUnit = 1;
     f.Acceptance().AcceptLinear(25.0);
     EXPECT_NEAR(Control<TDisplay>(&f, "DispWarZadana")->Value(), 50.0 * 0.03937007874015748, 5e-4);  // in inches, 3 decimals
-    f.LengthUnit = 0;
+    f.Settings().LengthUnit = 0;
 
     // A reading below zero on the way out flips the sign the conversion uses.
     f.Acceptance().AcceptLinear(-3.0);
@@ -129,7 +129,7 @@ TEST_F(WindowWiringTest, LinkStatusWindowMainMenuLeavesEveryRunPage) {
 TEST_F(WindowWiringTest, LinkStatusWindowMeasureAgainEndsTheStoppedRun) {
     start();
     TMainForm& f = *form();
-    f.PositioningDir = dir.path();
+    f.Settings().PositioningDir = dir.path();
     startLinearRun(true);
     stopRunByBeam(f, kModePositioning);
     linkStatus().Button1Click();
@@ -165,7 +165,7 @@ TEST_F(WindowWiringTest, ClosingIsRefusedDuringARun) {
 TEST_F(WindowWiringTest, ClosingWithUnsavedDataAsksToSave) {
     start();
     TMainForm& f = *form();
-    f.PositioningDir = dir.path();
+    f.Settings().PositioningDir = dir.path();
     f.Document().MeasurementMode = kModePositioning;
     struct Case {
         const char* what;

@@ -59,7 +59,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
 
     // A two-plane straightness run: the vertical plane on choice 1, with its caption.
     f->Document().MeasurementMode = 2;
-    f->StraightnessMethod = 2;
+    f->Settings().StraightnessMethod = 2;
     Control<QLabel>(f, "LabBladProsY")->setText(QStringLiteral("Błąd w pionie"));
     QString item;
     answerChoice(1, true, &item);
@@ -73,7 +73,7 @@ TEST_F(PrintCommandsTest, ChartPrintoutsOfThePages) {
     answerChoice(0, false);  // cancelled: nothing
     f->Commands().Podgladwydruku1->trigger();
     EXPECT_FALSE(previewed());
-    EXPECT_EQ(f->StraightnessMethod, 2);
+    EXPECT_EQ(f->Settings().StraightnessMethod, 2);
 
     // The flatness map on its page, no title.
     f->Document().MeasurementMode = 3;

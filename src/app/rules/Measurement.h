@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/rules/ChoiceNames.h"
+#include "app/rules/Settings.h"
 #include "evaluation/MeasurementFiles.h"
 #include "foundations/MeasurementModes.h"
 #include "foundations/PomiarCol.h"
@@ -33,6 +34,9 @@ struct Measurement : MeasurementData {
     TCalibrationData Calibration;
     // The names of the choices in the language in use, filled again at each language change.
     ChoiceNames Names;
+
+    // The settings: stored at the end, read at the start, changed by the options and the pages.
+    TSettings Settings;
 
     // The values that go with the measurement.
     uint8_t MeasurementMode = kModeNone;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's settings and where they are kept in the per-user settings store.
-// TMainForm inherits TSettings; the controls that show a setting are synchronised with these
-// fields by the main window (named in the comments).
+// The window's measurement holds a TSettings (`TMainForm::Settings()`); the controls that show a
+// setting are synchronised with these fields by the main window (named in the comments).
 #include <QString>
 #include <cstdint>
 #include <vector>

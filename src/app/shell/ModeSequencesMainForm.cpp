@@ -37,7 +37,7 @@ instrument::ReadingSession& MainFormModeHost::Session() { return f_.Threads().Se
 instrument::LinkEvents& MainFormModeHost::ThreadEvents() { return f_.Threads().Events(); }
 instrument::HeadLinkState& MainFormModeHost::LinkState() { return f_.Threads().LinkState(); }
 instrument::LinkPort& MainFormModeHost::HeadPort() const { return f_.Link().HeadPort(); }
-const SettingValues& MainFormModeHost::Values() { return f_; }
+const SettingValues& MainFormModeHost::Values() { return f_.Settings(); }
 uint8_t& MainFormModeHost::MeasurementModeField() { return f_.Document().MeasurementMode; }
 modes::PrecisionTable& MainFormModeHost::DisplayPrecisionField() { return f_.Document().DisplayPrecision; }
 uint8_t& MainFormModeHost::DisplayLengthUnitField() { return f_.Document().DisplayLengthUnit; }
@@ -48,7 +48,7 @@ bool MainFormModeHost::ResolutionButtonVisible() const {
 }
 
 bool MainFormModeHost::Resolution10() const { return f_.Document().Resolution10; }
-int MainFormModeHost::StraightnessMethod() const { return f_.StraightnessMethod; }
+int MainFormModeHost::StraightnessMethod() const { return f_.Settings().StraightnessMethod; }
 int MainFormModeHost::MainPage() const { return int(f_.ShownPage()); }
 void MainFormModeHost::ShowMainPage(int page) { f_.ShowPage(::MainPage(page)); }
 

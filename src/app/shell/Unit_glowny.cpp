@@ -168,11 +168,11 @@ void TMainForm::FormCreate() {
     Document().DisplayLengthUnit = 0;
 
     SettingsCorrections corrections = StoredSettings().LoadStoredSettings();
-    for (SettingsCorrection& c : SetDefaultDirectories(*this, Document().ProgramDir)) corrections.push_back(std::move(c));
+    for (SettingsCorrection& c : SetDefaultDirectories(Settings(), Document().ProgramDir)) corrections.push_back(std::move(c));
     // The angular list returns at every start; with the targets from the list the settings have
     // read both lists already.
-    if (!PointsFromList) StoredSettings().LoadDefaultPointLists(StoredSettingsParts::DefaultLists::Angular);
-    LoadRecentFiles(platform::appRegistry(), *this);
+    if (!Settings().PointsFromList) StoredSettings().LoadDefaultPointLists(StoredSettingsParts::DefaultLists::Angular);
+    LoadRecentFiles(platform::appRegistry(), Settings());
     StoredSettings().ShowStartupDamage();
     Service().ShowProgramFolder(Document().ProgramDir);
 
@@ -237,7 +237,7 @@ void TMainForm::FormDestroy() {
     const bool listsWithSettings = Commands().PunktyZListy->isChecked();
     StoredSettings().SaveStoredSettings();
     // The program is closing: settings that could not be written are said, not lost silently.
-    if (const QString e = SaveRecentFiles(platform::appRegistry(), *this); !e.isEmpty())
+    if (const QString e = SaveRecentFiles(platform::appRegistry(), Settings()); !e.isEmpty())
         MessageDlg(SettingsNotSavedMessage(platform::appRegistry().filePath(), e), TMsgDlgType::mtError, mbOK);
     if (!listsWithSettings) StoredSettings().SaveDefaultPointLists(StoredSettingsParts::DefaultLists::Angular);
 
@@ -333,8 +333,8 @@ void TMainForm::FillMachineCombo() {
 void TMainForm::SetGaugeLimits() {
     for (QProgressBar* g : SignalGauges()) {
         if (!g) continue;
-        g->setMaximum(SignalGaugeMax);
-        g->setMinimum(SignalGaugeMin);
+        g->setMaximum(Settings().SignalGaugeMax);
+        g->setMinimum(Settings().SignalGaugeMin);
     }
 }
 

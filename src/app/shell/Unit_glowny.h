@@ -60,7 +60,6 @@ class PointAcceptance;
 }
 
 class TMainForm : public QMainWindow,
-                  public TSettings,
                   public TablePageCalls,
                   public HelpContextSource {
     Q_OBJECT
@@ -98,6 +97,9 @@ public:
     // --- the measurement: every type's data, the calibration and the values that go with them ---
     Measurement& Document() { return document_; }
     const Measurement& Document() const { return document_; }
+    // The settings that go with it.
+    TSettings& Settings() { return document_.Settings; }
+    const TSettings& Settings() const { return document_.Settings; }
 
     // Where the calibration file is looked for (ProgramDir + "Kalibracja.dat").
     QString CalibrationFilePath() const;

@@ -202,14 +202,14 @@ void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
     if (f_.Document().PositioningCycles.Count() == 0 || (f_.Document().PositioningCycles)[0].Punkt.Count() == 0) return;
     // The choices are the settings' ("CTFormat", "CTSys", "CTAxis", "BasePoint"): the dialog
     // opens on the last ones, and a cancelled dialog is remembered as format 5 with the rest kept.
-    evaluation::CompTableChoice choice{f_.CompTableFormat, f_.CompTableSystem, f_.CompTableAxis, f_.CompTableBasePoint};
-    f_.CompTableFormat = ChooseCompensationFormat(choice, (f_.Document().PositioningCycles)[0].Punkt, f_.LengthUnit, &f_);
-    if (f_.CompTableFormat == evaluation::ctfNone) return;
-    f_.CompTableSystem = choice.System;
-    f_.CompTableAxis = choice.Axis;
-    f_.CompTableBasePoint = choice.BasePoint;
+    evaluation::CompTableChoice choice{f_.Settings().CompTableFormat, f_.Settings().CompTableSystem, f_.Settings().CompTableAxis, f_.Settings().CompTableBasePoint};
+    f_.Settings().CompTableFormat = ChooseCompensationFormat(choice, (f_.Document().PositioningCycles)[0].Punkt, f_.Settings().LengthUnit, &f_);
+    if (f_.Settings().CompTableFormat == evaluation::ctfNone) return;
+    f_.Settings().CompTableSystem = choice.System;
+    f_.Settings().CompTableAxis = choice.Axis;
+    f_.Settings().CompTableBasePoint = choice.BasePoint;
     const FileDialogSettings dialog = evaluation::CompTableSaveDialog(
-        f_.windowTitle(), f_.Document().ModeCaptions[kModePositioning], f_.PositioningDir, f_.CompTableFormat);
+        f_.windowTitle(), f_.Document().ModeCaptions[kModePositioning], f_.Settings().PositioningDir, f_.Settings().CompTableFormat);
     const std::optional<QString> chosen = RunFileDialog(&f_, dialog, true);
     if (!chosen) return;
     QString name = *chosen;
@@ -220,7 +220,7 @@ void TMainForm::Parts::MenuCommandParts::TabelaKompensacji1Click() {
 }
 
 void TMainForm::Parts::MenuCommandParts::Generujtras1Click() {
-    TForm_Gcodes form(f_.PositioningMethod, &f_);
+    TForm_Gcodes form(f_.Settings().PositioningMethod, &f_);
     form.exec();
 }
 
@@ -240,7 +240,7 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
     switch (f_.Document().MeasurementMode) {
     case kModePositioning: {
         if (f_.PositioningView->ShowsResults()) f_.PositioningControl().ButtonRaportPoprzednieClick();
-        const auto file = chooseImportFile(f_, 0, QStringLiteral(".dta"), f_.PositioningDir);
+        const auto file = chooseImportFile(f_, 0, QStringLiteral(".dta"), f_.Settings().PositioningDir);
         if (!file) return;
         TCykl cycles;
         QString addition;
@@ -263,7 +263,7 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
         break;
     }
     case kModeStraightness: {
-        const auto file = chooseImportFile(f_, 2, QStringLiteral(".lda"), f_.StraightnessDir);
+        const auto file = chooseImportFile(f_, 2, QStringLiteral(".lda"), f_.Settings().StraightnessDir);
         if (!file) return;
         TPunkt points;
         try {
@@ -282,7 +282,7 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
         break;
     }
     case kModeFlatness: {
-        const auto file = chooseImportFile(f_, 3, QStringLiteral(".fda"), f_.FlatnessDir);
+        const auto file = chooseImportFile(f_, 3, QStringLiteral(".fda"), f_.Settings().FlatnessDir);
         if (!file) return;
         TCykl lines = f_.Document().FlatnessLines;
         if (const auto failure = LoadFlatnessText(*file, lines, header)) {
@@ -302,7 +302,7 @@ void TMainForm::Parts::MenuCommandParts::ImportDanychClick() {
     f_.EnableMenuItemsByTag(TagSet({MenuTag::Zapiszjako1, MenuTag::Drukuj1, MenuTag::Podgladwydruku1, MenuTag::TabelaKompensacji1}), true);
 }
 
-void TMainForm::Parts::MenuCommandParts::Widok3D1Click() { ShowStraightness3D(f_.Document().StraightnessPoints, f_.StatisticsMethod, &f_); }
+void TMainForm::Parts::MenuCommandParts::Widok3D1Click() { ShowStraightness3D(f_.Document().StraightnessPoints, f_.Settings().StatisticsMethod, &f_); }
 
 void TMainForm::Parts::MenuCommandParts::Dopuszczalnebdy1Click() {
     {
@@ -315,7 +315,7 @@ void TMainForm::Parts::MenuCommandParts::Dopuszczalnebdy1Click() {
 }
 
 void TMainForm::Parts::MenuCommandParts::DlugoscpodstawkiClick() {
-    f_.BaseLength = AskBaseLength(f_.LengthUnit, f_.BaseLength, &f_);
+    f_.Settings().BaseLength = AskBaseLength(f_.Settings().LengthUnit, f_.Settings().BaseLength, &f_);
     f_.TypeCalls().RefreshParameterSummary();
 }
 

@@ -108,10 +108,10 @@ void TMainForm::RunControlParts::PunktyPozycjonowania1Click() {
         f_.EditPositioningTargetPoints();
     } else if (f_.Document().MeasurementMode == kModeAngular) {
         // The angular start point is kept like the others and shown in the display unit.
-        double start = f_.LengthUnit == 1 ? f_.StartPointPK * 0.03937007874015748 : f_.StartPointPK;
-        if (!EditTargetPoints(f_.Document().AngularTargetPoints, start, 0, f_.LengthUnit, f_.PositioningMethod, f_.PointListDir, &f_))
+        double start = f_.Settings().LengthUnit == 1 ? f_.Settings().StartPointPK * 0.03937007874015748 : f_.Settings().StartPointPK;
+        if (!EditTargetPoints(f_.Document().AngularTargetPoints, start, 0, f_.Settings().LengthUnit, f_.Settings().PositioningMethod, f_.Settings().PointListDir, &f_))
             return;
-        f_.StartPointPK = f_.LengthUnit == 1 ? start * 25.4 : start;
+        f_.Settings().StartPointPK = f_.Settings().LengthUnit == 1 ? start * 25.4 : start;
         f_.Angular().EnterStartPoint(start);
         f_.Angular().ShowAngularParameters();  // the status bar names the last target angle
     } else {
@@ -122,11 +122,11 @@ void TMainForm::RunControlParts::PunktyPozycjonowania1Click() {
 
 void TMainForm::RunControlParts::Danemaszyny1Click() {
     TMeasurementHeader& header = f_.Files().MeasurementHeader();
-    if (!TFormDaneMaszyny::FillHeader(header, f_.TemperatureUnit, f_.PressureUnit, &f_)) return;
+    if (!TFormDaneMaszyny::FillHeader(header, f_.Settings().TemperatureUnit, f_.Settings().PressureUnit, &f_)) return;
     // Operator, company and feed are remembered for the next runs.
-    f_.HeaderOperator = header.Operator;
-    f_.HeaderCompany = header.Company;
-    f_.HeaderFeed = header.Feed;
+    f_.Settings().HeaderOperator = header.Operator;
+    f_.Settings().HeaderCompany = header.Company;
+    f_.Settings().HeaderFeed = header.Feed;
 }
 
 void TMainForm::RunControlParts::ReczneZaliczeniePunktuClick() {
@@ -137,7 +137,7 @@ void TMainForm::RunControlParts::ReczneZaliczeniePunktuClick() {
     QAction* a = f_.Commands().ReczneZaliczeniePunktu;
     if (!a) return;
     a->setChecked(!a->isChecked());
-    f_.HandControl = a->isChecked();
+    f_.Settings().HandControl = a->isChecked();
     f_.PositioningView->ShowAcceptButton(a->isChecked());
     f_.TypeCalls().RefreshParameterSummary();
 }
@@ -147,8 +147,8 @@ void TMainForm::RunControlParts::Automatyczny1Click() {
     QAction* a = f_.Commands().Automatyczny1;
     if (!a) return;
     a->setChecked(!a->isChecked());
-    f_.Automatic = a->isChecked();
-    f_.PositioningView->ShowAutomaticAcceptance(f_.Automatic);
+    f_.Settings().Automatic = a->isChecked();
+    f_.PositioningView->ShowAutomaticAcceptance(f_.Settings().Automatic);
 }
 
 // --- the straightness page and the flatness lines ---
@@ -159,7 +159,7 @@ void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
     f_.TypeCalls().RefreshParameterSummary();
     // Emptied first: emptying takes the titles too.
     f_.Points().ResetChartAndGrid(f_.Points().Plots().wykres);
-    f_.PositioningView->ShowStraightnessEntry(f_.StraightnessMethod);
+    f_.PositioningView->ShowStraightnessEntry(f_.Settings().StraightnessMethod);
     if (QAction* a = f_.Commands().TabelaPomiarow) a->setEnabled(false);
 
     f_.setWindowTitle(f_.Document().ModeCaptions[kModeStraightness]);
@@ -177,7 +177,7 @@ void TMainForm::RunControlParts::BitBtnProstolinowoscClick() {
     }
 
     f_.ShowPage(MainPage::Pozycjonowanie);
-    f_.PositioningView->ShowSecondAxisChart(f_.StraightnessMethod == 2);
+    f_.PositioningView->ShowSecondAxisChart(f_.Settings().StraightnessMethod == 2);
 }
 
 // --- the measurement header ---
@@ -189,7 +189,7 @@ void TMainForm::RunControlParts::FillHeaderEnvironment() {
     e.pressure = now.Pressure;
     e.airTemperature = now.AirTemperature;
     e.materialTemperature = now.MaterialTemperature;
-    e.referenceTemperature = f_.ReferenceTemperature;
+    e.referenceTemperature = f_.Settings().ReferenceTemperature;
     f_.Environment().TakeHeaderEntries(e);
     evaluation::FillHeaderEnvironment(f_.Files().MeasurementHeader(), e, QDate::currentDate());
 }

@@ -30,7 +30,7 @@ void TMainForm::TypePageParts::ConnectPageEntry() {
     // The tick of "Punkty z listy" is the one truth: the setting follows it, whoever changes it,
     // and the automatic points command shows the other choice.
     QObject::connect(fromList, &QAction::toggled, &f_, [this, automatic](bool on) {
-        f_.PointsFromList = on;
+        f_.Settings().PointsFromList = on;
         if (automatic) automatic->setChecked(!on);
     });
     if (!automatic) return;
@@ -43,7 +43,7 @@ void TMainForm::TypePageParts::ConnectPageEntry() {
         }
         fromList->setChecked(false);
         automatic->setChecked(true);
-        f_.PointsFromList = false;
+        f_.Settings().PointsFromList = false;
         if (QAction* points = f_.Commands().PunktyPozycjonowania1) points->setEnabled(false);
         f_.TypeCalls().RefreshParameterSummary();
     });

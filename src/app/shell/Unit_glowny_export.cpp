@@ -52,7 +52,7 @@ void TMainForm::Eksport1Click() {
     if (writer == vibrationrules::ExportWriter::None) return;
 
     const bool typed = Document().MeasurementMode < Document().ModeCaptions.size();
-    const std::array<QString, 6> dirs{PositioningDir, VelocityDir, StraightnessDir, FlatnessDir, AngularDir, FftDir};
+    const std::array<QString, 6> dirs{Settings().PositioningDir, Settings().VelocityDir, Settings().StraightnessDir, Settings().FlatnessDir, Settings().AngularDir, Settings().FftDir};
     const QString name =
         vibrationrules::ExportFileName(windowTitle(), typed ? Document().ModeCaptions[Document().MeasurementMode] : QString());
     const auto file = RunFileDialog(this, vibrationrules::ExportDialogSettings(name, typed ? dirs[Document().MeasurementMode] : QString()), true);

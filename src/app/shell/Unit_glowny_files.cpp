@@ -57,9 +57,9 @@ const TTagSet& FileFailedTags() {
 
 TMainForm::FileParts::FileParts(TMainForm& form) : f(form), data(form.Document()), doc(data, callbacks(form)) {
     // The header's operator, company and feed are remembered between runs.
-    data.Header.Operator = CutShortString(form.HeaderOperator, TMeasurementHeader::OperatorCap);
-    data.Header.Company = CutShortString(form.HeaderCompany, TMeasurementHeader::CompanyCap);
-    data.Header.Feed = CutShortString(form.HeaderFeed, TMeasurementHeader::FeedCap);
+    data.Header.Operator = CutShortString(form.Settings().HeaderOperator, TMeasurementHeader::OperatorCap);
+    data.Header.Company = CutShortString(form.Settings().HeaderCompany, TMeasurementHeader::CompanyCap);
+    data.Header.Feed = CutShortString(form.Settings().HeaderFeed, TMeasurementHeader::FeedCap);
 }
 
 MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
@@ -69,10 +69,10 @@ MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
         return MessageDlg(Msg("stZmianaInfo"), TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
     };
     cb.EditHeader = [&f](TMeasurementHeader& h) {
-        if (!TFormDaneMaszyny::FillHeader(h, f.TemperatureUnit, f.PressureUnit, &f)) return;
-        f.HeaderOperator = h.Operator;
-        f.HeaderCompany = h.Company;
-        f.HeaderFeed = h.Feed;
+        if (!TFormDaneMaszyny::FillHeader(h, f.Settings().TemperatureUnit, f.Settings().PressureUnit, &f)) return;
+        f.Settings().HeaderOperator = h.Operator;
+        f.Settings().HeaderCompany = h.Company;
+        f.Settings().HeaderFeed = h.Feed;
     };
     cb.OpenDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, false); };
     cb.SaveDialog = [&f](const FileDialogSettings& s) { return RunFileDialog(&f, s, true); };
@@ -84,21 +84,21 @@ MeasurementDocument::Callbacks TMainForm::FileParts::callbacks(TMainForm& f) {
 }
 
 void TMainForm::FileParts::prepare(int mode) {
-    data.FlatnessMethod = f.FlatnessMethod;
-    data.FlatnessHLines = f.FlatnessHLines;
-    data.FlatnessVLines = f.FlatnessVLines;
+    data.FlatnessMethod = f.Settings().FlatnessMethod;
+    data.FlatnessHLines = f.Settings().FlatnessHLines;
+    data.FlatnessVLines = f.Settings().FlatnessVLines;
     doc.Mode = mode;
-    doc.Dirs = {f.PositioningDir, f.VelocityDir, f.StraightnessDir, f.FlatnessDir, f.AngularDir, f.FftDir};
+    doc.Dirs = {f.Settings().PositioningDir, f.Settings().VelocityDir, f.Settings().StraightnessDir, f.Settings().FlatnessDir, f.Settings().AngularDir, f.Settings().FftDir};
     doc.ModeFilters = f.Document().ModeFilters;
     doc.ModeCaptions = f.Document().ModeCaptions;
-    doc.PosAndStr = f.PosAndStr;
+    doc.PosAndStr = f.Settings().PosAndStr;
 }
 
 void TMainForm::FileParts::takeLoaded(int mode) {
     if (mode != mfFlatness) return;
-    f.FlatnessMethod = data.FlatnessMethod;
-    f.FlatnessHLines = data.FlatnessHLines;
-    f.FlatnessVLines = data.FlatnessVLines;
+    f.Settings().FlatnessMethod = data.FlatnessMethod;
+    f.Settings().FlatnessHLines = data.FlatnessHLines;
+    f.Settings().FlatnessVLines = data.FlatnessVLines;
 }
 
 TMainForm::FileParts& TMainForm::Files() {
@@ -174,9 +174,9 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         PositioningView->ShowCycleBacklash(evaluation::BacklashCaption(Document().PositioningCycles, 1));
         if (Document().PositioningCycles.Count() > 0) {
             Document().TargetPoints = (Document().PositioningCycles)[Document().PositioningCycles.Count() - 1].Punkt;
-            if (Document().TargetPoints.Count() > 0) StartPoint = (Document().TargetPoints)[0].Dystans;
+            if (Document().TargetPoints.Count() > 0) Settings().StartPoint = (Document().TargetPoints)[0].Dystans;
         }
-        PositioningView->EnterStartPoint(LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint);
+        PositioningView->EnterStartPoint(Settings().LengthUnit == 1 ? Settings().StartPoint * kMmToInch : Settings().StartPoint);
         if (QAction* a = Commands().Parametry1) a->setEnabled(false);
         PositioningView->ShowLoadedRun();
         PositioningControl().DeleteEnabled = true;
@@ -199,7 +199,7 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
         break;
     case mfAngular:
         Document().AngularTargetPoints = Document().AngularPoints;
-        Angular().EnterStartPoint(StartPointPK);  // an angle: degrees whatever the length unit
+        Angular().EnterStartPoint(Settings().StartPointPK);  // an angle: degrees whatever the length unit
         Angular().ShowLoadedRun();
         store.PlotPositionPK();
         modes::HideAngularPanels(ModeHost());
@@ -212,12 +212,12 @@ void TMainForm::ShowLoadedMeasurement(int mode, bool ok) {
 
 TRecentFileList& TMainForm::FileParts::RecentFiles(int mode) {
     switch (mode) {
-    case mfVelocity: return f.RecentVelocity;
-    case mfStraightness: return f.RecentStraightness;
-    case mfFlatness: return f.RecentFlatness;
-    case mfAngular: return f.RecentAngular;
-    case mfVibration: return f.RecentFft;
-    default: return f.RecentPositioning;
+    case mfVelocity: return f.Settings().RecentVelocity;
+    case mfStraightness: return f.Settings().RecentStraightness;
+    case mfFlatness: return f.Settings().RecentFlatness;
+    case mfAngular: return f.Settings().RecentAngular;
+    case mfVibration: return f.Settings().RecentFft;
+    default: return f.Settings().RecentPositioning;
     }
 }
 
@@ -255,10 +255,10 @@ void TMainForm::FileParts::OpenCommandLineFile(int mode, const QString& path) {
 }
 
 bool TMainForm::EditPositioningTargetPoints() {
-    double start = LengthUnit == 1 ? StartPoint * kMmToInch : StartPoint;
-    if (!EditTargetPoints(Document().TargetPoints, start, 1, LengthUnit, PositioningMethod, PointListDir, this))
+    double start = Settings().LengthUnit == 1 ? Settings().StartPoint * kMmToInch : Settings().StartPoint;
+    if (!EditTargetPoints(Document().TargetPoints, start, 1, Settings().LengthUnit, Settings().PositioningMethod, Settings().PointListDir, this))
         return false;
-    StartPoint = LengthUnit == 1 ? start * 25.4 : start;
+    Settings().StartPoint = Settings().LengthUnit == 1 ? start * 25.4 : start;
     PositioningView->EnterStartPoint(start);
     return true;
 }
@@ -268,5 +268,5 @@ void TMainForm::AverageXYCycles() {
 }
 
 void TMainForm::PlotStraightnessPoints() {
-    PositioningView->PlotStraightnessOf(Document().StraightnessPoints, StraightnessMethod == 2);
+    PositioningView->PlotStraightnessOf(Document().StraightnessPoints, Settings().StraightnessMethod == 2);
 }

@@ -194,8 +194,8 @@ void TMainForm::LinkParts::ApplyComPortSetting() {
 }
 
 void TMainForm::LinkParts::OpenSerialLink() {
-    port_->SetComPortSpeed(TComPortBaudRate(std::min<int>(f_.BaudRateIndex, br115200)));
-    f_.Service().ShowLinkSpeed(f_.BaudRateIndex);
+    port_->SetComPortSpeed(TComPortBaudRate(std::min<int>(f_.Settings().BaudRateIndex, br115200)));
+    f_.Service().ShowLinkSpeed(f_.Settings().BaudRateIndex);
     ConnectPort();
 }
 

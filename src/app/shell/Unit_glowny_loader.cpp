@@ -62,8 +62,8 @@ public:
         f_.Link().ConnectPort();
     }
     void RememberBaudRates(uint8_t mainIndex, uint8_t altIndex) override {
-        f_.BaudRateIndex = mainIndex;
-        f_.AltBaudRateIndex = altIndex;
+        f_.Settings().BaudRateIndex = mainIndex;
+        f_.Settings().AltBaudRateIndex = altIndex;
     }
     void ReportLoadEnd(bool failed, const QString& lastError) override {
         f_.LinkStatus().KoniecPrzerwaniaLadowanieP(failed, lastError);
@@ -102,7 +102,7 @@ TMainForm::LoaderParts::LoaderParts(TMainForm& f) : f_(f) {}
 TMainForm::LoaderParts::~LoaderParts() = default;
 
 void TMainForm::LoaderParts::StartProgramLoad() {
-    f_.Threads().StartLoader(instrument::LoaderSpeeds{f_.BaudRateIndex, f_.AltBaudRateIndex});
+    f_.Threads().StartLoader(instrument::LoaderSpeeds{f_.Settings().BaudRateIndex, f_.Settings().AltBaudRateIndex});
 }
 
 void TMainForm::LoaderParts::StartBiosTextRead() { f_.Threads().StartBiosText(); }

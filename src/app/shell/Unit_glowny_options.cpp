@@ -43,7 +43,7 @@
 class TMainForm::Parts::OptionsDialogHostAdapter final : public OptionsDialogHost {
 public:
     explicit OptionsDialogHostAdapter(TMainForm& f) : f_(f) {}
-    TSettings& OptionsSettings() override { return f_; }
+    TSettings& OptionsSettings() override { return f_.Settings(); }
     int OptionsMeasurementMode() const override { return f_.Document().MeasurementMode; }
     // After the dialog's OK: the port choice and sensor ticks shown.
     void ShowStoredChoices() override;
@@ -105,8 +105,8 @@ void TMainForm::OptionsParts::Connect() {
 void TMainForm::OptionsParts::BitBtnKonfiguracjaClick(bool fromBitButton) {
     // The dialog starts from what the window shows: its port choice and sensor ticks. Boxes
     // switched off for want of calibration offer the stored choice instead.
-    if (f_.Service().ChosenPort() >= 0) f_.ComPortIndex = f_.Service().ChosenPort();
-    f_.Environment().TakeSensorChoices(f_);
+    if (f_.Service().ChosenPort() >= 0) f_.Settings().ComPortIndex = f_.Service().ChosenPort();
+    f_.Environment().TakeSensorChoices(f_.Settings());
     std::shared_ptr<Parts::OptionsDialogHostAdapter>& host = f_.parts_->optionsDialogHost;
     if (!host) host = std::make_shared<Parts::OptionsDialogHostAdapter>(f_);
     RunOptionsDialog(*host, fromBitButton, f_.Link().CardInterfaceChosen(), &f_);
@@ -114,9 +114,9 @@ void TMainForm::OptionsParts::BitBtnKonfiguracjaClick(bool fromBitButton) {
 
 void TMainForm::Parts::OptionsDialogHostAdapter::ShowStoredChoices() {
     // The open link keeps its port: the connect command applies the choice when it next opens.
-    f_.Service().ShowPort(f_.ComPortIndex);
+    f_.Service().ShowPort(f_.Settings().ComPortIndex);
     // Without calibration the boxes stay off; the choice is kept for when the file is back.
-    f_.Environment().ShowSensorChoices(f_);
+    f_.Environment().ShowSensorChoices(f_.Settings());
 }
 
 void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
@@ -136,8 +136,8 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
         break;
     case kModeStraightness: {
         // "3 D": the second chart takes half of the panel (the two share its layout equally).
-        f_.PositioningView->ShowSecondAxisChart(f_.StraightnessMethod == 2);
-        const bool tenNm = f_.StraightnessMethod == 1 || (f_.PositioningView->ResolutionSwitchShown() && f_.Document().Resolution10);
+        f_.PositioningView->ShowSecondAxisChart(f_.Settings().StraightnessMethod == 2);
+        const bool tenNm = f_.Settings().StraightnessMethod == 1 || (f_.PositioningView->ResolutionSwitchShown() && f_.Document().Resolution10);
         f_.Link().SendHeadCommand(tenNm ? modes::kResolution10nm : modes::kResolution100nm);
         f_.Summary().ShowMeasurementParameters();
         if (f_.Document().StraightnessPoints.Count() > 0) f_.PlotStraightnessPoints();
@@ -149,7 +149,7 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
 }
 
 void TMainForm::OptionsParts::ApplyLengthUnit() {
-    const auto v = LengthUnitRules(f_.LengthUnit, f_.Document().MeasurementMode, {f_.StartPoint, f_.StartPointPK, f_.StartPointDisp},
+    const auto v = LengthUnitRules(f_.Settings().LengthUnit, f_.Document().MeasurementMode, {f_.Settings().StartPoint, f_.Settings().StartPointPK, f_.Settings().StartPointDisp},
                                    f_.Document().DisplayLengthUnit, f_.Document().DisplayVelocityUnit);
     if (!v) return;
     f_.PositioningView->ShowStartPoint();

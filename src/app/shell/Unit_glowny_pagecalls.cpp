@@ -48,7 +48,7 @@ struct TMainForm::Parts::PageCallsAdapters {
     public:
         explicit ReadoutCalls(TMainForm& w) : w_(w) {}
         modes::IModeHost& ModeHost() override { return w_.ModeHost(); }
-        SettingValues& Values() override { return w_; }
+        SettingValues& Values() override { return w_.Settings(); }
         void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
         void LeaveFlatnessPage() override { w_.StraightnessControl().LeaveFlatnessPage(); }
         void LeaveVelocityPage() override { w_.Velocity().Button2Click(); }
@@ -69,7 +69,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void SetMeasurementMode(uint8_t mode) override { w_.Document().MeasurementMode = mode; }
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void SetDisplayVelocityUnit(uint8_t unit) override { w_.Document().DisplayVelocityUnit = unit; }
-        uint8_t VelocityChartUnit() override { return w_.VelocityChartUnit; }
+        uint8_t VelocityChartUnit() override { return w_.Settings().VelocityChartUnit; }
         void ResetPositioningButtons() override { w_.PositioningRequests().ShowRunningButtons(); }
         void ClearVelocityRun() override {
             w_.Document().VelocitySamples.Clear();
@@ -96,7 +96,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         using WithMenu::WithMenu;
         instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
         instrument::HeadLinkState& LinkState() override { return w_.Threads().LinkState(); }
-        SettingValues& Values() override { return w_; }
+        SettingValues& Values() override { return w_.Settings(); }
         const ChoiceNames& Names() override { return w_.Document().Names; }
         SavedData& Saved() override { return w_.Saved(); }
         void SetMeasurementMode(uint8_t mode) override { w_.Document().MeasurementMode = mode; }
@@ -121,7 +121,7 @@ struct TMainForm::Parts::PageCallsAdapters {
         void ApplyAcceptanceSettings() override { w_.Runs().ApplyAcceptanceSettings(); }
         void ClearAngularPoints() override { w_.Document().AngularPoints.Clear(); }
         const TPunkt& AngularTargets() override { return w_.Document().AngularTargetPoints; }
-        uint8_t RotationDirection() override { return w_.RotationDirection; }
+        uint8_t RotationDirection() override { return w_.Settings().RotationDirection; }
         void FillHeaderEnvironment() override { w_.TypeCalls().FillHeaderEnvironment(); }
         bool SaveOrDiscardChanges() override { return w_.RunControl().SaveOrDiscardChanges(w_.Document().MeasurementMode); }
         void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
@@ -135,9 +135,9 @@ struct TMainForm::Parts::PageCallsAdapters {
         void ShowModeCaption() override { ShowCaptionOfMode(); }
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
         void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeFlatness); }
-        uint8_t FlatnessMethod() override { return w_.FlatnessMethod; }
-        int32_t FlatnessHLines() override { return w_.FlatnessHLines; }
-        int32_t FlatnessVLines() override { return w_.FlatnessVLines; }
+        uint8_t FlatnessMethod() override { return w_.Settings().FlatnessMethod; }
+        int32_t FlatnessHLines() override { return w_.Settings().FlatnessHLines; }
+        int32_t FlatnessVLines() override { return w_.Settings().FlatnessVLines; }
         TCykl& FlatnessLines() override { return w_.Document().FlatnessLines; }
         uint8_t FlatnessLine() override { return w_.StraightnessControl().FlatnessLine; }
         void SetFlatnessLine(uint8_t line) override { w_.StraightnessControl().FlatnessLine = line; }
@@ -163,12 +163,12 @@ struct TMainForm::Parts::PageCallsAdapters {
         void ShowPage(MainPage page) override { w_.ShowPage(page); }
         void ShowRecentFiles() override { w_.TypeCalls().ShowRecentFiles(kModeVibration); }
         VibrationChoices SavedChoices() override {
-            return {w_.FftSignalIndex, w_.FftOutputIndex, w_.FftDcComponent, w_.FftLogScale};
+            return {w_.Settings().FftSignalIndex, w_.Settings().FftOutputIndex, w_.Settings().FftDcComponent, w_.Settings().FftLogScale};
         }
-        void KeepSignalChoice(int32_t index) override { w_.FftSignalIndex = index; }
-        void KeepOutputChoice(int32_t index) override { w_.FftOutputIndex = index; }
-        void KeepDcComponent(bool on) override { w_.FftDcComponent = on; }
-        void KeepLogScale(bool on) override { w_.FftLogScale = on; }
+        void KeepSignalChoice(int32_t index) override { w_.Settings().FftSignalIndex = index; }
+        void KeepOutputChoice(int32_t index) override { w_.Settings().FftOutputIndex = index; }
+        void KeepDcComponent(bool on) override { w_.Settings().FftDcComponent = on; }
+        void KeepLogScale(bool on) override { w_.Settings().FftLogScale = on; }
         bool Resolution10Chosen() override { return w_.ModeHost().ResolutionButtonVisible() && w_.Document().Resolution10; }
         double LaserWavelength() override { return w_.Document().Calibration.LaserWavelength; }
         const ChoiceNames& Names() override { return w_.Document().Names; }

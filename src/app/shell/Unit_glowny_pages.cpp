@@ -100,9 +100,9 @@ private:
 class TMainForm::Parts::EnvironmentPanelCallsAdapter final : public EnvironmentPanelCalls {
 public:
     explicit EnvironmentPanelCallsAdapter(TMainForm& w) : w_(w) {}
-    uint8_t EntryTemperatureUnit() const override { return w_.TemperatureUnit; }
-    uint8_t EntryPressureUnit() const override { return w_.PressureUnit; }
-    SettingValues& Values() override { return w_; }
+    uint8_t EntryTemperatureUnit() const override { return w_.Settings().TemperatureUnit; }
+    uint8_t EntryPressureUnit() const override { return w_.Settings().PressureUnit; }
+    SettingValues& Values() override { return w_.Settings(); }
 
 private:
     TMainForm& w_;
@@ -118,7 +118,7 @@ public:
         w_.Commands().PopupMenuWykres->popup(globalPos);
     }
     PositioningRun& Run() override { return w_.PositioningControl(); }
-    SettingValues& Values() override { return w_; }
+    SettingValues& Values() override { return w_.Settings(); }
     instrument::ReadingSession& Session() override { return w_.Threads().Session(); }
     void StartOrStop() override { w_.Runs().Start1Click(); }
     void LeaveMeasurementPage() override { w_.StraightnessControl().LeaveMeasurementPage(); }
@@ -190,11 +190,11 @@ public:
     TPunkt& StraightnessPoints() override { return w_.Document().StraightnessPoints; }
     evaluation::StraightnessPlotOptions StraightnessPlotSettings() override {
         evaluation::StraightnessPlotOptions o;
-        o.statisticsMethod = w_.StatisticsMethod;
-        o.straightnessMethod = w_.StraightnessMethod;
+        o.statisticsMethod = w_.Settings().StatisticsMethod;
+        o.straightnessMethod = w_.Settings().StraightnessMethod;
         o.flatnessMode = w_.Document().MeasurementMode == kModeFlatness;
         o.flatnessLine = w_.StraightnessControl().FlatnessLine;
-        o.lengthUnit = w_.LengthUnit;
+        o.lengthUnit = w_.Settings().LengthUnit;
         return o;
     }
     void FillStraightnessSeries(const evaluation::StraightnessPlot& plot, bool bothPlanes) override {

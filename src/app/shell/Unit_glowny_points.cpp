@@ -29,7 +29,7 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
         if (r.cycle >= 0 && r.cycle < cycles.Count() && r.point >= 0 && r.point < cycles[r.cycle].Punkt.Count())
             pt = &cycles[r.cycle].Punkt[r.point];
         return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked(), true,
-                                 form->LengthUnit);
+                                 form->Settings().LengthUnit);
     });
     // The positioning page's chart, second-axis chart and deviation table.
     f.PositioningRequests().BindPointStore(make);
@@ -52,7 +52,7 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
         const TPunkt& pts = form->Document().AngularPoints;
         const TPunktItem* pt = r.point >= 0 && r.point < pts.Count() ? &pts[r.point] : nullptr;
         return DeviationCellText(pt, r.point, col, form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked(), false,
-                                 form->LengthUnit);
+                                 form->Settings().LengthUnit);
     });
     p.GridOdchylkaPK = b->gridPK.get();
 
@@ -61,21 +61,21 @@ std::shared_ptr<PointStoreBinding> MakePointStoreBinding(TMainForm& f) {
     b->store = std::make_unique<evaluation::PointStore>(d, p);
     b->store->readOptions = [form] {
         evaluation::PointStoreOptions o;
-        o.lengthUnit = form->LengthUnit;
+        o.lengthUnit = form->Settings().LengthUnit;
         o.calibrationXY = form->Document().Calibration.CalibrationXY;
         o.velocityRunning = form->Threads().Session().VelocityRunning.load();
-        o.straightnessMethod = form->StraightnessMethod;
-        o.statisticsMethod = form->StatisticsMethod;
-        o.velocityChartUnit = form->VelocityChartUnit;
-        o.cycleCount = form->CycleCount;
-        o.baseLength = form->BaseLength;
-        o.posAndStr = form->PosAndStr;
+        o.straightnessMethod = form->Settings().StraightnessMethod;
+        o.statisticsMethod = form->Settings().StatisticsMethod;
+        o.velocityChartUnit = form->Settings().VelocityChartUnit;
+        o.cycleCount = form->Settings().CycleCount;
+        o.baseLength = form->Settings().BaseLength;
+        o.posAndStr = form->Settings().PosAndStr;
         o.pointNumberAxis = form->Commands().Numerpunktu1 && form->Commands().Numerpunktu1->isChecked();
         o.pointNumberAxisPK = form->Commands().Numerpunktu2 && form->Commands().Numerpunktu2->isChecked();
         QAction* list = form->Commands().PunktyZListy;
-        o.pointsFromList = list ? list->isChecked() : form->PointsFromList;
+        o.pointsFromList = list ? list->isChecked() : form->Settings().PointsFromList;
         QAction* confirm = form->Commands().KorekcjaWartosciZadanej;
-        o.confirmTarget = confirm ? confirm->isChecked() : form->TargetValueCorrection;
+        o.confirmTarget = confirm ? confirm->isChecked() : form->Settings().TargetValueCorrection;
         return o;
     };
     b->store->confirmTargetValue = [form](double t) { return TFInputError::EditValue(t, form); };

@@ -106,7 +106,7 @@ public:
 
     std::unique_ptr<reports::Report> MakeProtocol(int standard) override {
         auto all = std::make_unique<ProtocolPrintout>();
-        all->units = std::make_unique<WindowConditionUnits>(f.PressureUnit, f.TemperatureUnit);
+        all->units = std::make_unique<WindowConditionUnits>(f.Settings().PressureUnit, f.Settings().TemperatureUnit);
         reports::ProtocolData d;
         d.header = f.Files().MeasurementHeader();
         d.measurementName = MeasurementName();
@@ -121,11 +121,11 @@ public:
         sheet.header = f.Files().MeasurementHeader();
         sheet.measurementName = d.measurementName;
         sheet.standardName = d.standardName;
-        sheet.reportNumber = f.ReportNumber;
+        sheet.reportNumber = f.Settings().ReportNumber;
         sheet.dateText = printDate();
         sheet.laboratoryName = reportText("LaboratoryName");
         sheet.laboratoryAddress = reportText("LaboratoryAddress");
-        sheet.lengthUnit = f.LengthUnit;
+        sheet.lengthUnit = f.Settings().LengthUnit;
         sheet.separator = foundations::systemDecimalSeparator();
         const reports::PositioningRunData run{&f.Document().PositioningCycles, &f.Document().ForwardStats, &f.Document().BackwardStats};
         all->parts.push_back(std::make_unique<reports::TqrLista>(sheet, run));
@@ -162,7 +162,7 @@ public:
         default: s.shownPage = reports::PrintedPage::Other; break;
         }
         s.buttonPage = f.PositioningView->ButtonPageShown();
-        s.straightnessMethod = f.StraightnessMethod;
+        s.straightnessMethod = f.Settings().StraightnessMethod;
         s.standard = f.PositioningView->ChosenStandard();
         s.machineTypeEmpty = f.Files().MeasurementHeader().MachineType.isEmpty();
         s.backlashCaption = f.PositioningView->BacklashText();

@@ -66,7 +66,7 @@ public:
             f_.ServicePanel().ShowCalibrationCounts(values);
             return;
         }
-        last_ = instrument::ComputeMeteoReadout(values, f_.Document().Calibration.CalibrationTable, f_.TemperatureUnit, f_.PressureUnit);
+        last_ = instrument::ComputeMeteoReadout(values, f_.Document().Calibration.CalibrationTable, f_.Settings().TemperatureUnit, f_.Settings().PressureUnit);
         f_.Environment().ShowStationReadings(last_);
         if (f_.ServicePageShown()) f_.Service().ShowMeteoValues(last_.serviceTexts);
         instrument::StoreMeteoReadout(last_, readings);
@@ -80,14 +80,14 @@ public:
         in.measuredHumidity = readings.Humidity;
         in.pressureValid = shown_ && last_.pressure.has_value();
         in.measuredPressure = readings.Pressure;
-        in.defaultPressure = f_.DefaultPressure;
+        in.defaultPressure = f_.Settings().DefaultPressure;
         in.airValid = shown_ && last_.airTemperature.has_value();
         in.measuredAirTemperature = readings.AirTemperature;
-        in.defaultAirTemperature = f_.DefaultAirTemperature;
+        in.defaultAirTemperature = f_.Settings().DefaultAirTemperature;
         in.materialValid = shown_ && last_.materialTemperature.has_value();
         in.measuredMaterialTemperature = readings.MaterialTemperature;
-        in.defaultMaterialTemperature = f_.DefaultMaterialTemperature;
-        in.referenceTemperature = f_.ReferenceTemperature;
+        in.defaultMaterialTemperature = f_.Settings().DefaultMaterialTemperature;
+        in.referenceTemperature = f_.Settings().ReferenceTemperature;
         instrument::ComputeEdlenFactor(in, readings);
     }
     // The thread object stays with the threads' owner, and RestartMeteo starts it again: its end
@@ -122,7 +122,7 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
 
     // The averaging choices the thread reads, from the window's controls.
     void TakeMeteoSettings() {
-        meteoSettings.averagingOn = f.MeteoAveragingIndex == 0;
+        meteoSettings.averagingOn = f.Settings().MeteoAveragingIndex == 0;
         meteoSettings.changeThreshold = f.Service().MeteoChangeThreshold();
     }
     // The environment station runs again (turned on first when it had been stopped).
@@ -141,12 +141,12 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
         c.wavelength = f.Document().Calibration.LaserWavelength;
         c.airCorrection = meteoSink.readings.AirCorrection;
         c.materialTemperature = meteoSink.readings.MaterialTemperature;
-        c.referenceTemperature = f.ReferenceTemperature;
-        c.expansionCoefficient = f.ExpansionCoefficient;
+        c.referenceTemperature = f.Settings().ReferenceTemperature;
+        c.expansionCoefficient = f.Settings().ExpansionCoefficient;
         c.filterOn = f.Environment().FilterOn();
         c.filterThreshold = f.Document().FilterThreshold;
         c.resolution10 = f.ModeHost().ResolutionButtonVisible() && f.Document().Resolution10;
-        c.straightnessMethod = f.StraightnessMethod;
+        c.straightnessMethod = f.Settings().StraightnessMethod;
         c.signPlus = f.Readout().SignPlus();
         return c;
     }
@@ -155,13 +155,13 @@ struct TMainForm::ReadingParts::Outputs : instrument::ReadingSink, instrument::R
         in.servicePanelShown = f.ServicePageShown();
         in.measureLevelLost = f.Link().HeadPort().MeasureLevelLost();
         in.measurementRunning = f.Threads().Session().MeasurementRunning.load();
-        in.positioningMethod = f.PositioningMethod;
-        in.lengthUnit = f.LengthUnit;
+        in.positioningMethod = f.Settings().PositioningMethod;
+        in.lengthUnit = f.Settings().LengthUnit;
         in.displayLengthUnit = f.Document().DisplayLengthUnit;
         in.displayVelocityUnit = f.Document().DisplayVelocityUnit;
-        in.velocityChartUnit = f.VelocityChartUnit;
-        in.startPoint = f.StartPoint;
-        in.startPointDisp = f.StartPointDisp;
+        in.velocityChartUnit = f.Settings().VelocityChartUnit;
+        in.startPoint = f.Settings().StartPoint;
+        in.startPointDisp = f.Settings().StartPointDisp;
         in.detectorX = f.Threads().Session().DetectorX.load();
         in.detectorY = f.Threads().Session().DetectorY.load();
         in.calibrationXY = f.Document().Calibration.CalibrationXY;

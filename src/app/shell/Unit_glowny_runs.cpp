@@ -77,7 +77,7 @@ public:
     int PositioningCycleCount() override { return f_.Document().PositioningCycles.Count(); }
     void SaveBackupCopy() override { f_.Runs().SaveBackupCopy(); }
     void ShowReturnToStart(double startMm) override {
-        f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, f_.LengthUnit));
+        f_.PositioningView->ShowUpperPrompt(ReturnToStartPrompt(startMm, f_.Settings().LengthUnit));
     }
     void HideReturnToStart() override { f_.PositioningView->HideUpperPrompt(); }
     void StartPositioningCycle() override { f_.Runs().StartPositioningCycle(); }
@@ -103,9 +103,9 @@ TMainForm::RunParts::RunParts(TMainForm& f)
       host(f, f.AsModeHostCalls()),
       sink(std::make_unique<Sink>(f, f.Points())),
       engine(*sink, f.Document().TargetPoints, f.Document().AngularTargetPoints, f.Document().AngularPoints, f.Threads().Session().HeadAcceptRequest),
-      positioning(f.Document().PositioningCycles, f.Document().CyclesY, f.Document().TargetPoints, engine, f, f.Saved(),
+      positioning(f.Document().PositioningCycles, f.Document().CyclesY, f.Document().TargetPoints, engine, f.Settings(), f.Saved(),
                   f.Points().DeviationJumpSeen, f.Threads().Session(), f.PositioningView->RunView()),
-      straightness(positioning, f.Document().StraightnessPoints, f.Document().FlatnessLines, engine, f, f.Document().MeasurementMode,
+      straightness(positioning, f.Document().StraightnessPoints, f.Document().FlatnessLines, engine, f.Settings(), f.Document().MeasurementMode,
                    f.Points().StraightnessSampleCount, f.Saved(), f.Threads().Session(),
                    f.PositioningView->StraightnessView()) {}
 
@@ -130,24 +130,24 @@ void SyncRunButtons(TMainForm& f) {
 
 void TMainForm::RunParts::ApplyAcceptanceSettings() {
     instrument::AcceptanceSettings& a = f_.Acceptance().settings;
-    a.errorWindow = f_.ErrorWindow;
-    a.vibration = f_.Vibration;
-    a.pointNumber = static_cast<uint32_t>(std::max<int32_t>(1, f_.PointNumber));
-    a.pointDistance = f_.PointDistance;
-    a.cycleCount = f_.CycleCount;
-    a.errorWindowPK = f_.ErrorWindowPK;
-    a.vibrationPK = f_.VibrationPK;
-    a.pointNumberPK = static_cast<uint32_t>(std::max<int32_t>(1, f_.PointNumberPK));
-    a.uniDirectional = f_.UniDirectional;
-    a.straightnessPointCount = f_.StraightnessPointCount;
-    a.pointsFromList = f_.PointsFromList;
+    a.errorWindow = f_.Settings().ErrorWindow;
+    a.vibration = f_.Settings().Vibration;
+    a.pointNumber = static_cast<uint32_t>(std::max<int32_t>(1, f_.Settings().PointNumber));
+    a.pointDistance = f_.Settings().PointDistance;
+    a.cycleCount = f_.Settings().CycleCount;
+    a.errorWindowPK = f_.Settings().ErrorWindowPK;
+    a.vibrationPK = f_.Settings().VibrationPK;
+    a.pointNumberPK = static_cast<uint32_t>(std::max<int32_t>(1, f_.Settings().PointNumberPK));
+    a.uniDirectional = f_.Settings().UniDirectional;
+    a.straightnessPointCount = f_.Settings().StraightnessPointCount;
+    a.pointsFromList = f_.Settings().PointsFromList;
     a.manualAccept = f_.commands_.ReczneZaliczeniePunktu->isChecked();
     a.manualAcceptPK = f_.commands_.ReczneZaliczeniePunktuPK->isChecked();
     a.stopAfterEachCycle = f_.commands_.StopPoKazdymCyklu1->isChecked();
     a.autoEndLine = f_.commands_.Automatyczny1->isChecked();
     a.moveThreshold = f_.Service().MoveThreshold();
-    a.rotationDirection = f_.RotationDirection;
-    a.startPoint = f_.StartPoint;
+    a.rotationDirection = f_.Settings().RotationDirection;
+    a.startPoint = f_.Settings().StartPoint;
 }
 
 void TMainForm::ConnectRunPages() {
@@ -207,6 +207,6 @@ void TMainForm::RunParts::StoreFlatnessLine() { f_.StraightnessControl().StoreFl
 void TMainForm::SetChartAxesAutomatic() { PositioningView->SetChartAxesAutomatic(); }
 
 QString TMainForm::ChooseInsertFile() {
-    return QFileDialog::getOpenFileName(this, QString(), PositioningDir,
+    return QFileDialog::getOpenFileName(this, QString(), Settings().PositioningDir,
                                         DialogFilter(Document().ModeFilters[kModePositioning], MeasurementFileExtension(kModePositioning)));
 }

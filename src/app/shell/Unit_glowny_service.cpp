@@ -64,22 +64,22 @@ public:
     void SetPortSpeed(uint8_t speedIndex) override { f_.Link().Port().SetComPortSpeed(TComPortBaudRate(speedIndex)); }
     void SetDtr(bool on) override { f_.Link().Port().ToggleDTR(on); }
     void SetMeteoAveraging(int index) override {
-        f_.MeteoAveragingIndex = index;
+        f_.Settings().MeteoAveragingIndex = index;
         f_.ApplyMeteoChoices();
     }
     void ApplyMeteoChoices() override { f_.ApplyMeteoChoices(); }
-    void SetBigErrorWarning(bool on) override { f_.BigErrorWarning = on; }
-    void SetSystemXY(bool on) override { f_.SystemXY = on; }
+    void SetBigErrorWarning(bool on) override { f_.Settings().BigErrorWarning = on; }
+    void SetSystemXY(bool on) override { f_.Settings().SystemXY = on; }
     void SetMoveThreshold(int threshold) override {
         // The run parts exist only once a run or its page has been prepared.
         if (f_.parts_->runs) f_.Acceptance().settings.moveThreshold = threshold;
     }
     void SetSignalGaugeMax(uint8_t level) override {
-        f_.SignalGaugeMax = level;
+        f_.Settings().SignalGaugeMax = level;
         f_.SetGaugeLimits();
     }
     void SetSignalGaugeMin(uint8_t level) override {
-        f_.SignalGaugeMin = level;
+        f_.Settings().SignalGaugeMin = level;
         f_.SetGaugeLimits();
     }
     void SaveSettings() override {

@@ -33,10 +33,10 @@
 #include "platform/Registry.h"
 
 SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
-    SettingsCorrections corrections = ReadSettings(platform::appRegistry(), f_);
-    f_.Link().ChooseInterface(uint8_t(f_.TransmissionIndex));  // the stored interface choice
+    SettingsCorrections corrections = ReadSettings(platform::appRegistry(), f_.Settings());
+    f_.Link().ChooseInterface(uint8_t(f_.Settings().TransmissionIndex));  // the stored interface choice
     SettingsToControls();
-    if (f_.PointsFromList) LoadDefaultPointLists(DefaultLists::Both);
+    if (f_.Settings().PointsFromList) LoadDefaultPointLists(DefaultLists::Both);
     // The interferometer always starts at 100 nm resolution, and the reading's filter with it.
     f_.Document().Resolution10 = false;
     f_.PositioningView->ShowResolution(false);
@@ -53,7 +53,7 @@ void TMainForm::StoredSettingsParts::ShowStartupDamage() {
     const QString lines[] = {
         SettingsFileStateMessage(reg.fileState(), reg.filePath(), reg.damagedCopy()),
         DamagedLanguageFile().isEmpty() ? QString() : DamagedLanguageFileMessage(DamagedLanguageFile()),
-        UnwritableFoldersMessage(UnwritableDataFolders(f_)),
+        UnwritableFoldersMessage(UnwritableDataFolders(f_.Settings())),
     };
     for (const QString& line : lines)
         if (!line.isEmpty()) f_.startupMessages_.Show(line, TMsgDlgType::mtWarning);
@@ -63,60 +63,60 @@ QString TMainForm::StoredSettingsParts::SaveStoredSettings() {
     // May turn "Punkty z listy" off, which the settings then keep.
     if (f_.commands_.PunktyZListy->isChecked()) SaveDefaultPointLists(DefaultLists::Both);
     ControlsToSettings();
-    WriteSettings(platform::appRegistry(), f_);
+    WriteSettings(platform::appRegistry(), f_.Settings());
     return platform::appRegistry().sync();
 }
 
 void TMainForm::StoredSettingsParts::SettingsToControls() {
     // The link choice and port first: showing them chooses the link.
-    f_.Service().ShowSettings(f_);
-    f_.PositioningView->SetWaitingTime(f_.AutoAcceptTime);
-    f_.commands_.Automatyczny1->setChecked(f_.Automatic);
-    f_.commands_.ReczneZaliczeniePunktu->setChecked(f_.HandControl);
-    f_.commands_.ReczneZaliczeniePunktuPK->setChecked(f_.HandControlPK);
-    f_.commands_.StopPoKazdymCyklu1->setChecked(f_.StopAfterCycle);
-    f_.commands_.KorekcjaWartosciZadanej->setChecked(f_.TargetValueCorrection);
-    f_.commands_.PunktyZListy->setChecked(f_.PointsFromList);
-    f_.commands_.Puntyautomatycznie1->setChecked(!f_.PointsFromList);
-    f_.commands_.WszyskieCykle1->setChecked(f_.AllCycles);
-    f_.commands_.MenuItemWartosczadana->setChecked(f_.ShowTargetValue);
-    f_.commands_.MenuItemKatCalkowity->setChecked(f_.ShowTotalAngle);
-    f_.commands_.MenuItemTabelkaOdchylek->setChecked(f_.ShowErrorTable);
-    f_.commands_.MenuItemTabelkaOdchylekPK->setChecked(f_.ShowErrorTablePK);
-    f_.Angular().ShowDeviationTable(f_.ShowErrorTablePK);
-    f_.commands_.Dystans1->setChecked(f_.PointsOrDistance);
-    f_.commands_.Numerpunktu1->setChecked(!f_.PointsOrDistance);
-    f_.commands_.Kat1->setChecked(f_.PointsOrAngle);
-    f_.commands_.Numerpunktu2->setChecked(!f_.PointsOrAngle);
-    f_.PositioningView->ShowResultsChoice(f_.NormIndex, f_.MachineName);
-    f_.PositioningView->ShowPlottedCharacteristics(f_.Plotted);
+    f_.Service().ShowSettings(f_.Settings());
+    f_.PositioningView->SetWaitingTime(f_.Settings().AutoAcceptTime);
+    f_.commands_.Automatyczny1->setChecked(f_.Settings().Automatic);
+    f_.commands_.ReczneZaliczeniePunktu->setChecked(f_.Settings().HandControl);
+    f_.commands_.ReczneZaliczeniePunktuPK->setChecked(f_.Settings().HandControlPK);
+    f_.commands_.StopPoKazdymCyklu1->setChecked(f_.Settings().StopAfterCycle);
+    f_.commands_.KorekcjaWartosciZadanej->setChecked(f_.Settings().TargetValueCorrection);
+    f_.commands_.PunktyZListy->setChecked(f_.Settings().PointsFromList);
+    f_.commands_.Puntyautomatycznie1->setChecked(!f_.Settings().PointsFromList);
+    f_.commands_.WszyskieCykle1->setChecked(f_.Settings().AllCycles);
+    f_.commands_.MenuItemWartosczadana->setChecked(f_.Settings().ShowTargetValue);
+    f_.commands_.MenuItemKatCalkowity->setChecked(f_.Settings().ShowTotalAngle);
+    f_.commands_.MenuItemTabelkaOdchylek->setChecked(f_.Settings().ShowErrorTable);
+    f_.commands_.MenuItemTabelkaOdchylekPK->setChecked(f_.Settings().ShowErrorTablePK);
+    f_.Angular().ShowDeviationTable(f_.Settings().ShowErrorTablePK);
+    f_.commands_.Dystans1->setChecked(f_.Settings().PointsOrDistance);
+    f_.commands_.Numerpunktu1->setChecked(!f_.Settings().PointsOrDistance);
+    f_.commands_.Kat1->setChecked(f_.Settings().PointsOrAngle);
+    f_.commands_.Numerpunktu2->setChecked(!f_.Settings().PointsOrAngle);
+    f_.PositioningView->ShowResultsChoice(f_.Settings().NormIndex, f_.Settings().MachineName);
+    f_.PositioningView->ShowPlottedCharacteristics(f_.Settings().Plotted);
     // The sensor ticks (not while they are off for want of calibration) and the hand-entered
     // environment values in the units they are shown in; showing them stores nothing back.
-    f_.Environment().ShowStoredValues(f_);
+    f_.Environment().ShowStoredValues(f_.Settings());
 }
 
 void TMainForm::StoredSettingsParts::ControlsToSettings() {
-    f_.Service().TakeSettings(f_);
-    f_.AutoAcceptTime = f_.PositioningView->WaitingTime();
-    f_.Automatic = f_.commands_.Automatyczny1->isChecked();
-    f_.HandControl = f_.commands_.ReczneZaliczeniePunktu->isChecked();
-    f_.HandControlPK = f_.commands_.ReczneZaliczeniePunktuPK->isChecked();
-    f_.StopAfterCycle = f_.commands_.StopPoKazdymCyklu1->isChecked();
-    f_.TargetValueCorrection = f_.commands_.KorekcjaWartosciZadanej->isChecked();
-    f_.PointsFromList = f_.commands_.PunktyZListy->isChecked();
-    f_.AllCycles = f_.commands_.WszyskieCykle1->isChecked();
-    f_.ShowTargetValue = f_.commands_.MenuItemWartosczadana->isChecked();
-    f_.ShowTotalAngle = f_.commands_.MenuItemKatCalkowity->isChecked();
-    f_.ShowErrorTable = f_.commands_.MenuItemTabelkaOdchylek->isChecked();
-    f_.ShowErrorTablePK = f_.commands_.MenuItemTabelkaOdchylekPK->isChecked();
-    f_.PointsOrDistance = f_.commands_.Dystans1->isChecked();
-    f_.PointsOrAngle = f_.commands_.Kat1->isChecked();
-    f_.NormIndex = f_.PositioningView->ChosenStandard();
-    f_.MachineName = f_.PositioningView->ChosenMachine();
-    f_.Plotted = f_.PositioningView->PlottedCharacteristicsShown();
+    f_.Service().TakeSettings(f_.Settings());
+    f_.Settings().AutoAcceptTime = f_.PositioningView->WaitingTime();
+    f_.Settings().Automatic = f_.commands_.Automatyczny1->isChecked();
+    f_.Settings().HandControl = f_.commands_.ReczneZaliczeniePunktu->isChecked();
+    f_.Settings().HandControlPK = f_.commands_.ReczneZaliczeniePunktuPK->isChecked();
+    f_.Settings().StopAfterCycle = f_.commands_.StopPoKazdymCyklu1->isChecked();
+    f_.Settings().TargetValueCorrection = f_.commands_.KorekcjaWartosciZadanej->isChecked();
+    f_.Settings().PointsFromList = f_.commands_.PunktyZListy->isChecked();
+    f_.Settings().AllCycles = f_.commands_.WszyskieCykle1->isChecked();
+    f_.Settings().ShowTargetValue = f_.commands_.MenuItemWartosczadana->isChecked();
+    f_.Settings().ShowTotalAngle = f_.commands_.MenuItemKatCalkowity->isChecked();
+    f_.Settings().ShowErrorTable = f_.commands_.MenuItemTabelkaOdchylek->isChecked();
+    f_.Settings().ShowErrorTablePK = f_.commands_.MenuItemTabelkaOdchylekPK->isChecked();
+    f_.Settings().PointsOrDistance = f_.commands_.Dystans1->isChecked();
+    f_.Settings().PointsOrAngle = f_.commands_.Kat1->isChecked();
+    f_.Settings().NormIndex = f_.PositioningView->ChosenStandard();
+    f_.Settings().MachineName = f_.PositioningView->ChosenMachine();
+    f_.Settings().Plotted = f_.PositioningView->PlottedCharacteristicsShown();
     // Boxes switched off only because the calibration file was missing keep the stored choice,
     // so that the sensors are used again once the file is back.
-    f_.Environment().StoreValues(f_);
+    f_.Environment().StoreValues(f_.Settings());
 }
 
 void TMainForm::StoredSettingsParts::LoadDefaultPointLists(DefaultLists which) {

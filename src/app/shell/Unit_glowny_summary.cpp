@@ -72,16 +72,16 @@ summary::SummaryInput TMainForm::SummaryParts::ParameterSummaryInput() const {
     command(&MainMenuCommands::PunktyZListy, in.pointsFromList, in.pointsFromListCaption);
     command(&MainMenuCommands::StopPoKazdymCyklu1, in.stopAfterCycle, in.stopAfterCycleCaption);
     if (f_.Document().TargetPoints.Count() > 0) in.lastTarget = (f_.Document().TargetPoints)[f_.Document().TargetPoints.Count() - 1].Dystans;
-    in.positioningMethod = f_.PositioningMethod;
-    in.cycleCount = f_.CycleCount;
-    in.uniDirectional = f_.UniDirectional;
-    in.straightnessMethod = f_.StraightnessMethod;
-    in.baseLength = f_.BaseLength;
-    in.straightnessPointCount = f_.StraightnessPointCount;
-    in.statisticsMethod = f_.StatisticsMethod;
+    in.positioningMethod = f_.Settings().PositioningMethod;
+    in.cycleCount = f_.Settings().CycleCount;
+    in.uniDirectional = f_.Settings().UniDirectional;
+    in.straightnessMethod = f_.Settings().StraightnessMethod;
+    in.baseLength = f_.Settings().BaseLength;
+    in.straightnessPointCount = f_.Settings().StraightnessPointCount;
+    in.statisticsMethod = f_.Settings().StatisticsMethod;
     in.statisticsMethodNames = f_.Document().Names.StatisticsMethodNames;
     in.decimalSeparator = foundations::systemDecimalSeparator();
-    in.lengthUnit = f_.LengthUnit;
+    in.lengthUnit = f_.Settings().LengthUnit;
     return in;
 }
 
@@ -91,11 +91,11 @@ void TMainForm::SummaryParts::WszyskieCykle1Click() {
     QAction* a = f_.Commands().WszyskieCykle1;
     if (!a) return;
     a->setChecked(!a->isChecked());
-    f_.AllCycles = a->isChecked();
-    showEarlierCycles(f_, f_.AllCycles);
+    f_.Settings().AllCycles = a->isChecked();
+    showEarlierCycles(f_, f_.Settings().AllCycles);
 }
 
-void TMainForm::SummaryParts::ProstopadloscClick() { ShowPerpendicularityForm(f_.StraightnessDir, f_.Document().ModeFilters[kModeStraightness], &f_); }
+void TMainForm::SummaryParts::ProstopadloscClick() { ShowPerpendicularityForm(f_.Settings().StraightnessDir, f_.Document().ModeFilters[kModeStraightness], &f_); }
 
 void TMainForm::SummaryParts::FillPositioningResults() { f_.PositioningView->FillResults(); }
 

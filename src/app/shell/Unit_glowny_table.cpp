@@ -19,7 +19,7 @@ void TMainForm::TabelaPomiarowClick() {
     const int cycle = PositioningControl().CurrentCycle();  // 32-bit: every cycle can be listed
     static const TPunkt none;
     const TPunkt& points = cycle >= 1 && cycle <= Document().PositioningCycles.Count() ? (Document().PositioningCycles)[cycle - 1].Punkt : none;
-    TableView->Fill(points, MeasurementTableHeadings(Document().PointColumnCaption, Document().DistanceColumnCaption, LengthUnit), LengthUnit);
+    TableView->Fill(points, MeasurementTableHeadings(Document().PointColumnCaption, Document().DistanceColumnCaption, Settings().LengthUnit), Settings().LengthUnit);
     ShowPage(MainPage::TabelaPomiarow);
 }
 

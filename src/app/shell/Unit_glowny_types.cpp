@@ -208,7 +208,7 @@ void TMainForm::TypePageParts::ShowPositioningOnEnd() {
 }
 
 void TMainForm::TypePageParts::BitBtnpozycjonowanieClick() {
-    f_.Document().DisplayLengthUnit = f_.LengthUnit == 1 ? 4 : 0;
+    f_.Document().DisplayLengthUnit = f_.Settings().LengthUnit == 1 ? 4 : 0;
     f_.Document().MeasurementMode = kModePositioning;
     f_.TypeCalls().HidePositioningPanels();
     // Emptied first: the reset clears the title too.
@@ -310,7 +310,7 @@ void TMainForm::TypePageParts::PunktyZListyClick() {
         ShowMessage(Msg("stTrwaPomiar"));
     } else if (f_.TypeCalls().EditTargetPoints()) {
         if (QAction* a = f_.Commands().PunktyZListy) a->setChecked(true);
-        f_.PointsFromList = true;
+        f_.Settings().PointsFromList = true;
         enableIf(f_.Commands().PunktyPozycjonowania1, true);
     }
     f_.TypeCalls().RefreshParameterSummary();
@@ -319,7 +319,7 @@ void TMainForm::TypePageParts::PunktyZListyClick() {
 void TMainForm::TypePageParts::StopPoKazdymCyklu1Click() {
     if (QAction* a = f_.Commands().StopPoKazdymCyklu1) {
         a->setChecked(!a->isChecked());
-        f_.StopAfterCycle = a->isChecked();
+        f_.Settings().StopAfterCycle = a->isChecked();
     }
     f_.TypeCalls().RefreshParameterSummary();
 }
@@ -376,11 +376,11 @@ bool TMainForm::TypePageParts::ShowSetupPicture() {
 }
 
 void TMainForm::TypePageParts::ShowPositioningBackground() {
-    const QString path = PositioningBackgroundFile(f_.Document().ProgramDir, f_.PositioningMethod);
+    const QString path = PositioningBackgroundFile(f_.Document().ProgramDir, f_.Settings().PositioningMethod);
     f_.PositioningView->ShowChartBackground(path);
     if (path.isEmpty())
-        SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(f_.PositioningMethod),
-                          MissingBackgroundPlaceText(f_.Document().ProgramDir, f_.PositioningMethod), MainPage::Pozycjonowanie);
+        SayMissingPicture(BackgroundPictureWarned, MissingBackgroundText(f_.Settings().PositioningMethod),
+                          MissingBackgroundPlaceText(f_.Document().ProgramDir, f_.Settings().PositioningMethod), MainPage::Pozycjonowanie);
     else
         ClearPictureStatus();
 }
