@@ -65,28 +65,10 @@ public:
 private:
     Window() {
         bench::PrepareOffscreenWindow("save_bench", folder().path());
-        qputenv("VKM30_COM1", folder().filePath("no-such-port").toLocal8Bit());
         setMessageDlgHook([](const MessageDlgRequest&) { return int(mrNo); });
         TWyborOsi::setExecuteHook([](TWyborOsi&) { return int(QDialog::Rejected); });
         setFileDialogHook([this](const FileDialogSettings&, bool) { return std::optional<QString>(saveAs); });
-        program_ = app::StartProgram();
-        if (!program_.mainForm) std::abort();
-        TMainForm& f = *program_.mainForm;
-        instrument::LoaderTimings t;
-        t.serialSettleMs = 10;
-        t.programTestWaitMs = 300;
-        t.probePolls = 20;
-        f.Loader().Timings = t;
-        f.resize(1024, 768);
-        f.show();
-        // The interface start-up gives up on the missing port and ends on the main menu.
-        QElapsedTimer wait;
-        wait.start();
-        while (!(f.Threads().Loader() && !f.Threads().Loader()->Running() && f.ShownPage() == MainPage(1))) {
-            if (wait.elapsed() > 20000) std::abort();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
-        }
+        program_ = bench::StartWindowWithoutHead(folder().path());
     }
     app::StartedProgram program_;
 };
