@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QResource>
+#include <QXmlStreamReader>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -359,6 +362,31 @@ TEST_F(TypePagesTest, TheBuildPutsEveryPictureBesideTheProgram) {
         EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// The set-up pictures are drawings without words, so they suit every language: the only texts
+// they hold are the axis letters and the head's name plate (the page's own captions say the rest).
+TEST(SetupPictures, HoldNoWords) {
+    const QString bundle = QCoreApplication::applicationDirPath() + "/foto.rcc";
+    ASSERT_TRUE(QResource::registerResource(bundle)) << bundle.toStdString();
+    const QStringList pictures = QDir(":/foto").entryList(QDir::Files);
+    EXPECT_EQ(pictures.size(), 8) << pictures.join(' ').toStdString();
+    const QStringList allowed = {"X", "Y", "Z", "VKM 30"};
+    for (const QString& name : pictures) {
+        QFile file(":/foto/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            const QString element = xml.name().toString();
+            if (element != u"text" && element != u"title" && element != u"desc") continue;
+            const QString words = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            EXPECT_TRUE(allowed.contains(words)) << name.toStdString() << ": <" << element.toStdString() << "> "
+                                                 << words.toStdString();
+        }
+        EXPECT_FALSE(xml.hasError()) << name.toStdString() << ": " << xml.errorString().toStdString();
+    }
+    QResource::unregisterResource(bundle);
 }
 
 // The positioning chart's background of the cycle pattern: a missing picture is said in a box on
