@@ -405,6 +405,37 @@ TEST_F(OptionsWindowTest, InchUnitOnTheReadoutAndTheStartPoints) {
     EXPECT_EQ(Control<QLabel>(f, "Label2")->text(), "mm");
 }
 
+// After OK the positioning chart's bottom axis names what it shows: the point numbers while the
+// chart's x axis choice is "Numer punktu", else the positions in the length unit just chosen.
+TEST_F(OptionsWindowTest, PositioningAxisTitleAfterOkNamesWhatTheAxisShows) {
+    start();
+    TMainForm* f = form();
+    Control<QPushButton>(f, "BitBtnpozycjonowanie")->click();
+    ASSERT_EQ(f->Document().MeasurementMode, kModePositioning);
+    const auto* chart = Control<platform::TChart>(f, "wykres");
+    const QString number = Msg("stNrPunktu"), distance = Msg("stOdleglosc");
+    const struct {
+        bool byNumber;
+        int unit;
+        QString title;
+    } cases[] = {
+        {true, 1, number},
+        {true, 0, number},
+        {false, 1, distance + QStringLiteral(" [ in ]")},
+        {false, 0, distance + QStringLiteral(" [ mm ]")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "by number " << c.byNumber << ", unit " << c.unit);
+        (c.byNumber ? f->Commands().Numerpunktu1 : f->Commands().Dystans1)->trigger();
+        configure(false, [&](TFOpcje& d) {
+            d.rgUnit->SetItemIndex(c.unit);
+            d.ButtonOk->click();
+        });
+        EXPECT_EQ(f->Settings().LengthUnit, c.unit);
+        EXPECT_EQ(ChartAxisTitle(chart, ChartAxis::Bottom), c.title);
+    }
+}
+
 // Changed on the positioning page: its summary shows the change at once, and the next run is
 // made with it.
 TEST_F(OptionsWindowTest, CycleCountAndPatternUsedByTheNextPositioningRun) {

@@ -63,20 +63,27 @@ TEST(UnitConversionsTest, LengthUnitSetsStartPointsLabelsAxisAndReadoutUnits) {
     const std::array<double, 3> mm{254.0, 90.0, -25.4};
     struct {
         int lengthUnit, mode;
+        bool byNumber;
         uint8_t dlu, dvu;
         std::array<double, 3> shown;
         const char* label;
         const char* axis;
         uint8_t newDlu, newDvu;
     } cases[] = {
-        {0, 0, 1, 2, {254.0, 90.0, -25.4}, "[mm]", "Odległość [ mm ]", 1, 2},
-        {0, 3, 4, 5, {254.0, 90.0, -25.4}, "[mm]", "Odległość [ cm ]", 0, 0},  // inch units go back
-        {1, 0, 1, 2, {10.0, 90.0 / 25.4, -1.0}, "[in]", "Odległość [ in ]", 4, 5},  // µm turns into inch
-        {1, 6, 5, 4, {10.0, 90.0 / 25.4, -1.0}, "[in]", "Odległość [ in ]", 5, 4},
+        {0, 0, false, 1, 2, {254.0, 90.0, -25.4}, "[mm]", "Odległość [ mm ]", 1, 2},
+        {0, 3, false, 4, 5, {254.0, 90.0, -25.4}, "[mm]", "Odległość [ cm ]", 0, 0},  // inch units go back
+        {1, 0, false, 1, 2, {10.0, 90.0 / 25.4, -1.0}, "[in]", "Odległość [ in ]", 4, 5},  // µm turns into inch
+        {1, 6, false, 5, 4, {10.0, 90.0 / 25.4, -1.0}, "[in]", "Odległość [ in ]", 5, 4},
+        // The positioning chart by point number keeps its title whatever the unit; the
+        // straightness chart has no such choice.
+        {1, 0, true, 0, 0, {10.0, 90.0 / 25.4, -1.0}, "[in]", "Numer punktu", 4, 5},
+        {0, 0, true, 0, 0, {254.0, 90.0, -25.4}, "[mm]", "Numer punktu", 0, 0},
+        {1, 2, true, 0, 0, {10.0, 90.0 / 25.4, -1.0}, "[in]", "Odległość [ in ]", 4, 5},
+        {0, 2, true, 0, 0, {254.0, 90.0, -25.4}, "[mm]", "Odległość [ cm ]", 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lengthUnit << " mode " << c.mode);
-        const auto v = LengthUnitRules(c.lengthUnit, c.mode, mm, c.dlu, c.dvu);
+        SCOPED_TRACE(testing::Message() << c.lengthUnit << " mode " << c.mode << " by number " << c.byNumber);
+        const auto v = LengthUnitRules(c.lengthUnit, c.mode, c.byNumber, mm, c.dlu, c.dvu);
         ASSERT_TRUE(v);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(v->startPoints[i], c.shown[i], 1e-12);
         EXPECT_EQ(v->unitLabel, c.label);
@@ -84,7 +91,7 @@ TEST(UnitConversionsTest, LengthUnitSetsStartPointsLabelsAxisAndReadoutUnits) {
         EXPECT_EQ(v->displayLengthUnit, c.newDlu);
         EXPECT_EQ(v->displayVelocityUnit, c.newDvu);
     }
-    EXPECT_FALSE(LengthUnitRules(2, 0, mm, 0, 0));
+    EXPECT_FALSE(LengthUnitRules(2, 0, false, mm, 0, 0));
 }
 
 TEST(UnitConversionsTest, ReadoutDecimalsByUnit) {

@@ -22,9 +22,11 @@
 #include <QVBoxLayout>
 
 #include "app/rules/ColumnFit.h"
+#include "app/rules/UnitConversions.h"
 #include "app/pages/PageControls.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/RunCommands.h"
+#include "foundations/MeasurementModes.h"
 #include "foundations/ProgramMessages.h"
 #include "foundations/SharedGlobals.h"
 #include "instrument/OdczytSygnaluPomiarowego.h"
@@ -445,9 +447,7 @@ void PositioningPage::ShowUpperPrompt(const QString& text) {
 void PositioningPage::ChooseXAxis(bool byDistance) {
     calls_.TickXAxisChoice(byDistance);
     if (calls_.Session().MeasurementRunning) return;
-    wykres->BottomAxis().SetTitle(
-        byDistance ? Msg("stOdleglosc") + (calls_.Values().LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]"))
-                   : Msg("stNrPunktu"));
+    wykres->BottomAxis().SetTitle(PositionAxisTitle(kModePositioning, !byDistance, calls_.Values().LengthUnit));
     wykres->BottomAxis().SetWholeNumberTicks(!byDistance);
     if (NotebookButton->currentIndex() == kResultsButtonPage) {
         // Only the x values change: the statistics and the inspector's choice of lines stay.

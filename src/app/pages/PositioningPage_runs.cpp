@@ -18,10 +18,12 @@
 #include "app/pages/PointStoreWidgets.h"
 #include "app/pages/PositioningPage.h"
 #include "app/rules/ParameterSummary.h"
+#include "app/rules/UnitConversions.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/StraightnessRun.h"
 #include "app/dialogs/ZrWsDlg.h"
 #include "evaluation/PointStore.h"
+#include "foundations/MeasurementModes.h"
 #include "foundations/widgets/Display.h"
 #include "foundations/FR_Utils.h"
 #include "foundations/widgets/MessageDlg.h"
@@ -262,8 +264,7 @@ void PositioningPage::ShowPositioningEntry(bool byPointNumber) {
         showIf(w, false);
     if (ButtonPozStart) ButtonPozStart->setText(QStringLiteral("&Start"));
     setAxisTitles(wykres, Msg("stBlad") + QStringLiteral(" [ µm ]"),
-                  byPointNumber ? Msg("stNrPunktu")
-                                : Msg("stOdleglosc") + (calls_.Values().LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ mm ]")));
+                  PositionAxisTitle(kModePositioning, byPointNumber, calls_.Values().LengthUnit));
     wykres->BottomAxis().SetWholeNumberTicks(byPointNumber);
     SetChartLegendVisible(wykres, false);
     setTitle(wykres, Msg("stWykresPoz") + QStringLiteral(" - ") +
@@ -279,8 +280,7 @@ void PositioningPage::ShowStraightnessEntry(int method) {
     WykresOsY->ClearAllSeries();
     WykresOsY->SetTitleText(QString());
     const QString deviation = Msg("stBladProsto") + QStringLiteral(" [ µm ]");
-    const QString distance =
-        Msg("stOdleglosc") + (calls_.Values().LengthUnit == 1 ? QStringLiteral(" [ in ]") : QStringLiteral(" [ cm ]"));
+    const QString distance = PositionAxisTitle(kModeStraightness, false, calls_.Values().LengthUnit);
     for (platform::TChart* chart : {wykres, WykresOsY}) setAxisTitles(chart, deviation, distance);
     SetChartLegendVisible(wykres, false);
     NotebookButton->setCurrentIndex(0);

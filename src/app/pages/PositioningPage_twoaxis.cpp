@@ -13,9 +13,11 @@
 #include "app/pages/PageControls.h"
 #include "app/pages/PositioningPage.h"
 #include "app/runs/PositioningRun.h"
+#include "app/rules/UnitConversions.h"
 #include "app/runs/TwoAxisReview.h"
 #include "evaluation/StraightnessEval.h"
 #include "foundations/FR_Utils.h"
+#include "foundations/MeasurementModes.h"
 #include "foundations/PomiarCol.h"
 #include "foundations/widgets/MessageDlg.h"
 #include "foundations/SharedGlobals.h"
@@ -182,13 +184,8 @@ void PositioningPage::BPowrotDoPozClick() {
     LabBladProsY->hide();
     LabelLuzZwrotny->hide();
     setAxisTitle(wykres, true, TranslateString(QStringLiteral("stBlad"), QString::fromUtf8("Błąd")) + QStringLiteral(" [ µm ]"));
-    const QString distance = TranslateString(QStringLiteral("stOdleglosc"), QString::fromUtf8("Odległość"));
-    if (calls_.Commands().Numerpunktu1->isChecked())
-        setAxisTitle(wykres, false, TranslateString(QStringLiteral("stNrPunktu"), QStringLiteral("Numer punktu")));
-    else if (calls_.Values().LengthUnit == 0)
-        setAxisTitle(wykres, false, distance + QStringLiteral(" [ mm ]"));
-    else if (calls_.Values().LengthUnit == 1)
-        setAxisTitle(wykres, false, distance + QStringLiteral(" [ in ]"));
+    setAxisTitle(wykres, false,
+                 PositionAxisTitle(kModePositioning, calls_.Commands().Numerpunktu1->isChecked(), calls_.Values().LengthUnit));
     calls_.Run().ZakonczeniePozPrzegladajClick();
 }
 

@@ -43,22 +43,30 @@ std::optional<EntryField> PressureEntry(double hpa, int unit) {
     }
 }
 
-std::optional<LengthUnitView> LengthUnitRules(int lengthUnit, int mode, const std::array<double, 3>& sp,
-                                              uint8_t dlu, uint8_t dvu) {
+QString PositionAxisTitle(int mode, bool byPointNumber, int lengthUnit) {
+    const bool positioning = mode == kModePositioning;
+    if (positioning && byPointNumber) return Msg(QStringLiteral("stNrPunktu"));
+    const QString unit = lengthUnit == 1 ? QStringLiteral(" [ in ]")
+                         : positioning   ? QStringLiteral(" [ mm ]")
+                                         : QStringLiteral(" [ cm ]");
+    return Msg(QStringLiteral("stOdleglosc")) + unit;
+}
+
+std::optional<LengthUnitView> LengthUnitRules(int lengthUnit, int mode, bool byPointNumber,
+                                              const std::array<double, 3>& sp, uint8_t dlu, uint8_t dvu) {
     LengthUnitView v;
-    const QString distance = Msg(QStringLiteral("stOdleglosc"));
     if (lengthUnit == 0) {
         v.startPoints = sp;
         v.unitLabel = QStringLiteral("[mm]");
         v.displayLengthUnit = (dlu == 0 || dlu == 1) ? dlu : 0;
         v.displayVelocityUnit = dvu <= 3 ? dvu : 0;
-        v.axisTitle = distance + (mode == kModePositioning ? QStringLiteral(" [ mm ]") : QStringLiteral(" [ cm ]"));
+        v.axisTitle = PositionAxisTitle(mode, byPointNumber, lengthUnit);
     } else if (lengthUnit == 1) {
         for (size_t i = 0; i < sp.size(); ++i) v.startPoints[i] = sp[i] * kInchPerMm;
         v.unitLabel = QStringLiteral("[in]");
         v.displayLengthUnit = (dlu == 4 || dlu == 5) ? dlu : 4;
         v.displayVelocityUnit = (dvu == 4 || dvu == 5) ? dvu : 5;
-        v.axisTitle = distance + QStringLiteral(" [ in ]");
+        v.axisTitle = PositionAxisTitle(mode, byPointNumber, lengthUnit);
     } else {
         return std::nullopt;
     }

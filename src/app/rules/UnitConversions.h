@@ -24,6 +24,11 @@ EntryField TemperatureEntry(double celsius, int unit);
 // another unit.
 std::optional<EntryField> PressureEntry(double hectopascal, int unit);
 
+// The position chart's horizontal axis title. The positioning page plots against the point
+// numbers or the targets (mm or in); the straightness and flatness pages against positions in
+// cm or in.
+QString PositionAxisTitle(int measurementMode, bool byPointNumber, int lengthUnit);
+
 // What the main length unit sets.
 struct LengthUnitView {
     std::array<double, 3> startPoints{};  // StartPoint, StartPointPK, StartPointDisp as shown
@@ -34,7 +39,7 @@ struct LengthUnitView {
 };
 // LengthUnit 0 (mm) or 1 (inch); nullopt for another value (nothing changes). Start points
 // are held in mm; a readout unit of the other system turns into this system's own.
-std::optional<LengthUnitView> LengthUnitRules(int lengthUnit, int measurementMode,
+std::optional<LengthUnitView> LengthUnitRules(int lengthUnit, int measurementMode, bool byPointNumber,
                                               const std::array<double, 3>& startPointsMm,
                                               uint8_t displayLengthUnit, uint8_t displayVelocityUnit);
 

@@ -149,7 +149,9 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
 }
 
 void TMainForm::OptionsParts::ApplyLengthUnit() {
-    const auto v = LengthUnitRules(f_.Settings().LengthUnit, f_.Document().MeasurementMode, {f_.Settings().StartPoint, f_.Settings().StartPointPK, f_.Settings().StartPointDisp},
+    const bool byPointNumber = f_.commands_.Numerpunktu1 && f_.commands_.Numerpunktu1->isChecked();
+    const auto v = LengthUnitRules(f_.Settings().LengthUnit, f_.Document().MeasurementMode, byPointNumber,
+                                   {f_.Settings().StartPoint, f_.Settings().StartPointPK, f_.Settings().StartPointDisp},
                                    f_.Document().DisplayLengthUnit, f_.Document().DisplayVelocityUnit);
     if (!v) return;
     f_.PositioningView->ShowStartPoint();
