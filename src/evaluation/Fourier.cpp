@@ -1,10 +1,12 @@
 #include "evaluation/Fourier.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -33,54 +35,109 @@ uint32_t ReverseBits(uint32_t index, int bits) {
 
 namespace {
 
-// What a transform of one size and angle needs, made once: the bit-reversed position of every
-// sample and the twiddles e^(i·angle·j/B) of each stage of block size B = 2h, stage h at
-// [h - 1, 2h - 1) of tw. Twiddles are taken from long-double sines of the exact fraction j/B,
-// so none carries the drift of a recurrence.
+// Storage on 64-byte boundaries, so a vector load never straddles a cache line.
+template <class T>
+struct CacheLineAllocator {
+    using value_type = T;
+    CacheLineAllocator() = default;
+    template <class U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64})); }
+    void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{64}); }
+    bool operator==(const CacheLineAllocator&) const = default;
+};
+using Doubles = std::vector<double, CacheLineAllocator<double>>;
+
+// Below this size, and for angles other than a whole turn, the plain radix-2 transform runs.
+constexpr uint32_t kVectorMinimum = 16;
+// Blocks of this many samples (16 KiB of split parts) stay in the first-level cache while every
+// stage that fits in them runs; only the larger stages make passes over the whole array.
+constexpr uint32_t kCacheBlock = 1024;
+
+// e^(i·turn·num/den) with the sign of the kernel; exact at the quarter turns of a whole turn.
+// Taken from long-double sines of the exact fraction, so none carries the drift of a recurrence.
+void twiddle(uint32_t num, uint32_t den, long double turn, bool wholeTurn, double sign, double& c, double& s) {
+    if (num == 0) {
+        c = 1.0;
+        s = 0.0;
+    } else if (wholeTurn && (4 * uint64_t(num)) % den == 0) {
+        const uint32_t quarter = uint32_t(4 * uint64_t(num) / den) % 4;
+        c = quarter == 0 ? 1.0 : quarter == 2 ? -1.0 : 0.0;
+        s = quarter == 1 ? 1.0 : quarter == 3 ? -1.0 : 0.0;
+    } else {
+        const long double a = turn * (long double)(num) / (long double)(den);
+        c = double(std::cos(a));
+        s = double(std::sin(a));
+    }
+    s *= sign;
+}
+
+// What a transform of one size and angle needs, made once.
+// The plain transform: the bit-reversed position of every sample and the twiddles
+// e^(i·angle·j/B) of each stage of block size B = 2h, stage h at [h - 1, 2h - 1).
+// The vector transform (a whole turn, n >= 16): the bit-reversed block of every fourth sample;
+// per radix-4 stage (blocks of h joined into blocks of 4h) the twiddles W^j, W^2j, W^3j of the
+// block of 4h for four neighbouring j at a time, real and imaginary parts of each as four
+// doubles in a row (24 doubles per four j); the twiddles W^j of the whole block for a last
+// radix-2 stage (8 doubles per four j); and W^k of twice the size, k < n, for the split of a
+// real transform of 2n samples.
 struct Plan {
-    uint16_t n = 0;
+    uint32_t n = 0;
     double angle = 0.0;
+    bool vector = false;
+    bool positive = true;  // the kernel's sign
     std::vector<uint32_t> reversed;
     std::vector<double> twRe, twIm;
+    std::vector<uint32_t> blockOf;
+    Doubles radix4, radix2, realRe, realIm;
 };
 
-std::unique_ptr<Plan> makePlan(uint16_t n, double angle) {
+std::unique_ptr<Plan> makePlan(uint32_t n, double angle) {
     auto plan = std::make_unique<Plan>();
     plan->n = n;
     plan->angle = angle;
-    const int bits = NumberOfBitsNeeded(n);
-    plan->reversed.resize(n);
-    for (uint32_t i = 0; i < n; ++i) plan->reversed[i] = ReverseBits(i, bits);
-    plan->twRe.resize(n);
-    plan->twIm.resize(n);
-    // With the angle ±2π the fraction of a whole turn is exact: a quarter turn gives 0 and ±1
-    // exactly, every other twiddle the sine of 2π·j/B in extended precision.
+    const int bits = std::countr_zero(n);
+    // With the angle ±2π the fraction of a whole turn is exact.
     const bool wholeTurn = angle == kFourierAngle || angle == -kFourierAngle;
     const long double turn = wholeTurn ? 2 * std::numbers::pi_v<long double> : (long double)(std::fabs(angle));
     const double sign = angle < 0 ? -1.0 : 1.0;
-    for (uint32_t h = 1; h < n; h <<= 1) {
-        for (uint32_t j = 0; j < h; ++j) {
-            double c, s;
-            if (j == 0) {
-                c = 1.0;
-                s = 0.0;
-            } else if (wholeTurn && 2 * j == h) {
-                c = 0.0;
-                s = 1.0;
-            } else {
-                const long double a = turn * (long double)(j) / (long double)(2 * h);
-                c = double(std::cos(a));
-                s = double(std::sin(a));
+    plan->positive = sign > 0;
+    plan->vector = wholeTurn && n >= kVectorMinimum;
+    if (!plan->vector) {
+        plan->reversed.resize(n);
+        for (uint32_t i = 0; i < n; ++i) plan->reversed[i] = ReverseBits(i, bits);
+        plan->twRe.resize(n);
+        plan->twIm.resize(n);
+        for (uint32_t h = 1; h < n; h <<= 1)
+            for (uint32_t j = 0; j < h; ++j)
+                twiddle(j, 2 * h, turn, wholeTurn, sign, plan->twRe[h - 1 + j], plan->twIm[h - 1 + j]);
+    } else {
+        plan->blockOf.resize(n / 16);
+        for (uint32_t g = 0; g < n / 16; ++g) plan->blockOf[g] = ReverseBits(g, bits - 4);
+        for (uint32_t h = 4; 4 * h <= n; h *= 4) {
+            for (uint32_t j = 0; j < h; j += 4) {
+                double w[24];
+                for (uint32_t k = 1; k <= 3; ++k)
+                    for (uint32_t l = 0; l < 4; ++l)
+                        twiddle(k * (j + l), 4 * h, turn, true, sign, w[8 * (k - 1) + l], w[8 * (k - 1) + 4 + l]);
+                plan->radix4.insert(plan->radix4.end(), w, w + 24);
             }
-            plan->twRe[h - 1 + j] = c;
-            plan->twIm[h - 1 + j] = sign * s;
         }
+        plan->radix2.resize(n);
+        for (uint32_t j = 0; j < n / 2; j += 4)
+            for (uint32_t l = 0; l < 4; ++l)
+                twiddle(j + l, n, turn, true, sign, plan->radix2[2 * j + l], plan->radix2[2 * j + 4 + l]);
+    }
+    if (wholeTurn) {
+        plan->realRe.resize(n);
+        plan->realIm.resize(n);
+        for (uint32_t k = 0; k < n; ++k) twiddle(k, 2 * n, turn, true, sign, plan->realRe[k], plan->realIm[k]);
     }
     return plan;
 }
 
 // Plans of this thread, the latest kept first; the vibration page needs one.
-const Plan& planFor(uint16_t n, double angle) {
+const Plan& planFor(uint32_t n, double angle) {
     thread_local std::vector<std::unique_ptr<Plan>> plans;
     for (size_t i = 0; i < plans.size(); ++i) {
         if (plans[i]->n == n && plans[i]->angle == angle) {
@@ -94,138 +151,365 @@ const Plan& planFor(uint16_t n, double angle) {
     return *plans.front();
 }
 
-// Four doubles as one value: the compiler maps it onto the widest vector registers of the
-// target the code is compiled for (two SSE2 registers, or one AVX register). Passed by
-// reference only, so no function's calling convention depends on the target.
-typedef double Quad __attribute__((vector_size(32)));
-
-inline void load(Quad& v, const double* p) { std::memcpy(&v, p, sizeof v); }
-inline void store(double* p, const Quad& v) { std::memcpy(p, &v, sizeof v); }
-
-// t = w·x on four samples at once.
-inline void rotate4(Quad& tr, Quad& ti, const double* wr, const double* wi, const Quad& xr, const Quad& xi) {
-    Quad cr, ci;
-    load(cr, wr);
-    load(ci, wi);
-    tr = cr * xr - ci * xi;
-    ti = cr * xi + ci * xr;
-}
-
-// Two stages at once (blocks of 2h and 4h, h >= 4) on four neighbouring samples j..j+3 of a
-// block of 4h: the same operations as two radix-2 passes, with one trip through memory.
-inline void radix4(double* re, double* im, uint32_t h, const double* w1r, const double* w1i,
-                   const double* w2r, const double* w2i) {
-    Quad x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i, tr, ti;
-    load(x0r, re);
-    load(x0i, im);
-    load(x1r, re + h);
-    load(x1i, im + h);
-    load(x2r, re + 2 * h);
-    load(x2i, im + 2 * h);
-    load(x3r, re + 3 * h);
-    load(x3i, im + 3 * h);
-    // Blocks of 2h: (0, 1) and (2, 3) with the same twiddle.
-    rotate4(tr, ti, w1r, w1i, x1r, x1i);
-    const Quad y0r = x0r + tr, y0i = x0i + ti, y1r = x0r - tr, y1i = x0i - ti;
-    rotate4(tr, ti, w1r, w1i, x3r, x3i);
-    const Quad y2r = x2r + tr, y2i = x2i + ti, y3r = x2r - tr, y3i = x2i - ti;
-    // Blocks of 4h: (0, 2) with twiddle j, (1, 3) with twiddle j + h.
-    rotate4(tr, ti, w2r, w2i, y2r, y2i);
-    store(re, y0r + tr);
-    store(im, y0i + ti);
-    store(re + 2 * h, y0r - tr);
-    store(im + 2 * h, y0i - ti);
-    rotate4(tr, ti, w2r + h, w2i + h, y3r, y3i);
-    store(re + h, y1r + tr);
-    store(im + h, y1i + ti);
-    store(re + 3 * h, y1r - tr);
-    store(im + 3 * h, y1i - ti);
-}
-
-// Every stage from blocks of 8 on, the samples already through the blocks of 2 and 4.
-[[gnu::always_inline]] inline void laterStagesBody(uint32_t n, double* re, double* im, const double* twRe,
-                                                   const double* twIm) {
-    uint32_t h = 4;
-    for (; 4 * h <= n; h *= 4)
-        for (uint32_t i = 0; i < n; i += 4 * h)
-            for (uint32_t j = 0; j < h; j += 4)
-                radix4(re + i + j, im + i + j, h, twRe + h - 1 + j, twIm + h - 1 + j, twRe + 2 * h - 1 + j,
-                       twIm + 2 * h - 1 + j);
-    if (h < n) {
-        // One radix-2 stage is left: the blocks of n.
-        for (uint32_t j = 0; j < h; j += 4) {
-            Quad ar, ai, br, bi, tr, ti;
-            load(br, re + h + j);
-            load(bi, im + h + j);
-            rotate4(tr, ti, twRe + h - 1 + j, twIm + h - 1 + j, br, bi);
-            load(ar, re + j);
-            load(ai, im + j);
-            store(re + h + j, ar - tr);
-            store(im + h + j, ai - ti);
-            store(re + j, ar + tr);
-            store(im + j, ai + ti);
+// The plain transform of m samples (sample(i) giving sample i) into re/im in natural order:
+// a bit-reversed gather, then one radix-2 stage after another.
+template <class Sample>
+void plainTransform(uint32_t m, const Sample& sample, const Plan& plan, double* re, double* im) {
+    for (uint32_t p = 0; p < m; ++p) {
+        const TComplex a = sample(plan.reversed[p]);
+        re[p] = a.re;
+        im[p] = a.im;
+    }
+    for (uint32_t h = 1; h < m; h <<= 1) {
+        const double* wr = plan.twRe.data() + h - 1;
+        const double* wi = plan.twIm.data() + h - 1;
+        for (uint32_t i = 0; i < m; i += 2 * h) {
+            for (uint32_t j = 0; j < h; ++j) {
+                const uint32_t a = i + j, b = a + h;
+                const double tr = wr[j] * re[b] - wi[j] * im[b];
+                const double ti = wr[j] * im[b] + wi[j] * re[b];
+                re[b] = re[a] - tr;
+                im[b] = im[a] - ti;
+                re[a] += tr;
+                im[a] += ti;
+            }
         }
     }
 }
 
-void laterStagesPlain(uint32_t n, double* re, double* im, const double* twRe, const double* twIm) {
-    laterStagesBody(n, re, im, twRe, twIm);
+// Four doubles as one value: the compiler maps it onto the widest vector registers of the
+// target the code is compiled for (two SSE2 registers, or one AVX register). Passed by
+// reference only, and every function that takes one is inlined, so no function's calling
+// convention depends on the target.
+typedef double Quad __attribute__((vector_size(32)));
+#define FOURIER_INLINE [[gnu::always_inline]] inline
+
+// The same at any double's address, for loads and stores.
+typedef double QuadAt __attribute__((vector_size(32), aligned(8), may_alias));
+
+FOURIER_INLINE void load(Quad& v, const double* p) { v = *reinterpret_cast<const QuadAt*>(p); }
+FOURIER_INLINE void store(double* p, const Quad& v) { *reinterpret_cast<QuadAt*>(p) = v; }
+
+// z = w·x on four samples at once.
+FOURIER_INLINE void cmul(Quad& zr, Quad& zi, const double* w, const Quad& xr, const Quad& xi) {
+    Quad wr, wi;
+    load(wr, w);
+    load(wi, w + 4);
+    zr = wr * xr - wi * xi;
+    zi = wr * xi + wi * xr;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The same compiled for AVX2 (four doubles per instruction), taken where the processor has it.
-// Without fused multiply-add, so both give the same bits.
-[[gnu::target("avx2")]] void laterStagesAvx2(uint32_t n, double* re, double* im, const double* twRe,
-                                             const double* twIm) {
-    laterStagesBody(n, re, im, twRe, twIm);
+// Four samples of the interleaved array at p, as real and imaginary parts, in the lane order
+// 0, 2, 1, 3 (what the in-lane unpacking gives).
+FOURIER_INLINE void loadComplex(Quad& re, Quad& im, const double* p) {
+    Quad a, b;
+    load(a, p);
+    load(b, p + 4);
+    re = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    im = __builtin_shufflevector(a, b, 1, 5, 3, 7);
 }
+
+// Four samples of a real array read as pairs (sample i = x[2i] + i·x[2i+1], the real parts of
+// interleaved samples), in the lane order 0, 2, 1, 3.
+FOURIER_INLINE void loadRealPairs(Quad& re, Quad& im, const double* p) {
+    Quad l0, l1, l2, l3;
+    load(l0, p);
+    load(l1, p + 4);
+    load(l2, p + 8);
+    load(l3, p + 12);
+    const Quad a = __builtin_shufflevector(l0, l1, 0, 4, 2, 6);  // s0.re s1.re s0.im s1.im
+    const Quad b = __builtin_shufflevector(l2, l3, 0, 4, 2, 6);  // s2.re s3.re s2.im s3.im
+    re = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    im = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+}
+
+// Four samples to the interleaved array at p, each multiplied by scale.
+FOURIER_INLINE void storeComplex(double* p, const Quad& re, const Quad& im, double scale) {
+    const Quad r = re * scale, i = im * scale;
+    store(p, __builtin_shufflevector(r, i, 0, 4, 1, 5));
+    store(p + 4, __builtin_shufflevector(r, i, 2, 6, 3, 7));
+}
+
+FOURIER_INLINE void transpose(Quad (&x)[4]) {
+    const Quad t0 = __builtin_shufflevector(x[0], x[1], 0, 4, 2, 6);
+    const Quad t1 = __builtin_shufflevector(x[0], x[1], 1, 5, 3, 7);
+    const Quad t2 = __builtin_shufflevector(x[2], x[3], 0, 4, 2, 6);
+    const Quad t3 = __builtin_shufflevector(x[2], x[3], 1, 5, 3, 7);
+    x[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    x[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    x[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    x[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// The transform of four: x[k] = Σt a[t]·i^(kt).
+FOURIER_INLINE void dft4(const Quad (&ar)[4], const Quad (&ai)[4], Quad (&xr)[4], Quad (&xi)[4]) {
+    const Quad b0r = ar[0] + ar[2], b0i = ai[0] + ai[2];
+    const Quad b1r = ar[0] - ar[2], b1i = ai[0] - ai[2];
+    const Quad c0r = ar[1] + ar[3], c0i = ai[1] + ai[3];
+    const Quad dr = ar[1] - ar[3], di = ai[1] - ai[3];
+    xr[0] = b0r + c0r;
+    xi[0] = b0i + c0i;
+    xr[2] = b0r - c0r;
+    xi[2] = b0i - c0i;
+    xr[1] = b1r - di;
+    xi[1] = b1i + dr;
+    xr[3] = b1r + di;
+    xi[3] = b1i - dr;
+}
+
+// The bit-reversed gather of m samples into re/im with the blocks of 2 and 4 done on the way:
+// sample r goes to position reverse(r), so the block of four at 4·reverse(r) (r < m/4) is the
+// transform of four of the samples r, r + m/4, r + m/2 and r + 3m/4. Four neighbouring r at a
+// time, in the lane order 0, 2, 1, 3: their blocks lie a quarter of the array apart.
+template <bool RealPairs>
+FOURIER_INLINE void gather(const Plan& plan, const double* in, double* re, double* im) {
+    const uint32_t m = plan.n, quarter = m / 4;
+    const uint32_t* blockOf = plan.blockOf.data();
+    // For the negative kernel the samples of the second and fourth quarter change places,
+    // which changes the places of the outputs 1 and 3.
+    const uint32_t offset[4] = {0, plan.positive ? quarter : 3 * quarter, 2 * quarter,
+                                plan.positive ? 3 * quarter : quarter};
+    for (uint32_t g = 0; g < m / 16; ++g) {
+        Quad ar[4], ai[4], xr[4], xi[4];
+#pragma GCC unroll 4
+        for (uint32_t t = 0; t < 4; ++t) {
+            const uint32_t r = 4 * g + offset[t];
+            if constexpr (RealPairs)
+                loadRealPairs(ar[t], ai[t], in + 4 * r);
+            else
+                loadComplex(ar[t], ai[t], in + 2 * r);
+        }
+        dft4(ar, ai, xr, xi);
+        transpose(xr);
+        transpose(xi);
+        const uint32_t base = 4 * blockOf[g];
+#pragma GCC unroll 4
+        for (uint32_t l = 0; l < 4; ++l) {
+            store(re + base + l * quarter, xr[l]);
+            store(im + base + l * quarter, xi[l]);
+        }
+    }
+}
+
+// Where one radix-4 stage of blocks of h finds its inputs 1 and 3 (offsets of the samples and of
+// the twiddles): for the negative kernel they change places, which changes the places of the
+// outputs 1 and 3.
+struct Radix4Inputs {
+    uint32_t at1, at3, w1, w3;
+    Radix4Inputs(uint32_t h, bool positive)
+        : at1(positive ? 2 * h : 3 * h), at3(positive ? 3 * h : 2 * h), w1(positive ? 0 : 16),
+          w3(positive ? 16 : 0) {}
+};
+
+// One radix-4 stage on four neighbouring samples j..j+3 of a block of 4h (its four blocks of h
+// already transformed, in bit-reversed order): the outputs into xr/xi, positions 0, h, 2h, 3h.
+FOURIER_INLINE void radix4(const double* re, const double* im, uint32_t h, const double* w,
+                           const Radix4Inputs& at, Quad (&xr)[4], Quad (&xi)[4]) {
+    Quad ar[4], ai[4], br, bi;
+    load(ar[0], re);
+    load(ai[0], im);
+    load(br, re + at.at1);
+    load(bi, im + at.at1);
+    cmul(ar[1], ai[1], w + at.w1, br, bi);
+    load(br, re + h);
+    load(bi, im + h);
+    cmul(ar[2], ai[2], w + 8, br, bi);
+    load(br, re + at.at3);
+    load(bi, im + at.at3);
+    cmul(ar[3], ai[3], w + at.w3, br, bi);
+    dft4(ar, ai, xr, xi);
+}
+
+// The radix-4 stages from blocks of h = 4 on, in place, for `passes` stages, on the samples
+// [begin, end); tw points at the twiddles of the stage of h.
+FOURIER_INLINE void radix4Passes(const Plan& plan, double* re, double* im, uint32_t begin, uint32_t end,
+                                 uint32_t h, const double* tw, int passes) {
+    for (; passes > 0; --passes, tw += 6 * h, h *= 4) {
+        const Radix4Inputs at(h, plan.positive);
+        for (uint32_t i = begin; i < end; i += 4 * h) {
+            const double* w = tw;
+            for (uint32_t j = 0; j < h; j += 4, w += 24) {
+                Quad xr[4], xi[4];
+                radix4(re + i + j, im + i + j, h, w, at, xr, xi);
+#pragma GCC unroll 4
+                for (uint32_t k = 0; k < 4; ++k) {
+                    store(re + i + j + k * h, xr[k]);
+                    store(im + i + j + k * h, xi[k]);
+                }
+            }
+        }
+    }
+}
+
+// The transform of plan.n samples (interleaved, or real pairs) into re/im; with out given, the
+// last stage writes there instead, interleaved and multiplied by scale.
+template <bool RealPairs>
+FOURIER_INLINE void vectorTransform(const Plan& plan, const double* in, double* re, double* im, double* out,
+                                    double scale) {
+    const uint32_t m = plan.n;
+    gather<RealPairs>(plan, in, re, im);
+    int remaining = std::countr_zero(m) - 2;  // radix-2 stages after the gather
+    int passes = remaining / 2;
+    const bool lastRadix2 = remaining % 2 != 0;
+    if (out && !lastRadix2) --passes;  // the last radix-4 stage writes the output
+    // The stages that fit in a cache block, block by block; then the larger ones.
+    const uint32_t block = std::min(m, kCacheBlock);
+    int inBlock = 0;
+    for (uint32_t h = 4; inBlock < passes && 4 * h <= block; h *= 4) ++inBlock;
+    for (uint32_t b = 0; b < m; b += block) radix4Passes(plan, re, im, b, b + block, 4, plan.radix4.data(), inBlock);
+    uint32_t h = 4;
+    const double* tw = plan.radix4.data();
+    for (int p = 0; p < passes; ++p) {
+        if (p == inBlock) radix4Passes(plan, re, im, 0, m, h, tw, passes - inBlock);
+        tw += 6 * h;
+        h *= 4;
+    }
+
+    if (lastRadix2) {
+        // Blocks of m/2 joined into the whole.
+        h = m / 2;
+        const double* w = plan.radix2.data();
+        for (uint32_t j = 0; j < h; j += 4, w += 8) {
+            Quad ar, ai, br, bi, tr, ti;
+            load(br, re + h + j);
+            load(bi, im + h + j);
+            cmul(tr, ti, w, br, bi);
+            load(ar, re + j);
+            load(ai, im + j);
+            if (out) {
+                storeComplex(out + 2 * j, ar + tr, ai + ti, scale);
+                storeComplex(out + 2 * (h + j), ar - tr, ai - ti, scale);
+            } else {
+                store(re + h + j, ar - tr);
+                store(im + h + j, ai - ti);
+                store(re + j, ar + tr);
+                store(im + j, ai + ti);
+            }
+        }
+    } else if (out) {
+        const Radix4Inputs at(h, plan.positive);
+        for (uint32_t j = 0; j < h; j += 4, tw += 24) {
+            Quad xr[4], xi[4];
+            radix4(re + j, im + j, h, tw, at, xr, xi);
+#pragma GCC unroll 4
+            for (uint32_t k = 0; k < 4; ++k) storeComplex(out + 2 * (j + k * h), xr[k], xi[k], scale);
+        }
+    }
+}
+
+// One output pair of the real transform: from bins k and m - k of the half-length transform
+// (ar, ai and br, -bi) and the twiddle W^k, bin k of the whole (its mirror is the conjugate).
+FOURIER_INLINE void realBin(double ar, double ai, double br, double bi, double wr, double wi, double& xr,
+                            double& xi) {
+    const double er = (ar + br) / 2, ei = (ai + bi) / 2;
+    const double orr = (ai - bi) / 2, oi = (br - ar) / 2;
+    xr = er + (wr * orr - wi * oi);
+    xi = ei + (wr * oi + wi * orr);
+}
+
+// The transform of 2m real samples from the transform of their even and odd samples taken as
+// one complex sequence of m (re/im): E and O split out of it, X[k] = E[k] + W^k·O[k], and
+// X[2m - k] the conjugate of X[k]; out interleaved, every bin multiplied by scale.
+FOURIER_INLINE void realSplit(const Plan& half, const double* re, const double* im, double* out, double scale) {
+    const uint32_t m = half.n, n = 2 * m;
+    const double* wr = half.realRe.data();
+    const double* wi = half.realIm.data();
+    out[0] = (re[0] + im[0]) * scale;
+    out[1] = 0.0;
+    out[2 * m] = (re[0] - im[0]) * scale;
+    out[2 * m + 1] = 0.0;
+    for (uint32_t k = 1; k < std::min(m, 4u); ++k) {
+        double xr, xi;
+        realBin(re[k], im[k], re[m - k], -im[m - k], wr[k], wi[k], xr, xi);
+        out[2 * k] = xr * scale;
+        out[2 * k + 1] = xi * scale;
+        out[2 * (n - k)] = xr * scale;
+        out[2 * (n - k) + 1] = -xi * scale;
+    }
+    for (uint32_t k = 4; k + 4 <= m; k += 4) {
+        Quad ar, ai, br, bi, w0, w1;
+        load(ar, re + k);
+        load(ai, im + k);
+        load(br, re + m - k - 3);
+        load(bi, im + m - k - 3);
+        br = __builtin_shufflevector(br, br, 3, 2, 1, 0);
+        bi = -__builtin_shufflevector(bi, bi, 3, 2, 1, 0);
+        load(w0, wr + k);
+        load(w1, wi + k);
+        const Quad er = (ar + br) * 0.5, ei = (ai + bi) * 0.5;
+        const Quad orr = (ai - bi) * 0.5, oi = (br - ar) * 0.5;
+        const Quad xr = er + (w0 * orr - w1 * oi);
+        const Quad xi = ei + (w0 * oi + w1 * orr);
+        storeComplex(out + 2 * k, xr, xi, scale);
+        storeComplex(out + 2 * (n - k - 3), __builtin_shufflevector(xr, xr, 3, 2, 1, 0),
+                     -__builtin_shufflevector(xi, xi, 3, 2, 1, 0), scale);
+    }
+}
+
+// The vector transforms, compiled once for the processor the program is built for and once for
+// AVX2 where the compiler can. Without fused multiply-add, so both give the same bits.
+struct Kernels {
+    void (*complexTransform)(const Plan&, const double* in, double* re, double* im, double* out, double scale);
+    void (*realHalf)(const Plan&, const double* in, double* re, double* im);
+    void (*realSplit)(const Plan&, const double* re, const double* im, double* out, double scale);
+    bool (*imaginaryPartsZero)(const double* x, uint32_t n);
+};
+
+#define FOURIER_KERNELS(prefix, attribute)                                                                     \
+    attribute void prefix##Complex(const Plan& p, const double* in, double* re, double* im, double* out,       \
+                                   double scale) {                                                             \
+        vectorTransform<false>(p, in, re, im, out, scale);                                                     \
+    }                                                                                                          \
+    attribute void prefix##RealHalf(const Plan& p, const double* in, double* re, double* im) {                 \
+        vectorTransform<true>(p, in, re, im, nullptr, 1.0);                                                    \
+    }                                                                                                          \
+    attribute void prefix##RealSplit(const Plan& p, const double* re, const double* im, double* out,           \
+                                     double scale) {                                                           \
+        realSplit(p, re, im, out, scale);                                                                      \
+    }                                                                                                          \
+    attribute bool prefix##ImaginaryZero(const double* x, uint32_t n) {                                        \
+        /* A bit other than the sign in any imaginary part; -0.0 counts as zero, as in the comparison. */     \
+        typedef uint64_t Bits __attribute__((vector_size(32)));                                                \
+        const uint64_t magnitude = ~(uint64_t(1) << 63);                                                       \
+        const Bits mask = {0, magnitude, 0, magnitude};                                                        \
+        uint32_t i = 0;                                                                                        \
+        for (; i + 8 <= n; i += 8) {                                                                           \
+            Bits a, b, c, d;                                                                                   \
+            std::memcpy(&a, x + 2 * i, sizeof a);                                                              \
+            std::memcpy(&b, x + 2 * i + 4, sizeof b);                                                          \
+            std::memcpy(&c, x + 2 * i + 8, sizeof c);                                                          \
+            std::memcpy(&d, x + 2 * i + 12, sizeof d);                                                         \
+            const Bits any = (a | b | c | d) & mask;                                                           \
+            if ((any[1] | any[3]) != 0) return false;                                                          \
+        }                                                                                                      \
+        for (; i < n; ++i)                                                                                     \
+            if (x[2 * i + 1] != 0.0) return false;                                                             \
+        return true;                                                                                           \
+    }
+
+FOURIER_KERNELS(plain, )
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+FOURIER_KERNELS(avx2, [[gnu::target("avx2")]])
 #endif
 
-void laterStages(uint32_t n, double* re, double* im, const Plan& plan) {
-    if (n < 8) return;
+const Kernels& kernels() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return laterStagesAvx2(n, re, im, plan.twRe.data(), plan.twIm.data());
+    static const Kernels avx2{avx2Complex, avx2RealHalf, avx2RealSplit, avx2ImaginaryZero};
+    if (__builtin_cpu_supports("avx2")) return avx2;
 #endif
-    laterStagesPlain(n, re, im, plan.twRe.data(), plan.twIm.data());
+    static const Kernels plain{plainComplex, plainRealHalf, plainRealSplit, plainImaginaryZero};
+    return plain;
 }
 
-// The transform of m samples (m >= 2, sample(i) giving sample i) into re/im in natural order:
-// the bit-reversed gather runs the blocks of 2 and 4 on the way in.
-template <class Sample>
-void transformSplit(uint32_t m, const Sample& sample, const Plan& plan, double* re, double* im) {
-    const uint32_t* reversed = plan.reversed.data();
-    if (m == 2) {
-        const TComplex a = sample(0), b = sample(1);
-        re[0] = a.re + b.re;
-        im[0] = a.im + b.im;
-        re[1] = a.re - b.re;
-        im[1] = a.im - b.im;
-        return;
+// Split real and imaginary work arrays of this thread, at least n long.
+void workArrays(uint32_t n, double*& re, double*& im) {
+    thread_local Doubles bufRe, bufIm;
+    if (bufRe.size() < n) {
+        bufRe.resize(n);
+        bufIm.resize(n);
     }
-    const double wr = plan.twRe[2], wi = plan.twIm[2];  // block of 4, j = 1
-    for (uint32_t p = 0; p < m; p += 4) {
-        const TComplex a0 = sample(reversed[p]), a1 = sample(reversed[p + 1]);
-        const TComplex a2 = sample(reversed[p + 2]), a3 = sample(reversed[p + 3]);
-        const double b0r = a0.re + a1.re, b0i = a0.im + a1.im, b1r = a0.re - a1.re, b1i = a0.im - a1.im;
-        const double b2r = a2.re + a3.re, b2i = a2.im + a3.im, b3r = a2.re - a3.re, b3i = a2.im - a3.im;
-        const double tr = wr * b3r - wi * b3i, ti = wr * b3i + wi * b3r;
-        re[p] = b0r + b2r;
-        im[p] = b0i + b2i;
-        re[p + 2] = b0r - b2r;
-        im[p + 2] = b0i - b2i;
-        re[p + 1] = b1r + tr;
-        im[p + 1] = b1i + ti;
-        re[p + 3] = b1r - tr;
-        im[p + 3] = b1i - ti;
-    }
-    laterStages(m, re, im, plan);
-}
-
-bool allImaginaryZero(const TComplex* x, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i)
-        if (x[i].im != 0.0) return false;
-    return true;
+    re = bufRe.data();
+    im = bufIm.data();
 }
 
 // The transform into output, every sample divided by `divisor`: 1 or n, a power of two, so the
@@ -243,39 +527,31 @@ FourierResult transform(uint16_t n, std::span<const TComplex> input, std::span<T
         throw std::invalid_argument("FourierTransform: input and output overlap");
 
     const double scale = 1.0 / divisor;
-    thread_local std::vector<double> re, im;
-    if (re.size() < n) {
-        re.resize(n);
-        im.resize(n);
-    }
+    const Kernels& k = kernels();
+    const double* inD = reinterpret_cast<const double*>(in);
+    double* outD = reinterpret_cast<double*>(out);
+    double *re, *im;
+    workArrays(n, re, im);
     const bool wholeTurn = angle == kFourierAngle || angle == -kFourierAngle;
-    if (n >= 4 && wholeTurn && allImaginaryZero(in, n)) {
+    if (n >= 4 && wholeTurn && k.imaginaryPartsZero(inD, n)) {
         // Real samples (the vibration frame): the even and odd samples as one complex sequence
-        // of half the length, transformed, then split into the two halves' transforms E and O,
-        // X[k] = E[k] + w^k O[k] with w = e^(i·angle/n), and X[n-k] the conjugate of X[k].
-        const uint32_t m = n / 2;
-        const Plan& half = planFor(uint16_t(m), angle);
-        transformSplit(m, [in](uint32_t i) { return TComplex{in[2 * i].re, in[2 * i + 1].re}; }, half, re.data(),
-                       im.data());
-        const Plan& full = planFor(n, angle);
-        const double* wr = full.twRe.data() + m - 1;
-        const double* wi = full.twIm.data() + m - 1;
-        out[0] = {(re[0] + im[0]) * scale, 0.0};
-        out[m] = {(re[0] - im[0]) * scale, 0.0};
-        for (uint32_t k = 1; k < m; ++k) {
-            const double ar = re[k], ai = im[k], br = re[m - k], bi = -im[m - k];
-            const double er = (ar + br) / 2, ei = (ai + bi) / 2;
-            const double orr = (ai - bi) / 2, oi = (br - ar) / 2;
-            const double xr = er + (wr[k] * orr - wi[k] * oi);
-            const double xi = ei + (wr[k] * oi + wi[k] * orr);
-            out[k] = {xr * scale, xi * scale};
-            out[n - k] = {xr * scale, -xi * scale};
-        }
+        // of half the length, transformed, then split into the two halves' transforms.
+        const Plan& half = planFor(n / 2, angle);
+        if (half.vector)
+            k.realHalf(half, inD, re, im);
+        else
+            plainTransform(half.n, [in](uint32_t i) { return TComplex{in[2 * i].re, in[2 * i + 1].re}; }, half, re,
+                           im);
+        k.realSplit(half, re, im, outD, scale);
         return {};
     }
     const Plan& plan = planFor(n, angle);
-    transformSplit(n, [in](uint32_t i) { return in[i]; }, plan, re.data(), im.data());
-    for (uint32_t k = 0; k < n; ++k) out[k] = {re[k] * scale, im[k] * scale};
+    if (plan.vector) {
+        k.complexTransform(plan, inD, re, im, outD, scale);
+        return {};
+    }
+    plainTransform(n, [in](uint32_t i) { return in[i]; }, plan, re, im);
+    for (uint32_t i = 0; i < n; ++i) out[i] = {re[i] * scale, im[i] * scale};
     return {};
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Radix-2 discrete Fourier transform (iterative decimation in time: a bit-reversed gather that
-// also does the blocks of 2 and 4, then two stages per pass over split real and imaginary parts,
-// with the twiddles of each size and angle made once). Real samples with the angle ±2π (the
-// vibration frame) go through a transform of half the length. Used by the vibration spectrum.
+// Discrete Fourier transform of a power-of-two length (iterative decimation in time over split
+// real and imaginary parts: a bit-reversed gather that also does the blocks of 2 and 4, then
+// radix-4 stages, those that fit in a cache block run block by block, the last stage writing the
+// output; the twiddles of each size and angle made once and laid out for vector loads). Real
+// samples with the angle ±2π (the vibration frame) go through a transform of half the length.
+// Angles other than ±2π and lengths under 16 take plain radix-2 stages. Used by the vibration
+// spectrum.
 //
 // With the angle 2π and the 1/N scale of FFT the result is
 //     X[k] = (1/N) Σn x[n]·e^(+2πi·k·n/N),  k = 0..N-1,

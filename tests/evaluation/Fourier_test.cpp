@@ -289,3 +289,45 @@ TEST_F(FourierTest, AccuracyAgainstExactTransform) {
         EXPECT_LE(worst / largest, bound) << "worst " << worst << " of " << largest;
     }
 }
+
+// Every length, real and complex samples, both kernels, unscaled: against the exact transform
+// (every bin of the shorter blocks, a spread of bins and both ends of the longer ones). The
+// lengths take different routes (the shortest plainly; from 16 on in radix-4 stages, some ending
+// in a radix-2 stage, the longer ones in cache blocks), so each must hold the same bound.
+TEST_F(FourierTest, EveryLengthBothKernelsAgainstExactTransform) {
+    for (int n = 2; n <= 32768; n *= 2) {
+        const double bound = 1.1e-16 * (1 + std::log2(double(n))) / 2;
+        std::vector<long double> c(n), s(n);
+        for (int m = 0; m < n; ++m) {
+            const long double a = 2.0L * std::numbers::pi_v<long double> * m / n;
+            c[m] = std::cos(a);
+            s[m] = std::sin(a);
+        }
+        std::vector<int> bins;
+        const int step = n <= 512 ? 1 : n / 61;
+        for (int k = 0; k < n; k += step) bins.push_back(k);
+        for (int k : {1, 2, 3, n / 2 - 1, n / 2, n / 2 + 1, n - 3, n - 2, n - 1})
+            if (k > 0 && k < n) bins.push_back(k);
+        for (bool complexInput : {false, true}) {
+            const auto x = pseudoRandom(n, complexInput);
+            for (double sign : {1.0, -1.0}) {
+                SCOPED_TRACE(testing::Message() << n << (complexInput ? " complex" : " real") << " sign " << sign);
+                std::vector<TComplex> X(n);
+                ASSERT_TRUE(FourierTransform(uint16_t(n), x, X, sign * kFourierAngle));
+                double worst = 0, largest = 0;
+                for (int k : bins) {
+                    long double re = 0, im = 0;
+                    for (int i = 0; i < n; ++i) {
+                        const int m = int((int64_t(k) * i) % n);
+                        re += x[i].re * c[m] - x[i].im * sign * s[m];
+                        im += x[i].re * sign * s[m] + x[i].im * c[m];
+                    }
+                    worst = std::max({worst, double(std::fabs(X[k].re - re)), double(std::fabs(X[k].im - im))});
+                    largest = std::max({largest, double(std::fabs(re)), double(std::fabs(im))});
+                }
+                EXPECT_LE(worst / largest, bound) << "worst " << worst << " of " << largest;
+            }
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
