@@ -77,17 +77,18 @@ TFormProtokol::TFormProtokol(const ProtocolData& data, const QString& printDate)
     Band& b = AddBand(BandKind::Detail, QStringLiteral("QRBand1"), 478);
     b.Label(QStringLiteral("QRLabel1"), QStringLiteral("PROTOKÓŁ POMIARU"), 0, 0, kBandWidth, 28, Qt::AlignHCenter,
             {15, true});
-    b.Label(QString(), QStringLiteral("Maszyna: "), 0, 40, 105, 20, Qt::AlignLeft, kText);
+    // Every fixed label is named, so that the language file's section of the report reaches it.
+    b.Label(QStringLiteral("QRLabelMaszyna"), QStringLiteral("Maszyna: "), 0, 40, 105, 20, Qt::AlignLeft, kText);
     b.Label(QStringLiteral("QRLabel7"), QString(), 110, 40, 260, 20, Qt::AlignLeft, kBold);
-    b.Label(QString(), QStringLiteral("Oś:"), 400, 40, 95, 20, Qt::AlignLeft, kText);
+    b.Label(QStringLiteral("QRLabelOs"), QStringLiteral("Oś:"), 400, 40, 95, 20, Qt::AlignLeft, kText);
     b.Label(QStringLiteral("QRLabel9"), QString(), 500, 40, 218, 20, Qt::AlignLeft, kBold);
-    b.Label(QString(), QStringLiteral("Data pomiaru:"), 0, 62, 105, 20, Qt::AlignLeft, kText);
+    b.Label(QStringLiteral("QRLabelDataPom"), QStringLiteral("Data pomiaru:"), 0, 62, 105, 20, Qt::AlignLeft, kText);
     b.Label(QStringLiteral("QRLabel11"), QString(), 110, 62, 260, 20, Qt::AlignLeft, kText);
-    b.Label(QString(), QStringLiteral("Nr seryjny:"), 400, 62, 95, 20, Qt::AlignLeft, kText);
+    b.Label(QStringLiteral("QRLabelNrSer"), QStringLiteral("Nr seryjny:"), 400, 62, 95, 20, Qt::AlignLeft, kText);
     b.Label(QStringLiteral("QRNrSer"), QString(), 500, 62, 218, 20, Qt::AlignLeft, kText);
-    b.Label(QString(), QStringLiteral("Nazwa pliku: "), 0, 84, 105, 20, Qt::AlignLeft, kText);
+    b.Label(QStringLiteral("QRLabelPlik"), QStringLiteral("Nazwa pliku: "), 0, 84, 105, 20, Qt::AlignLeft, kText);
     b.Label(QStringLiteral("QRPlik"), QString(), 110, 84, 280, 20, Qt::AlignLeft, kText);
-    b.Label(QString(), QStringLiteral("Norma:"), 400, 84, 95, 20, Qt::AlignLeft, kText);
+    b.Label(QStringLiteral("QRLabelNorma"), QStringLiteral("Norma:"), 400, 84, 95, 20, Qt::AlignLeft, kText);
     b.Label(QStringLiteral("QRNorma"), QString(), 500, 84, 218, 20, Qt::AlignLeft, kText);
     b.Label(QStringLiteral("QRLabel3"), QStringLiteral("Pomiar wykonano zestawem pomiarowym VKM-30 Trivane        BRANTOVA"),
             0, 110, kBandWidth, 20, Qt::AlignLeft, kText);
@@ -115,30 +116,30 @@ TFormProtokol::TFormProtokol(const ProtocolData& data, const QString& printDate)
     r.Add(values);
 
     Band& w = AddBand(BandKind::Detail, QStringLiteral("QRBandWarunki"), 152);
-    w.Label(QString(), QStringLiteral("WARUNKI POMIARU"), 0, 8, 300, 22, Qt::AlignLeft, kSection);
-    const char* conditions[][2] = {{"Wilgotność  :", "QRLabel36"},
-                                   {"Ciśnienie     :", "QRLabel37"},
-                                   {"Temperatura powietrza  :", "QRLabel38"},
-                                   {"Temperatura podłoża    :", "QRLabel39"},
-                                   {"Temperatura odniesienia    :", "QRLabel21"},
-                                   {"Prędkość pomiarowa :", "QRFeedRate"}};
+    w.Label(QStringLiteral("QRLabelWarunki"), QStringLiteral("WARUNKI POMIARU"), 0, 8, 300, 22, Qt::AlignLeft, kSection);
+    const char* conditions[][3] = {{"QRLabelWilgotnosc", "Wilgotność  :", "QRLabel36"},
+                                   {"QRLabelCisnienie", "Ciśnienie     :", "QRLabel37"},
+                                   {"QRLabelTempPow", "Temperatura powietrza  :", "QRLabel38"},
+                                   {"QRLabelTempPodl", "Temperatura podłoża    :", "QRLabel39"},
+                                   {"QRLabelTempOdn", "Temperatura odniesienia    :", "QRLabel21"},
+                                   {"QRLabelPredkosc", "Prędkość pomiarowa :", "QRFeedRate"}};
     double y = 34;
     for (const auto& c : conditions) {
-        w.Label(QString(), QString::fromUtf8(c[0]), 0, y, 220, 19, Qt::AlignLeft, kText);
-        w.Label(QString::fromLatin1(c[1]), QString(), 225, y, 150, 19, Qt::AlignLeft, kBold);
+        w.Label(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]), 0, y, 220, 19, Qt::AlignLeft, kText);
+        w.Label(QString::fromLatin1(c[2]), QString(), 225, y, 150, 19, Qt::AlignLeft, kBold);
         y += 19;
     }
-    w.Label(QString(), QStringLiteral("mm/min"), 380, y - 19, 80, 19, Qt::AlignLeft, kText);
+    w.Label(QStringLiteral("QRLabelMmMin"), QStringLiteral("mm/min"), 380, y - 19, 80, 19, Qt::AlignLeft, kText);
 
     Band& s = AddBand(BandKind::Detail, QStringLiteral("QRBandPodpis"), 100);
     s.Line(0, 4, kBandWidth, 4);
-    s.Label(QString(), QStringLiteral("Pomiar wykonał:"), 0, 10, 120, 20, Qt::AlignLeft, kText);
+    s.Label(QStringLiteral("QRLabelOperator"), QStringLiteral("Pomiar wykonał:"), 0, 10, 120, 20, Qt::AlignLeft, kText);
     s.Label(QStringLiteral("QROperator"), QString(), 125, 10, 240, 20, Qt::AlignLeft, kBold);
-    s.Label(QString(), QStringLiteral("Podpis:"), 400, 10, 80, 20, Qt::AlignLeft, kText);
+    s.Label(QStringLiteral("QRLabelPodpis"), QStringLiteral("Podpis:"), 400, 10, 80, 20, Qt::AlignLeft, kText);
     s.Line(480, 28, kBandWidth, 28);
-    s.Label(QString(), QStringLiteral("Firma:"), 0, 32, 120, 20, Qt::AlignLeft, kText);
+    s.Label(QStringLiteral("QRLabelFirma"), QStringLiteral("Firma:"), 0, 32, 120, 20, Qt::AlignLeft, kText);
     s.Label(QStringLiteral("QRFirma"), QString(), 125, 32, 240, 20, Qt::AlignLeft, kBold);
-    s.Label(QString(), QStringLiteral("Uwagi:"), 0, 58, 120, 20, Qt::AlignLeft, kText);
+    s.Label(QStringLiteral("QRLabelUwagi"), QStringLiteral("Uwagi:"), 0, 58, 120, 20, Qt::AlignLeft, kText);
     BandItem notes;
     notes.kind = ItemKind::Memo;
     notes.name = QStringLiteral("QRMemoUwagi");
@@ -236,17 +237,18 @@ TRTabela1Form::TRTabela1Form(const TCykl& cycles, const TMeasurementHeader& head
     Band& h = AddBand(BandKind::PageHeader, QStringLiteral("QRBand3"), 112);
     h.Label(QStringLiteral("QRLabel1"), QStringLiteral("Tabela pomiarów"), 0, 0, kBandWidth, 28, Qt::AlignHCenter,
             {15, true});
-    h.Label(QString(), QStringLiteral("Maszyna: "), 0, 36, 105, 20, Qt::AlignLeft, kText);
+    // Every fixed label is named, so that the language file's section of the report reaches it.
+    h.Label(QStringLiteral("QRLabelMaszyna"), QStringLiteral("Maszyna: "), 0, 36, 105, 20, Qt::AlignLeft, kText);
     h.Label(QStringLiteral("QRLabel11"), QString(), 110, 36, 260, 20, Qt::AlignLeft, kBold);
-    h.Label(QString(), QStringLiteral("Oś:"), 400, 36, 100, 20, Qt::AlignLeft, kText);
+    h.Label(QStringLiteral("QRLabelOs"), QStringLiteral("Oś:"), 400, 36, 100, 20, Qt::AlignLeft, kText);
     h.Label(QStringLiteral("QRLabel13"), QString(), 505, 36, 213, 20, Qt::AlignLeft, kBold);
-    h.Label(QString(), QStringLiteral("Nazwa pliku: "), 0, 58, 105, 20, Qt::AlignLeft, kText);
+    h.Label(QStringLiteral("QRLabelPlik"), QStringLiteral("Nazwa pliku: "), 0, 58, 105, 20, Qt::AlignLeft, kText);
     h.Label(QStringLiteral("QRPlik"), QString(), 110, 58, 280, 20, Qt::AlignLeft, kText);
-    h.Label(QString(), QStringLiteral("Nr seryjny: "), 400, 58, 100, 20, Qt::AlignLeft, kText);
+    h.Label(QStringLiteral("QRLabelNrSer"), QStringLiteral("Nr seryjny: "), 400, 58, 100, 20, Qt::AlignLeft, kText);
     h.Label(QStringLiteral("QRNrSer"), QString(), 505, 58, 213, 20, Qt::AlignLeft, kText);
-    h.Label(QString(), QStringLiteral("Data pomiaru:"), 0, 80, 105, 20, Qt::AlignLeft, kText);
+    h.Label(QStringLiteral("QRLabelDataPom"), QStringLiteral("Data pomiaru:"), 0, 80, 105, 20, Qt::AlignLeft, kText);
     h.Label(QStringLiteral("QRLabel15"), QString(), 110, 80, 260, 20, Qt::AlignLeft, kText);
-    h.Label(QString(), QStringLiteral("Data wydruku:"), 400, 80, 100, 20, Qt::AlignLeft, kText);
+    h.Label(QStringLiteral("QRLabelDataWydr"), QStringLiteral("Data wydruku:"), 400, 80, 100, 20, Qt::AlignLeft, kText);
     BandItem& printed = h.Label(QStringLiteral("QRSysData2"), QString(), 505, 80, 213, 20, Qt::AlignLeft, kText);
     printed.kind = ItemKind::SysData;
     printed.sysData = SysDataKind::Date;
@@ -256,15 +258,17 @@ TRTabela1Form::TRTabela1Form(const TCykl& cycles, const TMeasurementHeader& head
     };
 
     struct Col {
+        const char* headName;
         const char* head;
+        const char* unitName;
         const char* unit;
         const char* label;
         double x, w;
     };
-    static constexpr Col cols[] = {{"Nr punktu", "", "QRNrPunktu", 20, 110},
-                                   {"Wartość zadana", "mm", "QRDystans", 170, 150},
-                                   {"Błąd w przód", "um", "QRXa", 360, 150},
-                                   {"Błąd w tył", "um", "QRXr", 550, 150}};
+    static constexpr Col cols[] = {{"QRLabelNrPunktu", "Nr punktu", "QRLabelJednNrPunktu", "", "QRNrPunktu", 20, 110},
+                                   {"QRLabelWartZadana", "Wartość zadana", "QRLabelJednDystans", "mm", "QRDystans", 170, 150},
+                                   {"QRLabelBladPrzod", "Błąd w przód", "QRLabelJednXa", "um", "QRXa", 360, 150},
+                                   {"QRLabelBladTyl", "Błąd w tył", "QRLabelJednXr", "um", "QRXr", 550, 150}};
     Band& ch = AddBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 24);
     ch.frame.top = true;
     Band units;
@@ -273,7 +277,7 @@ TRTabela1Form::TRTabela1Form(const TCykl& cycles, const TMeasurementHeader& head
     units.height = 22;
     units.frame.bottom = true;
     Band& d = AddBand(BandKind::Detail, QStringLiteral("DetailBand1"), 24);
-    d.Label(QString(), QStringLiteral("Nr cyklu:"), 20, 4, 70, 18, Qt::AlignLeft, kBold);
+    d.Label(QStringLiteral("QRLabelNrCyklu"), QStringLiteral("Nr cyklu:"), 20, 4, 70, 18, Qt::AlignLeft, kBold);
     d.Label(QStringLiteral("QRNrCyklu"), QStringLiteral("1"), 92, 4, 60, 18, Qt::AlignLeft, {10, true, true});
     d.beforePrint = [this](Band&) { return DetailBand1BeforePrint(); };
     Band row;
@@ -282,8 +286,8 @@ TRTabela1Form::TRTabela1Form(const TCykl& cycles, const TMeasurementHeader& head
     row.height = 20;
     row.beforePrint = [this](Band&) { return hasRow_; };
     for (const Col& c : cols) {
-        ch.Label(QString(), QString::fromUtf8(c.head), c.x, 4, c.w, 18, Qt::AlignRight, kBold);
-        units.Label(QString(), QString::fromUtf8(c.unit), c.x, 2, c.w, 18, Qt::AlignRight, kText);
+        ch.Label(QString::fromLatin1(c.headName), QString::fromUtf8(c.head), c.x, 4, c.w, 18, Qt::AlignRight, kBold);
+        units.Label(QString::fromLatin1(c.unitName), QString::fromUtf8(c.unit), c.x, 2, c.w, 18, Qt::AlignRight, kText);
         row.Label(QString::fromLatin1(c.label), QString(), c.x, 1, c.w, 18, Qt::AlignRight, kText);
     }
     ch.children.push_back(std::move(units));

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <functional>
 #include <QPainter>
 
+#include "foundations/IniFile.h"
 #include "platform/Registry.h"
 
 #include "platform/widgets/Chart.h"
@@ -279,15 +282,75 @@ TEST_F(ReportTranslation, ChartPrintoutLabelsInEnglish) {
     const PageModel m = r.Layout();
     const Page& p = m.pages[0];
     EXPECT_EQ(p.First("QRSysData1")->text, "Printed: 2026-12-10");
-    for (auto [n, t] : {std::pair{"QRLabelDataPom", "Measurement date:"}, {"QRLabelMaszyna", "Machine:"},
+    for (auto [n, t] : {std::pair{"QRLabelDataPom", "Measured on:"}, {"QRLabelMaszyna", "Machine:"},
                         {"QRLabelOs", "Axis:"}, {"QRLabelNrSer", "Serial no.:"},
                         {"QRLabelOperator", "Measured by:"}, {"QRLabelFirma", "Company:"}}) {
         ASSERT_NE(p.First(n), nullptr) << n;
         EXPECT_EQ(p.First(n)->text, t) << n;
+        // Not cut off where it prints.
+        EXPECT_LE(TextWidth(p.First(n)->text, p.First(n)->font), p.First(n)->rect.width()) << n;
     }
     // No Polish label is left on the page.
     for (const char* polish : {"Wydrukowano", "Data pomiaru", "Maszyna", "Oś", "Nr seryjny", "Pomiar wykonał", "Firma"})
         for (const PlacedItem& it : p.items) EXPECT_FALSE(it.text.startsWith(QString::fromUtf8(polish))) << polish;
+}
+
+// The fixed labels of a report as built: name and text of every label that carries words.
+std::vector<std::pair<QString, QString>> FixedLabels(Report& r) {
+    std::vector<std::pair<QString, QString>> out;
+    std::function<void(const Band&)> walk = [&](const Band& b) {
+        for (const BandItem& it : b.items)
+            if (it.kind == ItemKind::Label && std::any_of(it.text.begin(), it.text.end(), [](QChar c) { return c.isLetter(); }))
+                out.emplace_back(it.name, it.text);
+        for (const Band& c : b.children) walk(c);
+    };
+    for (const Band& b : r.bands) walk(b);
+    return out;
+}
+
+// In English every fixed label of the protocol and of the table of measured cycles is printed
+// from the program's English file, and fits where it prints.
+TEST_F(ReportTranslation, ProtocolAndTableLabelsInEnglish) {
+    TCykl cycles;
+    cycles.Add().Punkt.Add().Dystans = 10.0;
+    ProtocolData data;
+    auto make = [&] {
+        std::vector<std::unique_ptr<Report>> r;
+        r.push_back(std::make_unique<TFormProtokol>(data, QStringLiteral("2026-12-10")));
+        r.push_back(std::make_unique<TRTabela1Form>(cycles, TMeasurementHeader{}, QString(), QString()));
+        return r;
+    };
+    std::vector<std::vector<std::pair<QString, QString>>> polish;
+    for (const auto& r : make()) polish.push_back(FixedLabels(*r));
+
+    CloseLanguageFile();
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Vkm30.EN", dir.filePath("Vkm30.EN")));
+    platform::appRegistry().writeString(kLanguageChoiceKey, kLanguageChoiceValue, QStringLiteral("EN"));
+    foundations::IniFile english;
+    ASSERT_TRUE(english.load(dir.filePath("Vkm30.EN")));
+    const auto reports = make();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        Report& r = *reports[i];
+        SCOPED_TRACE(r.name.toStdString());
+        const PageModel m = r.Layout();
+        ASSERT_GE(m.PageCount(), 1);
+        const Page& page = m.pages[0];
+        for (const auto& [name, pl] : polish[i]) {
+            SCOPED_TRACE(pl.toStdString());
+            ASSERT_FALSE(name.isEmpty()) << "a fixed label the language file cannot reach";
+            const auto en = english.value(r.name, name + QStringLiteral(".Caption"));
+            ASSERT_TRUE(en) << name.toStdString() << " has no English line";
+            const PlacedItem* it = page.First(name);
+            ASSERT_NE(it, nullptr) << name.toStdString();
+            EXPECT_EQ(it->text, *en);
+            EXPECT_LE(TextWidth(it->text, it->font), it->rect.width()) << it->text.toStdString();
+        }
+        // No Polish letter is left among the page's fixed texts.
+        for (const PlacedItem& it : page.items)
+            for (QChar c : it.text) EXPECT_FALSE(QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(c)) << it.text.toStdString();
+    }
+    EXPECT_EQ(reports[0]->Layout().pages[0].First("QRLabelTempPodl")->text, "Material temperature:");
+    EXPECT_EQ(reports[1]->Layout().pages[0].First("QRLabelBladPrzod")->text, "Forward error");
 }
 
 TEST(ProtocolReport, ChartScaledToThePrintedWidthAndByTwoThirdsOnce) {
