@@ -51,11 +51,23 @@ QString FindLanguageFile(const QString& abbreviation) {
     if (abbreviation.isEmpty()) return QString();
     const QString path = LanguageFileBaseName() + abbreviation;
     if (QFileInfo(path).isFile()) return path;
+    return LanguageFileLookup().Find(abbreviation);
+}
+
+LanguageFileLookup::LanguageFileLookup() {
+    const QFileInfo base(LanguageFileBaseName());
+    folder_ = base.absolutePath();
     // Windows does not tell "Vkm30.EN" from "Vkm30.en"; neither do we.
-    const QFileInfo fi(path);
-    const QStringList names = QDir(fi.absolutePath()).entryList(QDir::Files);
-    for (const QString& n : names)
-        if (n.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return fi.absolutePath() + u'/' + n;
+    const QString prefix = base.fileName();
+    for (const QString& n : QDir(folder_).entryList(QDir::Files))
+        if (n.startsWith(prefix, Qt::CaseInsensitive)) names_ << n;
+}
+
+QString LanguageFileLookup::Find(const QString& abbreviation) const {
+    if (abbreviation.isEmpty()) return QString();
+    const QString wanted = QFileInfo(LanguageFileBaseName() + abbreviation).fileName();
+    for (const QString& n : names_)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0) return folder_ + u'/' + n;
     return QString();
 }
 

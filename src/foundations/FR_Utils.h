@@ -3,6 +3,7 @@
 // that translate themselves from it are in foundations/widgets/FormTranslation.h.
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace foundations {
@@ -38,6 +39,19 @@ QString DamagedLanguageFile();
 QString LanguageFileBaseName();
 // The existing file base name + abbreviation (letter case ignored, as on Windows), or empty.
 QString FindLanguageFile(const QString& abbreviation);
+
+// The program folder's files listed once, for asking after many languages in a row (the
+// language menu asks after every language there is): Find answers as FindLanguageFile did
+// when the folder was listed.
+class LanguageFileLookup {
+public:
+    LanguageFileLookup();
+    QString Find(const QString& abbreviation) const;
+
+private:
+    QString folder_;      // absolute, without the trailing slash
+    QStringList names_;   // the folder's files whose name starts with the base name
+};
 
 // The current language file's texts (nullptr when none is open), kept alive while held.
 std::shared_ptr<const foundations::IniFile> CurrentLanguageTexts();

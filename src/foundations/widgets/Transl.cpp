@@ -48,6 +48,7 @@ void changeLanguage(const QString& abbreviation, LanguageChange kind) {
 QList<LanguageEntry> AvailableLanguages() {
     QList<LanguageEntry> found;
     QStringList listed;
+    const LanguageFileLookup files;
     for (uint32_t p = 1; p <= 63; ++p) {
         if (!foundations::findLocale(p)) continue;
         for (uint32_t s = 0; s < 64; ++s) {
@@ -55,7 +56,7 @@ QList<LanguageEntry> AvailableLanguages() {
             const QString name = foundations::localeAbbreviation(lcid);
             if (name.isEmpty()) break;
             const QString abbrev = s == 0 ? name.left(2) : name;
-            if (listed.contains(abbrev, Qt::CaseInsensitive) || FindLanguageFile(abbrev).isEmpty()) continue;
+            if (listed.contains(abbrev, Qt::CaseInsensitive) || files.Find(abbrev).isEmpty()) continue;
             listed << abbrev;
             // The language's own name, so a Serbian locale of the Croatian primary id is not
             // called Croatian.
