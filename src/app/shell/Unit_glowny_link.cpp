@@ -184,6 +184,10 @@ void TMainForm::LinkParts::SetStatusText(const QString& text) { f_.Service().Sho
 
 void TMainForm::LinkParts::SendHeadCommand(uint8_t byte) { headPort_.SendCommandByte(byte); }
 
+bool TMainForm::LinkParts::CommandsReachNothing() const {
+    return headPort_.SerialChosen() && !(port_ && port_->Connected());
+}
+
 void TMainForm::LinkParts::ApplyComPortSetting() {
     const int i = f_.Service().ChosenPort();
     if (i < 0 || i > int(pnCOM10)) return;

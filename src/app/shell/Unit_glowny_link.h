@@ -49,6 +49,9 @@ public:
 
     // Sends one command byte to the interface (card or serial link).
     void SendHeadCommand(uint8_t byte);
+    // The serial link is chosen but its port is not open (as at the start, before the port is
+    // opened): a command byte would reach nothing and only hold the caller up for its pause.
+    bool CommandsReachNothing() const;
     // Opens the serial link at BaudRateIndex as the connect button does; closes it.
     void OpenSerialLink();
     void CloseSerialLink();

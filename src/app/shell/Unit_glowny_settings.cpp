@@ -40,7 +40,7 @@ SettingsCorrections TMainForm::StoredSettingsParts::LoadStoredSettings() {
     // The interferometer always starts at 100 nm resolution, and the reading's filter with it.
     f_.Document().Resolution10 = false;
     f_.PositioningView->ShowResolution(false);
-    f_.Link().SendHeadCommand(HeadCommand::Resolution100nm);
+    if (!f_.Link().CommandsReachNothing()) f_.Link().SendHeadCommand(HeadCommand::Resolution100nm);
     f_.Document().FilterThreshold = 8;
     f_.SetGaugeLimits();
     f_.Service().ShowThresholdHints();
