@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QWidget>
+
+#include "platform/LocalSocket.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +64,7 @@ InstanceGuard::InstanceGuard(const QString& directory, QObject* parent)
 }
 
 InstanceGuard::~InstanceGuard() {
-    if (server_) server_->close();
+    if (server_) server_->Close();
     delete lock_;  // unlocks when held
 }
 
@@ -72,31 +72,18 @@ QString InstanceGuard::lockFilePath() const { return QDir(directory_).filePath(b
 QString InstanceGuard::serverPath() const { return QDir(directory_).filePath(baseName() + ".sock"); }
 
 void InstanceGuard::listen() {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_ = new platform::LocalListener(this);
     // We hold the lock, so a socket file left behind belongs to a copy that has ended.
-    QLocalServer::removeServer(serverPath());
-    if (!server_->listen(serverPath())) {
+    if (!server_->Listen(serverPath())) {
         flags_ |= ifNoActivation;
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = server_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QLocalSocket::readyRead, s, [s] { s->readAll(); });
-            emit activationRequested();
-        }
-    });
+    connect(server_, &platform::LocalListener::Connected, this, &InstanceGuard::activationRequested);
 }
 
 void InstanceGuard::tellRunningCopy() {
-    QLocalSocket socket;
-    socket.connectToServer(serverPath());
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return;  // the first copy is not raised
-    socket.write(kActivate);
-    socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kConnectTimeoutMs);
+    // A copy that cannot be reached is not raised; this one ends all the same.
+    platform::TellLocalListener(serverPath(), kActivate, kConnectTimeoutMs);
 }
 
 InstanceGuard& ProcessInstanceGuard() {

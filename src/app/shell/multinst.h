@@ -5,8 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-class QLocalServer;
 class QLockFile;
+
+namespace platform {
+class LocalListener;
+}
 class QWidget;
 
 namespace app {
@@ -53,7 +56,7 @@ private:
     QString directory_;
     uint8_t flags_ = 0;
     QLockFile* lock_ = nullptr;
-    QLocalServer* server_ = nullptr;
+    platform::LocalListener* server_ = nullptr;
 };
 
 // The process's guard, armed on first use (after the QApplication exists).
