@@ -209,18 +209,30 @@ FOURIER_INLINE void loadComplex(Quad& re, Quad& im, const double* p) {
     im = __builtin_shufflevector(a, b, 1, 5, 3, 7);
 }
 
+// Bits of doubles, for telling zeros apart without comparisons.
+typedef uint64_t QuadBits __attribute__((vector_size(32)));
+
 // Four samples of a real array read as pairs (sample i = x[2i] + i·x[2i+1], the real parts of
-// interleaved samples), in the lane order 0, 2, 1, 3.
-FOURIER_INLINE void loadRealPairs(Quad& re, Quad& im, const double* p) {
+// interleaved samples), in the lane order 0, 2, 1, 3; the bits of their imaginary parts are
+// or-ed into lanes 1 and 3 of `imaginary`.
+FOURIER_INLINE void loadRealPairs(Quad& re, Quad& im, const double* p, QuadBits& imaginary) {
     Quad l0, l1, l2, l3;
     load(l0, p);
     load(l1, p + 4);
     load(l2, p + 8);
     load(l3, p + 12);
+    imaginary |= (QuadBits)l0 | (QuadBits)l1 | (QuadBits)l2 | (QuadBits)l3;
     const Quad a = __builtin_shufflevector(l0, l1, 0, 4, 2, 6);  // s0.re s1.re s0.im s1.im
     const Quad b = __builtin_shufflevector(l2, l3, 0, 4, 2, 6);  // s2.re s3.re s2.im s3.im
     re = __builtin_shufflevector(a, b, 0, 4, 1, 5);
     im = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+}
+
+// True when lanes 1 and 3 (the imaginary parts) hold no bit other than a sign: -0.0 counts as
+// zero, as it does for a comparison.
+FOURIER_INLINE bool imaginaryZero(const QuadBits& bits) {
+    const uint64_t magnitude = ~(uint64_t(1) << 63);
+    return ((bits[1] | bits[3]) & magnitude) == 0;
 }
 
 // Four samples to the interleaved array at p, each multiplied by scale.
@@ -262,33 +274,58 @@ FOURIER_INLINE void dft4(const Quad (&ar)[4], const Quad (&ai)[4], Quad (&xr)[4]
 // transform of four of the samples r, r + m/4, r + m/2 and r + 3m/4. Four neighbouring r at a
 // time, in the lane order 0, 2, 1, 3: their blocks lie a quarter of the array apart.
 template <bool RealPairs>
-FOURIER_INLINE void gather(const Plan& plan, const double* in, double* re, double* im) {
+FOURIER_INLINE void gatherGroup(const double* in, uint32_t r0, const uint32_t (&offset)[4], Quad (&xr)[4],
+                                Quad (&xi)[4], QuadBits& imaginary) {
+    Quad ar[4], ai[4];
+#pragma GCC unroll 4
+    for (uint32_t t = 0; t < 4; ++t) {
+        const uint32_t r = r0 + offset[t];
+        if constexpr (RealPairs)
+            loadRealPairs(ar[t], ai[t], in + 4 * r, imaginary);
+        else
+            loadComplex(ar[t], ai[t], in + 2 * r);
+    }
+    dft4(ar, ai, xr, xi);
+    transpose(xr);
+    transpose(xi);
+}
+
+// The gather of every block; for real pairs false (and re/im of no use) when an imaginary part
+// of the samples is not zero. The groups r and r + m/8 fill the two halves of 8 samples, one
+// cache line, together.
+template <bool RealPairs>
+FOURIER_INLINE bool gather(const Plan& plan, const double* in, double* re, double* im) {
     const uint32_t m = plan.n, quarter = m / 4;
     const uint32_t* blockOf = plan.blockOf.data();
     // For the negative kernel the samples of the second and fourth quarter change places,
     // which changes the places of the outputs 1 and 3.
     const uint32_t offset[4] = {0, plan.positive ? quarter : 3 * quarter, 2 * quarter,
                                 plan.positive ? 3 * quarter : quarter};
-    for (uint32_t g = 0; g < m / 16; ++g) {
-        Quad ar[4], ai[4], xr[4], xi[4];
+    QuadBits imaginary = {};
+    if (m == 16) {
+        Quad xr[4], xi[4];
+        gatherGroup<RealPairs>(in, 0, offset, xr, xi, imaginary);
 #pragma GCC unroll 4
-        for (uint32_t t = 0; t < 4; ++t) {
-            const uint32_t r = 4 * g + offset[t];
-            if constexpr (RealPairs)
-                loadRealPairs(ar[t], ai[t], in + 4 * r);
-            else
-                loadComplex(ar[t], ai[t], in + 2 * r);
+        for (uint32_t l = 0; l < 4; ++l) {
+            store(re + l * quarter, xr[l]);
+            store(im + l * quarter, xi[l]);
         }
-        dft4(ar, ai, xr, xi);
-        transpose(xr);
-        transpose(xi);
+        return imaginaryZero(imaginary);
+    }
+    for (uint32_t g = 0; g < m / 32; ++g) {
+        Quad xr[4], xi[4], yr[4], yi[4];
+        gatherGroup<RealPairs>(in, 4 * g, offset, xr, xi, imaginary);
+        gatherGroup<RealPairs>(in, 4 * g + m / 8, offset, yr, yi, imaginary);
         const uint32_t base = 4 * blockOf[g];
 #pragma GCC unroll 4
         for (uint32_t l = 0; l < 4; ++l) {
             store(re + base + l * quarter, xr[l]);
+            store(re + base + l * quarter + 4, yr[l]);
             store(im + base + l * quarter, xi[l]);
+            store(im + base + l * quarter + 4, yi[l]);
         }
     }
+    return imaginaryZero(imaginary);
 }
 
 // Where one radix-4 stage of blocks of h finds its inputs 1 and 3 (offsets of the samples and of
@@ -342,12 +379,13 @@ FOURIER_INLINE void radix4Passes(const Plan& plan, double* re, double* im, uint3
 }
 
 // The transform of plan.n samples (interleaved, or real pairs) into re/im; with out given, the
-// last stage writes there instead, interleaved and multiplied by scale.
+// last stage writes there instead, interleaved and multiplied by scale. False, and nothing
+// written to out, when real pairs have an imaginary part that is not zero.
 template <bool RealPairs>
-FOURIER_INLINE void vectorTransform(const Plan& plan, const double* in, double* re, double* im, double* out,
+FOURIER_INLINE bool vectorTransform(const Plan& plan, const double* in, double* re, double* im, double* out,
                                     double scale) {
     const uint32_t m = plan.n;
-    gather<RealPairs>(plan, in, re, im);
+    if (!gather<RealPairs>(plan, in, re, im)) return false;
     int remaining = std::countr_zero(m) - 2;  // radix-2 stages after the gather
     int passes = remaining / 2;
     const bool lastRadix2 = remaining % 2 != 0;
@@ -395,6 +433,7 @@ FOURIER_INLINE void vectorTransform(const Plan& plan, const double* in, double* 
             for (uint32_t k = 0; k < 4; ++k) storeComplex(out + 2 * (j + k * h), xr[k], xi[k], scale);
         }
     }
+    return true;
 }
 
 // One output pair of the real transform: from bins k and m - k of the half-length transform
@@ -426,6 +465,10 @@ FOURIER_INLINE void realSplit(const Plan& half, const double* re, const double* 
         out[2 * (n - k)] = xr * scale;
         out[2 * (n - k) + 1] = -xi * scale;
     }
+    // Four bins at a time, and their mirrors; the halves of E and O go into the scale (powers of
+    // two both, so the products are the same to the last bit).
+    const double halfScale = 0.5 * scale;
+    const QuadBits conjugate = {0, uint64_t(1) << 63, 0, uint64_t(1) << 63};
     for (uint32_t k = 4; k + 4 <= m; k += 4) {
         Quad ar, ai, br, bi, w0, w1;
         load(ar, re + k);
@@ -436,13 +479,16 @@ FOURIER_INLINE void realSplit(const Plan& half, const double* re, const double* 
         bi = -__builtin_shufflevector(bi, bi, 3, 2, 1, 0);
         load(w0, wr + k);
         load(w1, wi + k);
-        const Quad er = (ar + br) * 0.5, ei = (ai + bi) * 0.5;
-        const Quad orr = (ai - bi) * 0.5, oi = (br - ar) * 0.5;
-        const Quad xr = er + (w0 * orr - w1 * oi);
-        const Quad xi = ei + (w0 * oi + w1 * orr);
-        storeComplex(out + 2 * k, xr, xi, scale);
-        storeComplex(out + 2 * (n - k - 3), __builtin_shufflevector(xr, xr, 3, 2, 1, 0),
-                     -__builtin_shufflevector(xi, xi, 3, 2, 1, 0), scale);
+        const Quad orr = ai - bi, oi = br - ar;
+        const Quad xr = ((ar + br) + (w0 * orr - w1 * oi)) * halfScale;
+        const Quad xi = ((ai + bi) + (w0 * oi + w1 * orr)) * halfScale;
+        const Quad lo = __builtin_shufflevector(xr, xi, 0, 4, 1, 5);  // bins k, k + 1
+        const Quad hi = __builtin_shufflevector(xr, xi, 2, 6, 3, 7);  // bins k + 2, k + 3
+        store(out + 2 * k, lo);
+        store(out + 2 * k + 4, hi);
+        // Bins n - k - 3 .. n - k: the conjugates of k + 3 .. k.
+        store(out + 2 * (n - k - 3), (Quad)((QuadBits)__builtin_shufflevector(hi, hi, 2, 3, 0, 1) ^ conjugate));
+        store(out + 2 * (n - k - 1), (Quad)((QuadBits)__builtin_shufflevector(lo, lo, 2, 3, 0, 1) ^ conjugate));
     }
 }
 
@@ -450,8 +496,8 @@ FOURIER_INLINE void realSplit(const Plan& half, const double* re, const double* 
 // AVX2 where the compiler can. Without fused multiply-add, so both give the same bits.
 struct Kernels {
     void (*complexTransform)(const Plan&, const double* in, double* re, double* im, double* out, double scale);
-    void (*realHalf)(const Plan&, const double* in, double* re, double* im);
-    void (*realSplit)(const Plan&, const double* re, const double* im, double* out, double scale);
+    bool (*realTransform)(const Plan& half, const double* in, double* re, double* im, double* out, double scale);
+    void (*realSplit)(const Plan& half, const double* re, const double* im, double* out, double scale);
     bool (*imaginaryPartsZero)(const double* x, uint32_t n);
 };
 
@@ -460,27 +506,26 @@ struct Kernels {
                                    double scale) {                                                             \
         vectorTransform<false>(p, in, re, im, out, scale);                                                     \
     }                                                                                                          \
-    attribute void prefix##RealHalf(const Plan& p, const double* in, double* re, double* im) {                 \
-        vectorTransform<true>(p, in, re, im, nullptr, 1.0);                                                    \
+    attribute bool prefix##Real(const Plan& half, const double* in, double* re, double* im, double* out,       \
+                                double scale) {                                                                \
+        if (!vectorTransform<true>(half, in, re, im, nullptr, 1.0)) return false;                              \
+        realSplit(half, re, im, out, scale);                                                                   \
+        return true;                                                                                           \
     }                                                                                                          \
-    attribute void prefix##RealSplit(const Plan& p, const double* re, const double* im, double* out,           \
+    attribute void prefix##RealSplit(const Plan& half, const double* re, const double* im, double* out,        \
                                      double scale) {                                                           \
-        realSplit(p, re, im, out, scale);                                                                      \
+        realSplit(half, re, im, out, scale);                                                                   \
     }                                                                                                          \
     attribute bool prefix##ImaginaryZero(const double* x, uint32_t n) {                                        \
-        /* A bit other than the sign in any imaginary part; -0.0 counts as zero, as in the comparison. */     \
-        typedef uint64_t Bits __attribute__((vector_size(32)));                                                \
-        const uint64_t magnitude = ~(uint64_t(1) << 63);                                                       \
-        const Bits mask = {0, magnitude, 0, magnitude};                                                        \
         uint32_t i = 0;                                                                                        \
         for (; i + 8 <= n; i += 8) {                                                                           \
-            Bits a, b, c, d;                                                                                   \
-            std::memcpy(&a, x + 2 * i, sizeof a);                                                              \
-            std::memcpy(&b, x + 2 * i + 4, sizeof b);                                                          \
-            std::memcpy(&c, x + 2 * i + 8, sizeof c);                                                          \
-            std::memcpy(&d, x + 2 * i + 12, sizeof d);                                                         \
-            const Bits any = (a | b | c | d) & mask;                                                           \
-            if ((any[1] | any[3]) != 0) return false;                                                          \
+            QuadBits bits = {};                                                                                \
+            for (uint32_t j = 0; j < 16; j += 4) {                                                             \
+                Quad v;                                                                                        \
+                load(v, x + 2 * i + j);                                                                        \
+                bits |= (QuadBits)v;                                                                           \
+            }                                                                                                  \
+            if (!imaginaryZero(bits)) return false;                                                            \
         }                                                                                                      \
         for (; i < n; ++i)                                                                                     \
             if (x[2 * i + 1] != 0.0) return false;                                                             \
@@ -494,10 +539,10 @@ FOURIER_KERNELS(avx2, [[gnu::target("avx2")]])
 
 const Kernels& kernels() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const Kernels avx2{avx2Complex, avx2RealHalf, avx2RealSplit, avx2ImaginaryZero};
+    static const Kernels avx2{avx2Complex, avx2Real, avx2RealSplit, avx2ImaginaryZero};
     if (__builtin_cpu_supports("avx2")) return avx2;
 #endif
-    static const Kernels plain{plainComplex, plainRealHalf, plainRealSplit, plainImaginaryZero};
+    static const Kernels plain{plainComplex, plainReal, plainRealSplit, plainImaginaryZero};
     return plain;
 }
 
@@ -533,17 +578,20 @@ FourierResult transform(uint16_t n, std::span<const TComplex> input, std::span<T
     double *re, *im;
     workArrays(n, re, im);
     const bool wholeTurn = angle == kFourierAngle || angle == -kFourierAngle;
-    if (n >= 4 && wholeTurn && k.imaginaryPartsZero(inD, n)) {
+    if (n >= 4 && wholeTurn) {
         // Real samples (the vibration frame): the even and odd samples as one complex sequence
-        // of half the length, transformed, then split into the two halves' transforms.
+        // of half the length, transformed, then split into the two halves' transforms. The
+        // vector transform finds out on its way whether the samples are real; a look at the
+        // first ones turns complex samples away before that.
         const Plan& half = planFor(n / 2, angle);
-        if (half.vector)
-            k.realHalf(half, inD, re, im);
-        else
+        if (half.vector) {
+            if (k.imaginaryPartsZero(inD, 8) && k.realTransform(half, inD, re, im, outD, scale)) return {};
+        } else if (k.imaginaryPartsZero(inD, n)) {
             plainTransform(half.n, [in](uint32_t i) { return TComplex{in[2 * i].re, in[2 * i + 1].re}; }, half, re,
                            im);
-        k.realSplit(half, re, im, outD, scale);
-        return {};
+            k.realSplit(half, re, im, outD, scale);
+            return {};
+        }
     }
     const Plan& plan = planFor(n, angle);
     if (plan.vector) {

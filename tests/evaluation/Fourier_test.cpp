@@ -308,10 +308,12 @@ TEST_F(FourierTest, EveryLengthBothKernelsAgainstExactTransform) {
         for (int k = 0; k < n; k += step) bins.push_back(k);
         for (int k : {1, 2, 3, n / 2 - 1, n / 2, n / 2 + 1, n - 3, n - 2, n - 1})
             if (k > 0 && k < n) bins.push_back(k);
-        for (bool complexInput : {false, true}) {
-            const auto x = pseudoRandom(n, complexInput);
+        // Real samples, complex ones, and real ones but for the last imaginary part.
+        for (const char* kind : {"real", "complex", "late imaginary"}) {
+            auto x = pseudoRandom(n, kind[0] == 'c');
+            if (kind[0] == 'l') x[n - 1].im = 0.5;
             for (double sign : {1.0, -1.0}) {
-                SCOPED_TRACE(testing::Message() << n << (complexInput ? " complex" : " real") << " sign " << sign);
+                SCOPED_TRACE(testing::Message() << n << " " << kind << " sign " << sign);
                 std::vector<TComplex> X(n);
                 ASSERT_TRUE(FourierTransform(uint16_t(n), x, X, sign * kFourierAngle));
                 double worst = 0, largest = 0;
