@@ -170,6 +170,71 @@ TEST(ChartBulk, StampedMarkersLookLikeMarkersDrawnOneByOne) {
     }
 }
 
+// Drawn at a scale (a page preview at its zoom), a large series on an image stamps its markers
+// at that scale: they look like the same markers drawn one by one at that scale.
+TEST(ChartBulk, MarkersStampedAtAScaleLookLikeMarkersDrawnOneByOne) {
+    const QSizeF size(320, 220);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(0.0, 10.0);
+    std::vector<QPointF> points;
+    for (int i = 0; i < 1500; ++i) {
+        points.emplace_back(u(rng), u(rng));
+        if (i % 5 == 0) points.insert(points.end(), 2, points.back());
+    }
+    struct Case {
+        TPointerStyle style;
+        int half;
+        double scale;
+    };
+    for (const Case& k : {Case{TPointerStyle::Circle, 3, 0.63}, Case{TPointerStyle::Rectangle, 3, 0.45},
+                          Case{TPointerStyle::Circle, 2, 2.3}}) {
+        TChart stamped, drawn;
+        for (TChart* c : {&stamped, &drawn}) {
+            c->SetColor(Qt::white);
+            c->SetLegendVisible(false);
+            c->LeftAxis().SetMinMax(0, 10);
+            c->BottomAxis().SetMinMax(0, 10);
+        }
+        auto setUp = [&](TPointSeries* s) {
+            s->SetSeriesColor(QColor(64, 128, 255));
+            s->Pointer().style = k.style;
+            s->Pointer().horizSize = s->Pointer().vertSize = k.half;
+        };
+        auto* big = stamped.AddNewSeries<TPointSeries>("big");
+        setUp(big);
+        big->AddXYs(points);
+        for (int from = 0; from < big->Count(); from += 400) {
+            auto* part = drawn.AddNewSeries<TPointSeries>(QString::number(from));
+            setUp(part);
+            std::vector<QPointF> slice;
+            for (int i = from; i < std::min(from + 400, big->Count()); ++i) slice.emplace_back(big->XValue(i), big->YValue(i));
+            part->AddXYs(slice);
+        }
+        auto render = [&](const TChart& c) {
+            QImage img((size * k.scale).toSize(), QImage::Format_ARGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.translate(0.3, 0.6);  // the page need not sit on whole pixels
+            p.scale(k.scale, k.scale);
+            c.paint(p, QRectF(QPointF(0, 0), size));
+            return img;
+        };
+        const QImage a = render(stamped), b = render(drawn);
+        int differ = 0, worst = 0, coloured = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+                worst = std::max(worst, d);
+                differ += d > 48;
+                coloured += q != QColor(Qt::white);
+            }
+        EXPECT_GT(coloured, 2000) << k.scale;
+        EXPECT_LT(differ, coloured / 100) << k.scale << ": " << differ << " of " << coloured << " pixels differ, worst by " << worst;
+        EXPECT_LT(worst, 128) << k.scale;
+    }
+}
+
 namespace {
 void plainLook(TChart& c) {
     c.SetColor(Qt::white);

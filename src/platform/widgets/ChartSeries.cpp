@@ -398,8 +398,10 @@ namespace {
 constexpr int kStampFrom = 1000;
 constexpr int kSubSteps = 16;  // steps per pixel at which a stamped marker may sit
 
-// The screen or an image at one device pixel per unit, moved by whole pixels at most: a
-// stamp placed on whole pixels lands exactly where the painter would have drawn.
+// The screen or an image, scaled (a page preview at its zoom) or not, turned never: a stamp
+// drawn at the painter's scale and placed on whole device pixels lands where the painter would
+// have drawn the marker. The device's own offset from the painter's (a widget in its window)
+// must be whole pixels.
 bool stampable(const QPainter& p) {
     const QPaintDevice* d = p.device();
     if (!d) return false;
@@ -407,7 +409,11 @@ bool stampable(const QPainter& p) {
     if (type != QInternal::Widget && type != QInternal::Image && type != QInternal::Pixmap) return false;
     if (d->devicePixelRatioF() != 1.0) return false;
     const QTransform t = p.deviceTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return false;
+    bool invertible = false;
+    const QTransform own = p.worldTransform().inverted(&invertible) * t;
+    return invertible && own.type() <= QTransform::TxTranslate && own.dx() == std::floor(own.dx()) &&
+           own.dy() == std::floor(own.dy());
 }
 }  // namespace
 
@@ -421,6 +427,7 @@ struct TChartSeries::MarkerCache {
     };
     TSeriesPointer pointer;
     double unit = 0.0;
+    double sx = 1.0, sy = 1.0;  // device pixels per unit of the painter
     bool antialiased = true;
     int origin = 0;  // the marker's centre in a picture at offset 0
     std::vector<Stamps> colours;
@@ -457,8 +464,9 @@ struct TChartSeries::MarkerCache {
             img.fill(Qt::transparent);
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing, antialiased);
-            const QPointF c(origin + double(sub % kSubSteps) / kSubSteps, origin + double(sub / kSubSteps) / kSubSteps);
-            for (int k = 0; k < times; ++k) TChartSeries::DrawPointer(p, pointer, c, s.colour, unit);
+            p.translate(origin + double(sub % kSubSteps) / kSubSteps, origin + double(sub / kSubSteps) / kSubSteps);
+            p.scale(sx, sy);
+            for (int k = 0; k < times; ++k) TChartSeries::DrawPointer(p, pointer, QPointF(0, 0), s.colour, unit);
         }
         return img;
     }
@@ -478,27 +486,34 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
         return;
     }
     const bool antialiased = p.testRenderHint(QPainter::Antialiasing);
+    // Markers are placed in device pixels and stamped with the painter's scale undone.
+    const QTransform toDevice = p.deviceTransform();
+    const double sx = toDevice.m11(), sy = toDevice.m22();
     if (!markerCache_ || !(markerCache_->pointer == ptr) || markerCache_->unit != ctx.unit ||
-        markerCache_->antialiased != antialiased) {
+        markerCache_->antialiased != antialiased || markerCache_->sx != sx || markerCache_->sy != sy) {
         markerCache_ = std::make_unique<MarkerCache>();
         markerCache_->pointer = ptr;
         markerCache_->unit = ctx.unit;
+        markerCache_->sx = sx;
+        markerCache_->sy = sy;
         markerCache_->antialiased = antialiased;
-        const double half = std::max({1.0, ptr.horizSize * ctx.unit, ptr.vertSize * ctx.unit});
-        const double pen = std::max(1.0, ptr.pen.width * ctx.unit);
+        const double scale = std::max(sx, sy);
+        const double half = std::max({1.0, ptr.horizSize * ctx.unit, ptr.vertSize * ctx.unit}) * scale;
+        const double pen = std::max(1.0, ptr.pen.width * ctx.unit) * scale;
         markerCache_->origin = int(std::ceil(half + pen)) + 2;
     }
     MarkerCache& cache = *markerCache_;
     const int o = cache.origin;
     // Centres whose stamp can reach into the clip (the plot and a margin for edge markers).
-    const int margin = o + int(std::ceil(5 * ctx.unit));
-    const QRectF area = QRectF(ctx.plotRect).adjusted(-margin, -margin, margin, margin);
+    const QRectF area = toDevice.mapRect(QRectF(ctx.plotRect))
+                            .adjusted(-o - std::ceil(5 * ctx.unit * sx), -o - std::ceil(5 * ctx.unit * sy),
+                                      o + std::ceil(5 * ctx.unit * sx), o + std::ceil(5 * ctx.unit * sy));
     std::vector<MarkerCache::Placed>& placed = cache.placed;
     placed.clear();
     for (int i = 0; i < n; ++i) {
         const double x = xs[std::size_t(i)], y = ys[std::size_t(i)];
         if (!finite2(x, y)) continue;
-        const QPointF c = ctx.Pos(x, y);
+        const QPointF c = toDevice.map(ctx.Pos(x, y));
         if (!area.contains(c)) continue;
         double fx = std::floor(c.x()), fy = std::floor(c.y());
         int qx = int(std::lround((c.x() - fx) * kSubSteps)), qy = int(std::lround((c.y() - fy) * kSubSteps));
@@ -526,14 +541,20 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
             }
         }
     }
+    // Stamps go on device pixels: the painter keeps only the device's own offset.
+    p.save();
+    p.resetTransform();
+    const QTransform own = p.deviceTransform();
+    const int ox = int(own.dx()), oy = int(own.dy());
     for (const MarkerCache::Placed& m : placed) {
         if (m.times == 0) continue;
         const int slot = cache.slotOf(ValueColor(m.point));
         int times = m.times;
         for (; times > MarkerCache::kStackMax; times -= MarkerCache::kStackMax)
-            p.drawImage(QPointF(m.x, m.y), cache.stamp(slot, m.sub, MarkerCache::kStackMax));
-        p.drawImage(QPointF(m.x, m.y), cache.stamp(slot, m.sub, times));
+            p.drawImage(QPointF(m.x - ox, m.y - oy), cache.stamp(slot, m.sub, MarkerCache::kStackMax));
+        p.drawImage(QPointF(m.x - ox, m.y - oy), cache.stamp(slot, m.sub, times));
     }
+    p.restore();
 }
 
 // ---------------------------------------------------------------- line kinds

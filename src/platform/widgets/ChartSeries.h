@@ -150,11 +150,12 @@ protected:
     double ExtremeOf(const TChartValueList& l, bool max) const;
     // Helper: pointer drawing shared by the kinds with markers.
     static void DrawPointer(QPainter& p, const TSeriesPointer& ptr, QPointF c, const QColor& fill, double scale);
-    // The markers of every finite point, in point order. On an unscaled raster (the screen, an
-    // image) a large series stamps each marker from a picture made once per colour and sixteenth
-    // of a pixel, leaving out those wholly outside the plot; markers of one colour on the same
-    // sixteenth are stamped once, where the last of them is, from a picture of the marker drawn
-    // on itself as often. Printers, PDF and small series draw each marker.
+    // The markers of every finite point, in point order. On a raster (the screen, an image, as
+    // it is or scaled like a page preview at its zoom) a large series stamps each marker from a
+    // picture made once per colour and sixteenth of a device pixel, leaving out those wholly
+    // outside the plot; markers of one colour on the same sixteenth are stamped once, where the
+    // last of them is, from a picture of the marker drawn on itself as often. Printers, PDF,
+    // pictures and small series draw each marker.
     void DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& ptr) const;
     // Helpers for kinds outside this file: the painter pen of a chart pen (invalid colour: the
     // fallback), and a size scaled for print (halves to even, never below 1).
