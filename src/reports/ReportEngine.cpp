@@ -284,7 +284,36 @@ void FillSysData(PageModel& model, const QString& dateText, int firstSheet, int 
         }
 }
 
-void PaintPage(const Page& page, QPainter& p, double scale) {
+void PaintChart(const PlacedItem& item, QPainter& p, double scale) {
+    if (item.kind != ItemKind::Chart || !item.chart || !item.chart->chart) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.scale(scale, scale);
+    item.chart->chart->paint(p, item.rect);
+    p.restore();
+}
+
+namespace {
+// Where an item may print, in report units, with a unit around it.
+QRectF reachOf(const PlacedItem& it) {
+    QRectF r = it.rect;
+    if (it.kind == ItemKind::Line) r = QRectF(it.line.p1(), it.line.p2()).normalized();
+    if (it.kind == ItemKind::Memo) r.setHeight(std::max(r.height(), double(it.lines.size()) * MemoLineHeight(it.font)));
+    return r.adjusted(-1, -1, 1, 1);
+}
+}  // namespace
+
+bool ChartOnTop(const Page& page, std::size_t index) {
+    if (index >= page.items.size()) return false;
+    const PlacedItem& chart = page.items[index];
+    if (chart.kind != ItemKind::Chart || !chart.chart || !chart.chart->chart) return false;
+    const QRectF area = reachOf(chart);
+    return std::none_of(page.items.begin() + std::ptrdiff_t(index) + 1, page.items.end(),
+                        [&](const PlacedItem& later) { return reachOf(later).intersects(area); });
+}
+
+void PaintPage(const Page& page, QPainter& p, double scale, PageCharts charts) {
     auto dev = [scale](const QRectF& r) {
         return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
     };
@@ -292,7 +321,8 @@ void PaintPage(const Page& page, QPainter& p, double scale) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QPen linePen(Qt::black, std::max(1.0, scale), Qt::SolidLine, Qt::SquareCap);
-    for (const PlacedItem& it : page.items) {
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+        const PlacedItem& it = page.items[i];
         switch (it.kind) {
         case ItemKind::Line:
             p.setPen(linePen);
@@ -324,10 +354,7 @@ void PaintPage(const Page& page, QPainter& p, double scale) {
         case ItemKind::Chart:
             if (it.chart && it.chart->chart) {
                 if (it.chart->onPrint) it.chart->onPrint(*it.chart, it.rect);
-                p.save();
-                p.scale(scale, scale);
-                it.chart->chart->paint(p, it.rect);
-                p.restore();
+                if (charts == PageCharts::Draw || !ChartOnTop(page, i)) PaintChart(it, p, scale);
             }
             break;
         }
@@ -335,7 +362,7 @@ void PaintPage(const Page& page, QPainter& p, double scale) {
     p.restore();
 }
 
-void Paint(const PageModel& model, QPagedPaintDevice& device, int from, int to) {
+void Paint(const PageModel& model, QPagedPaintDevice& device, int from, int to, PageCharts charts) {
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -349,7 +376,7 @@ void Paint(const PageModel& model, QPagedPaintDevice& device, int from, int to) 
     for (int i = from; i <= to; ++i) {
         if (!first) device.newPage();
         first = false;
-        PaintPage(model.pages[size_t(i - 1)], p, scale);
+        PaintPage(model.pages[size_t(i - 1)], p, scale, charts);
     }
     p.end();
 }

@@ -164,11 +164,22 @@ public:
     virtual PageModel Layout();
 };
 
+// Whether the pages' charts are drawn, or only scaled for print and left to be drawn by
+// PaintChart where the final device is known (the preview on the screen at its zoom). Only a
+// chart on top (ChartOnTop) is left out.
+enum class PageCharts { Draw, Leave };
+
 // Draws pages [from, to] (1-based, 0 = all) of the model onto the device, one device page each.
 // The device's page is taken whole (no margins of its own).
-void Paint(const PageModel& model, QPagedPaintDevice& device, int from = 0, int to = 0);
+void Paint(const PageModel& model, QPagedPaintDevice& device, int from = 0, int to = 0,
+           PageCharts charts = PageCharts::Draw);
 // Draws one page onto a painter whose device has `scale` pixels per report unit.
-void PaintPage(const Page& page, QPainter& p, double scale = 1.0);
+void PaintPage(const Page& page, QPainter& p, double scale = 1.0, PageCharts charts = PageCharts::Draw);
+// Draws a chart item of a page as PaintPage does, without its print scaling.
+void PaintChart(const PlacedItem& item, QPainter& p, double scale = 1.0);
+// Whether item `index` of the page is a chart that nothing printed after it reaches into, so
+// that it may be drawn last.
+bool ChartOnTop(const Page& page, std::size_t index);
 // Writes the model to a PDF file (A4) through the safe-save routine; false on failure.
 bool WritePdf(const PageModel& model, const QString& path, const QString& title = QString(), int from = 0,
               int to = 0);

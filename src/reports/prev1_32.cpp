@@ -1,6 +1,9 @@
 #include "reports/prev1_32.h"
 
 #include <QAbstractScrollArea>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace reports {
 
@@ -26,6 +30,33 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& text,
     b->setAutoRaise(true);
     return b;
 }
+
+// A chart of a previewed page, drawn straight onto the screen at the preview's zoom over the
+// page the preview widget shows: recorded into the page's picture, a chart of a long run is a
+// drawing command per reading, recorded, checked and replayed at every zoom, where on the
+// screen its markers are stamped. Its picture is kept in screen pixels until the zoom changes.
+class ChartOverlay : public QGraphicsItem {
+public:
+    enum { Type = UserType + 1 };
+    // `scale`: the page's device pixels per report unit; `origin`: where the page's printable
+    // area starts in the page item.
+    ChartOverlay(const PlacedItem& item, double scale, QPointF origin, QGraphicsItem* page)
+        : QGraphicsItem(page), item_(item), scale_(scale) {
+        setPos(origin);
+        setCacheMode(DeviceCoordinateCache);
+    }
+    int type() const override { return Type; }
+    QRectF boundingRect() const override {
+        const QRectF& r = item_.rect;
+        return QRectF(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_)
+            .adjusted(-scale_, -scale_, scale_, scale_);
+    }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override { PaintChart(item_, *p, scale_); }
+
+private:
+    const PlacedItem& item_;
+    double scale_;
+};
 
 }  // namespace
 
@@ -115,7 +146,11 @@ TfrmPreview::TfrmPreview(std::unique_ptr<Report> report, QWidget* parent)
     layout->addWidget(QRPreview, 1);
 
     connect(QRPreview, &QPrintPreviewWidget::paintRequested, this, &TfrmPreview::PaintRequested);
+    // The pages' charts go over the pages the widget's view shows; without such a view they
+    // are recorded into the pages.
+    if (auto* view = QRPreview->findChild<QGraphicsView*>(); !view || !view->scene()) chartsOnPages_ = true;
     connect(QRPreview, &QPrintPreviewWidget::previewChanged, this, [this] {
+        AttachCharts();
         if (firstPagePending_) ShowFirstPage();
         sePage->setMaximum(std::max(1, QRPreview->pageCount()));
         setWindowTitle(model_.title);
@@ -158,7 +193,44 @@ TfrmPreview::TfrmPreview(std::unique_ptr<Report> report, QWidget* parent)
 
 TfrmPreview::~TfrmPreview() = default;
 
-void TfrmPreview::PaintRequested(QPrinter* printer) { Paint(model_, *printer); }
+void TfrmPreview::PaintRequested(QPrinter* printer) {
+    Paint(model_, *printer, 0, 0, chartsOnPages_ ? PageCharts::Draw : PageCharts::Leave);
+}
+
+void TfrmPreview::AttachCharts() {
+    const bool anyChart = std::any_of(model_.pages.begin(), model_.pages.end(), [](const Page& page) {
+        for (std::size_t k = 0; k < page.items.size(); ++k)
+            if (ChartOnTop(page, k)) return true;
+        return false;
+    });
+    if (chartsOnPages_ || !anyChart) return;
+    auto* view = QRPreview->findChild<QGraphicsView*>();
+    QGraphicsScene* scene = view ? view->scene() : nullptr;
+    std::vector<QGraphicsItem*> pages;
+    if (scene)
+        for (QGraphicsItem* item : scene->items())
+            if (!item->parentItem()) pages.push_back(item);
+    if (int(pages.size()) != model_.PageCount()) {
+        // Not the pages as the model has them: the charts are recorded into the pages after all.
+        chartsOnPages_ = true;
+        QRPreview->updatePreview();
+        return;
+    }
+    // The view lays the pages out in reading order.
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+    });
+    const double scale = std::min(printer_->width() / kPageWidth, printer_->height() / kPageHeight);
+    const QPointF origin = printer_->pageLayout().paintRectPixels(printer_->resolution()).topLeft();
+    for (int i = 0; i < model_.PageCount(); ++i) {
+        const QList<QGraphicsItem*> present = pages[std::size_t(i)]->childItems();
+        if (std::any_of(present.begin(), present.end(), [](const QGraphicsItem* c) { return c->type() == ChartOverlay::Type; }))
+            continue;
+        const Page& page = model_.pages[std::size_t(i)];
+        for (std::size_t k = 0; k < page.items.size(); ++k)
+            if (ChartOnTop(page, k)) new ChartOverlay(page.items[k], scale, origin, pages[std::size_t(i)]);
+    }
+}
 
 void TfrmPreview::ShowFirstPage() {
     firstPagePending_ = false;

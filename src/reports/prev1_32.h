@@ -52,12 +52,15 @@ private:
     void ShowPage(int page);
     void ShowZoom();
     void PaintRequested(QPrinter* printer);
+    // Puts the pages' charts over the pages the preview widget shows.
+    void AttachCharts();
 
     std::unique_ptr<Report> report_;
     PageModel model_;
     std::unique_ptr<QPrinter> printer_;
     bool firstPagePending_ = true;
     bool printAllowed_ = true;
+    bool chartsOnPages_ = false;  // the charts are recorded into the pages' pictures
 };
 
 // Prints a model on a set-up printer, its page range only; "print to file" goes through the

@@ -3,16 +3,20 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <random>
 
 #include "reports/Protokol.h"
 #include "reports/ReportEngine.h"
 #include "reports/prev1_32.h"
+#include "platform/widgets/Chart.h"
 
 using namespace reports;
 
@@ -42,7 +46,134 @@ std::unique_ptr<Report> rowsReport(int rows, bool firstHeader, bool lastFooter) 
     return r;
 }
 
+// A report of one page with a chart of a long run on it: two series of markers (blue circles
+// and red squares), readings of many cycles crowding on every point.
+std::unique_ptr<Report> chartReport() {
+    auto r = rowsReport(1, true, true);
+    auto chart = std::make_shared<ReportChart>();
+    platform::TChart& c = *chart->chart;
+    c.SetColor(Qt::white);
+    c.SetLegendVisible(false);
+    std::mt19937 rng(7);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    const QColor colours[] = {QColor(0, 0, 255), QColor(255, 0, 0)};
+    for (int k = 0; k < 2; ++k) {
+        auto* s = c.AddNewSeries<platform::TPointSeries>(QString::number(k));
+        s->SetSeriesColor(colours[k]);
+        s->Pointer().style = k == 0 ? platform::TPointerStyle::Circle : platform::TPointerStyle::Rectangle;
+        s->Pointer().horizSize = s->Pointer().vertSize = 3;
+        std::vector<QPointF> readings;
+        for (int cycle = 0; cycle < 40; ++cycle)
+            for (int point = 0; point < 100; ++point)
+                readings.emplace_back(point, std::sin(point / 8.0) * 3 - 2 * k + noise(rng));
+        s->AddXYs(readings);
+    }
+    r->bands[1].height = 540;  // the title band
+    BandItem& item = r->bands[1].Label("Chart", QString(), 0, 30, kBandWidth, 500);
+    item.kind = ItemKind::Chart;
+    item.chart = chart;
+    return r;
+}
+
+// Pixels of a colour (within a small distance) in an image.
+int pixelsOf(const QImage& img, QColor c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            n += std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 && std::abs(p.blue() - c.blue()) < 40;
+        }
+    return n;
+}
+
 }  // namespace
+
+// The preview draws a page straight at its zoom, where the printer gets it drawn at its own
+// resolution: the page printed (recorded at 1200 dpi) and shown scaled down looks like the page
+// drawn at that size, markers, lines and texts in the same places, but for soft edges.
+TEST(ReportEngine, PageDrawnAtAPreviewScaleLooksLikeThePrintedPageScaledDown) {
+    const PageModel m = chartReport()->Layout();
+    ASSERT_EQ(m.PageCount(), 1);
+    const double printer = 1200.0 / 96.0;
+    for (double zoom : {0.63, 1.0, 2.0}) {
+        const QSize size = (QSizeF(kPageWidth, kPageHeight) * zoom).toSize();
+        QImage drawn(size, QImage::Format_ARGB32), printed(size, QImage::Format_ARGB32);
+        drawn.fill(Qt::white);
+        printed.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PaintPage(m.pages[0], p, zoom);
+        }
+        QPicture page;
+        {
+            QPainter p(&page);
+            PaintPage(m.pages[0], p, printer);
+        }
+        {
+            QPainter p(&printed);
+            p.scale(zoom / printer, zoom / printer);
+            page.play(&p);
+        }
+        int differ = 0, coloured = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = printed.pixel(x, y);
+                differ += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 64;
+                coloured += b != qRgb(255, 255, 255);
+            }
+        EXPECT_GT(pixelsOf(drawn, Qt::blue), 1000) << zoom;
+        EXPECT_GT(pixelsOf(drawn, Qt::red), 1000) << zoom;
+        // Texts are hinted for the size they are drawn at, so their edges differ most.
+        EXPECT_LT(differ, coloured / 30) << zoom << ": " << differ << " of " << coloured << " pixels differ";
+    }
+}
+
+// A chart may be left out of a page and drawn last (the preview draws it on the screen) only
+// when nothing printed after it reaches into it; left out, it is still scaled for print.
+TEST(ReportEngine, ChartLeftOutOfAPageOnlyWhenNothingLaterReachesIntoIt) {
+    struct Case {
+        const char* what;
+        ItemKind kind;
+        QRectF rect;  // of the item printed after the chart; a line from its top left to its bottom right
+        bool onTop;
+    };
+    const Case cases[] = {
+        {"nothing after it", ItemKind::Label, QRectF(), true},
+        {"a label below it", ItemKind::Label, QRectF(0, 320, 100, 20), true},
+        {"a label on it", ItemKind::Label, QRectF(50, 100, 100, 20), false},
+        {"a line across it", ItemKind::Line, QRectF(0, 0, 700, 400), false},
+        {"a memo running into it", ItemKind::Memo, QRectF(0, 280, 300, 0), false},
+    };
+    for (const Case& c : cases) {
+        Page page;
+        PlacedItem chart;
+        chart.kind = ItemKind::Chart;
+        chart.rect = QRectF(0, 0, 600, 300);
+        chart.chart = std::make_shared<ReportChart>();
+        chart.chart->chart->SetColor(Qt::blue);
+        auto scaled = std::make_shared<int>(0);
+        chart.chart->onPrint = [scaled](ReportChart&, const QRectF&) { ++*scaled; };
+        page.items.push_back(chart);
+        if (!c.rect.isNull()) {
+            PlacedItem later;
+            later.kind = c.kind;
+            later.rect = c.rect;
+            later.line = QLineF(c.rect.topLeft(), c.rect.bottomRight());
+            later.lines = QStringList(5, QStringLiteral("x"));
+            page.items.push_back(later);
+        }
+        EXPECT_EQ(ChartOnTop(page, 0), c.onTop) << c.what;
+        EXPECT_FALSE(ChartOnTop(page, 1)) << c.what;  // not a chart, or none
+        QImage img(int(kPageWidth), int(kPageHeight), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            PaintPage(page, p, 1.0, PageCharts::Leave);
+        }
+        EXPECT_EQ(pixelsOf(img, Qt::blue) > 0, !c.onTop) << c.what;
+        EXPECT_EQ(*scaled, 1) << c.what;
+    }
+}
 
 TEST(ReportEngine, PagesWithHeaderTitleAndFooterOptions) {
     struct Case {
@@ -140,6 +271,25 @@ TEST(PreviewWindow, ShownItPaintsThePagesOnceAndFitsTheFirst) {
     EXPECT_TRUE(w->findChild<QToolButton*>("ZoomToFit")->isChecked());
     EXPECT_EQ(w->QRPreview->zoomMode(), QPrintPreviewWidget::FitInView);
     EXPECT_EQ(w->windowTitle(), "Próba");
+    w->close();
+}
+
+// The preview shows a page's chart over the page, at every zoom, and once when the pages are
+// made again.
+TEST(PreviewWindow, ChartShowsOnItsPageAtEveryZoom) {
+    auto* w = new TfrmPreview(chartReport());
+    w->resize(600, 800);
+    w->show();
+    QApplication::processEvents();
+    const int fitted = pixelsOf(w->QRPreview->grab().toImage(), Qt::blue);
+    EXPECT_GT(fitted, 300);
+    w->findChild<QToolButton*>("ZoomTo100")->click();
+    QApplication::processEvents();
+    const int full = pixelsOf(w->QRPreview->grab().toImage(), Qt::blue);
+    EXPECT_GT(full, fitted * 3 / 2);
+    w->QRPreview->updatePreview();
+    QApplication::processEvents();
+    EXPECT_EQ(pixelsOf(w->QRPreview->grab().toImage(), Qt::blue), full);
     w->close();
 }
 
