@@ -177,22 +177,87 @@ void plainTransform(uint32_t m, const Sample& sample, const Plan& plan, double* 
     }
 }
 
-// Four doubles as one value: the compiler maps it onto the widest vector registers of the
-// target the code is compiled for (two SSE2 registers, or one AVX register). Passed by
-// reference only, and every function that takes one is inlined, so no function's calling
-// convention depends on the target.
+// Four doubles as one value, in two forms: one AVX register, or two SSE2 registers (what
+// every x86-64 processor has). The transforms are written once for either. Every function that
+// takes or gives one is inlined, so no call's convention depends on the target (hence the
+// compiler's note on returning an AVX value is silenced).
 typedef double Quad __attribute__((vector_size(32)));
+typedef double Pair __attribute__((vector_size(16)));
+struct QuadPair {
+    Pair lo, hi;
+};
 #define FOURIER_INLINE [[gnu::always_inline]] inline
+#pragma GCC diagnostic ignored "-Wpsabi"
 
-// The same at any double's address, for loads and stores.
+FOURIER_INLINE QuadPair operator+(const QuadPair& a, const QuadPair& b) { return {a.lo + b.lo, a.hi + b.hi}; }
+FOURIER_INLINE QuadPair operator-(const QuadPair& a, const QuadPair& b) { return {a.lo - b.lo, a.hi - b.hi}; }
+FOURIER_INLINE QuadPair operator*(const QuadPair& a, const QuadPair& b) { return {a.lo * b.lo, a.hi * b.hi}; }
+FOURIER_INLINE QuadPair operator*(const QuadPair& a, double b) { return {a.lo * b, a.hi * b}; }
+FOURIER_INLINE QuadPair operator-(const QuadPair& a) { return {-a.lo, -a.hi}; }
+
+// Either at any double's address, for loads and stores.
 typedef double QuadAt __attribute__((vector_size(32), aligned(8), may_alias));
+typedef double PairAt __attribute__((vector_size(16), aligned(8), may_alias));
 
 FOURIER_INLINE void load(Quad& v, const double* p) { v = *reinterpret_cast<const QuadAt*>(p); }
 FOURIER_INLINE void store(double* p, const Quad& v) { *reinterpret_cast<QuadAt*>(p) = v; }
+FOURIER_INLINE void load(QuadPair& v, const double* p) {
+    v.lo = *reinterpret_cast<const PairAt*>(p);
+    v.hi = *reinterpret_cast<const PairAt*>(p + 2);
+}
+FOURIER_INLINE void store(double* p, const QuadPair& v) {
+    *reinterpret_cast<PairAt*>(p) = v.lo;
+    *reinterpret_cast<PairAt*>(p + 2) = v.hi;
+}
+
+// Lanes I0..I3 of the eight of a and b (b's lanes are 4..7).
+template <int I0, int I1, int I2, int I3>
+FOURIER_INLINE Quad shuffle(const Quad& a, const Quad& b) {
+    return __builtin_shufflevector(a, b, I0, I1, I2, I3);
+}
+template <int I0, int I1, int I2, int I3>
+FOURIER_INLINE QuadPair shuffle(const QuadPair& a, const QuadPair& b) {
+    const Pair part[4] = {a.lo, a.hi, b.lo, b.hi};
+    return {__builtin_shufflevector(part[I0 / 2], part[I1 / 2], I0 % 2, 2 + I1 % 2),
+            __builtin_shufflevector(part[I2 / 2], part[I3 / 2], I2 % 2, 2 + I3 % 2)};
+}
+
+// Bits of doubles, for telling zeros apart without comparisons: acc gets the bits of v or-ed in.
+typedef uint64_t QuadBits __attribute__((vector_size(32)));
+typedef uint64_t PairBits __attribute__((vector_size(16)));
+FOURIER_INLINE void orBits(Quad& acc, const Quad& v) { acc = (Quad)((QuadBits)acc | (QuadBits)v); }
+FOURIER_INLINE void orBits(QuadPair& acc, const QuadPair& v) {
+    acc.lo = (Pair)((PairBits)acc.lo | (PairBits)v.lo);
+    acc.hi = (Pair)((PairBits)acc.hi | (PairBits)v.hi);
+}
+// True when lanes 1 and 3 (the imaginary parts) hold no bit other than a sign: -0.0 counts as
+// zero, as it does for a comparison.
+FOURIER_INLINE bool imaginaryZero(uint64_t lane1, uint64_t lane3) {
+    const uint64_t magnitude = ~(uint64_t(1) << 63);
+    return ((lane1 | lane3) & magnitude) == 0;
+}
+FOURIER_INLINE bool imaginaryZero(const Quad& bits) {
+    const QuadBits b = (QuadBits)bits;
+    return imaginaryZero(b[1], b[3]);
+}
+FOURIER_INLINE bool imaginaryZero(const QuadPair& bits) {
+    return imaginaryZero(((PairBits)bits.lo)[1], ((PairBits)bits.hi)[1]);
+}
+
+// Lanes 1 and 3 negated: interleaved samples conjugated.
+FOURIER_INLINE Quad conjugated(const Quad& v) {
+    const QuadBits sign = {0, uint64_t(1) << 63, 0, uint64_t(1) << 63};
+    return (Quad)((QuadBits)v ^ sign);
+}
+FOURIER_INLINE QuadPair conjugated(const QuadPair& v) {
+    const PairBits sign = {0, uint64_t(1) << 63};
+    return {(Pair)((PairBits)v.lo ^ sign), (Pair)((PairBits)v.hi ^ sign)};
+}
 
 // z = w·x on four samples at once.
-FOURIER_INLINE void cmul(Quad& zr, Quad& zi, const double* w, const Quad& xr, const Quad& xi) {
-    Quad wr, wi;
+template <class V>
+FOURIER_INLINE void cmul(V& zr, V& zi, const double* w, const V& xr, const V& xi) {
+    V wr, wi;
     load(wr, w);
     load(wi, w + 4);
     zr = wr * xr - wi * xi;
@@ -201,64 +266,62 @@ FOURIER_INLINE void cmul(Quad& zr, Quad& zi, const double* w, const Quad& xr, co
 
 // Four samples of the interleaved array at p, as real and imaginary parts, in the lane order
 // 0, 2, 1, 3 (what the in-lane unpacking gives).
-FOURIER_INLINE void loadComplex(Quad& re, Quad& im, const double* p) {
-    Quad a, b;
+template <class V>
+FOURIER_INLINE void loadComplex(V& re, V& im, const double* p) {
+    V a, b;
     load(a, p);
     load(b, p + 4);
-    re = __builtin_shufflevector(a, b, 0, 4, 2, 6);
-    im = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    re = shuffle<0, 4, 2, 6>(a, b);
+    im = shuffle<1, 5, 3, 7>(a, b);
 }
-
-// Bits of doubles, for telling zeros apart without comparisons.
-typedef uint64_t QuadBits __attribute__((vector_size(32)));
 
 // Four samples of a real array read as pairs (sample i = x[2i] + i·x[2i+1], the real parts of
 // interleaved samples), in the lane order 0, 2, 1, 3; the bits of their imaginary parts are
 // or-ed into lanes 1 and 3 of `imaginary`.
-FOURIER_INLINE void loadRealPairs(Quad& re, Quad& im, const double* p, QuadBits& imaginary) {
-    Quad l0, l1, l2, l3;
+template <class V>
+FOURIER_INLINE void loadRealPairs(V& re, V& im, const double* p, V& imaginary) {
+    V l0, l1, l2, l3;
     load(l0, p);
     load(l1, p + 4);
     load(l2, p + 8);
     load(l3, p + 12);
-    imaginary |= (QuadBits)l0 | (QuadBits)l1 | (QuadBits)l2 | (QuadBits)l3;
-    const Quad a = __builtin_shufflevector(l0, l1, 0, 4, 2, 6);  // s0.re s1.re s0.im s1.im
-    const Quad b = __builtin_shufflevector(l2, l3, 0, 4, 2, 6);  // s2.re s3.re s2.im s3.im
-    re = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-    im = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-}
-
-// True when lanes 1 and 3 (the imaginary parts) hold no bit other than a sign: -0.0 counts as
-// zero, as it does for a comparison.
-FOURIER_INLINE bool imaginaryZero(const QuadBits& bits) {
-    const uint64_t magnitude = ~(uint64_t(1) << 63);
-    return ((bits[1] | bits[3]) & magnitude) == 0;
+    orBits(imaginary, l0);
+    orBits(imaginary, l1);
+    orBits(imaginary, l2);
+    orBits(imaginary, l3);
+    const V a = shuffle<0, 4, 2, 6>(l0, l1);  // s0.re s1.re s0.im s1.im
+    const V b = shuffle<0, 4, 2, 6>(l2, l3);  // s2.re s3.re s2.im s3.im
+    re = shuffle<0, 4, 1, 5>(a, b);
+    im = shuffle<2, 6, 3, 7>(a, b);
 }
 
 // Four samples to the interleaved array at p, each multiplied by scale.
-FOURIER_INLINE void storeComplex(double* p, const Quad& re, const Quad& im, double scale) {
-    const Quad r = re * scale, i = im * scale;
-    store(p, __builtin_shufflevector(r, i, 0, 4, 1, 5));
-    store(p + 4, __builtin_shufflevector(r, i, 2, 6, 3, 7));
+template <class V>
+FOURIER_INLINE void storeComplex(double* p, const V& re, const V& im, double scale) {
+    const V r = re * scale, i = im * scale;
+    store(p, shuffle<0, 4, 1, 5>(r, i));
+    store(p + 4, shuffle<2, 6, 3, 7>(r, i));
 }
 
-FOURIER_INLINE void transpose(Quad (&x)[4]) {
-    const Quad t0 = __builtin_shufflevector(x[0], x[1], 0, 4, 2, 6);
-    const Quad t1 = __builtin_shufflevector(x[0], x[1], 1, 5, 3, 7);
-    const Quad t2 = __builtin_shufflevector(x[2], x[3], 0, 4, 2, 6);
-    const Quad t3 = __builtin_shufflevector(x[2], x[3], 1, 5, 3, 7);
-    x[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    x[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    x[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    x[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+template <class V>
+FOURIER_INLINE void transpose(V (&x)[4]) {
+    const V t0 = shuffle<0, 4, 2, 6>(x[0], x[1]);
+    const V t1 = shuffle<1, 5, 3, 7>(x[0], x[1]);
+    const V t2 = shuffle<0, 4, 2, 6>(x[2], x[3]);
+    const V t3 = shuffle<1, 5, 3, 7>(x[2], x[3]);
+    x[0] = shuffle<0, 1, 4, 5>(t0, t2);
+    x[1] = shuffle<0, 1, 4, 5>(t1, t3);
+    x[2] = shuffle<2, 3, 6, 7>(t0, t2);
+    x[3] = shuffle<2, 3, 6, 7>(t1, t3);
 }
 
 // The transform of four: x[k] = Σt a[t]·i^(kt).
-FOURIER_INLINE void dft4(const Quad (&ar)[4], const Quad (&ai)[4], Quad (&xr)[4], Quad (&xi)[4]) {
-    const Quad b0r = ar[0] + ar[2], b0i = ai[0] + ai[2];
-    const Quad b1r = ar[0] - ar[2], b1i = ai[0] - ai[2];
-    const Quad c0r = ar[1] + ar[3], c0i = ai[1] + ai[3];
-    const Quad dr = ar[1] - ar[3], di = ai[1] - ai[3];
+template <class V>
+FOURIER_INLINE void dft4(const V (&ar)[4], const V (&ai)[4], V (&xr)[4], V (&xi)[4]) {
+    const V b0r = ar[0] + ar[2], b0i = ai[0] + ai[2];
+    const V b1r = ar[0] - ar[2], b1i = ai[0] - ai[2];
+    const V c0r = ar[1] + ar[3], c0i = ai[1] + ai[3];
+    const V dr = ar[1] - ar[3], di = ai[1] - ai[3];
     xr[0] = b0r + c0r;
     xi[0] = b0i + c0i;
     xr[2] = b0r - c0r;
@@ -273,10 +336,10 @@ FOURIER_INLINE void dft4(const Quad (&ar)[4], const Quad (&ai)[4], Quad (&xr)[4]
 // sample r goes to position reverse(r), so the block of four at 4·reverse(r) (r < m/4) is the
 // transform of four of the samples r, r + m/4, r + m/2 and r + 3m/4. Four neighbouring r at a
 // time, in the lane order 0, 2, 1, 3: their blocks lie a quarter of the array apart.
-template <bool RealPairs>
-FOURIER_INLINE void gatherGroup(const double* in, uint32_t r0, const uint32_t (&offset)[4], Quad (&xr)[4],
-                                Quad (&xi)[4], QuadBits& imaginary) {
-    Quad ar[4], ai[4];
+template <class V, bool RealPairs>
+FOURIER_INLINE void gatherGroup(const double* in, uint32_t r0, const uint32_t (&offset)[4], V (&xr)[4],
+                                V (&xi)[4], V& imaginary) {
+    V ar[4], ai[4];
 #pragma GCC unroll 4
     for (uint32_t t = 0; t < 4; ++t) {
         const uint32_t r = r0 + offset[t];
@@ -293,7 +356,7 @@ FOURIER_INLINE void gatherGroup(const double* in, uint32_t r0, const uint32_t (&
 // The gather of every block; for real pairs false (and re/im of no use) when an imaginary part
 // of the samples is not zero. The groups r and r + m/8 fill the two halves of 8 samples, one
 // cache line, together.
-template <bool RealPairs>
+template <class V, bool RealPairs>
 FOURIER_INLINE bool gather(const Plan& plan, const double* in, double* re, double* im) {
     const uint32_t m = plan.n, quarter = m / 4;
     const uint32_t* blockOf = plan.blockOf.data();
@@ -301,10 +364,10 @@ FOURIER_INLINE bool gather(const Plan& plan, const double* in, double* re, doubl
     // which changes the places of the outputs 1 and 3.
     const uint32_t offset[4] = {0, plan.positive ? quarter : 3 * quarter, 2 * quarter,
                                 plan.positive ? 3 * quarter : quarter};
-    QuadBits imaginary = {};
+    V imaginary = {};
     if (m == 16) {
-        Quad xr[4], xi[4];
-        gatherGroup<RealPairs>(in, 0, offset, xr, xi, imaginary);
+        V xr[4], xi[4];
+        gatherGroup<V, RealPairs>(in, 0, offset, xr, xi, imaginary);
 #pragma GCC unroll 4
         for (uint32_t l = 0; l < 4; ++l) {
             store(re + l * quarter, xr[l]);
@@ -313,9 +376,9 @@ FOURIER_INLINE bool gather(const Plan& plan, const double* in, double* re, doubl
         return imaginaryZero(imaginary);
     }
     for (uint32_t g = 0; g < m / 32; ++g) {
-        Quad xr[4], xi[4], yr[4], yi[4];
-        gatherGroup<RealPairs>(in, 4 * g, offset, xr, xi, imaginary);
-        gatherGroup<RealPairs>(in, 4 * g + m / 8, offset, yr, yi, imaginary);
+        V xr[4], xi[4], yr[4], yi[4];
+        gatherGroup<V, RealPairs>(in, 4 * g, offset, xr, xi, imaginary);
+        gatherGroup<V, RealPairs>(in, 4 * g + m / 8, offset, yr, yi, imaginary);
         const uint32_t base = 4 * blockOf[g];
 #pragma GCC unroll 4
         for (uint32_t l = 0; l < 4; ++l) {
@@ -340,9 +403,10 @@ struct Radix4Inputs {
 
 // One radix-4 stage on four neighbouring samples j..j+3 of a block of 4h (its four blocks of h
 // already transformed, in bit-reversed order): the outputs into xr/xi, positions 0, h, 2h, 3h.
+template <class V>
 FOURIER_INLINE void radix4(const double* re, const double* im, uint32_t h, const double* w,
-                           const Radix4Inputs& at, Quad (&xr)[4], Quad (&xi)[4]) {
-    Quad ar[4], ai[4], br, bi;
+                           const Radix4Inputs& at, V (&xr)[4], V (&xi)[4]) {
+    V ar[4], ai[4], br, bi;
     load(ar[0], re);
     load(ai[0], im);
     load(br, re + at.at1);
@@ -359,6 +423,7 @@ FOURIER_INLINE void radix4(const double* re, const double* im, uint32_t h, const
 
 // The radix-4 stages from blocks of h = 4 on, in place, for `passes` stages, on the samples
 // [begin, end); tw points at the twiddles of the stage of h.
+template <class V>
 FOURIER_INLINE void radix4Passes(const Plan& plan, double* re, double* im, uint32_t begin, uint32_t end,
                                  uint32_t h, const double* tw, int passes) {
     for (; passes > 0; --passes, tw += 6 * h, h *= 4) {
@@ -366,7 +431,7 @@ FOURIER_INLINE void radix4Passes(const Plan& plan, double* re, double* im, uint3
         for (uint32_t i = begin; i < end; i += 4 * h) {
             const double* w = tw;
             for (uint32_t j = 0; j < h; j += 4, w += 24) {
-                Quad xr[4], xi[4];
+                V xr[4], xi[4];
                 radix4(re + i + j, im + i + j, h, w, at, xr, xi);
 #pragma GCC unroll 4
                 for (uint32_t k = 0; k < 4; ++k) {
@@ -381,11 +446,11 @@ FOURIER_INLINE void radix4Passes(const Plan& plan, double* re, double* im, uint3
 // The transform of plan.n samples (interleaved, or real pairs) into re/im; with out given, the
 // last stage writes there instead, interleaved and multiplied by scale. False, and nothing
 // written to out, when real pairs have an imaginary part that is not zero.
-template <bool RealPairs>
+template <class V, bool RealPairs>
 FOURIER_INLINE bool vectorTransform(const Plan& plan, const double* in, double* re, double* im, double* out,
                                     double scale) {
     const uint32_t m = plan.n;
-    if (!gather<RealPairs>(plan, in, re, im)) return false;
+    if (!gather<V, RealPairs>(plan, in, re, im)) return false;
     int remaining = std::countr_zero(m) - 2;  // radix-2 stages after the gather
     int passes = remaining / 2;
     const bool lastRadix2 = remaining % 2 != 0;
@@ -394,11 +459,11 @@ FOURIER_INLINE bool vectorTransform(const Plan& plan, const double* in, double* 
     const uint32_t block = std::min(m, kCacheBlock);
     int inBlock = 0;
     for (uint32_t h = 4; inBlock < passes && 4 * h <= block; h *= 4) ++inBlock;
-    for (uint32_t b = 0; b < m; b += block) radix4Passes(plan, re, im, b, b + block, 4, plan.radix4.data(), inBlock);
+    for (uint32_t b = 0; b < m; b += block) radix4Passes<V>(plan, re, im, b, b + block, 4, plan.radix4.data(), inBlock);
     uint32_t h = 4;
     const double* tw = plan.radix4.data();
     for (int p = 0; p < passes; ++p) {
-        if (p == inBlock) radix4Passes(plan, re, im, 0, m, h, tw, passes - inBlock);
+        if (p == inBlock) radix4Passes<V>(plan, re, im, 0, m, h, tw, passes - inBlock);
         tw += 6 * h;
         h *= 4;
     }
@@ -408,7 +473,7 @@ FOURIER_INLINE bool vectorTransform(const Plan& plan, const double* in, double* 
         h = m / 2;
         const double* w = plan.radix2.data();
         for (uint32_t j = 0; j < h; j += 4, w += 8) {
-            Quad ar, ai, br, bi, tr, ti;
+            V ar, ai, br, bi, tr, ti;
             load(br, re + h + j);
             load(bi, im + h + j);
             cmul(tr, ti, w, br, bi);
@@ -427,7 +492,7 @@ FOURIER_INLINE bool vectorTransform(const Plan& plan, const double* in, double* 
     } else if (out) {
         const Radix4Inputs at(h, plan.positive);
         for (uint32_t j = 0; j < h; j += 4, tw += 24) {
-            Quad xr[4], xi[4];
+            V xr[4], xi[4];
             radix4(re + j, im + j, h, tw, at, xr, xi);
 #pragma GCC unroll 4
             for (uint32_t k = 0; k < 4; ++k) storeComplex(out + 2 * (j + k * h), xr[k], xi[k], scale);
@@ -449,6 +514,7 @@ FOURIER_INLINE void realBin(double ar, double ai, double br, double bi, double w
 // The transform of 2m real samples from the transform of their even and odd samples taken as
 // one complex sequence of m (re/im): E and O split out of it, X[k] = E[k] + W^k·O[k], and
 // X[2m - k] the conjugate of X[k]; out interleaved, every bin multiplied by scale.
+template <class V>
 FOURIER_INLINE void realSplit(const Plan& half, const double* re, const double* im, double* out, double scale) {
     const uint32_t m = half.n, n = 2 * m;
     const double* wr = half.realRe.data();
@@ -468,27 +534,26 @@ FOURIER_INLINE void realSplit(const Plan& half, const double* re, const double* 
     // Four bins at a time, and their mirrors; the halves of E and O go into the scale (powers of
     // two both, so the products are the same to the last bit).
     const double halfScale = 0.5 * scale;
-    const QuadBits conjugate = {0, uint64_t(1) << 63, 0, uint64_t(1) << 63};
     for (uint32_t k = 4; k + 4 <= m; k += 4) {
-        Quad ar, ai, br, bi, w0, w1;
+        V ar, ai, br, bi, w0, w1;
         load(ar, re + k);
         load(ai, im + k);
         load(br, re + m - k - 3);
         load(bi, im + m - k - 3);
-        br = __builtin_shufflevector(br, br, 3, 2, 1, 0);
-        bi = -__builtin_shufflevector(bi, bi, 3, 2, 1, 0);
+        br = shuffle<3, 2, 1, 0>(br, br);
+        bi = -shuffle<3, 2, 1, 0>(bi, bi);
         load(w0, wr + k);
         load(w1, wi + k);
-        const Quad orr = ai - bi, oi = br - ar;
-        const Quad xr = ((ar + br) + (w0 * orr - w1 * oi)) * halfScale;
-        const Quad xi = ((ai + bi) + (w0 * oi + w1 * orr)) * halfScale;
-        const Quad lo = __builtin_shufflevector(xr, xi, 0, 4, 1, 5);  // bins k, k + 1
-        const Quad hi = __builtin_shufflevector(xr, xi, 2, 6, 3, 7);  // bins k + 2, k + 3
+        const V orr = ai - bi, oi = br - ar;
+        const V xr = ((ar + br) + (w0 * orr - w1 * oi)) * halfScale;
+        const V xi = ((ai + bi) + (w0 * oi + w1 * orr)) * halfScale;
+        const V lo = shuffle<0, 4, 1, 5>(xr, xi);  // bins k, k + 1
+        const V hi = shuffle<2, 6, 3, 7>(xr, xi);  // bins k + 2, k + 3
         store(out + 2 * k, lo);
         store(out + 2 * k + 4, hi);
         // Bins n - k - 3 .. n - k: the conjugates of k + 3 .. k.
-        store(out + 2 * (n - k - 3), (Quad)((QuadBits)__builtin_shufflevector(hi, hi, 2, 3, 0, 1) ^ conjugate));
-        store(out + 2 * (n - k - 1), (Quad)((QuadBits)__builtin_shufflevector(lo, lo, 2, 3, 0, 1) ^ conjugate));
+        store(out + 2 * (n - k - 3), conjugated(shuffle<2, 3, 0, 1>(hi, hi)));
+        store(out + 2 * (n - k - 1), conjugated(shuffle<2, 3, 0, 1>(lo, lo)));
     }
 }
 
@@ -501,29 +566,29 @@ struct Kernels {
     bool (*imaginaryPartsZero)(const double* x, uint32_t n);
 };
 
-#define FOURIER_KERNELS(prefix, attribute)                                                                     \
+#define FOURIER_KERNELS(prefix, attribute, V)                                                                     \
     attribute void prefix##Complex(const Plan& p, const double* in, double* re, double* im, double* out,       \
                                    double scale) {                                                             \
-        vectorTransform<false>(p, in, re, im, out, scale);                                                     \
+        vectorTransform<V, false>(p, in, re, im, out, scale);                                                     \
     }                                                                                                          \
     attribute bool prefix##Real(const Plan& half, const double* in, double* re, double* im, double* out,       \
                                 double scale) {                                                                \
-        if (!vectorTransform<true>(half, in, re, im, nullptr, 1.0)) return false;                              \
-        realSplit(half, re, im, out, scale);                                                                   \
+        if (!vectorTransform<V, true>(half, in, re, im, nullptr, 1.0)) return false;                              \
+        realSplit<V>(half, re, im, out, scale);                                                                   \
         return true;                                                                                           \
     }                                                                                                          \
     attribute void prefix##RealSplit(const Plan& half, const double* re, const double* im, double* out,        \
                                      double scale) {                                                           \
-        realSplit(half, re, im, out, scale);                                                                   \
+        realSplit<V>(half, re, im, out, scale);                                                                   \
     }                                                                                                          \
     attribute bool prefix##ImaginaryZero(const double* x, uint32_t n) {                                        \
         uint32_t i = 0;                                                                                        \
         for (; i + 8 <= n; i += 8) {                                                                           \
-            QuadBits bits = {};                                                                                \
+            V bits = {};                                                                                       \
             for (uint32_t j = 0; j < 16; j += 4) {                                                             \
-                Quad v;                                                                                        \
+                V v;                                                                                           \
                 load(v, x + 2 * i + j);                                                                        \
-                bits |= (QuadBits)v;                                                                           \
+                orBits(bits, v);                                                                               \
             }                                                                                                  \
             if (!imaginaryZero(bits)) return false;                                                            \
         }                                                                                                      \
@@ -532,9 +597,9 @@ struct Kernels {
         return true;                                                                                           \
     }
 
-FOURIER_KERNELS(plain, )
+FOURIER_KERNELS(plain, , QuadPair)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-FOURIER_KERNELS(avx2, [[gnu::target("avx2")]])
+FOURIER_KERNELS(avx2, [[gnu::target("avx2")]], Quad)
 #endif
 
 const Kernels& kernels() {
