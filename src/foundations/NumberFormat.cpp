@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -92,6 +94,23 @@ void dropTrailingZeros(ExactDecimal& d) {
     while (d.digits.endsWith('0')) d.digits.chop(1);
 }
 
+// The exact decimal expansion of |value| has at most 40 significant digits, so printf's 40
+// digits are the value itself. |value| = m * 2^k with m odd: a whole number below 10^39 when
+// k >= 0, else m * 5^-k / 10^-k, whose significant digits are those of m * 5^-k. The bound
+// errs on the side of the long way.
+bool exactWithin40Digits(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return true;
+    int exp2 = 0;
+    const double fraction = std::frexp(std::fabs(value), &exp2);  // in [0.5, 1)
+    uint64_t m = uint64_t(std::ldexp(fraction, 53));
+    int k = exp2 - 53;
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    k += zeros;
+    if (k >= 0) return std::fabs(value) < 1e39;
+    return std::log10(double(m)) + double(-k) * std::log10(5.0) < 39.5;
+}
+
 // Digits good enough to round at the position countOf(exponent) gives: 40 digits from printf
 // when a non-zero digit behind that position shows printf's own rounding did not carry into
 // it, else all the exact digits.
@@ -118,8 +137,10 @@ ExactDecimal digitsForRounding(double value, CountOf countOf) {
 }  // namespace
 
 ExactDecimal exactDecimal(double value) {
-    // A double has at most 767 significant decimal digits, so 800 shows it exactly.
-    ExactDecimal d = printfDigits(value, 800);
+    // A double has at most 767 significant decimal digits, so 800 shows it exactly; most have
+    // far fewer (a whole number, a few halves or quarters), and 40 show those exactly too at a
+    // fraction of the cost.
+    ExactDecimal d = printfDigits(value, exactWithin40Digits(value) ? 40 : 800);
     dropTrailingZeros(d);
     return d;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <random>
 #include <limits>
@@ -108,6 +110,43 @@ TEST(NumberFormat, QuickPathAgreesWithTheExactDigits) {
         double v = mant(rng) * std::pow(10.0, exp(rng));
         if (i % 2) v = (std::round(v * std::pow(10.0, d)) + 0.5) / std::pow(10.0, d);
         ASSERT_EQ(formatField(v, 0, d), referenceField(v, d)) << std::setprecision(17) << v << " D" << d;
+    }
+}
+
+// The exact digits taken the long way (800 printf digits, a double's longest expansion and more).
+static ExactDecimal longWayDigits(double v) {
+    ExactDecimal d;
+    d.negative = std::signbit(v);
+    if (v == 0.0) return d;
+    char buf[900];
+    const int len = std::snprintf(buf, sizeof buf, "%.799e", std::fabs(v));
+    const char* e = std::find(buf, buf + len, 'e');
+    d.exponent = std::atoi(e + 1) + 1;
+    for (const char* p = buf; p < e; ++p)
+        if (*p >= '0' && *p <= '9') d.digits += *p;
+    while (d.digits.endsWith('0')) d.digits.chop(1);
+    return d;
+}
+
+// Short expansions (whole numbers, halves, powers of two) and long ones near the 40-digit edge.
+TEST(NumberFormat, ExactDigitsOfShortAndLongExpansions) {
+    const double values[] = {1.0, -40.0, 1040.0, 0.5, 41.25, 1e15, 9007199254740993.0, 1e22, 1e38, 1e39, 1e40,
+                             std::ldexp(1.0, 127), std::ldexp(1.0, 130), std::ldexp(1.0, -20), std::ldexp(1.0, -54),
+                             std::ldexp(1.0, -57), std::ldexp(1.0, -60), std::ldexp(3.0, -55), 0.1, 1.0 / 3.0,
+                             123.456, 4.9e-324, 2.2250738585072014e-308, std::nextafter(1.0, 2.0), 1.7976931348623157e308};
+    for (const double v : values) {
+        const ExactDecimal quick = exactDecimal(v), slow = longWayDigits(v);
+        EXPECT_EQ(quick.digits, slow.digits) << std::setprecision(17) << v;
+        EXPECT_EQ(quick.exponent, slow.exponent) << std::setprecision(17) << v;
+        EXPECT_EQ(quick.negative, slow.negative) << std::setprecision(17) << v;
+    }
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> whole(-1000000, 1000000), shift(-70, 70);
+    for (int i = 0; i < 5000; ++i) {
+        const double v = std::ldexp(double(whole(rng)), shift(rng));
+        const ExactDecimal quick = exactDecimal(v), slow = longWayDigits(v);
+        ASSERT_EQ(quick.digits, slow.digits) << std::setprecision(17) << v;
+        ASSERT_EQ(quick.exponent, slow.exponent) << std::setprecision(17) << v;
     }
 }
 
