@@ -48,7 +48,7 @@ struct CacheLineAllocator {
 };
 using Doubles = std::vector<double, CacheLineAllocator<double>>;
 
-// Below this size, and for angles other than a whole turn, the plain radix-2 transform runs.
+// Below this size, and for angles other than a whole turn, the scalar radix-2 transform runs.
 constexpr uint32_t kVectorMinimum = 16;
 // Blocks of this many samples (16 KiB of split parts) stay in the first-level cache while every
 // stage that fits in them runs; only the larger stages make passes over the whole array.
@@ -73,14 +73,14 @@ void twiddle(uint32_t num, uint32_t den, long double turn, bool wholeTurn, doubl
 }
 
 // What a transform of one size and angle needs, made once.
-// The plain transform: the bit-reversed position of every sample and the twiddles
+// The radix-2 transform: the bit-reversed position of every sample and the twiddles
 // e^(i·angle·j/B) of each stage of block size B = 2h, stage h at [h - 1, 2h - 1).
 // The vector transform (a whole turn, n >= 16): the bit-reversed block of every fourth sample;
 // per radix-4 stage (blocks of h joined into blocks of 4h) the twiddles W^j, W^2j, W^3j of the
 // block of 4h for four neighbouring j at a time, real and imaginary parts of each as four
 // doubles in a row (24 doubles per four j); the twiddles W^j of the whole block for a last
-// radix-2 stage (8 doubles per four j); and W^k of twice the size, k < n, for the split of a
-// real transform of 2n samples.
+// radix-2 stage (8 doubles per four j). For the split of a real transform of 2n samples (made
+// when one is asked for): W^k of twice the size, k < n.
 struct Plan {
     uint32_t n = 0;
     double angle = 0.0;
@@ -128,16 +128,11 @@ std::unique_ptr<Plan> makePlan(uint32_t n, double angle) {
             for (uint32_t l = 0; l < 4; ++l)
                 twiddle(j + l, n, turn, true, sign, plan->radix2[2 * j + l], plan->radix2[2 * j + 4 + l]);
     }
-    if (wholeTurn) {
-        plan->realRe.resize(n);
-        plan->realIm.resize(n);
-        for (uint32_t k = 0; k < n; ++k) twiddle(k, 2 * n, turn, true, sign, plan->realRe[k], plan->realIm[k]);
-    }
     return plan;
 }
 
 // Plans of this thread, the latest kept first; the vibration page needs one.
-const Plan& planFor(uint32_t n, double angle) {
+Plan& planFor(uint32_t n, double angle) {
     thread_local std::vector<std::unique_ptr<Plan>> plans;
     for (size_t i = 0; i < plans.size(); ++i) {
         if (plans[i]->n == n && plans[i]->angle == angle) {
@@ -151,10 +146,24 @@ const Plan& planFor(uint32_t n, double angle) {
     return *plans.front();
 }
 
-// The plain transform of m samples (sample(i) giving sample i) into re/im in natural order:
+// The plan of the half-length transform of 2n real samples (angle ±2π), with the twiddles of
+// the split, made the first time a real transform of that length asks.
+const Plan& halfPlanFor(uint32_t n, double angle) {
+    Plan& plan = planFor(n, angle);
+    if (plan.realRe.empty()) {
+        plan.realRe.resize(n);
+        plan.realIm.resize(n);
+        const double sign = angle < 0 ? -1.0 : 1.0;
+        const long double turn = 2 * std::numbers::pi_v<long double>;
+        for (uint32_t k = 0; k < n; ++k) twiddle(k, 2 * n, turn, true, sign, plan.realRe[k], plan.realIm[k]);
+    }
+    return plan;
+}
+
+// The radix-2 transform of m samples (sample(i) giving sample i) into re/im in natural order:
 // a bit-reversed gather, then one radix-2 stage after another.
 template <class Sample>
-void plainTransform(uint32_t m, const Sample& sample, const Plan& plan, double* re, double* im) {
+void radix2Transform(uint32_t m, const Sample& sample, const Plan& plan, double* re, double* im) {
     for (uint32_t p = 0; p < m; ++p) {
         const TComplex a = sample(plan.reversed[p]);
         re[p] = a.re;
@@ -557,8 +566,9 @@ FOURIER_INLINE void realSplit(const Plan& half, const double* re, const double* 
     }
 }
 
-// The vector transforms, compiled once for the processor the program is built for and once for
-// AVX2 where the compiler can. Without fused multiply-add, so both give the same bits.
+// The vector transforms, compiled once for SSE2 (two registers per value, any x86-64 processor)
+// and once for AVX2 (one register per value), taken where the processor has it. The same
+// operations in the same order, without fused multiply-add, so both give the same bits.
 struct Kernels {
     void (*complexTransform)(const Plan&, const double* in, double* re, double* im, double* out, double scale);
     bool (*realTransform)(const Plan& half, const double* in, double* re, double* im, double* out, double scale);
@@ -597,7 +607,7 @@ struct Kernels {
         return true;                                                                                           \
     }
 
-FOURIER_KERNELS(plain, , QuadPair)
+FOURIER_KERNELS(sse2, , QuadPair)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 FOURIER_KERNELS(avx2, [[gnu::target("avx2")]], Quad)
 #endif
@@ -607,8 +617,8 @@ const Kernels& kernels() {
     static const Kernels avx2{avx2Complex, avx2Real, avx2RealSplit, avx2ImaginaryZero};
     if (__builtin_cpu_supports("avx2")) return avx2;
 #endif
-    static const Kernels plain{plainComplex, plainReal, plainRealSplit, plainImaginaryZero};
-    return plain;
+    static const Kernels sse2{sse2Complex, sse2Real, sse2RealSplit, sse2ImaginaryZero};
+    return sse2;
 }
 
 // Split real and imaginary work arrays of this thread, at least n long.
@@ -648,11 +658,11 @@ FourierResult transform(uint16_t n, std::span<const TComplex> input, std::span<T
         // of half the length, transformed, then split into the two halves' transforms. The
         // vector transform finds out on its way whether the samples are real; a look at the
         // first ones turns complex samples away before that.
-        const Plan& half = planFor(n / 2, angle);
+        const Plan& half = halfPlanFor(n / 2, angle);
         if (half.vector) {
             if (k.imaginaryPartsZero(inD, 8) && k.realTransform(half, inD, re, im, outD, scale)) return {};
         } else if (k.imaginaryPartsZero(inD, n)) {
-            plainTransform(half.n, [in](uint32_t i) { return TComplex{in[2 * i].re, in[2 * i + 1].re}; }, half, re,
+            radix2Transform(half.n, [in](uint32_t i) { return TComplex{in[2 * i].re, in[2 * i + 1].re}; }, half, re,
                            im);
             k.realSplit(half, re, im, outD, scale);
             return {};
@@ -663,7 +673,7 @@ FourierResult transform(uint16_t n, std::span<const TComplex> input, std::span<T
         k.complexTransform(plan, inD, re, im, outD, scale);
         return {};
     }
-    plainTransform(n, [in](uint32_t i) { return in[i]; }, plan, re, im);
+    radix2Transform(n, [in](uint32_t i) { return in[i]; }, plan, re, im);
     for (uint32_t i = 0; i < n; ++i) out[i] = {re[i] * scale, im[i] * scale};
     return {};
 }
