@@ -97,6 +97,8 @@ void LocalListener::readFrom(QSocketNotifier* peer) {
     }
     peer->setEnabled(false);
     closeQuietly(int(peer->socket()));
+    // No longer among the connections that Close() closes: its number may be reused already.
+    peer->setParent(nullptr);
     peer->deleteLater();
 }
 
