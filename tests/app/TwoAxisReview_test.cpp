@@ -1,15 +1,19 @@
 // The two-axis review of a positioning run through the real window: the second-axis cycles on
 // the straightness charts, the cycle buttons, the mean, the way back, and the zero line.
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "app/dialogs/opcje.h"
 #include "app/pages/PositioningPage.h"
 #include "app/runs/PositioningRun.h"
 #include "app/runs/TwoAxisReview.h"
+#include "foundations/widgets/RadioGroup.h"
 #include "platform/widgets/Chart.h"
+#include "support/ModalDialog.h"
 
 namespace {
 
@@ -119,6 +123,69 @@ TEST_F(TwoAxisReviewTest, WithoutSecondAxisCyclesTheButtonsSayWhatIsMissing) {
         for (const char* where : {"Edycja > Konfiguracja", "Pozycjonowanie",
                                   "Jednoczesny pomiar pozycjonowania i prostoliniowości"})
             EXPECT_TRUE(m.text.contains(QString::fromUtf8(where))) << where;
+    }
+}
+
+// The configuration's OK while the review shows redraws the review as it stood, with the
+// statistics just chosen, and its axes keep their own titles whatever the length unit and the
+// positioning chart's x axis choice.
+TEST_F(TwoAxisReviewTest, ConfigurationOkRedrawsTheReviewItShows) {
+    start();
+    TMainForm& f = *form();
+    Control<QPushButton>(&f, "BitBtnpozycjonowanie")->click();
+    f.resize(1100, 760);
+    auto* wykres = Control<platform::TChart>(&f, "wykres");
+    auto* osY = Control<platform::TChart>(&f, "WykresOsY");
+    const struct {
+        bool mean;
+        const char* caption;
+        std::vector<std::pair<double, double>> horizontal, vertical;  // (mm, µm) with no line removed
+    } cases[] = {
+        {false, "Cykl 2", {{100, 2}, {101, 3}, {102, 4}}, {{100, -2}, {101, -2}, {102, -2}}},
+        {true, "Średnia", {{0, 3}, {1, 4}, {2, 5}}, {{0, -3}, {1, -3}, {2, -3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        fillRun();
+        f.Settings().LengthUnit = 0;
+        f.Settings().StatisticsMethod = 0;
+        f.Commands().Numerpunktu1->setChecked(true);
+        Control<QPushButton>(&f, "BPomiaryXY")->click();
+        Control<QToolButton>(&f, "sbXYNastepny")->click();
+        if (c.mean) Control<QPushButton>(&f, "bRaoprtXY")->click();
+        const QString title = ChartTitle(wykres);
+
+        testsupport::whenModalShown<TFOpcje>([](TFOpcje& d) {
+            d.rgUnit->SetItemIndex(1);
+            d.RadioGroupStatystyka->SetItemIndex(2);
+            d.ButtonOk->click();
+        });
+        f.Commands().Konfiguracja1->trigger();
+        ASSERT_EQ(f.Settings().StatisticsMethod, 2);
+
+        EXPECT_EQ(Control<QStackedWidget>(&f, "NotebookButton")->currentIndex(), 4);
+        EXPECT_FALSE(osY->isHidden());
+        EXPECT_EQ(Control<QLabel>(&f, "lOpisXY")->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(ChartTitle(wykres), title);
+        for (platform::TChart* chart : {wykres, osY}) {
+            EXPECT_EQ(ChartAxisTitle(chart, ChartAxis::Bottom), QString::fromUtf8("Odległość [ mm ]"));
+            EXPECT_EQ(ChartAxisTitle(chart, ChartAxis::Left), QString::fromUtf8("Odchyłka Prostoliniowości [ µm ]"));
+        }
+        const struct {
+            platform::TChart* chart;
+            const char* series;
+            const std::vector<std::pair<double, double>>& points;
+        } drawn[] = {{wykres, "DoPrzodu", c.horizontal}, {osY, "ProstoOsY", c.vertical}};
+        for (const auto& d : drawn) {
+            const platform::TChartSeries* s = d.chart->SeriesByName(QString::fromLatin1(d.series));
+            ASSERT_NE(s, nullptr);
+            ASSERT_EQ(s->Count(), int(d.points.size())) << d.series;
+            for (int i = 0; i < s->Count(); ++i) {
+                EXPECT_DOUBLE_EQ(s->XValue(i), d.points[size_t(i)].first) << d.series << ' ' << i;
+                EXPECT_DOUBLE_EQ(s->YValue(i), d.points[size_t(i)].second) << d.series << ' ' << i;
+            }
+        }
+        Control<QPushButton>(&f, "BPowrotDoPoz")->click();
     }
 }
 

@@ -307,6 +307,8 @@ public:
     void ShowCycleBacklash(const std::optional<QString>& caption) override;
     void ShowLoadedRun() override;
     void ShowImportedRun(const std::optional<QString>& backlash) override;
+    bool ShowsTwoAxisReview() const override;
+    void RedrawTwoAxisReview() override;
     // The second-axis cycles of a positioning run hold their positions in mm (the run's
     // targets), drawn as they are whatever the length unit.
     void PlotStraightnessOf(const TPunkt& points, bool bothPlanes, bool positionsInMm = false) override;
@@ -373,6 +375,10 @@ private:
 
     // Second-axis cycle c (1-based, kept within the cycles) on both straightness charts.
     void ShowXYCycle(int cycle);
+    // The review's axis titles on both straightness charts.
+    void ShowTwoAxisTitles();
+    // The review shows the mean of the cycles rather than one cycle.
+    bool twoAxisMeanShown_ = false;
     void ShowPositioningCycleWithBacklash(int cycle);
     QPushButton* BPomiaryXY = nullptr;  // review page
     QPushButton* BProst2 = nullptr;     // end-of-run page

@@ -162,6 +162,10 @@ public:
     virtual void ShowResultsLayout() = 0;
     virtual void ShowResultsTitle() = 0;
     virtual bool ShowsResults() const = 0;
+    // Whether the two-axis review shows; drawn again as it stands (the cycle on screen or the
+    // mean, with the review's own axis titles) after settings that shape it changed.
+    virtual bool ShowsTwoAxisReview() const = 0;
+    virtual void RedrawTwoAxisReview() = 0;
     // The evaluated run on the chart: with `refill` the results list of the chosen standard
     // first; the results list again for the chosen standard and machine.
     virtual void ShowEvaluatedRun(bool refill) = 0;

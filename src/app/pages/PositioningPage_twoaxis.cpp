@@ -121,6 +121,30 @@ void PositioningPage::ShowXYCycle(int cycle) {
     PlotStraightnessOf(cycles[cycle - 1].Punkt, true, true);
     calls_.FitXYCycleLine();
     lOpisXY->setText(TranslateString(QStringLiteral("stCykl"), QStringLiteral("Cykl")) + u' ' + QString::number(cycle));
+    twoAxisMeanShown_ = false;
+}
+
+void PositioningPage::ShowTwoAxisTitles() {
+    const QString left = TranslateString(QStringLiteral("stBladProsto"), QStringLiteral("Odchyłka Prostoliniowości")) +
+                         QStringLiteral(" [ µm ]");
+    // The second-axis cycles are at the run's targets, in mm.
+    const QString bottom = TranslateString(QStringLiteral("stOdleglosc"), QStringLiteral("Odległość")) +
+                           QStringLiteral(" [ mm ]");
+    for (platform::TChart* chart : {wykres, WykresOsY}) {
+        setAxisTitle(chart, true, left);
+        setAxisTitle(chart, false, bottom);
+    }
+}
+
+bool PositioningPage::ShowsTwoAxisReview() const { return NotebookButton->currentIndex() == kTwoAxisButtonPage; }
+
+void PositioningPage::RedrawTwoAxisReview() {
+    // The positioning axis title that a new unit or x axis choice brings is not the review's.
+    ShowTwoAxisTitles();
+    if (twoAxisMeanShown_)
+        bRaoprtXYClick();
+    else
+        ShowXYCycle(calls_.Run().CurrentCycle());
 }
 
 void PositioningPage::BPomiaryXYClick() {
@@ -134,15 +158,7 @@ void PositioningPage::BPomiaryXYClick() {
     PanelWarProstoY->hide();
     Panel2OsWar->hide();
     SetChartAxesAutomatic();
-    const QString left = TranslateString(QStringLiteral("stBladProsto"), QStringLiteral("Odchyłka Prostoliniowości")) +
-                         QStringLiteral(" [ µm ]");
-    // The second-axis cycles are at the run's targets, in mm.
-    const QString bottom = TranslateString(QStringLiteral("stOdleglosc"), QStringLiteral("Odległość")) +
-                           QStringLiteral(" [ mm ]");
-    for (platform::TChart* chart : {wykres, WykresOsY}) {
-        setAxisTitle(chart, true, left);
-        setAxisTitle(chart, false, bottom);
-    }
+    ShowTwoAxisTitles();
     // The two planes share the chart panel, one above the other.
     WykresOsY->setMaximumHeight(QWIDGETSIZE_MAX);
     WykresOsY->setMinimumHeight(PanelWykresyProsto->height() / 2 > 0 ? PanelWykresyProsto->height() / 2 - 4 : 0);
@@ -175,6 +191,7 @@ void PositioningPage::bRaoprtXYClick() {
     PlotStraightnessOf(mean, true, true);
     calls_.FitXYCycleLine();
     lOpisXY->setText(TranslateString(QStringLiteral("stSrednia"), QString::fromUtf8("Średnia")));
+    twoAxisMeanShown_ = true;
 }
 
 void PositioningPage::BPowrotDoPozClick() {

@@ -123,7 +123,10 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
     switch (f_.Document().MeasurementMode) {
     case kModePositioning:
         f_.Summary().ShowMeasurementParameters();
-        if (f_.Document().PositioningCycles.Count() == 0)
+        // The two-axis review stays on screen, drawn with the new settings.
+        if (f_.PositioningView->ShowsTwoAxisReview())
+            f_.PositioningView->RedrawTwoAxisReview();
+        else if (f_.Document().PositioningCycles.Count() == 0)
             f_.TypePages().ShowPositioningBackground();
         else if (f_.PositioningView->ShowsResults())
             f_.Summary().EvaluatePositioning(true);
