@@ -44,6 +44,24 @@ bool ownedByForm(const QObject* o, const QWidget* form) {
 
 bool hasProperty(const QObject* o, const char* name) { return o->property(name).isValid(); }
 
+bool isForm(const QObject* o) { return qobject_cast<const QDialog*>(o) || qobject_cast<const QMainWindow*>(o); }
+
+// The components ownedByForm accepts, in findChildren's order (each before its own children),
+// found in one walk down instead of a walk up from each: another form's subtree is skipped.
+void collectComponents(const QObject* parent, QList<QObject*>& out) {
+    for (QObject* o : parent->children()) {
+        if (isForm(o)) continue;
+        out.append(o);
+        collectComponents(o, out);
+    }
+}
+
+QList<QObject*> componentsOf(const QWidget* form) {
+    QList<QObject*> out;
+    collectComponents(form, out);
+    return out;
+}
+
 
 // One text of a component that a key can replace: how to read it and how to set it.
 struct TextSlot {
@@ -144,15 +162,15 @@ void TranslateForm(QWidget* form) {
     const auto f = CurrentLanguageTexts();
     const QString section = form->objectName();
 
+    const QList<QObject*> owned = componentsOf(form);
+    const bool named = f && !section.isEmpty() && f->hasSection(section);
     // Component names compare without regard to case; the first of a name counts.
     QHash<QString, QObject*> byName;
-    QList<QObject*> owned;
-    const QList<QObject*> all = form->findChildren<QObject*>();
-    for (QObject* o : all) {
-        if (!ownedByForm(o, form)) continue;
-        owned.append(o);
-        const QString n = o->objectName().toUpper();
-        if (!n.isEmpty() && !byName.contains(n)) byName.insert(n, o);
+    if (named) {
+        for (QObject* o : owned) {
+            const QString n = o->objectName().toUpper();
+            if (!n.isEmpty() && !byName.contains(n)) byName.insert(n, o);
+        }
     }
 
     QHash<QObject*, QSet<QByteArray>> touched;
@@ -163,7 +181,7 @@ void TranslateForm(QWidget* form) {
         slot.set(f->value(section, key, builtIn));
         touched[comp].insert(builtInName(property));
     };
-    if (f && !section.isEmpty() && f->hasSection(section)) {
+    if (named) {
         const QString caption = QStringLiteral("Caption");
         if (f->value(section, caption).has_value()) {
             const TextSlot slot{[form] { return form->windowTitle(); }, [form](const QString& t) { form->setWindowTitle(t); }};
