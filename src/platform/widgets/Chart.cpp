@@ -15,7 +15,6 @@ namespace platform {
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kFarOut = 1000.0;  // plot widths beyond which positions are clamped
 
 QFont defaultFont(int points, bool bold = false) {
     QFont f = QApplication::font();
@@ -92,31 +91,12 @@ double chartFontPixels(const QFont& f) {
 
 // ---------------------------------------------------------------- draw context
 
-double TChartDrawContext::AxisMap::Frac(double v) const {
-    double t;
-    if (log) {
-        if (!(v > 0)) return inverted ? kFarOut : -kFarOut;
-        t = (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
-    } else {
-        // Halves keep the differences finite for values near the largest double.
-        t = (v * 0.5 - lo * 0.5) / (hi * 0.5 - lo * 0.5);
-    }
-    if (std::isnan(t)) t = 0.0;
-    t = std::clamp(t, -kFarOut, kFarOut);
-    return inverted ? 1.0 - t : t;
-}
-
 double TChartDrawContext::AxisMap::Value(double px) const {
     if (p1 == p0) return lo;
     double t = (px - p0) / (p1 - p0);
     if (inverted) t = 1.0 - t;
     if (log) return std::pow(10.0, std::log10(lo) + t * (std::log10(hi) - std::log10(lo)));
     return lo + t * (hi - lo);
-}
-
-QPointF TChartDrawContext::Pos(double vx, double vy) const {
-    if (is3D) return ProjectUnit(x.Frac(vx), y.Frac(vy), 0.0);
-    return {x.Pos(vx), y.Pos(vy)};
 }
 
 QPointF TChartDrawContext::Pos3D(double vx, double vy, double vz) const {

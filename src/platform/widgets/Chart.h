@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QLocale>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -160,7 +162,21 @@ public:
         bool log = false;
         bool inverted = false;
         // Value to 0..1 along the axis (inversion applied); clamped far outside, never NaN.
-        double Frac(double v) const;
+        // Inline: a series places every one of its points through it.
+        double Frac(double v) const {
+            constexpr double kFarOut = 1000.0;  // plot widths beyond which positions are clamped
+            double t;
+            if (log) {
+                if (!(v > 0)) return inverted ? kFarOut : -kFarOut;
+                t = (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+            } else {
+                // Halves keep the differences finite for values near the largest double.
+                t = (v * 0.5 - lo * 0.5) / (hi * 0.5 - lo * 0.5);
+            }
+            if (std::isnan(t)) t = 0.0;
+            t = std::clamp(t, -kFarOut, kFarOut);
+            return inverted ? 1.0 - t : t;
+        }
         double Pos(double v) const { return p0 + Frac(v) * (p1 - p0); }
         double Value(double px) const;  // pixel back to value (2-D)
     };
@@ -184,7 +200,10 @@ public:
     double XPos(double v) const { return x.Pos(v); }
     double YPos(double v) const { return y.Pos(v); }
     // Screen point of a value pair; in 3-D on the front face.
-    QPointF Pos(double vx, double vy) const;
+    QPointF Pos(double vx, double vy) const {
+        if (is3D) return ProjectUnit(x.Frac(vx), y.Frac(vy), 0.0);
+        return {x.Pos(vx), y.Pos(vy)};
+    }
     // Screen point of a value triple; z is ignored in 2-D.
     QPointF Pos3D(double vx, double vy, double vz) const;
     // Screen point of box coordinates (0..1 along each axis, w = 0 at the front).

@@ -123,6 +123,28 @@ std::vector<std::size_t> stableOrderByX(const std::vector<double>& x, std::size_
         if (i > 0 && cur[i].first < cur[i - 1].first) bounds.push_back(i);
     }
     bounds.push_back(n);
+    // Stretches all alike (a run's cycles over the same targets): the order is known without
+    // merging, each group of equal x of the first stretch taken from every stretch in turn.
+    if (const std::size_t stretches = bounds.size() - 1; stretches > 1 && n % stretches == 0) {
+        const std::size_t len = n / stretches;
+        bool alike = true;
+        for (std::size_t k = 1; k < stretches && alike; ++k) {
+            if (bounds[k] != k * len) alike = false;
+            for (std::size_t i = 0; i < len && alike; ++i) alike = cur[k * len + i].first == cur[i].first;
+        }
+        if (alike) {
+            std::vector<std::size_t> order;
+            order.reserve(n);
+            for (std::size_t j = 0; j < len;) {
+                std::size_t e = j + 1;
+                while (e < len && cur[e].first == cur[j].first) ++e;
+                for (std::size_t k = 0; k < stretches; ++k)
+                    for (std::size_t i = j; i < e; ++i) order.push_back(from + k * len + i);
+                j = e;
+            }
+            return order;
+        }
+    }
     const auto less = [](const Entry& a, const Entry& b) { return a.first < b.first; };
     while (bounds.size() > 2) {
         std::vector<std::size_t> merged{0};
@@ -508,18 +530,29 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
     const QRectF area = toDevice.mapRect(QRectF(ctx.plotRect))
                             .adjusted(-o - std::ceil(5 * ctx.unit * sx), -o - std::ceil(5 * ctx.unit * sy),
                                       o + std::ceil(5 * ctx.unit * sx), o + std::ceil(5 * ctx.unit * sy));
+    // QRectF::contains, its edges taken once.
+    const double left = std::min(area.left(), area.right()), right = std::max(area.left(), area.right());
+    const double top = std::min(area.top(), area.bottom()), bottom = std::max(area.top(), area.bottom());
+    const bool areaNull = left == right || top == bottom;
+    // Rounding of a fraction 0 <= f < kSubSteps to the nearest sixteenth, halves up (std::lround).
+    const auto sixteenths = [](double f) {
+        int q = int(f);
+        if (f - q >= 0.5) ++q;
+        return q;
+    };
     std::vector<MarkerCache::Placed>& placed = cache.placed;
     placed.clear();
+    placed.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         const double x = xs[std::size_t(i)], y = ys[std::size_t(i)];
         if (!finite2(x, y)) continue;
         const QPointF c = toDevice.map(ctx.Pos(x, y));
-        if (!area.contains(c)) continue;
+        if (areaNull || c.x() < left || c.x() > right || c.y() < top || c.y() > bottom) continue;
         double fx = std::floor(c.x()), fy = std::floor(c.y());
-        int qx = int(std::lround((c.x() - fx) * kSubSteps)), qy = int(std::lround((c.y() - fy) * kSubSteps));
+        int qx = sixteenths((c.x() - fx) * kSubSteps), qy = sixteenths((c.y() - fy) * kSubSteps);
         if (qx == kSubSteps) qx = 0, fx += 1;
         if (qy == kSubSteps) qy = 0, fy += 1;
-        placed.push_back({int(fx) - o, int(fy) - o, ValueColorWin(i), uint16_t(qy * kSubSteps + qx), 1, i});
+        placed.push_back({int(fx) - o, int(fy) - o, colors_[std::size_t(i)], uint16_t(qy * kSubSteps + qx), 1, i});
     }
     // Readings on the same spot in the same colour (a run's cycles put many there) are stamped
     // once, where the last of them is, from a picture of the marker drawn on itself as often:
