@@ -436,6 +436,76 @@ TEST(ChartBulk, RepeatedReadingsOnASpotLookAsStampedOneByOne) {
     }
 }
 
+// A wide line of a few hundred readings, as a run's cycle draws it, is pixel for pixel the
+// painter's one stroke through its points (drawn here onto the same chart without its line),
+// on an image of its own and on a larger one at an offset, inside the plot's frame.
+TEST(ChartBulk, WideLineIsThePaintersStroke) {
+    const QSize size(360, 240);
+    struct Case {
+        const char* name;
+        int width;
+        QColor colour;
+        QPoint offset;
+        bool spike;  // a reading far above the axis range: the line leaves the plot and comes back
+        QImage::Format format;  // of the larger image (a window's back buffer may have no alpha)
+    };
+    for (const Case& c : {Case{"2 px", 2, QColor(0, 0, 255), QPoint(0, 0), false, QImage::Format_ARGB32_Premultiplied},
+                          Case{"3 px at an offset", 3, QColor(200, 30, 30), QPoint(17, 9), false, QImage::Format_RGB32},
+                          Case{"2 px at an offset, leaving the plot", 2, QColor(255, 0, 0), QPoint(5, 31), true, QImage::Format_ARGB32_Premultiplied}}) {
+        auto make = [&](TChart& chart, bool withLine) {
+            chart.resize(size);
+            chart.SetColor(Qt::white);
+            chart.SetLegendVisible(false);
+            chart.LeftAxis().SetMinMax(-6, 6);
+            chart.BottomAxis().SetMinMax(0, 260);
+            auto* s = chart.AddNewSeries<TLineSeries>("line");
+            s->SetSeriesColor(c.colour);
+            s->LinePen().width = c.width;
+            s->LinePen().visible = withLine;
+            std::vector<QPointF> run;
+            for (int k = 0; k < 256; ++k) run.emplace_back(k, 3.0 * std::sin(0.05 * k) + 0.4 * ((k * 3) % 11) - 2.0);
+            if (c.spike) run[100].setY(40.0);
+            s->AddXYs(run);
+            return s;
+        };
+        TChart lined, bare;
+        make(lined, true);
+        TLineSeries* s = make(bare, false);
+        const QSize canvas = size + QSize(c.offset.x() * 2, c.offset.y() * 2);
+        auto render = [&](const TChart& chart) {
+            QImage image(canvas, c.format);
+            image.fill(Qt::gray);
+            if (c.offset.isNull()) return chart.RenderImage(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const_cast<TChart&>(chart).render(&image, c.offset);
+            return image;
+        };
+        const QImage drawn = render(lined);
+        QImage expected = render(bare);
+        {
+            const TChartDrawContext ctx = bare.LayoutFor(QRectF(QPointF(0, 0), QSizeF(size)));
+            QPainter p(&expected);
+            p.translate(c.offset);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
+            p.setClipRect(ctx.plotRect.adjusted(-5, -5, 5, 5), Qt::IntersectClip);
+            QPen pen(c.colour);
+            pen.setWidthF(c.width);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            QPolygonF line;
+            for (int i = 0; i < s->Count(); ++i) line << ctx.Pos(s->XValue(i), s->YValue(i));
+            p.drawPolyline(line);
+        }
+        ASSERT_EQ(drawn.size(), expected.size()) << c.name;
+        // The chart's frame lies over the line where it meets the plot's edges: the plot is compared.
+        const QRect plot = bare.LayoutFor(QRectF(QPointF(0, 0), QSizeF(size))).plotRect.toAlignedRect().adjusted(2, 2, -2, -2).translated(c.offset);
+        const auto [worst, differ] = compare(drawn.copy(plot), expected.copy(plot));
+        EXPECT_EQ(differ, 0) << c.name << ": worst by " << worst;
+        EXPECT_NE(drawn, render(bare)) << c.name << ": no line drawn";
+    }
+}
+
 // A wide line through thousands of points is stroked in pieces; it looks like the one stroke
 // through all of them (drawn here onto the same chart without its line).
 TEST(ChartBulk, LongWideLineLooksLikeOneStroke) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPalette>
 #include <algorithm>
 #include <array>
@@ -601,6 +602,103 @@ namespace {
 constexpr qsizetype kPiecesFrom = 2048;
 constexpr qsizetype kPiece = 256;
 
+// Below that, a wide solid line on a raster at one device pixel per unit has the outline of its
+// one stroke filled band by band. The rasterizer walks the whole outline again for every few
+// rows it sweeps, so one fill of a zigzag through hundreds of readings costs many times its
+// pixels; a band needs only the parts of the outline that reach into it, and each run of the
+// rest stands in as one straight edge that stays outside the band. Each band is filled into a
+// strip of transparent pixels laid over the chart: every pixel gets the coverage and the blend
+// that the one stroke gives it.
+constexpr int kBandRows = 16;
+constexpr double kBandReach = 8000.0;  // farther points go to the painter as they are
+
+bool strokeInBands(QPainter& p, const QPolygonF& line) {
+    const QPen pen = p.pen();
+    if (!p.testRenderHint(QPainter::Antialiasing) || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.opacity() != 1.0 || pen.isCosmetic() || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255 ||
+        !stampable(p))
+        return false;
+    // The outline below is that of an open line without repeated points; other lines (and very
+    // far points) are left to the painter.
+    if (line.size() < 2 || line.first() == line.last()) return false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (std::abs(line[i].x()) > kBandReach || std::abs(line[i].y()) > kBandReach) return false;
+        if (i > 0 && line[i] == line[i - 1]) return false;
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(pen.widthF());
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    QPainterPath path;
+    path.addPolygon(line);
+    const QPainterPath outline = stroker.createStroke(path);
+    // The outline's edges (a line, or a curve of three elements) with the rows they reach.
+    struct Edge {
+        int last;  // element of the edge's end point
+        bool move, curve;
+        double top, bottom;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(std::size_t(outline.elementCount()));
+    QRectF bounds;
+    for (int i = 0; i < outline.elementCount();) {
+        const QPainterPath::Element& e = outline.elementAt(i);
+        const bool curve = e.type == QPainterPath::CurveToElement;
+        const int n = curve ? 3 : 1;
+        double top = e.y, bottom = e.y;
+        if (e.type != QPainterPath::MoveToElement && i > 0) {
+            top = std::min(top, outline.elementAt(i - 1).y);
+            bottom = std::max(bottom, outline.elementAt(i - 1).y);
+        }
+        for (int k = 1; k < n; ++k) {
+            top = std::min(top, outline.elementAt(i + k).y);
+            bottom = std::max(bottom, outline.elementAt(i + k).y);
+        }
+        edges.push_back({i + n - 1, e.type == QPainterPath::MoveToElement, curve, top, bottom});
+        i += n;
+    }
+    const QRectF box = outline.controlPointRect();
+    QRect area(QPoint(int(std::floor(box.left())) - 1, int(std::floor(box.top())) - 1),
+               QPoint(int(std::ceil(box.right())) + 1, int(std::ceil(box.bottom())) + 1));
+    if (p.hasClipping()) area &= p.clipBoundingRect().toAlignedRect();
+    if (area.isEmpty()) return true;
+    const QBrush brush = pen.brush();
+    QImage strip(area.width(), kBandRows, QImage::Format_ARGB32_Premultiplied);
+    const auto point = [&](int i) { return QPointF(outline.elementAt(i).x, outline.elementAt(i).y); };
+    for (int row = area.top(); row <= area.bottom(); row += kBandRows) {
+        // Edges wholly this far above or below the band leave its pixels alone.
+        const double above = row - 2.0, below = row + kBandRows + 2.0;
+        const auto outside = [&](const Edge& e) { return e.bottom < above || e.top > below; };
+        QPainterPath part;
+        part.setFillRule(Qt::WindingFill);
+        bool inside = false;
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            const Edge& e = edges[k];
+            if (e.move) {
+                part.moveTo(point(e.last));
+            } else if (outside(e)) {
+                // The run of outside edges (all on one side of the band) as one edge.
+                while (k + 1 < edges.size() && !edges[k + 1].move && outside(edges[k + 1])) ++k;
+                part.lineTo(point(edges[k].last));
+            } else {
+                inside = true;
+                if (e.curve) part.cubicTo(point(e.last - 2), point(e.last - 1), point(e.last));
+                else part.lineTo(point(e.last));
+            }
+        }
+        if (!inside) continue;
+        strip.fill(0);
+        QPainter band(&strip);
+        band.setRenderHint(QPainter::Antialiasing, true);
+        band.translate(-area.left(), -row);
+        band.fillPath(part, brush);
+        band.end();
+        p.drawImage(QPoint(area.left(), row), strip);
+    }
+    return true;
+}
+
 void drawPolyline(TChartDrawContext& ctx, const TChartSeries& s) {
     QPolygonF run;
     const QPen pen = ctx.painter->pen();
@@ -611,7 +709,7 @@ void drawPolyline(TChartDrawContext& ctx, const TChartSeries& s) {
                 const qsizetype n = std::min(kPiece, run.size() - from);
                 ctx.painter->drawPolyline(run.constData() + from, int(n));
             }
-        } else if (run.size() >= 2) {
+        } else if (run.size() >= 2 && !(pieces && !ctx.Is3D() && strokeInBands(*ctx.painter, run))) {
             ctx.painter->drawPolyline(run);
         }
         run.clear();
