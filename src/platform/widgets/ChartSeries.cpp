@@ -618,6 +618,11 @@ bool strokeInBands(QPainter& p, const QPolygonF& line) {
         p.opacity() != 1.0 || pen.isCosmetic() || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255 ||
         !stampable(p))
         return false;
+    // Bands are whole rows of device pixels: the painter only moves by whole pixels.
+    const QTransform toDevice = p.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
+        toDevice.dy() != std::floor(toDevice.dy()))
+        return false;
     // The outline below is that of an open line without repeated points; other lines (and very
     // far points) are left to the painter.
     if (line.size() < 2 || line.first() == line.last()) return false;
