@@ -285,8 +285,8 @@ FOURIER_INLINE void loadComplex(V& re, V& im, const double* p) {
 }
 
 // Four samples of a real array read as pairs (sample i = x[2i] + i·x[2i+1], the real parts of
-// interleaved samples), in the lane order 0, 2, 1, 3; the bits of their imaginary parts are
-// or-ed into lanes 1 and 3 of `imaginary`.
+// interleaved samples), in order (in-lane unpacking, then halves put together); the bits of
+// their imaginary parts are or-ed into lanes 1 and 3 of `imaginary`.
 template <class V>
 FOURIER_INLINE void loadRealPairs(V& re, V& im, const double* p, V& imaginary) {
     V l0, l1, l2, l3;
@@ -300,8 +300,8 @@ FOURIER_INLINE void loadRealPairs(V& re, V& im, const double* p, V& imaginary) {
     orBits(imaginary, l3);
     const V a = shuffle<0, 4, 2, 6>(l0, l1);  // s0.re s1.re s0.im s1.im
     const V b = shuffle<0, 4, 2, 6>(l2, l3);  // s2.re s3.re s2.im s3.im
-    re = shuffle<0, 4, 1, 5>(a, b);
-    im = shuffle<2, 6, 3, 7>(a, b);
+    re = shuffle<0, 1, 4, 5>(a, b);
+    im = shuffle<2, 3, 6, 7>(a, b);
 }
 
 // Four samples to the interleaved array at p, each multiplied by scale.
@@ -344,7 +344,7 @@ FOURIER_INLINE void dft4(const V (&ar)[4], const V (&ai)[4], V (&xr)[4], V (&xi)
 // The bit-reversed gather of m samples into re/im with the blocks of 2 and 4 done on the way:
 // sample r goes to position reverse(r), so the block of four at 4·reverse(r) (r < m/4) is the
 // transform of four of the samples r, r + m/4, r + m/2 and r + 3m/4. Four neighbouring r at a
-// time, in the lane order 0, 2, 1, 3: their blocks lie a quarter of the array apart.
+// time: their blocks lie a quarter of the array apart, in the order 0, 2, 1, 3 of r.
 template <class V, bool RealPairs>
 FOURIER_INLINE void gatherGroup(const double* in, uint32_t r0, const uint32_t (&offset)[4], V (&xr)[4],
                                 V (&xi)[4], V& imaginary) {
@@ -373,14 +373,17 @@ FOURIER_INLINE bool gather(const Plan& plan, const double* in, double* re, doubl
     // which changes the places of the outputs 1 and 3.
     const uint32_t offset[4] = {0, plan.positive ? quarter : 3 * quarter, 2 * quarter,
                                 plan.positive ? 3 * quarter : quarter};
+    // Where the lanes' blocks go: the loads of interleaved samples give the lanes in the order
+    // 0, 2, 1, 3 of r, those of real pairs in order.
+    const uint32_t place[4] = {0, (RealPairs ? 2 : 1) * quarter, (RealPairs ? 1 : 2) * quarter, 3 * quarter};
     V imaginary = {};
     if (m == 16) {
         V xr[4], xi[4];
         gatherGroup<V, RealPairs>(in, 0, offset, xr, xi, imaginary);
 #pragma GCC unroll 4
         for (uint32_t l = 0; l < 4; ++l) {
-            store(re + l * quarter, xr[l]);
-            store(im + l * quarter, xi[l]);
+            store(re + place[l], xr[l]);
+            store(im + place[l], xi[l]);
         }
         return imaginaryZero(imaginary);
     }
@@ -391,10 +394,10 @@ FOURIER_INLINE bool gather(const Plan& plan, const double* in, double* re, doubl
         const uint32_t base = 4 * blockOf[g];
 #pragma GCC unroll 4
         for (uint32_t l = 0; l < 4; ++l) {
-            store(re + base + l * quarter, xr[l]);
-            store(re + base + l * quarter + 4, yr[l]);
-            store(im + base + l * quarter, xi[l]);
-            store(im + base + l * quarter + 4, yi[l]);
+            store(re + base + place[l], xr[l]);
+            store(re + base + place[l] + 4, yr[l]);
+            store(im + base + place[l], xi[l]);
+            store(im + base + place[l] + 4, yi[l]);
         }
     }
     return imaginaryZero(imaginary);
