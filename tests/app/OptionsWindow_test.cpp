@@ -499,6 +499,61 @@ TEST_F(OptionsWindowTest, StraightnessMethodTakesEffectOnItsPage) {
     }));
 }
 
+// A straightness or flatness line on screen is drawn again in the length unit just chosen, and
+// each chart that shows it names that unit; a flatness chart emptied for the next line stays
+// empty.
+TEST_F(OptionsWindowTest, LineOnScreenFollowsTheLengthUnitChosen) {
+    start();
+    TMainForm* f = form();
+    f->resize(1100, 760);
+    SetFlatnessLineChoice(*f, [](int) { return 2; });
+    const struct {
+        const char* what;
+        const char* entry;
+        bool nextLine;
+        std::vector<std::pair<const char*, const char*>> charts;  // chart, its line's series
+        int points;
+    } cases[] = {
+        {"straightness, 3 D", "BitBtnProstolinowosc", false, {{"wykres", "DoPrzodu"}, {"WykresOsY", "ProstoOsY"}}, 3},
+        {"flatness line", "BitBtnMapaPlaskosci", false, {{"wykres", "DoPrzodu"}}, 3},
+        {"flatness, next line chosen", "BitBtnMapaPlaskosci", true, {{"wykres", "DoPrzodu"}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->Settings().LengthUnit = 0;
+        f->Settings().StraightnessMethod = 2;
+        Control<QPushButton>(f, c.entry)->click();
+        if (f->Document().MeasurementMode == kModeFlatness) Control<QPushButton>(f, "ButtonMapaPlaskosciStart")->click();
+        // A line at 0, 10 and 20 cm, drawn as a line file opened is.
+        f->Document().StraightnessPoints.Clear();
+        for (int j = 0; j < 3; ++j) {
+            TPunktItem& it = f->Document().StraightnessPoints.Add();
+            it.Dystans = 10.0 * j;
+            it.Xa = j * j;
+            it.Xr = -j;
+        }
+        f->PlotStraightnessPoints();
+        if (c.nextLine) f->Commands().NastepnaOs1->trigger();
+
+        configure(false, [&](TFOpcje& d) {
+            d.rgUnit->SetItemIndex(1);
+            d.ButtonOk->click();
+        });
+        ASSERT_EQ(f->Settings().LengthUnit, 1);
+        for (const auto& [name, series] : c.charts) {
+            SCOPED_TRACE(name);
+            const auto* chart = Control<platform::TChart>(f, name);
+            EXPECT_FALSE(chart->isHidden());
+            EXPECT_EQ(ChartAxisTitle(chart, ChartAxis::Bottom), QString::fromUtf8("Odległość [ in ]"));
+            const platform::TChartSeries* s = chart->SeriesByName(QString::fromLatin1(series));
+            ASSERT_NE(s, nullptr);
+            ASSERT_EQ(s->Count(), c.points);
+            for (int j = 0; j < s->Count(); ++j) EXPECT_DOUBLE_EQ(s->XValue(j), 10.0 * j * 0.3937007874015748) << j;
+        }
+        Control<QPushButton>(f, "ButtonPozMainMenu")->click();
+    }
+}
+
 TEST_F(OptionsWindowTest, AlignmentViewFollowsTheTwoAxisDetector) {
     const alignment::Target t = alignment::TargetFor(32767, 0, -32767, 16384, 11, 10);
     EXPECT_DOUBLE_EQ(t.blue.x, 100.0);

@@ -308,6 +308,7 @@ public:
     void ShowLoadedRun() override;
     void ShowImportedRun(const std::optional<QString>& backlash) override;
     bool ShowsTwoAxisReview() const override;
+    bool ShowsStraightnessLine() const override;
     void RedrawTwoAxisReview() override;
     // The second-axis cycles of a positioning run hold their positions in mm (the run's
     // targets), drawn as they are whatever the length unit.

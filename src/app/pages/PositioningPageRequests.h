@@ -104,10 +104,12 @@ public:
     virtual void ShowTargetPanel(bool on) = 0;
     virtual void ShowDeviationGrid(bool on) = 0;
     // The chart's x axis by point number or by distance (the chart pop-up's commands), and its
-    // title.
+    // title (the second axis's chart takes a copy, as the two share their positions).
     virtual void Numerpunktu1Click() = 0;
     virtual void Dystans1Click() = 0;
     virtual void ShowXAxisTitle(const QString& title) = 0;
+    // The chart holds a straightness or flatness line's points (not emptied for the next line).
+    virtual bool ShowsStraightnessLine() const = 0;
     // The chart's commands: the plotted characteristics chosen, the chart copied, the value
     // axis's scale edited; both value axes scaling automatically.
     virtual void ChooseCharacteristics() = 0;

@@ -123,7 +123,14 @@ bool PositioningPage::StartEnabled() const { return ButtonPozStart->isEnabled();
 
 void PositioningPage::CopyChart() { CopyChartToClipboard(*wykres); }
 void PositioningPage::EditValueAxisScale() { EditAxisScale(wykres->LeftAxis(), QStringLiteral("y"), wykres->window()); }
-void PositioningPage::ShowXAxisTitle(const QString& title) { wykres->BottomAxis().SetTitle(title); }
+void PositioningPage::ShowXAxisTitle(const QString& title) {
+    for (platform::TChart* chart : {wykres, WykresOsY}) chart->BottomAxis().SetTitle(title);
+}
+
+bool PositioningPage::ShowsStraightnessLine() const {
+    const platform::TChartSeries* line = wykres->SeriesByName(QStringLiteral("DoPrzodu"));
+    return line && line->Count() > 0;
+}
 
 void PositioningPage::ShowRunningButtons() {
     if (NotebookButton) NotebookButton->setCurrentIndex(0);

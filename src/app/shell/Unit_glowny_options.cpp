@@ -146,8 +146,14 @@ void TMainForm::Parts::OptionsDialogHostAdapter::RefreshPageAfterOptions() {
         if (f_.Document().StraightnessPoints.Count() > 0) f_.PlotStraightnessPoints();
         break;
     }
+    case kModeFlatness:
+        // A flatness line on screen is drawn again in the new length unit, as its axis title
+        // already says; a chart emptied for the next line stays empty.
+        if (f_.ShownPage() == MainPage::Pozycjonowanie && f_.PositioningView->ShowsStraightnessLine())
+            f_.PlotStraightnessPoints();
+        break;
     case kModeAngular: f_.Angular().ShowAngularParameters(); break;
-    default: break;  // flatness, vibration and the live readout keep their pages
+    default: break;  // vibration and the live readout keep their pages
     }
 }
 
