@@ -75,7 +75,8 @@ void twiddle(uint32_t num, uint32_t den, long double turn, bool wholeTurn, doubl
 // What a transform of one size and angle needs, made once.
 // The radix-2 transform: the bit-reversed position of every sample and the twiddles
 // e^(i·angle·j/B) of each stage of block size B = 2h, stage h at [h - 1, 2h - 1).
-// The vector transform (a whole turn, n >= 16): the bit-reversed block of every fourth sample;
+// The vector transform (a whole turn, n >= 16): for the gather, the block of four that sample
+// 4g (g < n/16) starts, as the bit reversal puts it;
 // per radix-4 stage (blocks of h joined into blocks of 4h) the twiddles W^j, W^2j, W^3j of the
 // block of 4h for four neighbouring j at a time, real and imaginary parts of each as four
 // doubles in a row (24 doubles per four j); the twiddles W^j of the whole block for a last
