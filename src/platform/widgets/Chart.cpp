@@ -91,6 +91,11 @@ double chartFontPixels(const QFont& f) {
 
 // ---------------------------------------------------------------- draw context
 
+double TChartDrawContext::AxisMap::LogFrac(double v) const {
+    if (!(v > 0)) return inverted ? kFarOut : -kFarOut;
+    return Finish((std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo)));
+}
+
 double TChartDrawContext::AxisMap::Value(double px) const {
     if (p1 == p0) return lo;
     double t = (px - p0) / (p1 - p0);

@@ -162,17 +162,15 @@ public:
         bool log = false;
         bool inverted = false;
         // Value to 0..1 along the axis (inversion applied); clamped far outside, never NaN.
-        // Inline: a series places every one of its points through it.
+        // The linear case inline: a series places every one of its points through it.
         double Frac(double v) const {
-            constexpr double kFarOut = 1000.0;  // plot widths beyond which positions are clamped
-            double t;
-            if (log) {
-                if (!(v > 0)) return inverted ? kFarOut : -kFarOut;
-                t = (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
-            } else {
-                // Halves keep the differences finite for values near the largest double.
-                t = (v * 0.5 - lo * 0.5) / (hi * 0.5 - lo * 0.5);
-            }
+            if (log) return LogFrac(v);
+            // Halves keep the differences finite for values near the largest double.
+            return Finish((v * 0.5 - lo * 0.5) / (hi * 0.5 - lo * 0.5));
+        }
+        double LogFrac(double v) const;
+        static constexpr double kFarOut = 1000.0;  // plot widths beyond which positions are clamped
+        double Finish(double t) const {
             if (std::isnan(t)) t = 0.0;
             t = std::clamp(t, -kFarOut, kFarOut);
             return inverted ? 1.0 - t : t;

@@ -282,10 +282,18 @@ void TChartSeries::SetSeriesColor(const QColor& c) {
 }
 
 double TChartSeries::ExtremeOf(const TChartValueList& l, bool max) const {
-    double r = kNaN;
-    for (double v : l.values) {
-        if (!std::isfinite(v)) continue;
-        if (std::isnan(r) || (max ? v > r : v < r)) r = v;
+    // The first finite value, replaced only by a strictly larger (smaller) finite one.
+    const std::vector<double>& vs = l.values;
+    std::size_t i = 0;
+    while (i < vs.size() && !std::isfinite(vs[i])) ++i;
+    if (i == vs.size()) return kNaN;
+    double r = vs[i];
+    if (max) {
+        for (++i; i < vs.size(); ++i)
+            if (vs[i] > r && std::isfinite(vs[i])) r = vs[i];
+    } else {
+        for (++i; i < vs.size(); ++i)
+            if (vs[i] < r && std::isfinite(vs[i])) r = vs[i];
     }
     return r;
 }
@@ -541,13 +549,24 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
         if (f - q >= 0.5) ++q;
         return q;
     };
+    // QTransform::map, inline for the moves and scales a stamped painter has.
+    const QTransform::TransformationType kind = toDevice.type();
+    const double dx = toDevice.dx(), dy = toDevice.dy();
+    const auto toPixels = [&](QPointF v) -> QPointF {
+        switch (kind) {
+            case QTransform::TxNone: return v;
+            case QTransform::TxTranslate: return {v.x() + dx, v.y() + dy};
+            case QTransform::TxScale: return {sx * v.x() + dx, sy * v.y() + dy};
+            default: return toDevice.map(v);
+        }
+    };
     std::vector<MarkerCache::Placed>& placed = cache.placed;
     placed.clear();
     placed.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         const double x = xs[std::size_t(i)], y = ys[std::size_t(i)];
         if (!finite2(x, y)) continue;
-        const QPointF c = toDevice.map(ctx.Pos(x, y));
+        const QPointF c = toPixels(ctx.Pos(x, y));
         if (areaNull || c.x() < left || c.x() > right || c.y() < top || c.y() > bottom) continue;
         double fx = std::floor(c.x()), fy = std::floor(c.y());
         int qx = sixteenths((c.x() - fx) * kSubSteps), qy = sixteenths((c.y() - fy) * kSubSteps);
