@@ -566,7 +566,7 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
     for (int i = 0; i < n; ++i) {
         const double x = xs[std::size_t(i)], y = ys[std::size_t(i)];
         if (!finite2(x, y)) continue;
-        const QPointF c = toPixels(ctx.Pos(x, y));
+        const QPointF c = toPixels(QPointF(ctx.x.Pos(x), ctx.y.Pos(y)));  // Pos in 2-D
         if (areaNull || c.x() < left || c.x() > right || c.y() < top || c.y() > bottom) continue;
         double fx = std::floor(c.x()), fy = std::floor(c.y());
         int qx = sixteenths((c.x() - fx) * kSubSteps), qy = sixteenths((c.y() - fy) * kSubSteps);
@@ -577,22 +577,43 @@ void TChartSeries::DrawPointers(TChartDrawContext& ctx, const TSeriesPointer& pt
     // Readings on the same spot in the same colour (a run's cycles put many there) are stamped
     // once, where the last of them is, from a picture of the marker drawn on itself as often:
     // the earlier ones lie under it wholly but for their soft edges.
-    std::size_t size = 16;
-    while (size < 2 * placed.size()) size *= 2;
-    cache.seen.assign(size, -1);
-    for (std::size_t k = placed.size(); k-- > 0;) {
-        for (std::size_t h = placed[k].hash() & (size - 1);; h = (h + 1) & (size - 1)) {
-            int& slot = cache.seen[h];
-            if (slot < 0) {
-                slot = int(k);
-                break;
-            }
-            if (MarkerCache::Placed& last = placed[std::size_t(slot)]; last.sameSpot(placed[k])) {
-                last.times += placed[k].times;
-                placed[k].times = 0;
-                break;
+    const auto merge = [&](std::size_t from, std::size_t to) {
+        std::size_t size = 16;
+        while (size < 2 * (to - from)) size *= 2;
+        cache.seen.assign(size, -1);
+        for (std::size_t k = to; k-- > from;) {
+            for (std::size_t h = placed[k].hash() & (size - 1);; h = (h + 1) & (size - 1)) {
+                int& slot = cache.seen[h];
+                if (slot < 0) {
+                    slot = int(k);
+                    break;
+                }
+                if (MarkerCache::Placed& last = placed[std::size_t(slot)]; last.sameSpot(placed[k])) {
+                    last.times += placed[k].times;
+                    placed[k].times = 0;
+                    break;
+                }
             }
         }
+    };
+    // Equal spots lie in one column (pixel and sixteenth across). When the columns come in
+    // order, as a series kept in x order gives them, each column's run of readings is matched
+    // on its own in a small table; otherwise all of them in one.
+    const auto column = [](const MarkerCache::Placed& m) { return std::pair(m.x, m.sub % kSubSteps); };
+    bool rising = true, falling = true;
+    for (std::size_t k = 1; k < placed.size() && (rising || falling); ++k) {
+        rising = rising && !(column(placed[k]) < column(placed[k - 1]));
+        falling = falling && !(column(placed[k - 1]) < column(placed[k]));
+    }
+    if (rising || falling) {
+        for (std::size_t a = 0; a < placed.size();) {
+            std::size_t b = a + 1;
+            while (b < placed.size() && column(placed[b]) == column(placed[a])) ++b;
+            merge(a, b);
+            a = b;
+        }
+    } else {
+        merge(0, placed.size());
     }
     // Stamps go on device pixels: the painter keeps only the device's own offset.
     p.save();
