@@ -57,17 +57,17 @@ MeasurementFileTooLarge::MeasurementFileTooLarge()
 
 namespace {
 
-// Encodes header and body into one buffer and writes it once through the safe-save routine
-// (a temporary file beside FileName, renamed over it when whole).
-void writeMeasurement(const QString& FileName, const TMeasurementHeader& Header, qsizetype bodySize,
+// Encodes header and body straight into the safe-save routine's temporary (a file beside
+// FileName, renamed over it when whole), a block at a time.
+void writeMeasurement(const QString& FileName, const TMeasurementHeader& Header,
                       const std::function<void(foundations::ByteWriter&)>& body) {
-    QByteArray bytes = Header.toBytes();
-    bytes.reserve(TMeasurementHeader::Size + bodySize);
-    foundations::ByteWriter w(bytes);
-    body(w);
-    w.flush();
-    const QString failure = platform::SaveBytes(FileName, bytes);
-    if (!failure.isEmpty()) throw MeasurementFileError(failure);
+    SaveFileThroughTemporary(FileName, [&](QIODevice& d) {
+        foundations::ByteWriter w(d);
+        const QByteArray header = Header.toBytes();
+        w.writeRaw(header.constData(), header.size());
+        body(w);
+        w.flush();
+    });
 }
 
 // Reads the whole file into memory, so the body can be parsed without touching the target.
@@ -100,19 +100,10 @@ void checkPointCount(const foundations::ByteReader& r, int32_t maxPoints) {
     if (n > maxPoints) throw MeasurementFileTooLarge();
 }
 
-// Bytes of a collection's stream, for setting the buffer aside once.
-qsizetype streamSize(const TPunkt& p) { return 4 + qsizetype(p.Count()) * TPunktItem::kMinBytes; }
-qsizetype streamSize(const TVelValue& v) { return 4 + qsizetype(v.Count()) * TVelValueItem::kMinBytes; }
-qsizetype streamSize(const TCykl& c) {
-    qsizetype n = 4;
-    for (int i = 0; i < c.Count(); ++i) n += streamSize(c[i].Punkt);
-    return n;
-}
-
 template <class Collection>
 void saveStreamFile(const QString& FileName, const TMeasurementHeader& Header,
                     const Collection& c) {
-    writeMeasurement(FileName, Header, streamSize(c), [&](foundations::ByteWriter& w) { c.SaveToBytes(w); });
+    writeMeasurement(FileName, Header, [&](foundations::ByteWriter& w) { c.SaveToBytes(w); });
 }
 
 template <class Collection>
@@ -157,7 +148,7 @@ void SavePointSeriesFile(const QString& FileName, const TMeasurementHeader& Head
 
 void SaveFlatnessFile(const QString& FileName, const TMeasurementHeader& Header,
                       const TCykl& Lines, int32_t HLines, int32_t VLines, uint8_t Method) {
-    writeMeasurement(FileName, Header, 9 + streamSize(Lines), [&](foundations::ByteWriter& w) {
+    writeMeasurement(FileName, Header, [&](foundations::ByteWriter& w) {
         w.writeByte(Method);
         w.writeInt32(HLines);
         w.writeInt32(VLines);
@@ -169,7 +160,7 @@ void SaveFftFile(const QString& FileName, const TMeasurementHeader& Header,
                  const QByteArray& Samples) {
     if (Samples.size() != kFftSampleBytes)
         throw std::invalid_argument("vibration samples must be 32768 bytes");
-    writeMeasurement(FileName, Header, kFftSampleBytes, [&](foundations::ByteWriter& w) {
+    writeMeasurement(FileName, Header, [&](foundations::ByteWriter& w) {
         w.writeRaw(Samples.constData(), kFftSampleBytes);
     });
 }

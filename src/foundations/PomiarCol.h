@@ -3,6 +3,7 @@
 // and their stream format (Int32 count, then the items as little-endian doubles).
 #include <QIODevice>
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -57,6 +58,17 @@ private:
     Ptr* first_;
     Ptr* last_;
 };
+
+// True for an item whose bytes in memory are its stream bytes (doubles only, no gaps, on a
+// little-endian host): it says so with kStreamFields, the number of doubles it writes.
+template <class Item>
+constexpr bool kStoredAsIs = [] {
+    if constexpr (requires { Item::kStreamFields; })
+        return std::endian::native == std::endian::little && std::is_trivially_copyable_v<Item> &&
+               std::is_standard_layout_v<Item> && sizeof(Item) == Item::kStreamFields * sizeof(double);
+    else
+        return false;
+}();
 
 // Items are owned by their collection and keep their address until deleted, so a reference
 // from GetItem stays valid while other items are added. They live in blocks set aside for many
@@ -185,7 +197,19 @@ public:
     // the stream. Item room is set aside only for as many items as the bytes left can hold.
     void SaveToBytes(foundations::ByteWriter& w) const {
         w.writeInt32(Count());
-        for (const Item* it : items_) it->WriteItem(w);
+        if constexpr (kStoredAsIs<Item>) {
+            // Items that lie one after another in their block (as loaded or added) hold their
+            // stream bytes already: each such run goes out in one copy.
+            const size_t n = items_.size();
+            for (size_t i = 0; i < n;) {
+                size_t j = i + 1;
+                while (j < n && items_[j] == items_[j - 1] + 1) ++j;
+                w.writeRaw(reinterpret_cast<const char*>(items_[i]), qsizetype((j - i) * sizeof(Item)));
+                i = j;
+            }
+        } else {
+            for (const Item* it : items_) it->WriteItem(w);
+        }
     }
     void LoadFromBytes(foundations::ByteReader& r) {
         ++revision_;
@@ -286,11 +310,8 @@ public:
     void WriteItem(QIODevice& s) const;
     void ReadItem(QIODevice& s);
     static constexpr int kMinBytes = 24;
-    void WriteItem(foundations::ByteWriter& w) const {
-        w.writeDouble(Dystans);
-        w.writeDouble(Xa);
-        w.writeDouble(Xr);
-    }
+    static constexpr int kStreamFields = 3;  // Dystans, Xa, Xr, in this order
+    void WriteItem(foundations::ByteWriter& w) const { w.writeDoubles({Dystans, Xa, Xr}); }
     // All three fields or none.
     void ReadItem(foundations::ByteReader& r) {
         r.need(kMinBytes);
@@ -301,6 +322,8 @@ public:
         Xr = v[2];
     }
 };
+
+static_assert(offsetof(TPunktItem, Dystans) == 0 && offsetof(TPunktItem, Xa) == 8 && offsetof(TPunktItem, Xr) == 16);
 
 class TPunkt : public TOwnedCollection<TPunktItem> {
 public:
@@ -384,6 +407,7 @@ public:
     void WriteItem(QIODevice& s) const { foundations::writeDouble(s, Value); }
     void ReadItem(QIODevice& s) { Value = foundations::readDouble(s); }
     static constexpr int kMinBytes = 8;
+    static constexpr int kStreamFields = 1;
     void WriteItem(foundations::ByteWriter& w) const { w.writeDouble(Value); }
     void ReadItem(foundations::ByteReader& r) { Value = r.readDouble(); }
 };

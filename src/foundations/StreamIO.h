@@ -3,9 +3,11 @@
 // format does not depend on the host. A short read or write throws.
 #include <QByteArray>
 #include <QIODevice>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -81,41 +83,83 @@ private:
     const unsigned char* end_;
 };
 
-// Little-endian values appended to a byte buffer, so a file is encoded whole and written once.
-// They are gathered in a small block and appended a block at a time; flush() (or the end of
-// the writer) appends what is left.
+// Little-endian values gathered in a block and passed on a block at a time: appended to a byte
+// buffer, or written to a device, so that a file is encoded as it is written and its bytes are
+// never held whole. Every block but the last is exactly kBlock bytes, so writes to a file start
+// and end on whole pages (a write that ends inside a page costs the system several times as
+// much). flush() passes on what is left; a failed write to the device throws StreamWriteError.
+// The end of a writer into a buffer flushes it; a writer into a device writes nothing more at
+// its end (an error must be able to reach the caller): flush it first.
 class ByteWriter {
 public:
-    explicit ByteWriter(QByteArray& bytes) : bytes_(bytes) {}
+    static constexpr qsizetype kBlock = 512 * 1024;
+    explicit ByteWriter(QByteArray& bytes) : bytes_(&bytes), block_(new char[kBlock + kSpill]) {}
+    explicit ByteWriter(QIODevice& device) : device_(&device), block_(new char[kBlock + kSpill]) {}
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
-    ~ByteWriter() { flush(); }
+    ~ByteWriter() {
+        if (bytes_) flush();
+    }
     void writeInt32(int32_t v) { put(static_cast<uint32_t>(v)); }
     void writeDouble(double v) { put(std::bit_cast<uint64_t>(v)); }
     void writeByte(uint8_t v) { put(v); }
+    // N doubles one after another.
+    template <size_t N>
+    void writeDoubles(const double (&v)[N]) {
+        static_assert(8 * N <= kSpill);
+        char* b = block_.get() + used_;
+        for (size_t i = 0; i < N; ++i) store(b + 8 * i, std::bit_cast<uint64_t>(v[i]));
+        advance(qsizetype(8 * N));
+    }
     void writeRaw(const char* data, qsizetype n) {
-        flush();
-        bytes_.append(data, n);
+        while (n > 0) {
+            const qsizetype part = std::min(n, kBlock - used_);
+            std::memcpy(block_.get() + used_, data, size_t(part));
+            data += part;
+            n -= part;
+            advance(part);
+        }
     }
     void flush() {
-        if (used_ > 0) bytes_.append(block_, used_);
+        const qsizetype n = used_;
         used_ = 0;
+        if (n > 0) pass(block_.get(), n);
     }
 
 private:
+    // Room past the block for the one value that crosses its end.
+    static constexpr qsizetype kSpill = 64;
+    // Below kBlock bytes are kept between writes; a value that fills the block passes it on
+    // and starts the next one with what crossed its end.
+    void advance(qsizetype n) {
+        used_ += n;
+        if (used_ < kBlock) return;
+        pass(block_.get(), kBlock);
+        used_ -= kBlock;
+        std::memcpy(block_.get(), block_.get() + kBlock, size_t(used_));
+    }
+    void pass(const char* data, qsizetype n) {
+        if (bytes_)
+            bytes_->append(data, n);
+        else
+            writeExact(*device_, data, n);
+    }
     template <class U>
-    void put(U v) {
-        if (used_ + qsizetype(sizeof v) > qsizetype(sizeof block_)) flush();
-        char* b = block_ + used_;
+    static void store(char* b, U v) {
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(b, &v, sizeof v);
         } else {
             for (size_t i = 0; i < sizeof v; ++i) b[i] = static_cast<char>(v >> (8 * i));
         }
-        used_ += sizeof v;
     }
-    QByteArray& bytes_;
-    char block_[4096];
+    template <class U>
+    void put(U v) {
+        store(block_.get() + used_, v);
+        advance(sizeof v);
+    }
+    QByteArray* bytes_ = nullptr;
+    QIODevice* device_ = nullptr;
+    std::unique_ptr<char[]> block_;
     qsizetype used_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -80,6 +81,16 @@ QString createTemporary(const QString& target, Temporary& t) {
     return QString();
 }
 
+// The folder opened for listing without marking it read: reading a folder the save has just
+// changed would give it a new access time, and the save's sync then has to write that too,
+// which costs a small save a good part of its time. Only the folder's owner may ask for this.
+int openFolderForListing(const QString& path) {
+    const QByteArray name = native(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) return fd;
+    return ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 }  // namespace
 
 bool IsTemporaryOf(const QString& FileName, const QString& candidate) {
@@ -95,10 +106,18 @@ QStringList RemoveStaleTemporaries(const QString& FileName) {
     const QString target = resolvedTarget(FileName);
     const QFileInfo fi(target);
     const QDir dir = fi.absoluteDir();
+    const QByteArray prefix = native(fi.fileName() + QString::fromLatin1(kTemporaryMark));
     QStringList removed;
-    const QStringList names =
-        dir.entryList({fi.fileName() + QString::fromLatin1(kTemporaryMark) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& n : names) {
+    const int folder = openFolderForListing(dir.path());
+    if (folder < 0) return removed;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return removed;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0) continue;
+        const QString n = QFile::decodeName(entry->d_name);
         if (!IsTemporaryOf(target, n)) continue;
         const QString path = dir.filePath(n);
         const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -113,12 +132,15 @@ QStringList RemoveStaleTemporaries(const QString& FileName) {
         }
         ::close(fd);
     }
+    ::closedir(listing);
+    removed.sort();
     return removed;
 }
 
 QString SaveThroughTemporary(const QString& FileName, const std::function<bool(QIODevice&)>& Body) {
     const QString target = resolvedTarget(FileName);
-    if (::access(native(target).constData(), F_OK) == 0 && ::access(native(target).constData(), W_OK) != 0)
+    // One look-up when the file is writable or missing (the usual cases).
+    if (::access(native(target).constData(), W_OK) != 0 && errno != ENOENT && ::access(native(target).constData(), F_OK) == 0)
         return QStringLiteral("Existing file %1 is not writable").arg(QDir::toNativeSeparators(FileName));
     RemoveStaleTemporaries(target);
 

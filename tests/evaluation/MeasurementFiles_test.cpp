@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "evaluation/MeasurementFiles.h"
 #include "evaluation/MeasurementFilesDocument.h"
 #include "evaluation/PointLists.h"
@@ -161,6 +163,58 @@ TEST_F(MeasurementFilesTest, EveryTypeIsWrittenByteExactAndReadBack) {
     LoadFftFile(path("a.dt7"), fft2, got);
     EXPECT_EQ(fft2, fft);
     EXPECT_THROW(SaveFftFile(path("b.dt7"), h, fft.left(100)), std::invalid_argument);
+}
+
+// Files far larger than what the writer gathers before it writes, with items that lie in their
+// store out of order (deleted and added again) and values of every kind: the bytes are the
+// header and then each count and reading in order, as built here by hand.
+TEST_F(MeasurementFilesTest, LargeFilesAreWrittenByteExact) {
+    const double odd[] = {-0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
+                          -1.7976931348623157e308};
+    auto value = [&](int c, int k) { return (c * 7 + k) % 97 == 3 ? odd[(c + k) % 6] : 0.001 * c - 1.5 * k; };
+    TCykl run;
+    for (int c = 0; c < kMaxRunCycles; ++c) {
+        TPunkt& p = run.Add().Punkt;
+        const int points = c % 17 == 5 ? 0 : kMaxRunPoints - c % 3;
+        for (int k = 0; k < points; ++k) addPoint(p, 4.0 * k, value(c, k), -value(k, c));
+        if (c % 4 == 1 && points > 0) {  // two slots taken again by points added at the end
+            p.Delete(7);
+            p.Delete(0);
+            addPoint(p, 1e6, value(c, 1), 0.5);
+            addPoint(p, -0.0, 2.5, value(c, 2));
+        }
+    }
+    auto runBytes = [](const TCykl& r) {
+        Bytes b;
+        b.i32(r.Count());
+        for (const TCyklItem& cycle : r.Items()) {
+            b.i32(cycle.Punkt.Count());
+            for (const TPunktItem& p : cycle.Punkt.Items()) b.f64(p.Dystans).f64(p.Xa).f64(p.Xr);
+        }
+        return b.b;
+    };
+    const TMeasurementHeader h = header();
+    SavePositioningFile(path("big.dt2"), h, run);
+    const QByteArray expected = h.toBytes() + runBytes(run);
+    ASSERT_GT(expected.size(), 2 * foundations::ByteWriter::kBlock);
+    EXPECT_TRUE(readFile(path("big.dt2")) == expected);
+    TCykl back;
+    LoadPositioningFile(back, path("big.dt2"), nullptr);
+    EXPECT_TRUE(runBytes(back) == runBytes(run));
+
+    SaveFlatnessFile(path("big.dt5"), h, run, 7, 9, 2);  // the same run nine bytes further on
+    EXPECT_TRUE(readFile(path("big.dt5")) == h.toBytes() + Bytes().u8(2).i32(7).i32(9).raw(runBytes(run)).b);
+
+    TVelValue vel;
+    for (int i = 0; i < 100000; ++i) vel.Add().Value = value(i, 3);
+    vel.Delete(50000);
+    vel.Add().Value = odd[3];
+    Bytes velBytes;
+    velBytes.i32(vel.Count());
+    for (const TVelValueItem& v : vel.Items()) velBytes.f64(v.Value);
+    SaveVelocityFile(path("big.dt3"), h, vel);
+    EXPECT_TRUE(readFile(path("big.dt3")) == h.toBytes() + velBytes.b);
 }
 
 TEST_F(MeasurementFilesTest, VibrationFileLengths) {
