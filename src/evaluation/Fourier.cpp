@@ -79,8 +79,8 @@ void twiddle(uint32_t num, uint32_t den, long double turn, bool wholeTurn, doubl
 // 4g (g < n/16) starts, as the bit reversal puts it;
 // per radix-4 stage (blocks of h joined into blocks of 4h) the twiddles W^j, W^2j, W^3j of the
 // block of 4h for four neighbouring j at a time, real and imaginary parts of each as four
-// doubles in a row (24 doubles per four j); the twiddles W^j of the whole block for a last
-// radix-2 stage (8 doubles per four j). For the split of a real transform of 2n samples (made
+// doubles in a row (24 doubles per four j); for an odd number of stages, the twiddles W^j of
+// the whole block for the last, radix-2 stage (8 doubles per four j). For the split of a real transform of 2n samples (made
 // when one is asked for): W^k of twice the size, k < n.
 struct Plan {
     uint32_t n = 0;
@@ -124,10 +124,13 @@ std::unique_ptr<Plan> makePlan(uint32_t n, double angle) {
                 plan->radix4.insert(plan->radix4.end(), w, w + 24);
             }
         }
-        plan->radix2.resize(n);
-        for (uint32_t j = 0; j < n / 2; j += 4)
-            for (uint32_t l = 0; l < 4; ++l)
-                twiddle(j + l, n, turn, true, sign, plan->radix2[2 * j + l], plan->radix2[2 * j + 4 + l]);
+        // After the gather's two stages an odd number of stages ends in one radix-2 stage.
+        if (bits % 2 != 0) {
+            plan->radix2.resize(n);
+            for (uint32_t j = 0; j < n / 2; j += 4)
+                for (uint32_t l = 0; l < 4; ++l)
+                    twiddle(j + l, n, turn, true, sign, plan->radix2[2 * j + l], plan->radix2[2 * j + 4 + l]);
+        }
     }
     return plan;
 }
