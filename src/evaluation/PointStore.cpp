@@ -77,13 +77,6 @@ void TrimCyclesToShortest(TCykl& cycles) {
     }
 }
 
-std::optional<double> PositioningX(int index, double dystans, bool pointNumberAxis, int lengthUnit) {
-    if (pointNumberAxis) return double(index);
-    if (lengthUnit == 0) return dystans;
-    if (lengthUnit == 1) return dystans * kMmToInch;
-    return std::nullopt;
-}
-
 std::optional<double> StraightnessX(double dystansCm, int lengthUnit) {
     if (lengthUnit == 0) return dystansCm;
     if (lengthUnit == 1) return dystansCm * kCmToInch;

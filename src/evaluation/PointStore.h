@@ -139,7 +139,13 @@ void TrimCyclesToShortest(TCykl& cycles);
 
 // x of a positioning point: its index with the point-number axis, else its target in mm, in
 // inches for LengthUnit 1; none for another unit.
-std::optional<double> PositioningX(int index, double dystans, bool pointNumberAxis, int lengthUnit);
+// Inline: a run's every reading is placed through it.
+inline std::optional<double> PositioningX(int index, double dystans, bool pointNumberAxis, int lengthUnit) {
+    if (pointNumberAxis) return double(index);
+    if (lengthUnit == 0) return dystans;
+    if (lengthUnit == 1) return dystans * 0.03937007874015748;  // mm to inches
+    return std::nullopt;
+}
 // x of a straightness point (cm, or inches for LengthUnit 1); none for another unit.
 std::optional<double> StraightnessX(double dystansCm, int lengthUnit);
 

@@ -88,7 +88,12 @@ int TChartSeries::AddXY(double x, double y, const QString& label, uint32_t color
     xValues_.values.insert(xValues_.values.begin() + std::ptrdiff_t(at), x);
     yValues_.values.insert(yValues_.values.begin() + std::ptrdiff_t(at), y);
     for (TChartValueList* l : extraLists_) l->values.insert(l->values.begin() + std::ptrdiff_t(at), 0.0);
-    labels_.insert(int(at), label);
+    if (qsizetype(at) < labels_.size()) {
+        labels_.insert(qsizetype(at), label);
+    } else if (!label.isNull()) {
+        labels_.resize(qsizetype(at));
+        labels_.append(label);
+    }
     colors_.insert(colors_.begin() + std::ptrdiff_t(at), color);
     Changed();
     return int(at);
@@ -105,7 +110,6 @@ void TChartSeries::AddXYs(std::span<const QPointF> points) {
         yValues_.values.push_back(pt.y());
     }
     for (TChartValueList* l : extraLists_) l->values.resize(n, 0.0);
-    labels_.resize(qsizetype(n));
     colors_.resize(n, kSeriesColor);
     if (xValues_.order == TValueOrder::Ascending) SortAddedFrom(first);
     Changed();
@@ -117,28 +121,24 @@ namespace {
 std::vector<std::size_t> stableOrderByX(const std::vector<double>& x, std::size_t from, std::size_t to) {
     using Entry = std::pair<double, std::size_t>;
     const std::size_t n = to - from;
-    std::vector<Entry> cur(n), next(n);
+    const double* v = x.data() + from;
     std::vector<std::size_t> bounds{0};
-    for (std::size_t i = 0; i < n; ++i) {
-        cur[i] = {x[from + i], from + i};
-        if (i > 0 && cur[i].first < cur[i - 1].first) bounds.push_back(i);
-    }
+    for (std::size_t i = 1; i < n; ++i)
+        if (v[i] < v[i - 1]) bounds.push_back(i);
     bounds.push_back(n);
     // Stretches all alike (a run's cycles over the same targets): the order is known without
     // merging, each group of equal x of the first stretch taken from every stretch in turn.
     if (const std::size_t stretches = bounds.size() - 1; stretches > 1 && n % stretches == 0) {
         const std::size_t len = n / stretches;
         bool alike = true;
-        for (std::size_t k = 1; k < stretches && alike; ++k) {
-            if (bounds[k] != k * len) alike = false;
-            for (std::size_t i = 0; i < len && alike; ++i) alike = cur[k * len + i].first == cur[i].first;
-        }
+        for (std::size_t k = 1; k < stretches && alike; ++k)
+            alike = bounds[k] == k * len && std::equal(v, v + len, v + k * len);
         if (alike) {
             std::vector<std::size_t> order;
             order.reserve(n);
             for (std::size_t j = 0; j < len;) {
                 std::size_t e = j + 1;
-                while (e < len && cur[e].first == cur[j].first) ++e;
+                while (e < len && v[e] == v[j]) ++e;
                 for (std::size_t k = 0; k < stretches; ++k)
                     for (std::size_t i = j; i < e; ++i) order.push_back(from + k * len + i);
                 j = e;
@@ -146,6 +146,8 @@ std::vector<std::size_t> stableOrderByX(const std::vector<double>& x, std::size_
             return order;
         }
     }
+    std::vector<Entry> cur(n), next(n);
+    for (std::size_t i = 0; i < n; ++i) cur[i] = {v[i], from + i};
     const auto less = [](const Entry& a, const Entry& b) { return a.first < b.first; };
     while (bounds.size() > 2) {
         std::vector<std::size_t> merged{0};
@@ -202,8 +204,11 @@ void TChartSeries::SortAddedFrom(std::size_t first) {
                 std::move(moved.begin(), moved.end(), values.begin() + qsizetype(start));
             };
             // No labels, or one colour all through: nothing there moves.
-            const bool noLabels = std::all_of(labels_.begin() + qsizetype(start), labels_.begin() + qsizetype(b),
-                                              [](const QString& l) { return l.isNull(); });
+            const bool noLabels =
+                labels_.size() <= qsizetype(start) ||
+                std::all_of(labels_.begin() + qsizetype(start), labels_.begin() + std::min(labels_.size(), qsizetype(b)),
+                            [](const QString& l) { return l.isNull(); });
+            if (!noLabels && labels_.size() < qsizetype(b)) labels_.resize(qsizetype(b));
             const bool oneColour = std::all_of(colors_.begin() + qsizetype(start), colors_.begin() + qsizetype(b),
                                                [&](uint32_t c) { return c == colors_[start]; });
             permute(yValues_.values);
@@ -234,7 +239,7 @@ void TChartSeries::Delete(int i) {
     xValues_.values.erase(xValues_.values.begin() + i);
     yValues_.values.erase(yValues_.values.begin() + i);
     for (TChartValueList* l : extraLists_) l->values.erase(l->values.begin() + i);
-    labels_.removeAt(i);
+    if (i < labels_.size()) labels_.removeAt(i);
     colors_.erase(colors_.begin() + i);
     Changed();
 }
@@ -251,7 +256,7 @@ void TChartSeries::SetYValue(int i, double v) {
     yValues_.values[std::size_t(i)] = v;
     Changed();
 }
-QString TChartSeries::Label(int i) const { return i >= 0 && i < Count() ? labels_[i] : QString(); }
+QString TChartSeries::Label(int i) const { return i >= 0 && i < Count() && i < labels_.size() ? labels_[i] : QString(); }
 uint32_t TChartSeries::ValueColorWin(int i) const { return i >= 0 && i < Count() ? colors_[std::size_t(i)] : kSeriesColor; }
 QColor TChartSeries::ValueColor(int i) const {
     const uint32_t c = ValueColorWin(i);

@@ -165,6 +165,8 @@ protected:
     TChartValueList xValues_{"X", TValueOrder::None, {}};
     TChartValueList yValues_{"Y", TValueOrder::None, {}};
     std::vector<TChartValueList*> extraLists_;
+    // The labels of the first labels_.size() points; the points after them have none (a run
+    // added at once sets aside no label per point).
     QStringList labels_;
     struct MarkerCache;
     mutable std::unique_ptr<MarkerCache> markerCache_;
