@@ -1,8 +1,11 @@
 // Opening and saving a positioning run (".dt2"), by points x cycles, against the same bytes
 // moved by the system alone in the same run: open plus one read() plus decoding the readings
 // into flat arrays without checks (the anchor), a bare read (reference), and one write() plus
-// fdatasync plus rename (the save's anchor). Files go to a temporary folder under the current
-// one, so the disk is the one the program would write to.
+// fdatasync plus rename (the save's anchor). The save also does what the anchor lacks and safety
+// needs: it looks in the folder for a temporary a killed save left, and locks its own while it
+// writes. Files go to a temporary folder under the current one, so the disk is the one the
+// program would write to. The disk's sync time varies from moment to moment: compare with
+// --benchmark_enable_random_interleaving=true, so each save meets the disk as its anchor does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>

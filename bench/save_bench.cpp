@@ -2,7 +2,9 @@
 // window (offscreen) has read a velocity file of `samples` readings, then "Zapisz" writes it
 // again, and, on the positioning page, writes a small positioning run while the recording stays
 // loaded. Each is held to a plain write (open, write, close) of the very bytes the save wrote:
-// the save's price is its temporary file and rename, never the size of another type's data.
+// the save's price is its temporary file, its sync to the disk before the rename (which the plain
+// write lacks: it keeps the old file whole through a power cut) and the rename, never the size
+// of another type's data.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

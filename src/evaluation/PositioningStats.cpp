@@ -95,19 +95,12 @@ private:
 constexpr size_t kCharacteristics = 15;
 
 // A point's reading of every cycle into a chart series, cycle after cycle (`first` is cycle 0's,
-// the next cycle's lies `stride` further on), non-finite ones left out like addFinite. Written
-// through a pointer into room made first, so that the loop carries nothing but the pointer.
+// the next cycle's lies `stride` further on), non-finite ones left out like addFinite. The
+// caller has set the room aside, so each is only put at the end: making room for a column
+// first and giving back what was left over costs more, for a few cycles and for many.
 void addColumn(std::vector<QPointF>& series, double x, const double* first, size_t stride, int cycles) {
-    if (!std::isfinite(x) || cycles <= 0) return;
-    const size_t at = series.size();
-    series.resize(at + static_cast<size_t>(cycles));
-    QPointF* const start = series.data() + at;
-    QPointF* w = start;
-    for (int c = 0; c < cycles; ++c) {
-        const double y = first[static_cast<size_t>(c) * stride];
-        if (std::isfinite(y)) *w++ = QPointF(x, y);
-    }
-    series.resize(at + static_cast<size_t>(w - start));
+    if (!std::isfinite(x)) return;
+    for (int c = 0; c < cycles; ++c) addFinite(series, x, first[static_cast<size_t>(c) * stride]);
 }
 
 // Points per block of the sums: a block's accumulators stay in the first-level cache, its rows
