@@ -357,8 +357,9 @@ void PointStore::ResetChartAndGrid(IPlotChart* chart) {
         chart->ClearAllSeries();
     }
     if (IDeviationGrid* grid = gridFor(chart)) {
-        for (int row = 1; row < grid->RowCount(); ++row)
-            for (int col = 0; col < 3; ++col) grid->ClearCell(row, col);
+        // The rows past the first row of readings go with their cells; that row is emptied.
+        if (grid->RowCount() > 1)
+            for (int col = 0; col < 3; ++col) grid->ClearCell(1, col);
         grid->SetRowCount(2);
     }
 }

@@ -68,6 +68,7 @@ class IDeviationGrid {
 public:
     virtual ~IDeviationGrid() = default;
     virtual int RowCount() const = 0;
+    // Rows past the count go with their cells.
     virtual void SetRowCount(int rows) = 0;
     virtual void SetCurrentRow(int row) = 0;
     virtual void SetCell(int row, int col, const GridCellRef& ref) = 0;

@@ -61,7 +61,10 @@ struct FakeGrid : evaluation::IDeviationGrid {
     int current = -1;
     std::map<std::pair<int, int>, GridCellRef> cells;
     int RowCount() const override { return rows; }
-    void SetRowCount(int r) override { rows = r; }
+    void SetRowCount(int r) override {
+        rows = r;
+        std::erase_if(cells, [r](const auto& cell) { return cell.first.first >= r; });
+    }
     void SetCurrentRow(int r) override { current = r; }
     void SetCell(int row, int col, const GridCellRef& ref) override {
         ASSERT_LT(row, rows) << "cell set outside the grid";
