@@ -27,6 +27,59 @@ std::vector<QPointF> pts(std::initializer_list<double> xs, double firstId) {
     return out;
 }
 
+// How far two renderings of the same chart lie apart: pixels off by more than a soft edge,
+// the largest channel difference, and the pixels that are not background in the second.
+struct PixelDifference {
+    int differ = 0, worst = 0, coloured = 0;
+};
+PixelDifference softDifference(const QImage& first, const QImage& second) {
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32), b = second.convertToFormat(QImage::Format_ARGB32);
+    PixelDifference out;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+            out.worst = std::max(out.worst, d);
+            out.differ += d > 48;
+            out.coloured += q != QColor(Qt::white);
+        }
+    return out;
+}
+
+// The points of `big` again, in the same order, in series too small to be stamped.
+void splitIntoSmallSeries(const TChartSeries& big, const std::function<TChartSeries*(const QString&)>& addPart) {
+    for (int from = 0; from < big.Count(); from += 400) {
+        std::vector<QPointF> slice;
+        for (int i = from; i < std::min(from + 400, big.Count()); ++i) slice.emplace_back(big.XValue(i), big.YValue(i));
+        addPart(QString::number(from))->AddXYs(slice);
+    }
+}
+
+// `n` random points in [lo, hi) on both axes, every `every`th of them at once repeated `times`
+// times more (the same reading again, as a run's cycles give it).
+std::vector<QPointF> scatter(unsigned seed, int n, double lo, double hi, int every, int times) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(lo, hi);
+    std::vector<QPointF> points;
+    for (int i = 0; i < n; ++i) {
+        points.emplace_back(u(rng), u(rng));
+        if (i % every == 0) points.insert(points.end(), std::size_t(times), points.back());
+    }
+    return points;
+}
+
+// The series' line as the painter strokes a polyline in one piece (flat ends, round joins).
+void strokeInOnePiece(QPainter& p, const TChartDrawContext& ctx, const TChartSeries& s, const QColor& colour, double width) {
+    QPen pen(colour);
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    QPolygonF line;
+    for (int i = 0; i < s.Count(); ++i) line << ctx.Pos(s.XValue(i), s.YValue(i));
+    p.drawPolyline(line);
+}
+
 // Same doubles, NaN equal to NaN.
 bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
@@ -101,13 +154,7 @@ TEST(ChartBulk, RunAddedAtOnceGivesThePointsOfAddingThemOneByOne) {
 // order). Stamps sit on sixteenths of a pixel, so only the soft edges may differ, and by little.
 TEST(ChartBulk, StampedMarkersLookLikeMarkersDrawnOneByOne) {
     const QSize size(320, 220);
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> u(0.0, 10.0);
-    std::vector<QPointF> points;
-    for (int i = 0; i < 1800; ++i) {
-        points.emplace_back(u(rng), u(rng));
-        if (i % 5 == 0) points.insert(points.end(), 2, points.back());  // the same reading again at once
-    }
+    std::vector<QPointF> points = scatter(11, 1800, 0.0, 10.0, 5, 2);
     // Repeats on the same spot, and on spots a fraction of a pixel apart.
     for (int i = 0; i < 300; ++i) points.push_back(points[std::size_t(i)]);
     for (int i = 0; i < 300; ++i) points.emplace_back(points[std::size_t(i)].x() + 0.004, points[std::size_t(i)].y() - 0.003);
@@ -144,29 +191,17 @@ TEST(ChartBulk, StampedMarkersLookLikeMarkersDrawnOneByOne) {
         setUp(big);
         // Not sorted by X: the line kind sorts, so the small ones get the sorted order too.
         big->AddXYs(points);
-        for (int from = 0; from < big->Count(); from += 400) {
-            TChartSeries* part = k.line ? static_cast<TChartSeries*>(drawn.AddNewSeries<TLineSeries>(QString::number(from)))
-                                        : static_cast<TChartSeries*>(drawn.AddNewSeries<TPointSeries>(QString::number(from)));
+        splitIntoSmallSeries(*big, [&](const QString& name) {
+            TChartSeries* part = k.line ? static_cast<TChartSeries*>(drawn.AddNewSeries<TLineSeries>(name))
+                                        : static_cast<TChartSeries*>(drawn.AddNewSeries<TPointSeries>(name));
             setUp(part);
-            std::vector<QPointF> slice;
-            for (int i = from; i < std::min(from + 400, big->Count()); ++i) slice.emplace_back(big->XValue(i), big->YValue(i));
-            part->AddXYs(slice);
-        }
-        const QImage a = stamped.RenderImage(size).convertToFormat(QImage::Format_ARGB32);
-        const QImage b = drawn.RenderImage(size).convertToFormat(QImage::Format_ARGB32);
-        int differ = 0, worst = 0, coloured = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-                const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
-                worst = std::max(worst, d);
-                differ += d > 48;
-                coloured += q != QColor(Qt::white);
-            }
-        EXPECT_GT(coloured, 5000) << k.name;
-        EXPECT_LT(differ, coloured / 100) << k.name << ": " << differ << " of " << coloured << " pixels differ, worst by " << worst;
+            return part;
+        });
+        const PixelDifference d = softDifference(stamped.RenderImage(size), drawn.RenderImage(size));
+        EXPECT_GT(d.coloured, 5000) << k.name;
+        EXPECT_LT(d.differ, d.coloured / 100) << k.name << ": " << d.differ << " of " << d.coloured << " pixels differ, worst by " << d.worst;
         // A lost or misplaced marker would leave a pixel far off (fill against outline or white).
-        EXPECT_LT(worst, 128) << k.name;
+        EXPECT_LT(d.worst, 128) << k.name;
     }
 }
 
@@ -174,13 +209,7 @@ TEST(ChartBulk, StampedMarkersLookLikeMarkersDrawnOneByOne) {
 // at that scale: they look like the same markers drawn one by one at that scale.
 TEST(ChartBulk, MarkersStampedAtAScaleLookLikeMarkersDrawnOneByOne) {
     const QSizeF size(320, 220);
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<double> u(0.0, 10.0);
-    std::vector<QPointF> points;
-    for (int i = 0; i < 1500; ++i) {
-        points.emplace_back(u(rng), u(rng));
-        if (i % 5 == 0) points.insert(points.end(), 2, points.back());
-    }
+    std::vector<QPointF> points = scatter(17, 1500, 0.0, 10.0, 5, 2);
     struct Case {
         TPointerStyle style;
         int half;
@@ -203,13 +232,11 @@ TEST(ChartBulk, MarkersStampedAtAScaleLookLikeMarkersDrawnOneByOne) {
         auto* big = stamped.AddNewSeries<TPointSeries>("big");
         setUp(big);
         big->AddXYs(points);
-        for (int from = 0; from < big->Count(); from += 400) {
-            auto* part = drawn.AddNewSeries<TPointSeries>(QString::number(from));
+        splitIntoSmallSeries(*big, [&](const QString& name) {
+            auto* part = drawn.AddNewSeries<TPointSeries>(name);
             setUp(part);
-            std::vector<QPointF> slice;
-            for (int i = from; i < std::min(from + 400, big->Count()); ++i) slice.emplace_back(big->XValue(i), big->YValue(i));
-            part->AddXYs(slice);
-        }
+            return part;
+        });
         auto render = [&](const TChart& c) {
             QImage img((size * k.scale).toSize(), QImage::Format_ARGB32);
             img.fill(Qt::white);
@@ -219,19 +246,10 @@ TEST(ChartBulk, MarkersStampedAtAScaleLookLikeMarkersDrawnOneByOne) {
             c.paint(p, QRectF(QPointF(0, 0), size));
             return img;
         };
-        const QImage a = render(stamped), b = render(drawn);
-        int differ = 0, worst = 0, coloured = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-                const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
-                worst = std::max(worst, d);
-                differ += d > 48;
-                coloured += q != QColor(Qt::white);
-            }
-        EXPECT_GT(coloured, 2000) << k.scale;
-        EXPECT_LT(differ, coloured / 100) << k.scale << ": " << differ << " of " << coloured << " pixels differ, worst by " << worst;
-        EXPECT_LT(worst, 128) << k.scale;
+        const PixelDifference d = softDifference(render(stamped), render(drawn));
+        EXPECT_GT(d.coloured, 2000) << k.scale;
+        EXPECT_LT(d.differ, d.coloured / 100) << k.scale << ": " << d.differ << " of " << d.coloured << " pixels differ, worst by " << d.worst;
+        EXPECT_LT(d.worst, 128) << k.scale;
     }
 }
 
@@ -264,13 +282,7 @@ std::pair<int, int> compare(const QImage& a, const QImage& b) {
 // drawn here over the chart without its markers.
 TEST(ChartBulk, SmallSeriesDrawsEachMarkerAsThePainterDoes) {
     const QSize size(320, 220);
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> u(0.5, 9.5);
-    std::vector<QPointF> points;
-    for (int i = 0; i < 400; ++i) {
-        points.emplace_back(u(rng), u(rng));
-        if (i % 4 == 0) points.insert(points.end(), 2, points.back());
-    }
+    std::vector<QPointF> points = scatter(3, 400, 0.5, 9.5, 4, 2);
     const QColor own(0, 160, 60);
     for (TPointerStyle style : {TPointerStyle::Circle, TPointerStyle::Rectangle}) {
         TChart chart, bare;
@@ -316,13 +328,7 @@ TEST(ChartBulk, SmallSeriesDrawsEachMarkerAsThePainterDoes) {
 // for pixel the chart painted with those ellipses.
 TEST(ChartBulk, LargeSeriesOnAPictureDrawsEachMarkerAsThePainterDoes) {
     const QSize size(320, 220);
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<double> u(0.5, 9.5);
-    std::vector<QPointF> points;
-    for (int i = 0; i < 1200; ++i) {
-        points.emplace_back(u(rng), u(rng));
-        if (i % 4 == 0) points.insert(points.end(), 3, points.back());
-    }
+    std::vector<QPointF> points = scatter(5, 1200, 0.5, 9.5, 4, 3);
     const QColor own(0, 160, 60);
     TChart chart, bare;
     plainLook(chart);
@@ -488,14 +494,7 @@ TEST(ChartBulk, WideLineIsThePaintersStroke) {
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
             p.setClipRect(ctx.plotRect.adjusted(-5, -5, 5, 5), Qt::IntersectClip);
-            QPen pen(c.colour);
-            pen.setWidthF(c.width);
-            pen.setCapStyle(Qt::FlatCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            p.setPen(pen);
-            QPolygonF line;
-            for (int i = 0; i < s->Count(); ++i) line << ctx.Pos(s->XValue(i), s->YValue(i));
-            p.drawPolyline(line);
+            strokeInOnePiece(p, ctx, *s, c.colour, c.width);
         }
         ASSERT_EQ(drawn.size(), expected.size()) << c.name;
         // The chart's frame lies over the line where it meets the plot's edges: the plot is compared.
@@ -536,25 +535,10 @@ TEST(ChartBulk, LongWideLineLooksLikeOneStroke) {
         QPainter p(&b);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setClipRect(ctx.plotRect.adjusted(-5, -5, 5, 5));
-        QPen pen(QColor(200, 30, 30));
-        pen.setWidthF(2);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        p.setPen(pen);
-        QPolygonF line;
-        for (int i = 0; i < s->Count(); ++i) line << ctx.Pos(s->XValue(i), s->YValue(i));
-        p.drawPolyline(line);
+        strokeInOnePiece(p, ctx, *s, QColor(200, 30, 30), 2);
     }
-    int differ = 0, worst = 0, coloured = 0;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
-            worst = std::max(worst, d);
-            differ += d > 48;
-            coloured += q != QColor(Qt::white);
-        }
-    EXPECT_GT(coloured, 5000);
-    EXPECT_LT(differ, coloured / 100) << differ << " of " << coloured << " pixels differ, worst by " << worst;
-    EXPECT_LT(worst, 128);
+    const PixelDifference d = softDifference(a, b);
+    EXPECT_GT(d.coloured, 5000);
+    EXPECT_LT(d.differ, d.coloured / 100) << d.differ << " of " << d.coloured << " pixels differ, worst by " << d.worst;
+    EXPECT_LT(d.worst, 128);
 }
