@@ -11,10 +11,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QWindow>
 #include <cstdlib>
 #include <string>
 
@@ -25,6 +23,7 @@
 
 #include "BenchGoals.h"
 #include "BenchWindow.h"
+#include "EndWhenShown.h"
 
 namespace {
 
@@ -38,18 +37,6 @@ QString& folder() {
     return path;
 }
 
-// Waits until the window is on the screen and painted, then ends the process at once.
-[[noreturn]] void endWhenShown(QWidget& w) {
-    QElapsedTimer wait;
-    wait.start();
-    while (!(w.windowHandle() && w.windowHandle()->isExposed())) {
-        if (wait.elapsed() > 20000) std::_Exit(2);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    QCoreApplication::processEvents();
-    std::_Exit(0);
-}
-
 // This program run as the started program: before main, in the child only.
 [[noreturn]] void startAsProgram(const QString& in) {
     bench::PrepareOffscreenWindow("start_bench", in);
@@ -59,7 +46,7 @@ QString& folder() {
     app::StartedProgram started = app::StartProgram();
     if (!started.mainForm) std::_Exit(3);
     app::ShowMainWindow(started.mainForm);
-    endWhenShown(*started.mainForm);
+    bench::EndWhenShown(*started.mainForm);
 }
 
 const bool child = [] {
